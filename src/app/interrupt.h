@@ -1,0 +1,16 @@
+// Clean-up on the signals a user sends (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT):
+// the files named here are removed and the process then ends by the same
+// signal. The source file needs no care: only the final rename changes it,
+// and a rename is whole or not at all. Names must stay valid while armed.
+#pragma once
+
+namespace marqueth {
+
+// Installs the handlers; `temp_name` is removed on a signal from now on.
+void arm_interrupt_cleanup(const char* temp_name);
+// A second file to remove on a signal (nullptr for none).
+void set_interrupt_extra(const char* extra_name);
+// From now on a signal removes nothing.
+void disarm_interrupt_cleanup();
+
+}  // namespace marqueth

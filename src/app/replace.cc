@@ -1,0 +1,105 @@
+#include "app/replace.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/interrupt.h"
+
+namespace marqueth {
+
+namespace {
+
+constexpr size_t COPY_BUFFER_SIZE = 64 * 1024;
+
+// "<directory of the source>/.indent.XXXXXX", the pattern for mkostemp.
+int make_neighbour_pattern(const char* source_name, char (&pattern)[PATH_MAX]) {
+  const char* slash = std::strrchr(source_name, '/');
+  int length = slash == nullptr
+                   ? std::snprintf(pattern, sizeof pattern, "./.indent.XXXXXX")
+                   : std::snprintf(pattern, sizeof pattern, "%.*s/.indent.XXXXXX",
+                                   static_cast<int>(slash - source_name), source_name);
+  return length < 0 || length >= static_cast<int>(sizeof pattern) ? ENAMETOOLONG : 0;
+}
+
+int copy_all(int from_fd, int to_fd) {
+  static char buffer[COPY_BUFFER_SIZE];
+  for (;;) {
+    ssize_t got = read(from_fd, buffer, sizeof buffer);
+    if (got == 0) return 0;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    for (ssize_t done = 0; done < got;) {
+      ssize_t written = write(to_fd, buffer + done, static_cast<size_t>(got - done));
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      done += written;
+    }
+  }
+}
+
+// Opens the temporary file again for reading, making sure it is still the
+// file this run wrote.
+int reopen_temp(const TempFile& temp, int& fd) {
+  fd = open(TEMP_FILE_NAME, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat status;
+  if (fstat(fd, &status) != 0) return errno;
+  if (status.st_dev != temp.device || status.st_ino != temp.inode) return ESTALE;
+  return 0;
+}
+
+int fill_neighbour(int from_fd, int neighbour_fd, mode_t mode) {
+  int error = copy_all(from_fd, neighbour_fd);
+  if (error == 0 && fchmod(neighbour_fd, mode) != 0) error = errno;
+  if (error == 0 && fsync(neighbour_fd) != 0) error = errno;
+  if (close(neighbour_fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+int copy_into_place(const TempFile& temp, const char* source_name, mode_t mode) {
+  static char neighbour[PATH_MAX];
+  int error = make_neighbour_pattern(source_name, neighbour);
+  if (error != 0) return error;
+  int from_fd = -1;
+  error = reopen_temp(temp, from_fd);
+  if (error != 0) {
+    if (from_fd >= 0) close(from_fd);
+    return error;
+  }
+  int neighbour_fd = mkostemp(neighbour, O_CLOEXEC);
+  if (neighbour_fd < 0) {
+    error = errno;
+    close(from_fd);
+    return error;
+  }
+  set_interrupt_extra(neighbour);
+  error = fill_neighbour(from_fd, neighbour_fd, mode);
+  close(from_fd);  // read only: nothing can be lost by its close
+  if (error == 0 && rename(neighbour, source_name) != 0) error = errno;
+  if (error != 0) unlink(neighbour);
+  set_interrupt_extra(nullptr);
+  if (error != 0) return error;
+  // The formatted text has the source's name; this copy is no longer needed.
+  unlink(TEMP_FILE_NAME);
+  return 0;
+}
+
+}  // namespace
+
+int replace_source(const TempFile& temp, const char* source_name, mode_t mode) {
+  if (rename(TEMP_FILE_NAME, source_name) == 0) return 0;
+  if (errno != EXDEV) return errno;
+  return copy_into_place(temp, source_name, mode);
+}
+
+}  // namespace marqueth

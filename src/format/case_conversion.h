@@ -1,0 +1,32 @@
+// Letter case conversion under "-C" (to_upper) and "-c" (to_lower). Letters
+// stay as they are inside a TEXT block, on lines whose key is "@ ", and from
+// the first equals sign of a line on. Only the 26 ASCII letters of each case
+// change. With both switches the result is lower case. The ENDTEXT line is
+// converted: it closes the block before its first character. A TEXT line is
+// converted unless a block is already open; the block opens after it.
+#pragma once
+
+#include <cstddef>
+
+#include "format/formatter_state.h"
+#include "format/line_key.h"
+#include "format/run_options.h"
+
+namespace marqueth {
+
+// True when either switch asks for a conversion at all.
+inline bool converts_case(const RunOptions& options) {
+  return options.to_upper != 0 || options.to_lower != 0;
+}
+
+// Converts the next `length` characters of the line in place, in order.
+void convert_text(char* text, size_t length, const LineKey& key, const RunOptions& options,
+                  FormatterState& state);
+
+// The same conversion for a single character.
+char convert_char(char c, const LineKey& key, const RunOptions& options, FormatterState& state);
+
+// After the line has been written: a TEXT line opens a TEXT block.
+void after_line(const LineKey& key, FormatterState& state);
+
+}  // namespace marqueth

@@ -1,0 +1,90 @@
+#include "format/format_line.h"
+
+#include "format/block_rules.h"
+#include "format/case_conversion.h"
+#include "format/line_key.h"
+#include "format/line_output.h"
+
+namespace marqueth {
+
+namespace {
+
+// Writes characters of the line: converted, then echoed, then to the file.
+// Conversion is skipped outright without its switches; the equals-sign and
+// TEXT states it keeps change nothing else.
+void write_text(char* text, size_t length, const RunOptions& options, FormatterState& state,
+                TextWriter& output, TextWriter& screen) {
+  if (converts_case(options)) convert_text(text, length, state.key, options, state);
+  echo(options, text, length, screen);
+  put_text(output, text, length);
+}
+
+void write_spaces(int64_t count, const RunOptions& options, TextWriter& output,
+                  TextWriter& screen) {
+  echo_spaces(options, count, screen);
+  put_spaces(output, count);
+}
+
+// Once the key is known: the block rule, the blank line before, the number,
+// the indentation and the words of the key as they stood in the line.
+void write_line_start(const RunOptions& options, FormatterState& state, TextWriter& output,
+                      TextWriter& screen) {
+  LineHead& head = state.head;
+  make_key_from_head(head, state.key);
+  BlockSpacing spacing = apply_block_rule(state.key, state);
+  if (spacing.before) blank_before(options, state, output, screen);
+  if (spacing.after) mark_closer(state);
+  show_number(options, state, screen);
+  if (state.line_indent > 0) write_spaces(state.line_indent, options, output, screen);
+  write_text(head.raw, head.first_word_length, options, state, output, screen);
+  if (head.spaces_after_do > 0) {
+    write_spaces(static_cast<int64_t>(head.spaces_after_do), options, output, screen);
+  }
+  write_text(head.raw + head.first_word_length, head.raw_length - head.first_word_length, options,
+             state, output, screen);
+}
+
+size_t count_leading_blanks(const SourceLine& line) {
+  size_t count = 0;
+  while (count < line.length && (line.text[count] == ' ' || line.text[count] == '\t')) ++count;
+  return count;
+}
+
+}  // namespace
+
+void format_line(SourceLine& line, const RunOptions& options, FormatterState& state,
+                 TextWriter& output, TextWriter& screen) {
+  size_t position = 0;
+  if (state.line_stage == LINE_START) {
+    begin_line(state);
+    state.after_equals = 0;
+    state.line_stage = LINE_LEADING_BLANKS;
+  }
+  if (state.line_stage == LINE_LEADING_BLANKS) {
+    size_t blanks = count_leading_blanks(line);
+    if (blanks == line.length && line.continues) return;  // the blanks go on
+    if (drop_if_blank(line, blanks, options, state)) {
+      state.line_stage = LINE_START;
+      return;
+    }
+    position = blanks;
+    start_head(state.head);
+    state.line_stage = LINE_HEAD;
+  }
+  if (state.line_stage == LINE_HEAD) {
+    position += feed_head(state.head, line.text + position, line.length - position);
+    if (state.head.stage != HEAD_COMPLETE) {
+      if (line.continues) return;  // the words of the key go on
+      finish_head(state.head);
+    }
+    write_line_start(options, state, output, screen);
+    state.line_stage = LINE_BODY;
+  }
+  write_text(line.text + position, line.length - position, options, state, output, screen);
+  if (line.continues) return;
+  after_line(state.key, state);
+  blank_after_line(options, state, output, screen);
+  state.line_stage = LINE_START;
+}
+
+}  // namespace marqueth

@@ -1,0 +1,51 @@
+// The operations that decide which lines are written and what the screen
+// shows: the count of output lines, dropping blank lines ("-b"), blank lines
+// around blocks ("+B"), line numbers ("-l") and the echo of the formatted
+// text ("-s"). `output_line_count` always equals the number of lines written
+// to the output so far, and every number shown is a line's number in the
+// output file. The screen writer is standard output.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "format/formatter_state.h"
+#include "format/run_options.h"
+#include "textio/line_reader.h"
+#include "textio/text_writer.h"
+
+namespace marqueth {
+
+// At the start of every line: count it, and it closes nothing yet.
+void begin_line(FormatterState& state);
+
+// Under drop_blank_lines, drops a line that holds only spaces and tabs:
+// `leading_blank_count` of the piece's characters are blanks and nothing
+// but its line feed, if any, follows. True when the line is dropped.
+bool drop_if_blank(const SourceLine& line, size_t leading_blank_count, const RunOptions& options,
+                   FormatterState& state);
+
+// Under add_block_spacing, a blank line before the current one.
+void blank_before(const RunOptions& options, FormatterState& state, TextWriter& output,
+                  TextWriter& screen);
+
+// The current line closes a block: a blank line is due after it.
+void mark_closer(FormatterState& state);
+
+// Under number_lines, the current line's number ("%4d ") on the screen.
+void show_number(const RunOptions& options, const FormatterState& state, TextWriter& screen);
+
+// Under echo_to_screen, the written text, spaces included, on the screen.
+inline void echo(const RunOptions& options, const char* text, size_t length,
+                 TextWriter& screen) {
+  if (options.echo_to_screen != 0) put_text(screen, text, length);
+}
+inline void echo_spaces(const RunOptions& options, int64_t count, TextWriter& screen) {
+  if (options.echo_to_screen != 0) put_spaces(screen, count);
+}
+
+// Under add_block_spacing, the blank line after a closer.
+void blank_after_line(const RunOptions& options, FormatterState& state, TextWriter& output,
+                      TextWriter& screen);
+
+}  // namespace marqueth

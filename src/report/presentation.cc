@@ -1,0 +1,70 @@
+#include "report/presentation.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "console/console.h"
+
+namespace marqueth {
+
+namespace {
+
+constexpr int32_t SCREEN_PAUSE_STEPS = 25000;
+
+// A busy count between the banner and the clearing of the screen; the
+// counter is volatile so that the count is really made.
+void pause_before_clearing() {
+  for (volatile int32_t step = 0; step < SCREEN_PAUSE_STEPS; step = step + 1) {
+  }
+}
+
+void show_count(TextWriter& screen, int64_t count, const char* label) {
+  put_number(screen, count, 4);
+  put_text(screen, label);
+}
+
+void show_pair(TextWriter& screen, int64_t opened, const char* opener_label, int64_t closed,
+               const char* closer_label, const char* error_line) {
+  show_count(screen, opened, opener_label);
+  show_count(screen, closed, closer_label);
+  if (opened != closed) put_text(screen, error_line);
+}
+
+}  // namespace
+
+void show_start(const RunOptions& options, const char* file_name, TextWriter& screen) {
+  put_text(screen, " Marqueth  Version 1.0 \n");
+  put_text(screen, " dBase Program Indentation  Copyright (c) 2026 the Marqueth developers \n");
+  if (options.echo_to_screen == 0) {
+    put_text(screen, "\n\n\t\t Working .....\n\n\n");
+    return;
+  }
+  flush_writer(screen);
+  pause_before_clearing();
+  clear_screen(screen);
+  // The half is rounded toward zero, as integer division does.
+  int column = 40 - static_cast<int>(std::strlen(file_name) / 2);
+  set_cursor(screen, 0, column);
+  put_text(screen, file_name);
+  put_text(screen, "\n\n\n");
+}
+
+void show_summary(const RunOptions& options, const FormatterState& state, const char* file_name,
+                  TextWriter& screen) {
+  if (options.echo_to_screen == 0) {
+    put_text(screen, "\n\n");
+    show_count(screen, state.output_line_count, " lines in ");
+    put_text(screen, file_name);
+    put_char(screen, ' ');
+  }
+  const BlockCounters& counters = state.block_counters;
+  put_text(screen, "\n\n");
+  show_pair(screen, counters.if_count, " IF's\n", counters.endif_count, " ENDFIF's\n",
+            "Errors found in IF constructs !\n");
+  show_pair(screen, counters.do_while_count, " DO WHILE's\n", counters.enddo_count, " ENDDO's\n",
+            "Errors found in DO WHILE constructs !\n");
+  show_pair(screen, counters.do_case_count, " DO CASE's\n", counters.endcase_count,
+            " ENDCASE's\n", "Errors found in DO CASE constructs !\n");
+}
+
+}  // namespace marqueth

@@ -1,0 +1,50 @@
+// TextWriter: a buffered DOS text output stream on a file descriptor (the
+// temporary file or standard output). Every line feed written through it
+// leaves as carriage return plus line feed; all other bytes pass unchanged,
+// and nothing is added when the stream is flushed. Output collects in a fixed
+// buffer and reaches the descriptor in large writes when the buffer fills and
+// on flush_writer. The first failed write is kept in `error` (an errno value);
+// from then on output is discarded, so a caller checks `error` once, after
+// flush_writer, instead of after every call. The writer never owns or closes
+// its descriptor.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace marqueth {
+
+constexpr size_t TEXT_WRITER_BUFFER_SIZE = 64 * 1024;
+
+struct TextWriter {
+  int fd;
+  int error;  // errno of the first failed write, 0 while all is well
+  size_t used;
+  char buffer[TEXT_WRITER_BUFFER_SIZE];
+};
+
+void open_writer(TextWriter& writer, int fd);
+
+// Writes `length` bytes of `text`, each line feed as CR LF.
+void put_text(TextWriter& writer, const char* text, size_t length);
+// Writes a zero-terminated text, each line feed as CR LF.
+void put_text(TextWriter& writer, const char* text);
+void put_spaces(TextWriter& writer, int64_t count);
+// Writes `value` in decimal, right-aligned in `width` columns with spaces
+// and wider when it needs more digits ("%4d" is width 4, "%d" width 0).
+void put_number(TextWriter& writer, int64_t value, int width);
+
+// Hands everything buffered to the descriptor; false when a write failed
+// now or earlier (the errno is in `error`).
+bool flush_writer(TextWriter& writer);
+
+void spill_writer(TextWriter& writer);
+
+inline void put_char(TextWriter& writer, char c) {
+  // Room for CR LF is kept so that a line feed needs a single check.
+  if (writer.used + 2 > TEXT_WRITER_BUFFER_SIZE) spill_writer(writer);
+  if (c == '\n') writer.buffer[writer.used++] = '\r';
+  writer.buffer[writer.used++] = c;
+}
+
+}  // namespace marqueth
