@@ -9,14 +9,15 @@ namespace marqueth {
 
 namespace {
 
-// Writes characters of the line: converted, then echoed, then to the file.
+// Writes characters of one line (a line feed only as the last of them):
+// converted, then echoed, then to the file.
 // Conversion is skipped outright without its switches; the equals-sign and
 // TEXT states it keeps change nothing else.
 void write_text(char* text, size_t length, const RunOptions& options, FormatterState& state,
                 TextWriter& output, TextWriter& screen) {
   if (converts_case(options)) convert_text(text, length, state.key, options, state);
   echo(options, text, length, screen);
-  put_text(output, text, length);
+  put_line_piece(output, text, length);
 }
 
 void write_spaces(int64_t count, const RunOptions& options, TextWriter& output,
@@ -25,17 +26,23 @@ void write_spaces(int64_t count, const RunOptions& options, TextWriter& output,
   put_spaces(output, count);
 }
 
-// Once the key is known: the block rule, the blank line before, the number,
-// the indentation and the words of the key as they stood in the line.
+// Once the key is known: the block rule, the blank line before, the number
+// and the indentation.
 void write_line_start(const RunOptions& options, FormatterState& state, TextWriter& output,
                       TextWriter& screen) {
-  LineHead& head = state.head;
-  make_key_from_head(head, state.key);
+  make_key_from_head(state.head, state.key);
   BlockSpacing spacing = apply_block_rule(state.key, state);
   if (spacing.before) blank_before(options, state, output, screen);
   if (spacing.after) mark_closer(state);
   show_number(options, state, screen);
   if (state.line_indent > 0) write_spaces(state.line_indent, options, output, screen);
+}
+
+// The words of the key as they stood in the line, kept while the line
+// arrived in pieces.
+void write_kept_head(const RunOptions& options, FormatterState& state, TextWriter& output,
+                     TextWriter& screen) {
+  LineHead& head = state.head;
   write_text(head.raw, head.first_word_length, options, state, output, screen);
   if (head.spaces_after_do > 0) {
     write_spaces(static_cast<int64_t>(head.spaces_after_do), options, output, screen);
@@ -54,7 +61,9 @@ size_t count_leading_blanks(const SourceLine& line) {
 
 void format_line(SourceLine& line, const RunOptions& options, FormatterState& state,
                  TextWriter& output, TextWriter& screen) {
+  constexpr size_t NO_HEAD_START = SOURCE_LINE_SIZE;
   size_t position = 0;
+  size_t head_start = NO_HEAD_START;  // where the head began, if in this piece
   if (state.line_stage == LINE_START) {
     begin_line(state);
     state.after_equals = 0;
@@ -68,6 +77,7 @@ void format_line(SourceLine& line, const RunOptions& options, FormatterState& st
       return;
     }
     position = blanks;
+    head_start = blanks;
     start_head(state.head);
     state.line_stage = LINE_HEAD;
   }
@@ -78,6 +88,12 @@ void format_line(SourceLine& line, const RunOptions& options, FormatterState& st
       finish_head(state.head);
     }
     write_line_start(options, state, output, screen);
+    // Usually the whole head is in this piece and goes out with the rest.
+    if (head_start != NO_HEAD_START) {
+      position = head_start;
+    } else {
+      write_kept_head(options, state, output, screen);
+    }
     state.line_stage = LINE_BODY;
   }
   write_text(line.text + position, line.length - position, options, state, output, screen);

@@ -35,10 +35,11 @@ void mark_closer(FormatterState& state);
 // Under number_lines, the current line's number ("%4d ") on the screen.
 void show_number(const RunOptions& options, const FormatterState& state, TextWriter& screen);
 
-// Under echo_to_screen, the written text, spaces included, on the screen.
+// Under echo_to_screen, the written text, spaces included, on the screen;
+// `text` is a piece of one line (a line feed only as its last byte).
 inline void echo(const RunOptions& options, const char* text, size_t length,
                  TextWriter& screen) {
-  if (options.echo_to_screen != 0) put_text(screen, text, length);
+  if (options.echo_to_screen != 0) put_line_piece(screen, text, length);
 }
 inline void echo_spaces(const RunOptions& options, int64_t count, TextWriter& screen) {
   if (options.echo_to_screen != 0) put_spaces(screen, count);

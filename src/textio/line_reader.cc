@@ -4,6 +4,10 @@
 #include <cstring>
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace marqueth {
 
 namespace {
@@ -11,18 +15,37 @@ namespace {
 constexpr unsigned char CARRIAGE_RETURN = 13;
 constexpr unsigned char CTRL_Z = 26;  // marks the end of DOS text
 
-// The bytes that stop the copying of a run: the line end and the three
-// bytes that are dropped or end the input.
-struct StopBytes {
-  bool stops[256];
-  constexpr StopBytes() : stops() {
-    stops['\n'] = true;
-    stops[CARRIAGE_RETURN] = true;
-    stops[0] = true;
-    stops[CTRL_Z] = true;
+// The index in run[0, limit) of the first byte that stops the copying of a
+// run: the line end, or one of the bytes that are dropped or end the input;
+// limit if there is none. The scan may look at up to 15 bytes past `limit`,
+// which the buffer's slack allows.
+size_t find_stop(const char* run, size_t limit) {
+#ifdef __SSE2__
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i carriage_return = _mm_set1_epi8(static_cast<char>(CARRIAGE_RETURN));
+  const __m128i ctrl_z = _mm_set1_epi8(static_cast<char>(CTRL_Z));
+  const __m128i zero = _mm_setzero_si128();
+  for (size_t offset = 0; offset < limit; offset += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + offset));
+    __m128i stops = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed), _mm_cmpeq_epi8(bytes, carriage_return)),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, ctrl_z), _mm_cmpeq_epi8(bytes, zero)));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    if (mask != 0) {
+      size_t found = offset + static_cast<size_t>(__builtin_ctz(mask));
+      return found < limit ? found : limit;
+    }
   }
-};
-constexpr StopBytes STOP_BYTES;
+  return limit;
+#else
+  size_t found = 0;
+  for (; found < limit; ++found) {
+    unsigned char c = static_cast<unsigned char>(run[found]);
+    if (c == '\n' || c == CARRIAGE_RETURN || c == 0 || c == CTRL_Z) break;
+  }
+  return found;
+#endif
+}
 
 // Makes at least one unread byte available; false at the end of the input.
 bool refill(LineReader& reader) {
@@ -75,22 +98,22 @@ bool read_line(LineReader& reader, SourceLine& line) {
     size_t available = reader.filled - reader.position;
     size_t room = SOURCE_LINE_MAX - stored;
     size_t limit = available < room ? available : room;
-    size_t count = 0;
-    while (count < limit && !STOP_BYTES.stops[static_cast<unsigned char>(run[count])]) {
-      line.text[stored + count] = run[count];
-      ++count;
-    }
+    size_t count = find_stop(run, limit);
+    std::memcpy(line.text + stored, run, count);
     stored += count;
     reader.position += count;
     if (count == limit) continue;
     unsigned char stop = static_cast<unsigned char>(run[count]);
     ++reader.position;
+    if (stop == CARRIAGE_RETURN && count + 1 < available && run[count + 1] == '\n') {
+      ++reader.position;  // the usual CR LF, taken in one step
+      stop = '\n';
+    }
     if (stop == '\n') {
       line.text[stored++] = '\n';
       ended_by_line_feed = true;
     } else if (stop == CTRL_Z) {
       reader.at_end = true;
-      break;
     }
   }
   line.text[stored] = 0;

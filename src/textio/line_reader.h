@@ -15,6 +15,8 @@ namespace marqueth {
 constexpr size_t SOURCE_LINE_SIZE = 254;
 constexpr size_t SOURCE_LINE_MAX = SOURCE_LINE_SIZE - 1;
 constexpr size_t LINE_READER_BUFFER_SIZE = 64 * 1024;
+// Bytes past the end of the buffer that a 16-byte scan may look at.
+constexpr size_t LINE_READER_SCAN_SLACK = 16;
 
 struct SourceLine {
   char text[SOURCE_LINE_SIZE];  // the characters, then a zero byte
@@ -28,7 +30,7 @@ struct LineReader {
   bool at_end;  // end of file, Ctrl-Z or a read error was met; stays true
   size_t position;
   size_t filled;
-  char buffer[LINE_READER_BUFFER_SIZE];
+  char buffer[LINE_READER_BUFFER_SIZE + LINE_READER_SCAN_SLACK];
 };
 
 void open_reader(LineReader& reader, int fd);

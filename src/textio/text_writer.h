@@ -27,6 +27,9 @@ void open_writer(TextWriter& writer, int fd);
 
 // Writes `length` bytes of `text`, each line feed as CR LF.
 void put_text(TextWriter& writer, const char* text, size_t length);
+// Writes a piece of a line, a text with no line feed but possibly its last
+// byte: the same bytes as put_text, without looking for line feeds.
+void put_line_piece(TextWriter& writer, const char* text, size_t length);
 // Writes a zero-terminated text, each line feed as CR LF.
 void put_text(TextWriter& writer, const char* text);
 void put_spaces(TextWriter& writer, int64_t count);
