@@ -60,7 +60,6 @@ int format_and_replace(const char* source_name, int source_fd, mode_t source_mod
                        TempFile& temp, const RunOptions& options) {
   mode_t mode = replacement_mode(source_mode);
   if (fchmod(temp.fd, mode) != 0) return fail("Cannot open temp file !\n", errno);
-  arm_interrupt_cleanup(TEMP_FILE_NAME);
   show_start(options, source_name, screen);
   open_reader(reader, source_fd);
   open_writer(output, temp.fd);
@@ -98,6 +97,10 @@ int run_checked(int argument_count, const char* const* arguments) {
     put_text(screen, "Source file is the temp file !\n");
     return EXIT_FAILED;
   }
+  // Armed before the temporary file exists, so that no signal can come
+  // between its making and its clean-up; under the lock, any "indent.xxx"
+  // here is ours to remove.
+  arm_interrupt_cleanup(TEMP_FILE_NAME);
   TempFile temp;
   error = create_temp_file(temp);
   if (error != 0) return fail("Cannot open temp file !\n", error);

@@ -1,9 +1,12 @@
 #include "format/format_line.h"
 
+#include <cstring>
+
 #include "format/block_rules.h"
 #include "format/case_conversion.h"
 #include "format/line_key.h"
 #include "format/line_output.h"
+#include "textio/byte_scan.h"
 
 namespace marqueth {
 
@@ -38,23 +41,28 @@ void write_line_start(const RunOptions& options, FormatterState& state, TextWrit
   if (state.line_indent > 0) write_spaces(state.line_indent, options, output, screen);
 }
 
-// The words of the key as they stood in the line, kept while the line
-// arrived in pieces.
+// A word of the key as it stood in the line, for a line whose head came in
+// more than one piece; converted in a copy, as the head's words are not
+// the line's own.
+void write_word(const char* word, size_t length, const RunOptions& options, FormatterState& state,
+                TextWriter& output, TextWriter& screen) {
+  char copy[LINE_KEY_SIZE];
+  std::memcpy(copy, word, length);
+  write_text(copy, length, options, state, output, screen);
+}
+
 void write_kept_head(const RunOptions& options, FormatterState& state, TextWriter& output,
                      TextWriter& screen) {
-  LineHead& head = state.head;
-  write_text(head.raw, head.first_word_length, options, state, output, screen);
+  const LineHead& head = state.head;
+  write_word(head.first_word, head.first_word_length, options, state, output, screen);
   if (head.spaces_after_do > 0) {
     write_spaces(static_cast<int64_t>(head.spaces_after_do), options, output, screen);
   }
-  write_text(head.raw + head.first_word_length, head.raw_length - head.first_word_length, options,
-             state, output, screen);
+  write_word(head.second_word, head.second_word_length, options, state, output, screen);
 }
 
 size_t count_leading_blanks(const SourceLine& line) {
-  size_t count = 0;
-  while (count < line.length && (line.text[count] == ' ' || line.text[count] == '\t')) ++count;
-  return count;
+  return find_neither(line.text, line.length, ' ', '\t');
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "textio/byte_scan.h"
 
 namespace marqueth {
 
@@ -15,36 +13,11 @@ namespace {
 constexpr unsigned char CARRIAGE_RETURN = 13;
 constexpr unsigned char CTRL_Z = 26;  // marks the end of DOS text
 
-// The index in run[0, limit) of the first byte that stops the copying of a
-// run: the line end, or one of the bytes that are dropped or end the input;
-// limit if there is none. The scan may look at up to 15 bytes past `limit`,
-// which the buffer's slack allows.
+// The first byte of run[0, limit) that stops a run of characters: the
+// line end, or a byte that is dropped or ends the input.
 size_t find_stop(const char* run, size_t limit) {
-#ifdef __SSE2__
-  const __m128i line_feed = _mm_set1_epi8('\n');
-  const __m128i carriage_return = _mm_set1_epi8(static_cast<char>(CARRIAGE_RETURN));
-  const __m128i ctrl_z = _mm_set1_epi8(static_cast<char>(CTRL_Z));
-  const __m128i zero = _mm_setzero_si128();
-  for (size_t offset = 0; offset < limit; offset += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + offset));
-    __m128i stops = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed), _mm_cmpeq_epi8(bytes, carriage_return)),
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, ctrl_z), _mm_cmpeq_epi8(bytes, zero)));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
-    if (mask != 0) {
-      size_t found = offset + static_cast<size_t>(__builtin_ctz(mask));
-      return found < limit ? found : limit;
-    }
-  }
-  return limit;
-#else
-  size_t found = 0;
-  for (; found < limit; ++found) {
-    unsigned char c = static_cast<unsigned char>(run[found]);
-    if (c == '\n' || c == CARRIAGE_RETURN || c == 0 || c == CTRL_Z) break;
-  }
-  return found;
-#endif
+  return find_any_of(run, limit, '\n', static_cast<char>(CARRIAGE_RETURN), 0,
+                     static_cast<char>(CTRL_Z));
 }
 
 // Makes at least one unread byte available; false at the end of the input.
@@ -79,6 +52,60 @@ bool more_follows(LineReader& reader) {
   }
 }
 
+// The usual line: it lies whole in the buffer, ends in LF or CR LF and
+// holds no other byte to drop, so it is used where it stands. The CR of a
+// CR LF becomes the line's LF.
+bool take_line_in_place(LineReader& reader, SourceLine& line) {
+  char* run = reader.buffer + reader.position;
+  size_t available = reader.filled - reader.position;
+  size_t limit = available < SOURCE_LINE_MAX ? available : SOURCE_LINE_MAX;
+  size_t end = find_stop(run, limit);
+  if (end == limit) return false;
+  if (run[end] == '\n') {
+    reader.position += end + 1;
+  } else if (run[end] == CARRIAGE_RETURN && end + 1 < available && run[end + 1] == '\n') {
+    run[end] = '\n';
+    reader.position += end + 2;
+  } else {
+    return false;
+  }
+  line.text = run;
+  line.length = end + 1;
+  line.continues = false;
+  return true;
+}
+
+// Any line: its characters are gathered into the line's storage, across
+// buffer refills, dropping what must be dropped.
+bool gather_line(LineReader& reader, SourceLine& line) {
+  size_t stored = 0;
+  bool ended_by_line_feed = false;
+  while (stored < SOURCE_LINE_MAX && !ended_by_line_feed && !reader.at_end) {
+    if (reader.position == reader.filled && !refill(reader)) break;
+    const char* run = reader.buffer + reader.position;
+    size_t available = reader.filled - reader.position;
+    size_t room = SOURCE_LINE_MAX - stored;
+    size_t limit = available < room ? available : room;
+    size_t count = find_stop(run, limit);
+    std::memcpy(line.storage + stored, run, count);
+    stored += count;
+    reader.position += count;
+    if (count == limit) continue;
+    unsigned char stop = static_cast<unsigned char>(run[count]);
+    ++reader.position;
+    if (stop == '\n') {
+      line.storage[stored++] = '\n';
+      ended_by_line_feed = true;
+    } else if (stop == CTRL_Z) {
+      reader.at_end = true;
+    }
+  }
+  line.text = line.storage;
+  line.length = stored;
+  line.continues = stored == SOURCE_LINE_MAX && !ended_by_line_feed && more_follows(reader);
+  return stored > 0;
+}
+
 }  // namespace
 
 void open_reader(LineReader& reader, int fd) {
@@ -90,36 +117,8 @@ void open_reader(LineReader& reader, int fd) {
 }
 
 bool read_line(LineReader& reader, SourceLine& line) {
-  size_t stored = 0;
-  bool ended_by_line_feed = false;
-  while (stored < SOURCE_LINE_MAX && !ended_by_line_feed && !reader.at_end) {
-    if (reader.position == reader.filled && !refill(reader)) break;
-    const char* run = reader.buffer + reader.position;
-    size_t available = reader.filled - reader.position;
-    size_t room = SOURCE_LINE_MAX - stored;
-    size_t limit = available < room ? available : room;
-    size_t count = find_stop(run, limit);
-    std::memcpy(line.text + stored, run, count);
-    stored += count;
-    reader.position += count;
-    if (count == limit) continue;
-    unsigned char stop = static_cast<unsigned char>(run[count]);
-    ++reader.position;
-    if (stop == CARRIAGE_RETURN && count + 1 < available && run[count + 1] == '\n') {
-      ++reader.position;  // the usual CR LF, taken in one step
-      stop = '\n';
-    }
-    if (stop == '\n') {
-      line.text[stored++] = '\n';
-      ended_by_line_feed = true;
-    } else if (stop == CTRL_Z) {
-      reader.at_end = true;
-    }
-  }
-  line.text[stored] = 0;
-  line.length = stored;
-  line.continues = stored == SOURCE_LINE_MAX && !ended_by_line_feed && more_follows(reader);
-  return stored > 0;
+  if (!reader.at_end && take_line_in_place(reader, line)) return true;
+  return gather_line(reader, line);
 }
 
 }  // namespace marqueth

@@ -4,8 +4,12 @@
 // is still a line. Each SourceLine holds at most SOURCE_LINE_MAX characters;
 // a longer line arrives as several pieces in order, every piece but the last
 // marked `continues`, so a line of any length costs no more memory than the
-// fixed buffers. A read error ends the input like the end of the file and
-// leaves its errno in `error` for the caller to report.
+// fixed buffers. A line's text usually stays where it was read, in the
+// reader's buffer, and is gathered into the line's own storage only where
+// bytes must be dropped or the line runs past the buffer; either way it is
+// valid, and may be changed in place, until the next read_line. A read
+// error ends the input like the end of the file and leaves its errno in
+// `error` for the caller to report.
 #pragma once
 
 #include <cstddef>
@@ -15,13 +19,12 @@ namespace marqueth {
 constexpr size_t SOURCE_LINE_SIZE = 254;
 constexpr size_t SOURCE_LINE_MAX = SOURCE_LINE_SIZE - 1;
 constexpr size_t LINE_READER_BUFFER_SIZE = 64 * 1024;
-// Bytes past the end of the buffer that a 16-byte scan may look at.
-constexpr size_t LINE_READER_SCAN_SLACK = 16;
 
 struct SourceLine {
-  char text[SOURCE_LINE_SIZE];  // the characters, then a zero byte
-  size_t length;                // characters stored, line feed included
-  bool continues;               // the line goes on in the next piece
+  char* text;     // the characters, line feed included; no zero byte after
+  size_t length;  // at most SOURCE_LINE_MAX
+  bool continues;  // the line goes on in the next piece
+  char storage[SOURCE_LINE_SIZE];  // where a line's characters are gathered
 };
 
 struct LineReader {
@@ -30,7 +33,7 @@ struct LineReader {
   bool at_end;  // end of file, Ctrl-Z or a read error was met; stays true
   size_t position;
   size_t filled;
-  char buffer[LINE_READER_BUFFER_SIZE + LINE_READER_SCAN_SLACK];
+  char buffer[LINE_READER_BUFFER_SIZE];
 };
 
 void open_reader(LineReader& reader, int fd);
