@@ -8,13 +8,158 @@
 namespace marqueth {
 namespace {
 
-std::string key_of(const char* trimmed) { return make_line_key(trimmed, std::strlen(trimmed)).text; }
+std::string key_of(const char* trimmed) {
+  return make_line_key(trimmed, std::strlen(trimmed)).text;
+}
 
 TEST(LineKey, DoTakesItsSecondWordAfterSpacesOnly) {
   EXPECT_EQ(key_of("do   while x\n"), "DO WHILE ");
   EXPECT_EQ(key_of("DO MENU WITH 3\n"), "DO MENU ");
   EXPECT_EQ(key_of("DO\n"), "DO  ");
   EXPECT_EQ(key_of("DO WHILE\tx\n"), "DO WHILE\tX ");
+}
+
+struct KeyCase {
+  const char* trimmed;
+  const char* key;
+  KeyKind kind;
+};
+
+TEST(LineKey, FirstWordUpperCasedAndFollowedByOneSpace) {
+  const KeyCase cases[] = {
+      {"if x > 1\n", "IF ", KEY_IF},
+      {"If", "IF ", KEY_IF},  // a last line without line feed
+      {"IF(x > 1)\n", "IF(X ", KEY_OTHER},
+      {"IF\tx\n", "IF\tX ", KEY_OTHER},  // a tab does not end a word
+      {"else\n", "ELSE ", KEY_ELSE},
+      {"ELSE && the other way\n", "ELSE ", KEY_ELSE},
+      {"ELSE&& no space\n", "ELSE&& ", KEY_OTHER},
+      {"endif\n", "ENDIF ", KEY_ENDIF},
+      {"ENDI\n", "ENDI ", KEY_OTHER},
+      {"enddo\n", "ENDDO ", KEY_ENDDO},
+      {"case a = 1\n", "CASE ", KEY_CASE},
+      {"otherwise\n", "OTHERWISE ", KEY_OTHERWISE},
+      {"OTHE\n", "OTHE ", KEY_OTHER},
+      {"endcase\n", "ENDCASE ", KEY_ENDCASE},
+      {"text\n", "TEXT ", KEY_TEXT},
+      {"endtext\n", "ENDTEXT ", KEY_ENDTEXT},
+      {"@ 1,2 say 'x'\n", "@ ", KEY_AT},
+      {"@1,2 say 'x'\n", "@1,2 ", KEY_OTHER},
+      {"\n", " ", KEY_OTHER},  // a blank line
+      {"", " ", KEY_OTHER},
+      {"\xE9t\xE9 = 1\n", "\xE9T\xE9 ", KEY_OTHER},  // only a to z change
+      {"* if\n", "* ", KEY_OTHER},
+  };
+  for (const KeyCase& c : cases) {
+    LineKey key = make_line_key(c.trimmed, std::strlen(c.trimmed));
+    EXPECT_EQ(key.text, std::string(c.key)) << c.trimmed;
+    EXPECT_EQ(key.length, std::strlen(c.key)) << c.trimmed;
+    EXPECT_EQ(key.kind, c.kind) << c.trimmed;
+  }
+}
+
+TEST(LineKey, DoLinesTakeTheSecondWord) {
+  const KeyCase cases[] = {
+      {"DO WHILE .T.\n", "DO WHILE ", KEY_DO_WHILE},
+      {"do case\n", "DO CASE ", KEY_DO_CASE},
+      {"Do   Case", "DO CASE ", KEY_DO_CASE},
+      {"DO", "DO  ", KEY_OTHER},
+      {"DO   \n", "DO  ", KEY_OTHER},
+      {"DO\tWHILE x\n", "DO\tWHILE ", KEY_OTHER},    // the first word runs over the tab
+      {"DO \tWHILE x\n", "DO \tWHILE ", KEY_OTHER},  // only spaces are skipped
+      {"DOWHILE x\n", "DOWHILE ", KEY_OTHER},
+      {"DONE x\n", "DONE ", KEY_OTHER},
+  };
+  for (const KeyCase& c : cases) {
+    LineKey key = make_line_key(c.trimmed, std::strlen(c.trimmed));
+    EXPECT_EQ(key.text, std::string(c.key)) << c.trimmed;
+    EXPECT_EQ(key.kind, c.kind) << c.trimmed;
+  }
+}
+
+// A key that has been cut keeps its bytes within the buffer and is longer
+// than every keyword, so it matches none.
+void expect_cut_key(const std::string& trimmed, const std::string& key_start) {
+  LineKey key = make_line_key(trimmed.data(), trimmed.size());
+  ASSERT_LT(key.length, LINE_KEY_SIZE);
+  EXPECT_EQ(key.text[key.length], 0);
+  EXPECT_EQ(key.text[key.length - 1], ' ');
+  EXPECT_EQ(std::string(key.text, key_start.size()), key_start);
+  EXPECT_GT(key.length, 10u);
+  EXPECT_EQ(key.kind, KEY_OTHER);
+}
+
+TEST(LineKey, VeryLongWordsAreCutToFitAndMatchNothing) {
+  expect_cut_key(std::string(500, 'w') + " x\n", std::string(100, 'W'));
+  expect_cut_key("endif" + std::string(300, 'x') + "\n", "ENDIFXXX");
+  expect_cut_key("DO " + std::string(400, 'm') + " WITH 3\n", "DO " + std::string(100, 'M'));
+  expect_cut_key("DO while" + std::string(300, 'y'), "DO WHILEYYY");
+}
+
+TEST(LineKey, FirstWordThatJustFitsIsKeptWhole) {
+  std::string word(LINE_KEY_SIZE - 2, 'k');
+  LineKey key = make_line_key((word + " x\n").data(), word.size() + 3);
+  EXPECT_EQ(key.text, std::string(LINE_KEY_SIZE - 2, 'K') + " ");
+}
+
+// Feeding the head in pieces, as format_line does with the pieces of a long
+// line, gives the key of the whole line at every split. Each piece lives in
+// its own buffer, and the first is scribbled over before the second is fed,
+// as the next read overwrites a line's storage: what the head still needs of
+// an earlier piece it must have kept.
+TEST(LineHead, KeyFromPiecesEqualsKeyOfTheWholeLine) {
+  const std::string lines[] = {
+      "IF x\n",
+      "do    while .t.\n",
+      "DO\n",
+      "DO",
+      "DO   \n",
+      "DO CASE",
+      "ELSE * x\n",
+      "\n",
+      "endtext\n",
+      "DO MENU WITH 3\n",
+      "IF\tx\n",
+      std::string(300, 'w') + " x\n",
+      "DO " + std::string(300, 'm') + "\n",
+      "DO" + std::string(40, ' ') + "WHILE x\n",
+  };
+  for (const std::string& line : lines) {
+    LineKey whole = make_line_key(line.data(), line.size());
+    for (size_t split = 0; split <= line.size(); ++split) {
+      std::string first_piece = line.substr(0, split);
+      std::string second_piece = line.substr(split);
+      LineHead head;
+      start_head(head);
+      size_t taken = feed_head(head, first_piece.data(), first_piece.size());
+      if (head.stage != HEAD_COMPLETE) {
+        ASSERT_EQ(taken, split) << "an incomplete head takes its whole piece";
+        first_piece.assign(first_piece.size(), '#');
+        feed_head(head, second_piece.data(), second_piece.size());
+      }
+      finish_head(head);
+      LineKey key;
+      make_key_from_head(head, key);
+      EXPECT_EQ(std::string(key.text), std::string(whole.text)) << line << " split at " << split;
+      EXPECT_EQ(key.kind, whole.kind);
+    }
+  }
+}
+
+TEST(LineHead, ByteByByteGivesTheKeyOfTheWholeLine) {
+  const std::string line = "Do   Case  && menu\n";
+  LineHead head;
+  start_head(head);
+  char piece = 0;  // one buffer for every piece, as a reader reuses its storage
+  for (size_t i = 0; i < line.size() && head.stage != HEAD_COMPLETE; ++i) {
+    piece = line[i];
+    feed_head(head, &piece, 1);
+  }
+  finish_head(head);
+  LineKey key;
+  make_key_from_head(head, key);
+  EXPECT_EQ(std::string(key.text), "DO CASE ");
+  EXPECT_EQ(key.kind, KEY_DO_CASE);
 }
 
 }  // namespace

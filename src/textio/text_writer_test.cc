@@ -1,0 +1,165 @@
+#include "textio/text_writer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "textio/memory_file_for_tests.h"
+
+namespace marqueth {
+namespace {
+
+using namespace std::string_literals;
+
+// A writer on a fresh memory file; `written()` flushes and returns the bytes.
+class WriterOnMemoryFile {
+ public:
+  WriterOnMemoryFile() : writer_(std::make_unique<TextWriter>()) {
+    open_writer(*writer_, file_.fd());
+  }
+  TextWriter& writer() { return *writer_; }
+  std::string written() {
+    EXPECT_TRUE(flush_writer(*writer_));
+    return file_.contents();
+  }
+
+ private:
+  MemoryFile file_;
+  std::unique_ptr<TextWriter> writer_;
+};
+
+TEST(TextWriter, LineFeedBecomesCrLf) {
+  WriterOnMemoryFile out;
+  put_char(out.writer(), 'A');
+  put_char(out.writer(), '\n');
+  put_char(out.writer(), 'B');
+  put_char(out.writer(), '\n');
+  EXPECT_EQ(out.written(), "A\r\nB\r\n");
+}
+
+TEST(TextWriter, PutTextChangesOnlyLineFeeds) {
+  WriterOnMemoryFile out;
+  put_text(out.writer(), "\n\nA\tb\rc\n");
+  const std::string odd_bytes = "\0\x1A\x80\xFF\x0D"s;
+  put_text(out.writer(), odd_bytes.data(), odd_bytes.size());
+  EXPECT_EQ(out.written(), "\r\n\r\nA\tb\rc\r\n\0\x1A\x80\xFF\x0D"s);
+}
+
+TEST(TextWriter, FlushAddsNothing) {
+  WriterOnMemoryFile out;
+  put_text(out.writer(), "ENDIF\n");
+  EXPECT_TRUE(flush_writer(out.writer()));
+  EXPECT_TRUE(flush_writer(out.writer()));
+  EXPECT_EQ(out.written(), "ENDIF\r\n");
+}
+
+struct NumberCase {
+  int64_t value;
+  int width;
+  const char* expected;
+};
+
+TEST(TextWriter, PutNumberPadsToItsWidthAndGrowsWhenNeeded) {
+  const NumberCase cases[] = {
+      {0, 4, "   0"},
+      {7, 4, "   7"},
+      {1234, 4, "1234"},
+      {12345, 4, "12345"},
+      {-1, 4, "  -1"},
+      {-5, 4, "  -5"},
+      {-123, 4, "-123"},
+      {-1234, 4, "-1234"},
+      {0, 0, "0"},
+      {42, 0, "42"},
+      {-7, 0, "-7"},
+      {2, 0, "2"},
+      {std::numeric_limits<int64_t>::max(), 4, "9223372036854775807"},
+      {std::numeric_limits<int64_t>::min(), 0, "-9223372036854775808"},
+  };
+  for (const NumberCase& c : cases) {
+    WriterOnMemoryFile out;
+    put_number(out.writer(), c.value, c.width);
+    EXPECT_EQ(out.written(), c.expected) << c.value << " in width " << c.width;
+  }
+}
+
+TEST(TextWriter, PutSpacesWritesExactlyTheCountAndNothingForZeroOrLess) {
+  const int64_t counts[] = {-3, 0, 1, 63, 64, 65, 300};
+  for (int64_t count : counts) {
+    WriterOnMemoryFile out;
+    put_char(out.writer(), '|');
+    put_spaces(out.writer(), count);
+    put_char(out.writer(), '|');
+    EXPECT_EQ(out.written(), "|" + std::string(count > 0 ? count : 0, ' ') + "|") << count;
+  }
+}
+
+// The buffer boundary falls between the CR and LF of a line feed, and a text
+// longer than the whole buffer follows buffered bytes: order and bytes hold.
+TEST(TextWriter, WritesAcrossAndBeyondTheBufferKeepEveryByteInOrder) {
+  WriterOnMemoryFile out;
+  std::string expected;
+  for (size_t i = 0; i + 1 < TEXT_WRITER_BUFFER_SIZE; ++i) put_char(out.writer(), 'x');
+  expected.append(TEXT_WRITER_BUFFER_SIZE - 1, 'x');
+  put_char(out.writer(), '\n');
+  expected += "\r\n";
+  put_text(out.writer(), "head ");
+  expected += "head ";
+  std::string big;
+  for (int i = 0; big.size() < 3 * TEXT_WRITER_BUFFER_SIZE; ++i) {
+    big += std::string(1000, static_cast<char>('a' + i % 26)) + "\n";
+  }
+  std::string unbroken(2 * TEXT_WRITER_BUFFER_SIZE + 5, 'z');
+  put_text(out.writer(), big.data(), big.size());
+  put_text(out.writer(), unbroken.data(), unbroken.size());
+  put_number(out.writer(), 9, 4);
+  expected += dos_text(big) + unbroken + "   9";
+  EXPECT_EQ(out.written(), expected);
+}
+
+TEST(TextWriter, WriteToReadOnlyDescriptorFailsWithItsErrno) {
+  int read_only = open("/dev/null", O_RDONLY);
+  ASSERT_GE(read_only, 0);
+  auto writer = std::make_unique<TextWriter>();
+  open_writer(*writer, read_only);
+  put_text(*writer, "IF X\n");
+  EXPECT_FALSE(flush_writer(*writer));
+  EXPECT_EQ(writer->error, EBADF);
+  close(read_only);
+}
+
+// Once a write has failed, the writer keeps the first errno and sends
+// nothing more, even when the descriptor could take it again.
+TEST(TextWriter, FailedWriteIsStickyAndLaterOutputIsDiscarded) {
+  void (*old_handler)(int) = std::signal(SIGPIPE, SIG_IGN);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);
+  auto writer = std::make_unique<TextWriter>();
+  open_writer(*writer, fds[1]);
+  put_text(*writer, "IF X\n");
+  EXPECT_FALSE(flush_writer(*writer));
+  EXPECT_EQ(writer->error, EPIPE);
+
+  // The same descriptor number now names a file that can be written.
+  MemoryFile file;
+  ASSERT_EQ(dup2(file.fd(), fds[1]), fds[1]);
+  put_text(*writer, "ENDIF\n");
+  std::string beyond_buffer(TEXT_WRITER_BUFFER_SIZE + 1, 'y');
+  put_text(*writer, beyond_buffer.data(), beyond_buffer.size());
+  EXPECT_FALSE(flush_writer(*writer));
+  EXPECT_EQ(writer->error, EPIPE);
+  EXPECT_EQ(file.contents(), "");
+  close(fds[1]);
+  std::signal(SIGPIPE, old_handler);
+}
+
+}  // namespace
+}  // namespace marqueth
