@@ -18,8 +18,8 @@ const char* marqueth_binary() { return MARQUETH_BINARY; }
 
 ScratchDir::ScratchDir() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != 0 ? base : "/tmp") +
-                        "/marqueth-test-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/marqueth-test-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back(0);
   if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -31,7 +31,10 @@ ScratchDir::~ScratchDir() {
   shell("chattr -R -i '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'");
 }
 
-RunResult run_program(const std::string& directory, const std::vector<std::string>& argv) {
+namespace {
+
+RunResult run_child(const std::string& directory, const std::vector<std::string>& argv,
+                    int umask_value, long output_bytes_to_read) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
   pid_t child = fork();
@@ -43,6 +46,7 @@ RunResult run_program(const std::string& directory, const std::vector<std::strin
     int null_fd = open("/dev/null", O_RDONLY);
     dup2(null_fd, STDIN_FILENO);
     if (chdir(directory.c_str()) != 0) _exit(126);
+    if (umask_value >= 0) umask(static_cast<mode_t>(umask_value));
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -53,7 +57,13 @@ RunResult run_program(const std::string& directory, const std::vector<std::strin
   RunResult result;
   char buffer[65536];
   for (;;) {
-    ssize_t got = read(pipe_fds[0], buffer, sizeof buffer);
+    size_t wanted = sizeof buffer;
+    if (output_bytes_to_read >= 0) {
+      long left = output_bytes_to_read - static_cast<long>(result.standard_output.size());
+      if (left <= 0) break;
+      if (static_cast<size_t>(left) < wanted) wanted = static_cast<size_t>(left);
+    }
+    ssize_t got = read(pipe_fds[0], buffer, wanted);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     result.standard_output.append(buffer, static_cast<size_t>(got));
@@ -65,6 +75,18 @@ RunResult run_program(const std::string& directory, const std::vector<std::strin
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal_number = WTERMSIG(status);
   return result;
+}
+
+}  // namespace
+
+RunResult run_program(const std::string& directory, const std::vector<std::string>& argv) {
+  return run_child(directory, argv, -1, -1);
+}
+
+RunResult run_marqueth_with(const RunSetup& setup) {
+  std::vector<std::string> argv{marqueth_binary()};
+  argv.insert(argv.end(), setup.arguments.begin(), setup.arguments.end());
+  return run_child(setup.directory, argv, setup.umask_value, setup.output_bytes_to_read);
 }
 
 RunResult run_marqueth(const std::string& directory, const std::vector<std::string>& arguments) {
@@ -94,6 +116,31 @@ bool file_exists(const std::string& path) {
 int shell(const std::string& command) {
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TmpfsMount::TmpfsMount(const std::string& directory, const std::string& size)
+    : directory_(directory) {
+  mounted_ = geteuid() == 0 && shell("mount -t tmpfs -o size=" + size + " tmpfs '" + directory +
+                                     "' 2>/dev/null") == 0;
+}
+
+TmpfsMount::~TmpfsMount() {
+  if (!mounted_) return;
+  // A lazy unmount as the fallback, so that a busy mount never outlives the test.
+  shell("umount '" + directory_ + "' 2>/dev/null || umount -l '" + directory_ + "'");
+}
+
+int file_mode(const std::string& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return -1;
+  return static_cast<int>(status.st_mode & 07777);
+}
+
+std::string repeat(const std::string& content, int count) {
+  std::string result;
+  result.reserve(content.size() * static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) result += content;
+  return result;
 }
 
 }  // namespace marqueth_test

@@ -24,8 +24,8 @@ class ScratchDir {
 };
 
 struct RunResult {
-  int exit_status = -1;     // the status, when the process exited
-  int signal_number = 0;    // the signal, when one ended it
+  int exit_status = -1;   // the status, when the process exited
+  int signal_number = 0;  // the signal, when one ended it
   std::string standard_output;
 };
 
@@ -36,6 +36,17 @@ RunResult run_marqueth(const std::string& directory, const std::vector<std::stri
 // Runs any program the same way (argv[0] is looked up on PATH).
 RunResult run_program(const std::string& directory, const std::vector<std::string>& argv);
 
+// A run of marqueth with more control over its surroundings.
+struct RunSetup {
+  std::string directory;               // the current directory of the run
+  std::vector<std::string> arguments;  // the file name and switches
+  int umask_value = -1;                // the run's umask, when 0 or more
+  // When 0 or more: standard output is read up to this many bytes, then the
+  // reading end of its pipe is closed while the run goes on writing.
+  long output_bytes_to_read = -1;
+};
+RunResult run_marqueth_with(const RunSetup& setup);
+
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& content);
 bool file_exists(const std::string& path);
@@ -44,5 +55,28 @@ bool file_exists(const std::string& path);
 int shell(const std::string& command);
 
 const char* marqueth_binary();
+
+// A tmpfs of `size` (as mount's size= option takes it, e.g. "64k") mounted
+// on the existing directory `directory`, unmounted when the object goes.
+// mounted() is false where the machine does not allow it (not root, no
+// mount command, a container without the capability).
+class TmpfsMount {
+ public:
+  TmpfsMount(const std::string& directory, const std::string& size);
+  ~TmpfsMount();
+  TmpfsMount(const TmpfsMount&) = delete;
+  TmpfsMount& operator=(const TmpfsMount&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string directory_;
+  bool mounted_ = false;
+};
+
+// The exact mode bits (permissions only) of `path`, or -1.
+int file_mode(const std::string& path);
+
+// `content` repeated `count` times.
+std::string repeat(const std::string& content, int count);
 
 }  // namespace marqueth_test

@@ -1,0 +1,204 @@
+// Runs that meet real faults: a full disk, a source that cannot be
+// replaced, a source that cannot be read, a source on another file system,
+// a source that is the temporary file itself, a reader of standard output
+// that goes away, and inputs beyond the old 16-bit and 253-byte limits.
+// Where the machine cannot provide a fault the test skips itself.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "binary_runner.h"
+#include "expected_output.h"
+
+namespace marqueth_test {
+namespace {
+
+const char* const SAMPLE_SOURCE = "  if a\r\nx = 1\r\n    endif\r\n";
+const char* const SAMPLE_FORMATTED = "if a\r\n   x = 1\r\nendif\r\n";
+
+bool ends_with(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The names in `directory`, sorted, each followed by a space; "." and
+// ".." left out.
+std::string listing(const std::string& directory) {
+  std::vector<std::string> names;
+  if (DIR* stream = opendir(directory.c_str())) {
+    while (const dirent* entry = readdir(stream)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(stream);
+  }
+  std::sort(names.begin(), names.end());
+  std::string joined;
+  for (const std::string& name : names) joined += name + " ";
+  return joined;
+}
+
+TEST(TempFile, FullDiskReportsWriteErrorAndLeavesSourceUntouched) {
+  ScratchDir dir;
+  ASSERT_EQ(mkdir(dir.file("full").c_str(), 0755), 0);
+  TmpfsMount mount(dir.file("full"), "64k");
+  if (!mount.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  // Several times the size of the file system.
+  const std::string source = repeat("   x = 1 && a line of some length to fill the disk\r\n", 8000);
+  write_file(dir.file("big.prg"), source);
+  RunResult result = run_marqueth(dir.file("full"), {dir.file("big.prg")});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_output.rfind(BANNER + WORKING_NOTICE, 0), 0u);
+  EXPECT_TRUE(ends_with(result.standard_output, "Cannot write temp file !\r\n28"))
+      << result.standard_output.substr(
+             result.standard_output.size() > 200 ? result.standard_output.size() - 200 : 0);
+  EXPECT_EQ(read_file(dir.file("big.prg")), source);
+  EXPECT_EQ(listing(dir.file("full")), "");
+}
+
+TEST(Replace, ImmutableSourceKeepsFormattedTextInTempFile) {
+  ScratchDir dir;
+  write_file(dir.file("a.prg"), SAMPLE_SOURCE);
+  if (shell("chattr +i '" + dir.file("a.prg") + "' 2>/dev/null") != 0) {
+    GTEST_SKIP() << "cannot make a file immutable here (chattr +i needs root and "
+                    "a file system that supports it)";
+  }
+  RunResult result = run_marqueth(dir.path(), {"a.prg"});
+  shell("chattr -i '" + dir.file("a.prg") + "'");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_output,
+            normal_run_output("", 3, "a.prg", {1, 1, 0, 0, 0, 0}) + "Cannot replace file !\r\n1");
+  EXPECT_EQ(read_file(dir.file("a.prg")), SAMPLE_SOURCE);
+  EXPECT_EQ(read_file(dir.file("indent.xxx")), SAMPLE_FORMATTED);
+  EXPECT_EQ(listing(dir.path()), "a.prg indent.xxx ");
+}
+
+TEST(ReadError, DirectoryAsSourceReportsReadErrorAndRemovesTempFile) {
+  ScratchDir dir;
+  ASSERT_EQ(mkdir(dir.file("folder.prg").c_str(), 0755), 0);
+  RunResult result = run_marqueth(dir.path(), {"folder.prg"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_output,
+            normal_run_output("", 0, "folder.prg", {}) + "Cannot read file !\r\n21");
+  EXPECT_EQ(listing(dir.path()), "folder.prg ");
+  EXPECT_EQ(listing(dir.file("folder.prg")), "");
+}
+
+TEST(Replace, SourceOnAnotherFileSystemIsFormattedAndLeavesNothingBehind) {
+  ScratchDir dir;
+  ASSERT_EQ(mkdir(dir.file("elsewhere").c_str(), 0755), 0);
+  TmpfsMount mount(dir.file("elsewhere"), "1m");
+  if (!mount.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  const std::string names[] = {"elsewhere/a.prg", dir.file("elsewhere/a.prg")};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    write_file(dir.file("elsewhere/a.prg"), SAMPLE_SOURCE);
+    ASSERT_EQ(chmod(dir.file("elsewhere/a.prg").c_str(), 0640), 0);
+    RunSetup setup;
+    setup.directory = dir.path();
+    setup.arguments = {name};
+    setup.umask_value = 022;
+    RunResult result = run_marqueth_with(setup);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.standard_output, normal_run_output("", 3, name, {1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(read_file(dir.file("elsewhere/a.prg")), SAMPLE_FORMATTED);
+    EXPECT_EQ(file_mode(dir.file("elsewhere/a.prg")), 0640);
+    EXPECT_EQ(listing(dir.file("elsewhere")), "a.prg ");
+    EXPECT_EQ(listing(dir.path()), "elsewhere ");
+  }
+}
+
+TEST(TempFile, SourceThatIsTheTempFileIsRefusedUnderEveryName) {
+  ScratchDir dir;
+  write_file(dir.file("indent.xxx"), SAMPLE_SOURCE);
+  ASSERT_EQ(link(dir.file("indent.xxx").c_str(), dir.file("hard.prg").c_str()), 0);
+  ASSERT_EQ(symlink("indent.xxx", dir.file("soft.prg").c_str()), 0);
+  std::string base = dir.path().substr(dir.path().rfind('/') + 1);
+  const std::string names[] = {
+      "indent.xxx", "./indent.xxx", dir.file("indent.xxx"), "../" + base + "/indent.xxx",
+      "hard.prg",   "soft.prg"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    RunResult result = run_marqueth(dir.path(), {name, "-C"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_output, "Source file is the temp file !\r\n");
+    EXPECT_EQ(read_file(dir.file("indent.xxx")), SAMPLE_SOURCE);
+    EXPECT_EQ(listing(dir.path()), "hard.prg indent.xxx soft.prg ");
+  }
+}
+
+TEST(Output, ReaderOfStandardOutputGoingAwayDoesNotStopTheRun) {
+  ScratchDir dir;
+  // Screen mode echoes every line: far more than a pipe holds, so the run
+  // is still writing when the pipe's reading end is closed.
+  const int pairs = 20000;
+  write_file(dir.file("big.prg"), repeat("if a\r\nx = 1\r\nendif\r\n", pairs));
+  RunSetup setup;
+  setup.directory = dir.path();
+  setup.arguments = {"big.prg", "-s", "-l"};
+  setup.output_bytes_to_read = 1000;
+  RunResult result = run_marqueth_with(setup);
+  EXPECT_EQ(result.signal_number, 0);
+  EXPECT_EQ(result.exit_status, 0);
+  // The 37th column (counted from 0) for a name of 7 characters.
+  const std::string start = screen_heading("big.prg", 37) + "   1 if a\r\n   2    x = 1\r\n";
+  EXPECT_EQ(result.standard_output.substr(0, start.size()), start);
+  EXPECT_EQ(result.standard_output.size(), 1000u);
+  EXPECT_EQ(read_file(dir.file("big.prg")), repeat(SAMPLE_FORMATTED, pairs));
+  EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
+}
+
+TEST(Limits, CountsBeyond32767AreReportedInFull) {
+  ScratchDir dir;
+  write_file(dir.file("many.prg"), repeat("IF A\r\nENDIF\r\n", 40000) + "DO WHILE B\r\n");
+  RunResult result = run_marqueth(dir.path(), {"many.prg"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.standard_output,
+            normal_run_output("", 80001, "many.prg", {40000, 40000, 1, 0, 0, 0}));
+  EXPECT_EQ(read_file(dir.file("many.prg")), repeat("IF A\r\nENDIF\r\n", 40000) + "DO WHILE B\r\n");
+}
+
+// A line of any length is read, classified and indented as one line.
+TEST(Limits, HundredKilobyteLinesAreEachOneLine) {
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string expected;
+    BlockCounts counts;
+  };
+  const std::string text(100 * 1024, 'x');
+  const std::string blanks(100 * 1024, ' ');
+  const Case cases[] = {
+      {"long lines inside blocks",
+       "do while t\r\n \t if " + text + "\r\n" + text + "\r\nendif\r\nenddo\r\n",
+       "do while t\r\n   if " + text + "\r\n      " + text + "\r\n   endif\r\nenddo\r\n",
+       {1, 1, 1, 1, 0, 0}},
+      {"long leading blanks before the first word",
+       blanks + "\tif a\r\nx\r\nendif",
+       "if a\r\n   x\r\nendif",
+       {1, 1, 0, 0, 0, 0}},
+      {"long gap between DO and its second word",
+       "do" + blanks + "while t\r\nx\r\nenddo\r\n",
+       "do" + blanks + "while t\r\n   x\r\nenddo\r\n",
+       {0, 0, 1, 1, 0, 0}},
+      {"long first word is no keyword", "if" + text + "\r\nx\r\n", "if" + text + "\r\nx\r\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    write_file(dir.file("long.prg"), c.input);
+    RunResult result = run_marqueth(dir.path(), {"long.prg"});
+    EXPECT_EQ(result.exit_status, 0);
+    int64_t lines = c.expected.back() == '\n' ? 0 : 1;
+    for (char character : c.expected) lines += character == '\n' ? 1 : 0;
+    EXPECT_EQ(result.standard_output, normal_run_output("", lines, "long.prg", c.counts));
+    EXPECT_TRUE(read_file(dir.file("long.prg")) == c.expected) << "the formatted text differs";
+  }
+}
+
+}  // namespace
+}  // namespace marqueth_test
