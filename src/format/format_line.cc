@@ -46,7 +46,7 @@ void write_line_start(const RunOptions& options, FormatterState& state, TextWrit
 // the line's own.
 void write_word(const char* word, size_t length, const RunOptions& options, FormatterState& state,
                 TextWriter& output, TextWriter& screen) {
-  char copy[LINE_KEY_SIZE];
+  char copy[LINE_KEY_SIZE + LOAD_SLACK];
   std::memcpy(copy, word, length);
   write_text(copy, length, options, state, output, screen);
 }

@@ -4,6 +4,10 @@
 
 #include "textio/byte_scan.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace marqueth {
 
 namespace {
@@ -15,63 +19,76 @@ constexpr size_t SECOND_WORD_LIMIT = LINE_KEY_SIZE - 5;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-void append_upper(LineKey& key, const char* text, size_t length) {
-  for (size_t i = 0; i < length; ++i) key.text[key.length++] = upper(text[i]);
-}
-
-// Up to eight bytes of a word as one number, the letters folded to lower
-// case by setting bit 5. Only A to Z and a to z fold onto a to z, so
-// comparing folded words with lower-case keywords is an exact comparison of
-// the upper-cased words.
-template <size_t LENGTH>
-uint64_t folded(const char* word) {
-  static_assert(LENGTH <= 8, "eight bytes at most");
-  uint64_t value = 0;
-  std::memcpy(&value, word, LENGTH);
-  return value | (0x2020202020202020ULL >> (8 * (8 - LENGTH)));
-}
-
-template <size_t SIZE>
-bool word_is(const char* word, const char (&keyword)[SIZE]) {
-  constexpr size_t LENGTH = SIZE - 1;
-  constexpr size_t FIRST = LENGTH < 8 ? LENGTH : 8;
-  uint64_t expected = 0;
-  std::memcpy(&expected, keyword, FIRST);
-  if (folded<FIRST>(word) != expected) return false;
-  if constexpr (LENGTH > 8) {
-    uint64_t rest = 0;
-    std::memcpy(&rest, keyword + 8, LENGTH - 8);
-    return folded<LENGTH - 8>(word + 8) == rest;
+// Appends the upper-cased word, sixteen bytes at a time; the bytes stored
+// past its end are overwritten or cut off by the key's length.
+void append_upper(LineKey& key, const char* word, size_t length) {
+#ifdef __SSE2__
+  const __m128i before_a = _mm_set1_epi8('a' - 1);
+  const __m128i after_z = _mm_set1_epi8('z' + 1);
+  const __m128i case_bit = _mm_set1_epi8(0x20);
+  for (size_t done = 0; done < length; done += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word + done));
+    // Signed compares: bytes above 127 are negative and never letters.
+    __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(bytes, before_a), _mm_cmplt_epi8(bytes, after_z));
+    bytes = _mm_xor_si128(bytes, _mm_and_si128(lower, case_bit));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(key.text + key.length + done), bytes);
   }
-  return true;
+  key.length += length;
+#else
+  for (size_t i = 0; i < length; ++i) key.text[key.length++] = upper(word[i]);
+#endif
 }
 
-// The keyword the words make, if any; the length picks the few candidates.
+// A keyword of up to eight letters as a number, in lower case.
+template <size_t SIZE>
+constexpr uint64_t keyword_number(const char (&keyword)[SIZE]) {
+  uint64_t value = 0;
+  for (size_t i = 0; i < SIZE - 1 && i < 8; ++i) {
+    value |= static_cast<uint64_t>(static_cast<unsigned char>(keyword[i])) << (8 * i);
+  }
+  return value;
+}
+
+// The first eight bytes of a word as a number, letters folded to lower case
+// by setting bit 5, bytes past the word's length zero. Only A to Z and a to
+// z fold onto a to z, so comparing with a lower-case keyword is an exact
+// comparison of the upper-cased word. The word lies in a buffer with slack.
+uint64_t folded_prefix(const char* word, size_t length) {
+  if (length == 0) return 0;  // the word may not exist at all
+  uint64_t value;
+  std::memcpy(&value, word, 8);
+  uint64_t kept_bytes = length >= 8 ? ~0ULL : (1ULL << (8 * length)) - 1;
+  return (value | 0x2020202020202020ULL) & kept_bytes;
+}
+
+// The keyword the words make, if any.
 KeyKind classify(const LineHead& head) {
-  const char* word = head.first_word;
   if (head.is_do) {
-    const char* second = head.second_word;
-    if (head.second_word_length == 5 && word_is(second, "while")) return KEY_DO_WHILE;
-    if (head.second_word_length == 4 && word_is(second, "case")) return KEY_DO_CASE;
+    uint64_t second = folded_prefix(head.second_word, head.second_word_length);
+    if (head.second_word_length == 5 && second == keyword_number("while")) return KEY_DO_WHILE;
+    if (head.second_word_length == 4 && second == keyword_number("case")) return KEY_DO_CASE;
     return KEY_OTHER;
   }
+  const char* word = head.first_word;
+  uint64_t first = folded_prefix(word, head.first_word_length);
   switch (head.first_word_length) {
     case 1:
       return word[0] == '@' ? KEY_AT : KEY_OTHER;
     case 2:
-      return word_is(word, "if") ? KEY_IF : KEY_OTHER;
+      return first == keyword_number("if") ? KEY_IF : KEY_OTHER;
     case 4:
-      if (word_is(word, "else")) return KEY_ELSE;
-      if (word_is(word, "case")) return KEY_CASE;
-      return word_is(word, "text") ? KEY_TEXT : KEY_OTHER;
+      if (first == keyword_number("else")) return KEY_ELSE;
+      if (first == keyword_number("case")) return KEY_CASE;
+      return first == keyword_number("text") ? KEY_TEXT : KEY_OTHER;
     case 5:
-      if (word_is(word, "endif")) return KEY_ENDIF;
-      return word_is(word, "enddo") ? KEY_ENDDO : KEY_OTHER;
+      if (first == keyword_number("endif")) return KEY_ENDIF;
+      return first == keyword_number("enddo") ? KEY_ENDDO : KEY_OTHER;
     case 7:
-      if (word_is(word, "endcase")) return KEY_ENDCASE;
-      return word_is(word, "endtext") ? KEY_ENDTEXT : KEY_OTHER;
+      if (first == keyword_number("endcase")) return KEY_ENDCASE;
+      return first == keyword_number("endtext") ? KEY_ENDTEXT : KEY_OTHER;
     case 9:
-      return word_is(word, "otherwise") ? KEY_OTHERWISE : KEY_OTHER;
+      return first == keyword_number("otherwis") && (word[8] | 0x20) == 'e' ? KEY_OTHERWISE
+                                                                           : KEY_OTHER;
     default:
       return KEY_OTHER;
   }
@@ -168,7 +185,8 @@ void finish_head(LineHead& head) {
 void make_key_from_head(const LineHead& head, LineKey& key) {
   key.length = 0;
   if (head.is_do) {
-    append_upper(key, "DO ", 3);
+    std::memcpy(key.text, "DO ", 3);
+    key.length = 3;
     append_upper(key, head.second_word, head.second_word_length);
   } else {
     append_upper(key, head.first_word, head.first_word_length);
@@ -179,9 +197,16 @@ void make_key_from_head(const LineHead& head, LineKey& key) {
 }
 
 LineKey make_line_key(const char* trimmed, size_t length) {
+  // Fed in chunks through a buffer with slack, as a long line comes in pieces.
+  char chunk[256 + LOAD_SLACK] = {};
   LineHead head;
   start_head(head);
-  feed_head(head, trimmed, length);
+  for (size_t done = 0; done < length && head.stage != HEAD_COMPLETE;) {
+    size_t count = length - done < 256 ? length - done : 256;
+    std::memcpy(chunk, trimmed + done, count);
+    feed_head(head, chunk, count);
+    done += count;
+  }
   finish_head(head);
   LineKey key;
   make_key_from_head(head, key);

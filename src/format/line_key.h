@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "textio/byte_scan.h"
+
 namespace marqueth {
 
 constexpr size_t LINE_KEY_SIZE = 150;
@@ -38,7 +40,7 @@ enum KeyKind : int {
 };
 
 struct LineKey {
-  char text[LINE_KEY_SIZE];  // zero-terminated
+  char text[LINE_KEY_SIZE + LOAD_SLACK];  // zero-terminated
   size_t length;
   KeyKind kind;  // the keyword the text is, or KEY_OTHER
 };
@@ -54,7 +56,7 @@ struct LineHead {
   uint64_t spaces_after_do;  // written back between the two words
   int is_do;
   int stage;  // a HeadStage
-  char kept[LINE_KEY_SIZE];
+  char kept[LINE_KEY_SIZE + LOAD_SLACK];
 };
 
 void start_head(LineHead& head);
@@ -67,7 +69,8 @@ size_t feed_head(LineHead& head, const char* text, size_t length);
 void finish_head(LineHead& head);
 void make_key_from_head(const LineHead& head, LineKey& key);
 
-// The key of a whole trimmed line.
+// The key of a whole trimmed line. The head of a line being formatted must
+// lie in a buffer with LOAD_SLACK spare bytes; this one takes any text.
 LineKey make_line_key(const char* trimmed, size_t length);
 
 }  // namespace marqueth

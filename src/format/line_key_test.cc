@@ -127,8 +127,11 @@ TEST(LineHead, KeyFromPiecesEqualsKeyOfTheWholeLine) {
   for (const std::string& line : lines) {
     LineKey whole = make_line_key(line.data(), line.size());
     for (size_t split = 0; split <= line.size(); ++split) {
+      // Pieces live in buffers with slack behind them, as a reader's do.
       std::string first_piece = line.substr(0, split);
       std::string second_piece = line.substr(split);
+      first_piece.reserve(first_piece.size() + LOAD_SLACK);
+      second_piece.reserve(second_piece.size() + LOAD_SLACK);
       LineHead head;
       start_head(head);
       size_t taken = feed_head(head, first_piece.data(), first_piece.size());
@@ -150,10 +153,11 @@ TEST(LineHead, ByteByByteGivesTheKeyOfTheWholeLine) {
   const std::string line = "Do   Case  && menu\n";
   LineHead head;
   start_head(head);
-  char piece = 0;  // one buffer for every piece, as a reader reuses its storage
+  // One buffer for every piece, as a reader reuses its storage.
+  char piece[1 + LOAD_SLACK] = {};
   for (size_t i = 0; i < line.size() && head.stage != HEAD_COMPLETE; ++i) {
-    piece = line[i];
-    feed_head(head, &piece, 1);
+    piece[0] = line[i];
+    feed_head(head, piece, 1);
   }
   finish_head(head);
   LineKey key;

@@ -14,17 +14,19 @@
 
 #include <cstddef>
 
+#include "textio/byte_scan.h"
+
 namespace marqueth {
 
 constexpr size_t SOURCE_LINE_SIZE = 254;
 constexpr size_t SOURCE_LINE_MAX = SOURCE_LINE_SIZE - 1;
-constexpr size_t LINE_READER_BUFFER_SIZE = 64 * 1024;
+constexpr size_t LINE_READER_BUFFER_SIZE = 256 * 1024;
 
 struct SourceLine {
   char* text;     // the characters, line feed included; no zero byte after
   size_t length;  // at most SOURCE_LINE_MAX
   bool continues;  // the line goes on in the next piece
-  char storage[SOURCE_LINE_SIZE];  // where a line's characters are gathered
+  char storage[SOURCE_LINE_SIZE + LOAD_SLACK];  // where a line's characters are gathered
 };
 
 struct LineReader {
@@ -33,7 +35,7 @@ struct LineReader {
   bool at_end;  // end of file, Ctrl-Z or a read error was met; stays true
   size_t position;
   size_t filled;
-  char buffer[LINE_READER_BUFFER_SIZE];
+  char buffer[LINE_READER_BUFFER_SIZE + LOAD_SLACK];
 };
 
 void open_reader(LineReader& reader, int fd);

@@ -70,7 +70,7 @@ void put_line_piece(TextWriter& writer, const char* text, size_t length) {
   bool ends_line = length > 0 && text[length - 1] == '\n';
   size_t run = ends_line ? length - 1 : length;
   if (writer.used + run + 2 <= TEXT_WRITER_BUFFER_SIZE) {
-    std::memcpy(writer.buffer + writer.used, text, run);
+    copy_blocks(writer.buffer + writer.used, text, run);
     writer.used += run;
     if (ends_line) {
       writer.buffer[writer.used++] = '\r';
@@ -87,8 +87,15 @@ void put_text(TextWriter& writer, const char* text) {
 }
 
 void put_spaces(TextWriter& writer, int64_t count) {
-  static const char SPACES[] = "                                                                ";
+  static const char SPACES[TEXT_WRITER_SLACK + 1] = "                                                                ";
   constexpr int64_t SPACES_LENGTH = sizeof SPACES - 1;
+  if (count <= 0) return;
+  // The usual indentation: one fixed-size copy into the buffer's slack.
+  if (count <= SPACES_LENGTH && writer.used + SPACES_LENGTH <= TEXT_WRITER_BUFFER_SIZE) {
+    std::memcpy(writer.buffer + writer.used, SPACES, SPACES_LENGTH);
+    writer.used += static_cast<size_t>(count);
+    return;
+  }
   while (count > 0) {
     size_t run = static_cast<size_t>(count < SPACES_LENGTH ? count : SPACES_LENGTH);
     append(writer, SPACES, run);

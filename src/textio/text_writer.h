@@ -12,15 +12,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "textio/byte_scan.h"
+
 namespace marqueth {
 
-constexpr size_t TEXT_WRITER_BUFFER_SIZE = 64 * 1024;
+constexpr size_t TEXT_WRITER_BUFFER_SIZE = 256 * 1024;
+// Room behind the buffer for copies in whole blocks (see byte_scan.h).
+constexpr size_t TEXT_WRITER_SLACK = 64;
 
 struct TextWriter {
   int fd;
   int error;  // errno of the first failed write, 0 while all is well
   size_t used;
-  char buffer[TEXT_WRITER_BUFFER_SIZE];
+  char buffer[TEXT_WRITER_BUFFER_SIZE + TEXT_WRITER_SLACK];
 };
 
 void open_writer(TextWriter& writer, int fd);
@@ -28,7 +32,8 @@ void open_writer(TextWriter& writer, int fd);
 // Writes `length` bytes of `text`, each line feed as CR LF.
 void put_text(TextWriter& writer, const char* text, size_t length);
 // Writes a piece of a line, a text with no line feed but possibly its last
-// byte: the same bytes as put_text, without looking for line feeds.
+// byte: the same bytes as put_text, without looking for line feeds. The
+// text lies in a buffer with LOAD_SLACK spare bytes behind it.
 void put_line_piece(TextWriter& writer, const char* text, size_t length);
 // Writes a zero-terminated text, each line feed as CR LF.
 void put_text(TextWriter& writer, const char* text);
