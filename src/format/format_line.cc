@@ -46,6 +46,7 @@ void write_line_start(const RunOptions& options, FormatterState& state, TextWrit
 // the line's own.
 void write_word(const char* word, size_t length, const RunOptions& options, FormatterState& state,
                 TextWriter& output, TextWriter& screen) {
+  if (length == 0) return;  // a missing second word has no bytes at all
   char copy[LINE_KEY_SIZE + LOAD_SLACK];
   std::memcpy(copy, word, length);
   write_text(copy, length, options, state, output, screen);
