@@ -1,0 +1,7 @@
+ do case
+case a
+  ? "été €ÿ"
+endcase
+   	  
+endtext
+return

@@ -1,0 +1,245 @@
+#!/usr/bin/env bash
+# Fault sweep: runs marqueth once for every file-related system call it
+# makes on a realistic command file, each time with that one call failing
+# (strace -e inject), and checks what is left:
+#   - the source holds either all of the original text or all of the
+#     formatted text, never nothing, a cut-short text or a mix;
+#   - original text: exit status 1 and a failure message on standard output;
+#   - exit status 0: the formatted text;
+#   - nothing beside the source but possibly indent.xxx; after "Cannot write
+#     temp file" or "Cannot read file" not even that, and after "Cannot
+#     replace file" indent.xxx holds the formatted text.
+# A second round makes the final rename fail with EXDEV, so that every call
+# of the copy across file systems is failed in turn as well.
+#
+# Usage: fault_sweep.sh [path to marqueth]   (exit 77: cannot run here)
+set -u
+
+binary=${1:-build/marqueth}
+if [[ ! -x $binary ]]; then
+  echo "fault_sweep: no marqueth binary at '$binary'" >&2
+  exit 2
+fi
+binary=$(realpath "$binary")
+
+if ! command -v strace >/dev/null 2>&1; then
+  echo "fault_sweep: skipped, strace is not installed"
+  exit 77
+fi
+
+# Leak checking at exit needs ptrace for itself, which strace holds.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/marqueth-fault-sweep-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+run_dir=$work/run
+mkdir "$run_dir"
+
+# --- The source: nested blocks of every kind, ragged leading blanks, CR LF,
+# a TEXT block, and one line of more than 64 KiB so that reading and writing
+# each take several calls.
+make_source() {
+  local i pad
+  local pads=("" "  " "	" "     " " 	 " "        ")
+  for ((i = 0; i < 40; ++i)); do
+    pad=${pads[i % ${#pads[@]}]}
+    printf '%s* section %d\r\n' "$pad" "$i"
+    printf '%sif cnt > %d\r\n' "$pad" "$i"
+    printf '%sdo while .not. eof()\r\n' "${pads[(i + 1) % 6]}"
+    printf '%sstore %d to nval\r\n' "${pads[(i + 2) % 6]}" "$i"
+    printf '%sdo case\r\n' "${pads[(i + 3) % 6]}"
+    printf '%scase nval = 1\r\n' "${pads[(i + 4) % 6]}"
+    printf '%s@ 5,10 say "one"\r\n' "${pads[(i + 5) % 6]}"
+    printf '%sotherwise\r\n' "$pad"
+    printf '%sskip\r\n' "$pad"
+    printf '%sendcase\r\n' "${pads[(i + 1) % 6]}"
+    printf '%senddo\r\n' "${pads[(i + 2) % 6]}"
+    printf '%selse\r\n' "${pads[(i + 3) % 6]}"
+    printf '\r\n'
+    printf '%stext\r\n' "$pad"
+    printf '   Report page %d\r\n' "$i"
+    printf '%sendtext\r\n' "$pad"
+    printf '%sendif\r\n' "${pads[(i + 4) % 6]}"
+    if ((i == 20)); then
+      printf '   if len(big) > 0\r\n      store "'
+      head -c 150000 /dev/zero | tr '\0' 'q'
+      printf '" to big\r\n   endif\r\n'
+    fi
+  done
+  printf 'return'
+}
+make_source >"$work/original.prg"
+
+cp "$work/original.prg" "$run_dir/copy.prg"
+(cd "$run_dir" && "$binary" copy.prg >"$work/clean.out")
+clean_status=$?
+if ((clean_status != 0)) || cmp -s "$work/original.prg" "$run_dir/copy.prg"; then
+  echo "fault_sweep: the clean run failed (status $clean_status) or changed nothing" >&2
+  exit 1
+fi
+cp "$run_dir/copy.prg" "$work/expected.prg"
+rm -f "$run_dir/copy.prg"
+
+# The program's own first call: everything before it is the loader's or the
+# runtime's, so the sweep counts from there.
+MARKER='rt_sigaction(SIGPIPE, {sa_handler=SIG_IGN'
+
+# Prints "before after" for `call` in strace log `log`: how many calls came
+# before the first line that starts with `marker` and how many after it.
+count_calls() {
+  local log=$1 call=$2 marker=${3:-$MARKER}
+  awk -v call="$call" -v marker="$marker" '
+    { sub(/^[0-9]+ +/, "") }
+    index($0, marker) == 1 { started = 1 }
+    index($0, call "(") == 1 { if (started) after++; else before++ }
+    END { printf "%d %d\n", before, after }' "$log"
+}
+
+# strace must be able to trace and to inject here (ptrace may be refused).
+cp "$work/original.prg" "$run_dir/copy.prg"
+(cd "$run_dir" && strace -f -qq -o "$work/probe.log" -e trace=rename \
+  -e inject=rename:error=EIO "$binary" copy.prg >/dev/null 2>"$work/probe.err")
+if ! grep -q 'INJECTED' "$work/probe.log" 2>/dev/null; then
+  echo "fault_sweep: skipped, strace cannot inject faults here: $(head -c 200 "$work/probe.err")"
+  exit 77
+fi
+rm -rf "$run_dir"
+mkdir "$run_dir"
+
+total_runs=0
+outside_runs=0
+failures=0
+
+report() {
+  echo "FAIL [$1]: $2" >&2
+  failures=$((failures + 1))
+}
+
+# One run with the given strace arguments; `label` names it, `call` is the
+# call being failed.
+run_one() {
+  local label=$1 call=$2
+  shift 2
+  rm -rf "$run_dir"
+  mkdir "$run_dir"
+  cp "$work/original.prg" "$run_dir/copy.prg"
+  (cd "$run_dir" && strace -f -qq -o "$work/run.log" "$@" "$binary" copy.prg "${switches[@]}" \
+    >"$work/run.out" 2>"$work/run.err")
+  local status=$?
+  total_runs=$((total_runs + 1))
+
+  # Where the fault landed: in the program, or before it started.
+  local inside=1
+  local marker_line injected_line
+  marker_line=$(grep -n -F "$MARKER" "$work/run.log" | head -1 | cut -d: -f1)
+  injected_line=$(grep -n '(INJECTED)' "$work/run.log" | head -1 | cut -d: -f1)
+  if [[ -z $injected_line || -z $marker_line ]] || ((injected_line < marker_line)); then
+    inside=0
+    outside_runs=$((outside_runs + 1))
+  fi
+
+  local source_state
+  if [[ ! -e $run_dir/copy.prg ]]; then
+    source_state=missing
+  elif cmp -s "$run_dir/copy.prg" "$work/original.prg"; then
+    source_state=original
+  elif cmp -s "$run_dir/copy.prg" "$work/expected.prg"; then
+    source_state=formatted
+  else
+    source_state="damaged ($(stat -c %s "$run_dir/copy.prg") bytes)"
+  fi
+
+  local stray
+  stray=$(cd "$run_dir" && ls -A | grep -v -x -e copy.prg -e indent.xxx)
+  [[ -z $stray ]] || report "$label" "left beside the source: $stray"
+
+  case $source_state in
+    original)
+      if ((inside)); then
+        ((status == 1)) || report "$label" "source untouched but exit status $status"
+        grep -a -q -E '^Cannot (write temp |read |replace |open temp |open )file !' "$work/run.out" ||
+          report "$label" "source untouched but no failure message"
+      fi
+      ;;
+    formatted)
+      ((status == 0)) || report "$label" "source formatted but exit status $status"
+      ;;
+    *)
+      report "$label" "source $source_state, exit status $status"
+      ;;
+  esac
+  if grep -a -q -E '^Cannot (write temp|read) file !' "$work/run.out" &&
+    [[ $call != unlink && -e $run_dir/indent.xxx ]]; then
+    report "$label" "indent.xxx left behind after a failed write or read"
+  fi
+  if grep -a -q '^Cannot replace file !' "$work/run.out" &&
+    ! cmp -s "$run_dir/indent.xxx" "$work/expected.prg"; then
+    report "$label" "formatted text not kept in indent.xxx after a failed replace"
+  fi
+}
+
+CALLS=(openat read write close fsync rename unlink fchmod flock newfstatat fcntl umask)
+
+# Errors to inject into `call`.
+errors_for() {
+  case $1 in
+    write) echo "EIO ENOSPC EINTR" ;;
+    fsync) echo "EIO ENOSPC" ;;
+    read | flock) echo "EIO EINTR" ;;
+    *) echo "EIO" ;;
+  esac
+}
+
+# Round 1: every call of a plain run, and of a run in screen mode, where the
+# formatted text goes to standard output too, in writes between those of the
+# file.
+switches=()
+for mode in plain screen; do
+  [[ $mode == screen ]] && switches=(-s)
+  cp "$work/original.prg" "$run_dir/copy.prg"
+  (cd "$run_dir" && strace -f -qq -o "$work/count.log" "$binary" copy.prg "${switches[@]}" \
+    >/dev/null)
+  for call in "${CALLS[@]}"; do
+    read -r before after < <(count_calls "$work/count.log" "$call")
+    for error in $(errors_for "$call"); do
+      for ((n = 1; n <= after; ++n)); do
+        run_one "$mode:$call#$n=$error" "$call" -e trace="$call,rt_sigaction" \
+          -e inject="$call:error=$error:when=$((before + n))"
+      done
+    done
+  done
+done
+switches=()
+
+# Round 2: the first rename fails with EXDEV, so the text is copied beside
+# the source; then every call of that copy is failed in turn.
+read -r rename_before _ < <(count_calls "$work/count.log" rename)
+exdev="rename:error=EXDEV:when=$((rename_before + 1))"
+rm -rf "$run_dir"
+mkdir "$run_dir"
+cp "$work/original.prg" "$run_dir/copy.prg"
+(cd "$run_dir" && strace -f -qq -o "$work/count2.log" -e inject="$exdev" "$binary" copy.prg \
+  >/dev/null)
+if ! cmp -s "$run_dir/copy.prg" "$work/expected.prg" || [[ -e $run_dir/indent.xxx ]]; then
+  report "exdev" "a rename failing with EXDEV did not end in a copy into place"
+fi
+for call in openat read write close fsync unlink fchmod newfstatat; do
+  # Only the calls of the copy, after the rename that failed, are new here.
+  read -r before after < <(count_calls "$work/count2.log" "$call" 'rename("indent.xxx"')
+  for ((n = 1; n <= after; ++n)); do
+    run_one "exdev+$call#$n=EIO" "$call" -e trace="$call,rename,rt_sigaction" \
+      -e inject="$exdev" -e inject="$call:error=EIO:when=$((before + n))"
+  done
+done
+# Both renames fail: the copy beside the source must go again.
+run_one "exdev-always" rename -e trace=rename,rt_sigaction -e inject=rename:error=EXDEV
+
+if ((outside_runs > 0)); then
+  echo "fault_sweep: $outside_runs runs failed a call outside the program itself" \
+    "(loader or runtime); only the source and the directory were checked for them"
+fi
+if ((failures > 0)); then
+  echo "fault_sweep: $failures invariant violations in $total_runs injected runs" >&2
+  exit 1
+fi
+echo "$total_runs injected runs, all invariants held"
