@@ -130,7 +130,9 @@ void BM_CopyLines(benchmark::State& state) {
   marqueth::open_writer(output, null_fd());
   for (auto _ : state) {
     rewind_input(input);
-    while (marqueth::read_line(reader, line)) marqueth::put_text(output, line.text, line.length);
+    while (marqueth::read_line(reader, line)) {
+      marqueth::put_line_piece(output, line.text, line.length, line.has_line_feed);
+    }
     marqueth::flush_writer(output);
   }
   report(state, input);

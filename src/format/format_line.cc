@@ -12,15 +12,15 @@ namespace marqueth {
 
 namespace {
 
-// Writes characters of one line (a line feed only as the last of them):
+// Writes characters of one line, and its line end where `ends_line`:
 // converted, then echoed, then to the file.
 // Conversion is skipped outright without its switches; the equals-sign and
 // TEXT states it keeps change nothing else.
-void write_text(char* text, size_t length, const RunOptions& options, FormatterState& state,
-                TextWriter& output, TextWriter& screen) {
+void write_text(char* text, size_t length, bool ends_line, const RunOptions& options,
+                FormatterState& state, TextWriter& output, TextWriter& screen) {
   if (converts_case(options)) convert_text(text, length, state.key, options, state);
-  echo(options, text, length, screen);
-  put_line_piece(output, text, length);
+  echo(options, text, length, ends_line, screen);
+  put_line_piece(output, text, length, ends_line);
 }
 
 void write_spaces(int64_t count, const RunOptions& options, TextWriter& output,
@@ -33,7 +33,6 @@ void write_spaces(int64_t count, const RunOptions& options, TextWriter& output,
 // and the indentation.
 void write_line_start(const RunOptions& options, FormatterState& state, TextWriter& output,
                       TextWriter& screen) {
-  make_key_from_head(state.head, state.key);
   BlockSpacing spacing = apply_block_rule(state.key, state);
   if (spacing.before) blank_before(options, state, output, screen);
   if (spacing.after) mark_closer(state);
@@ -49,7 +48,7 @@ void write_word(const char* word, size_t length, const RunOptions& options, Form
   if (length == 0) return;  // a missing second word has no bytes at all
   char copy[LINE_KEY_SIZE + LOAD_SLACK];
   std::memcpy(copy, word, length);
-  write_text(copy, length, options, state, output, screen);
+  write_text(copy, length, false, options, state, output, screen);
 }
 
 void write_kept_head(const RunOptions& options, FormatterState& state, TextWriter& output,
@@ -66,10 +65,30 @@ size_t count_leading_blanks(const SourceLine& line) {
   return find_neither(line.text, line.length, ' ', '\t');
 }
 
+// The usual case, a line that comes whole in one piece: the same steps as
+// below, with the key's words found where they stand.
+void format_whole_line(SourceLine& line, const RunOptions& options, FormatterState& state,
+                       TextWriter& output, TextWriter& screen) {
+  begin_line(state);
+  state.after_equals = 0;
+  size_t blanks = count_leading_blanks(line);
+  if (drop_if_blank(line, blanks, options, state)) return;
+  make_key_in_place(line.text + blanks, line.length - blanks, state.key);
+  write_line_start(options, state, output, screen);
+  write_text(line.text + blanks, line.length - blanks, line.has_line_feed, options, state, output,
+             screen);
+  after_line(state.key, state);
+  blank_after_line(options, state, output, screen);
+}
+
 }  // namespace
 
 void format_line(SourceLine& line, const RunOptions& options, FormatterState& state,
                  TextWriter& output, TextWriter& screen) {
+  if (state.line_stage == LINE_START && !line.continues) {
+    format_whole_line(line, options, state, output, screen);
+    return;
+  }
   constexpr size_t NO_HEAD_START = SOURCE_LINE_SIZE;
   size_t position = 0;
   size_t head_start = NO_HEAD_START;  // where the head began, if in this piece
@@ -96,6 +115,7 @@ void format_line(SourceLine& line, const RunOptions& options, FormatterState& st
       if (line.continues) return;  // the words of the key go on
       finish_head(state.head);
     }
+    make_key_from_head(state.head, state.key);
     write_line_start(options, state, output, screen);
     // Usually the whole head is in this piece and goes out with the rest.
     if (head_start != NO_HEAD_START) {
@@ -105,7 +125,8 @@ void format_line(SourceLine& line, const RunOptions& options, FormatterState& st
     }
     state.line_stage = LINE_BODY;
   }
-  write_text(line.text + position, line.length - position, options, state, output, screen);
+  write_text(line.text + position, line.length - position, line.has_line_feed, options, state,
+             output, screen);
   if (line.continues) return;
   after_line(state.key, state);
   blank_after_line(options, state, output, screen);

@@ -62,16 +62,14 @@ uint64_t folded_prefix(const char* word, size_t length) {
 }
 
 // The keyword the words make, if any.
-KeyKind classify(const LineHead& head) {
-  if (head.is_do) {
-    uint64_t second = folded_prefix(head.second_word, head.second_word_length);
-    if (head.second_word_length == 5 && second == keyword_number("while")) return KEY_DO_WHILE;
-    if (head.second_word_length == 4 && second == keyword_number("case")) return KEY_DO_CASE;
+KeyKind classify(bool is_do, const char* word, size_t length) {
+  uint64_t first = folded_prefix(word, length);
+  if (is_do) {
+    if (length == 5 && first == keyword_number("while")) return KEY_DO_WHILE;
+    if (length == 4 && first == keyword_number("case")) return KEY_DO_CASE;
     return KEY_OTHER;
   }
-  const char* word = head.first_word;
-  uint64_t first = folded_prefix(word, head.first_word_length);
-  switch (head.first_word_length) {
+  switch (length) {
     case 1:
       return word[0] == '@' ? KEY_AT : KEY_OTHER;
     case 2:
@@ -125,9 +123,26 @@ bool take_word(LineHead& head, const char*& word, size_t& word_length, size_t li
   return taken < length;
 }
 
+bool is_do_word(const char* word, size_t length) {
+  return length == 2 && upper(word[0]) == 'D' && upper(word[1]) == 'O';
+}
+
 void end_first_word(LineHead& head) {
-  head.is_do = head.first_word_length == 2 && upper(head.first_word[0]) == 'D' &&
-               upper(head.first_word[1]) == 'O';
+  head.is_do = is_do_word(head.first_word, head.first_word_length);
+}
+
+// The key: the deciding word (the first, or after DO the second) upper-cased
+// and followed by a space, "DO " before it for DO lines.
+void make_key(bool is_do, const char* word, size_t length, LineKey& key) {
+  key.length = 0;
+  if (is_do) {
+    std::memcpy(key.text, "DO ", 3);
+    key.length = 3;
+  }
+  append_upper(key, word, length);
+  key.text[key.length++] = ' ';
+  key.text[key.length] = 0;
+  key.kind = classify(is_do, word, length);
 }
 
 }  // namespace
@@ -183,32 +198,50 @@ void finish_head(LineHead& head) {
 }
 
 void make_key_from_head(const LineHead& head, LineKey& key) {
-  key.length = 0;
   if (head.is_do) {
-    std::memcpy(key.text, "DO ", 3);
-    key.length = 3;
-    append_upper(key, head.second_word, head.second_word_length);
+    make_key(true, head.second_word, head.second_word_length, key);
   } else {
-    append_upper(key, head.first_word, head.first_word_length);
+    make_key(false, head.first_word, head.first_word_length, key);
   }
-  key.text[key.length++] = ' ';
-  key.text[key.length] = 0;
-  key.kind = classify(head);
+}
+
+void make_key_in_place(const char* trimmed, size_t length, LineKey& key) {
+  size_t first_limit = length < FIRST_WORD_LIMIT ? length : FIRST_WORD_LIMIT;
+  size_t first_length = find_either(trimmed, first_limit, ' ', '\n');
+  if (!is_do_word(trimmed, first_length)) {
+    make_key(false, trimmed, first_length, key);
+    return;
+  }
+  // Only spaces lead to the second word; a line feed or the end leaves it empty.
+  size_t second_start = first_length + find_neither(trimmed + first_length,
+                                                    length - first_length, ' ', ' ');
+  size_t rest = length - second_start;
+  size_t second_length =
+      find_either(trimmed + second_start, rest < SECOND_WORD_LIMIT ? rest : SECOND_WORD_LIMIT,
+                  ' ', '\n');
+  make_key(true, trimmed + second_start, second_length, key);
 }
 
 LineKey make_line_key(const char* trimmed, size_t length) {
-  // Fed in chunks through a buffer with slack, as a long line comes in pieces.
-  char chunk[256 + LOAD_SLACK] = {};
+  constexpr size_t CHUNK_SIZE = 256;
+  char chunk[CHUNK_SIZE + LOAD_SLACK] = {};
+  LineKey key;
+  if (length <= CHUNK_SIZE) {
+    std::memcpy(chunk, trimmed, length);
+    make_key_in_place(chunk, length, key);
+    return key;
+  }
+  // Longer text is fed in chunks through the slack buffer, as a long line
+  // comes in pieces.
   LineHead head;
   start_head(head);
   for (size_t done = 0; done < length && head.stage != HEAD_COMPLETE;) {
-    size_t count = length - done < 256 ? length - done : 256;
+    size_t count = length - done < CHUNK_SIZE ? length - done : CHUNK_SIZE;
     std::memcpy(chunk, trimmed + done, count);
     feed_head(head, chunk, count);
     done += count;
   }
   finish_head(head);
-  LineKey key;
   make_key_from_head(head, key);
   return key;
 }

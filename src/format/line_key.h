@@ -69,8 +69,11 @@ size_t feed_head(LineHead& head, const char* text, size_t length);
 void finish_head(LineHead& head);
 void make_key_from_head(const LineHead& head, LineKey& key);
 
-// The key of a whole trimmed line. The head of a line being formatted must
-// lie in a buffer with LOAD_SLACK spare bytes; this one takes any text.
+// The key of a whole trimmed line that lies in a buffer with LOAD_SLACK
+// spare bytes: the same key as a LineHead fed with it, found in one go.
+void make_key_in_place(const char* trimmed, size_t length, LineKey& key);
+
+// The key of a whole trimmed line, anywhere in memory.
 LineKey make_line_key(const char* trimmed, size_t length);
 
 }  // namespace marqueth

@@ -10,8 +10,7 @@ void begin_line(FormatterState& state) {
 bool drop_if_blank(const SourceLine& line, size_t leading_blank_count, const RunOptions& options,
                    FormatterState& state) {
   if (options.drop_blank_lines == 0) return false;
-  bool blank = leading_blank_count == line.length || line.text[leading_blank_count] == '\n';
-  if (!blank) return false;
+  if (leading_blank_count != line.length) return false;
   --state.output_line_count;
   return true;
 }

@@ -21,7 +21,7 @@ void begin_line(FormatterState& state);
 
 // Under drop_blank_lines, drops a line that holds only spaces and tabs:
 // `leading_blank_count` of the piece's characters are blanks and nothing
-// but its line feed, if any, follows. True when the line is dropped.
+// follows them but the line end. True when the line is dropped.
 bool drop_if_blank(const SourceLine& line, size_t leading_blank_count, const RunOptions& options,
                    FormatterState& state);
 
@@ -36,10 +36,10 @@ void mark_closer(FormatterState& state);
 void show_number(const RunOptions& options, const FormatterState& state, TextWriter& screen);
 
 // Under echo_to_screen, the written text, spaces included, on the screen;
-// `text` is a piece of one line (a line feed only as its last byte).
-inline void echo(const RunOptions& options, const char* text, size_t length,
+// `text` is a piece of one line, and `ends_line` says its line feed follows.
+inline void echo(const RunOptions& options, const char* text, size_t length, bool ends_line,
                  TextWriter& screen) {
-  if (options.echo_to_screen != 0) put_line_piece(screen, text, length);
+  if (options.echo_to_screen != 0) put_line_piece(screen, text, length, ends_line);
 }
 inline void echo_spaces(const RunOptions& options, int64_t count, TextWriter& screen) {
   if (options.echo_to_screen != 0) put_spaces(screen, count);

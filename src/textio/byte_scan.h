@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -18,18 +19,23 @@
 
 namespace marqueth {
 
-constexpr size_t LOAD_SLACK = 16;
+constexpr size_t LOAD_SLACK = 64;
 
 #ifdef __SSE2__
 // The first index below `limit` whose byte `matches` (a mask of 16 bytes)
-// finds, or `limit`.
-template <typename Matcher>
+// finds, or `limit`; BLOCKS blocks of 16 a step.
+template <int BLOCKS, typename Matcher>
 inline size_t scan_blocks(const char* text, size_t limit, Matcher matches) {
-  for (size_t offset = 0; offset < limit; offset += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + offset));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(matches(bytes)));
+  static_assert(BLOCKS * 16 <= 64 && BLOCKS * 16 <= LOAD_SLACK, "a step reads within the slack");
+  for (size_t offset = 0; offset < limit; offset += 16 * BLOCKS) {
+    uint64_t mask = 0;
+    for (int block = 0; block < BLOCKS; ++block) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + offset + 16 * block));
+      mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(matches(bytes))))
+              << (16 * block);
+    }
     if (mask != 0) {
-      size_t found = offset + static_cast<size_t>(__builtin_ctz(mask));
+      size_t found = offset + static_cast<size_t>(__builtin_ctzll(mask));
       return found < limit ? found : limit;
     }
   }
@@ -41,10 +47,11 @@ inline __m128i byte_is(__m128i bytes, char value) {
 }
 #endif
 
-// The first of the four bytes `a`, `b`, `c`, `d`.
+// The first of the four bytes `a`, `b`, `c`, `d`. Made for finding line
+// ends: 64 bytes a step, so that most lines take one well-predicted step.
 inline size_t find_any_of(const char* text, size_t limit, char a, char b, char c, char d) {
 #ifdef __SSE2__
-  return scan_blocks(text, limit, [=](__m128i bytes) {
+  return scan_blocks<4>(text, limit, [=](__m128i bytes) {
     return _mm_or_si128(_mm_or_si128(byte_is(bytes, a), byte_is(bytes, b)),
                         _mm_or_si128(byte_is(bytes, c), byte_is(bytes, d)));
   });
@@ -61,7 +68,7 @@ inline size_t find_any_of(const char* text, size_t limit, char a, char b, char c
 // The first of the two bytes `a` and `b`.
 inline size_t find_either(const char* text, size_t limit, char a, char b) {
 #ifdef __SSE2__
-  return scan_blocks(text, limit, [=](__m128i bytes) {
+  return scan_blocks<1>(text, limit, [=](__m128i bytes) {
     return _mm_or_si128(byte_is(bytes, a), byte_is(bytes, b));
   });
 #else
@@ -72,7 +79,7 @@ inline size_t find_either(const char* text, size_t limit, char a, char b) {
 // The first byte that is neither `a` nor `b`.
 inline size_t find_neither(const char* text, size_t limit, char a, char b) {
 #ifdef __SSE2__
-  return scan_blocks(text, limit, [=](__m128i bytes) {
+  return scan_blocks<1>(text, limit, [=](__m128i bytes) {
     __m128i either = _mm_or_si128(byte_is(bytes, a), byte_is(bytes, b));
     return _mm_xor_si128(either, _mm_set1_epi8(-1));
   });
@@ -83,10 +90,11 @@ inline size_t find_neither(const char* text, size_t limit, char a, char b) {
 #endif
 }
 
-// Copies `length` bytes in blocks of 16: up to LOAD_SLACK - 1 bytes past
-// the end are read from `from` and written to `to`.
+// Copies `length` bytes in blocks of 64, so that most lines take one
+// well-predicted step: up to LOAD_SLACK - 1 bytes past the end are read
+// from `from` and written to `to`.
 inline void copy_blocks(char* to, const char* from, size_t length) {
-  for (size_t done = 0; done < length; done += 16) std::memcpy(to + done, from + done, 16);
+  for (size_t done = 0; done < length; done += 64) std::memcpy(to + done, from + done, 64);
 }
 
 }  // namespace marqueth

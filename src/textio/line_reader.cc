@@ -53,8 +53,7 @@ bool more_follows(LineReader& reader) {
 }
 
 // The usual line: it lies whole in the buffer, ends in LF or CR LF and
-// holds no other byte to drop, so it is used where it stands. The CR of a
-// CR LF becomes the line's LF.
+// holds no other byte to drop, so it is used where it stands.
 bool take_line_in_place(LineReader& reader, SourceLine& line) {
   char* run = reader.buffer + reader.position;
   size_t available = reader.filled - reader.position;
@@ -64,13 +63,13 @@ bool take_line_in_place(LineReader& reader, SourceLine& line) {
   if (run[end] == '\n') {
     reader.position += end + 1;
   } else if (run[end] == CARRIAGE_RETURN && end + 1 < available && run[end + 1] == '\n') {
-    run[end] = '\n';
     reader.position += end + 2;
   } else {
     return false;
   }
   line.text = run;
-  line.length = end + 1;
+  line.length = end;
+  line.has_line_feed = true;
   line.continues = false;
   return true;
 }
@@ -80,6 +79,7 @@ bool take_line_in_place(LineReader& reader, SourceLine& line) {
 bool gather_line(LineReader& reader, SourceLine& line) {
   size_t stored = 0;
   bool ended_by_line_feed = false;
+  // The line feed counts as one of the SOURCE_LINE_MAX characters.
   while (stored < SOURCE_LINE_MAX && !ended_by_line_feed && !reader.at_end) {
     if (reader.position == reader.filled && !refill(reader)) break;
     const char* run = reader.buffer + reader.position;
@@ -94,7 +94,6 @@ bool gather_line(LineReader& reader, SourceLine& line) {
     unsigned char stop = static_cast<unsigned char>(run[count]);
     ++reader.position;
     if (stop == '\n') {
-      line.storage[stored++] = '\n';
       ended_by_line_feed = true;
     } else if (stop == CTRL_Z) {
       reader.at_end = true;
@@ -102,8 +101,9 @@ bool gather_line(LineReader& reader, SourceLine& line) {
   }
   line.text = line.storage;
   line.length = stored;
+  line.has_line_feed = ended_by_line_feed;
   line.continues = stored == SOURCE_LINE_MAX && !ended_by_line_feed && more_follows(reader);
-  return stored > 0;
+  return stored > 0 || ended_by_line_feed;
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ std::vector<Piece> read_pieces(int fd, int* error = nullptr) {
   SourceLine line;
   while (read_line(*reader, line)) {
     EXPECT_LE(line.length, SOURCE_LINE_MAX);
-    pieces.push_back({std::string(line.text, line.length), line.continues});
+    std::string text(line.text, line.length);
+    if (line.has_line_feed) text += '\n';
+    pieces.push_back({text, line.continues});
   }
   EXPECT_TRUE(reader->at_end);
   EXPECT_FALSE(read_line(*reader, line)) << "the end of the input stays the end";
@@ -152,7 +154,8 @@ TEST(LineReader, NothingAfterCtrlZIsRead) {
   open_reader(*reader, fds[0]);
   SourceLine line;
   ASSERT_TRUE(read_line(*reader, line));
-  EXPECT_EQ(std::string(line.text, line.length), "A\n");
+  EXPECT_EQ(std::string(line.text, line.length), "A");
+  EXPECT_TRUE(line.has_line_feed);
   EXPECT_FALSE(read_line(*reader, line));
   EXPECT_TRUE(reader->at_end);
   EXPECT_EQ(reader->error, 0);

@@ -66,19 +66,17 @@ void put_text(TextWriter& writer, const char* text, size_t length) {
   }
 }
 
-void put_line_piece(TextWriter& writer, const char* text, size_t length) {
-  bool ends_line = length > 0 && text[length - 1] == '\n';
-  size_t run = ends_line ? length - 1 : length;
-  if (writer.used + run + 2 <= TEXT_WRITER_BUFFER_SIZE) {
-    copy_blocks(writer.buffer + writer.used, text, run);
-    writer.used += run;
+void put_line_piece(TextWriter& writer, const char* text, size_t length, bool ends_line) {
+  if (writer.used + length + 2 <= TEXT_WRITER_BUFFER_SIZE) {
+    copy_blocks(writer.buffer + writer.used, text, length);
+    writer.used += length;
     if (ends_line) {
       writer.buffer[writer.used++] = '\r';
       writer.buffer[writer.used++] = '\n';
     }
     return;
   }
-  append(writer, text, run);
+  append(writer, text, length);
   if (ends_line) append(writer, "\r\n", 2);
 }
 

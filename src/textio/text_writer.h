@@ -18,7 +18,7 @@ namespace marqueth {
 
 constexpr size_t TEXT_WRITER_BUFFER_SIZE = 256 * 1024;
 // Room behind the buffer for copies in whole blocks (see byte_scan.h).
-constexpr size_t TEXT_WRITER_SLACK = 64;
+constexpr size_t TEXT_WRITER_SLACK = LOAD_SLACK;
 
 struct TextWriter {
   int fd;
@@ -31,10 +31,10 @@ void open_writer(TextWriter& writer, int fd);
 
 // Writes `length` bytes of `text`, each line feed as CR LF.
 void put_text(TextWriter& writer, const char* text, size_t length);
-// Writes a piece of a line, a text with no line feed but possibly its last
-// byte: the same bytes as put_text, without looking for line feeds. The
-// text lies in a buffer with LOAD_SLACK spare bytes behind it.
-void put_line_piece(TextWriter& writer, const char* text, size_t length);
+// Writes a piece of a line, a text without line feeds, and then, if
+// `ends_line`, the line end CR LF; the text lies in a buffer with
+// LOAD_SLACK spare bytes behind it.
+void put_line_piece(TextWriter& writer, const char* text, size_t length, bool ends_line);
 // Writes a zero-terminated text, each line feed as CR LF.
 void put_text(TextWriter& writer, const char* text);
 void put_spaces(TextWriter& writer, int64_t count);
