@@ -61,6 +61,50 @@ uint64_t folded_prefix(const char* word, size_t length) {
   return (value | 0x2020202020202020ULL) & kept_bytes;
 }
 
+// The first-word keywords in a table that the word's folded first eight
+// bytes index through a multiplicative hash, under which no two keywords
+// share a slot: a word is a keyword exactly when it equals its slot's.
+// This costs no branch per keyword, and none on the word's length.
+struct KeywordSlot {
+  uint64_t folded;  // the keyword's first eight bytes, as folded_prefix gives them
+  size_t length;
+  KeyKind kind;
+};
+
+struct KeywordTable {
+  KeywordSlot slots[16];
+};
+
+constexpr uint64_t KEYWORD_HASH = 0x9b08923d10c67fd9ULL;
+
+constexpr size_t keyword_slot(uint64_t folded) {
+  return static_cast<size_t>((folded * KEYWORD_HASH) >> 60);
+}
+
+template <size_t SIZE>
+constexpr void add_keyword(KeywordTable& table, const char (&keyword)[SIZE], KeyKind kind) {
+  // "@" folds like a letter here; classify tells it from "`" by its raw byte.
+  uint64_t folded = keyword_number(keyword) | (0x2020202020202020ULL >> (8 * (8 - (SIZE - 1 < 8 ? SIZE - 1 : 8))));
+  table.slots[keyword_slot(folded)] = {folded, SIZE - 1, kind};
+}
+
+constexpr KeywordTable make_keyword_table() {
+  KeywordTable table{};
+  add_keyword(table, "if", KEY_IF);
+  add_keyword(table, "else", KEY_ELSE);
+  add_keyword(table, "endif", KEY_ENDIF);
+  add_keyword(table, "enddo", KEY_ENDDO);
+  add_keyword(table, "case", KEY_CASE);
+  add_keyword(table, "otherwise", KEY_OTHERWISE);
+  add_keyword(table, "endcase", KEY_ENDCASE);
+  add_keyword(table, "text", KEY_TEXT);
+  add_keyword(table, "endtext", KEY_ENDTEXT);
+  add_keyword(table, "@", KEY_AT);
+  return table;
+}
+
+constexpr KeywordTable KEYWORD_TABLE = make_keyword_table();
+
 // The keyword the words make, if any.
 KeyKind classify(bool is_do, const char* word, size_t length) {
   uint64_t first = folded_prefix(word, length);
@@ -69,27 +113,11 @@ KeyKind classify(bool is_do, const char* word, size_t length) {
     if (length == 4 && first == keyword_number("case")) return KEY_DO_CASE;
     return KEY_OTHER;
   }
-  switch (length) {
-    case 1:
-      return word[0] == '@' ? KEY_AT : KEY_OTHER;
-    case 2:
-      return first == keyword_number("if") ? KEY_IF : KEY_OTHER;
-    case 4:
-      if (first == keyword_number("else")) return KEY_ELSE;
-      if (first == keyword_number("case")) return KEY_CASE;
-      return first == keyword_number("text") ? KEY_TEXT : KEY_OTHER;
-    case 5:
-      if (first == keyword_number("endif")) return KEY_ENDIF;
-      return first == keyword_number("enddo") ? KEY_ENDDO : KEY_OTHER;
-    case 7:
-      if (first == keyword_number("endcase")) return KEY_ENDCASE;
-      return first == keyword_number("endtext") ? KEY_ENDTEXT : KEY_OTHER;
-    case 9:
-      return first == keyword_number("otherwis") && (word[8] | 0x20) == 'e' ? KEY_OTHERWISE
-                                                                           : KEY_OTHER;
-    default:
-      return KEY_OTHER;
-  }
+  const KeywordSlot& slot = KEYWORD_TABLE.slots[keyword_slot(first)];
+  bool same = slot.folded == first && slot.length == length;
+  if (length == 1) same = same && word[0] == '@';
+  if (length == 9) same = same && (word[8] | 0x20) == 'e';
+  return same ? slot.kind : KEY_OTHER;
 }
 
 bool is_kept(const LineHead& head, const char* word) {

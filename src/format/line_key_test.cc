@@ -58,6 +58,34 @@ TEST(LineKey, FirstWordUpperCasedAndFollowedByOneSpace) {
   }
 }
 
+// Keywords are found by their folded bytes: each in mixed case is found,
+// and a word one byte off from it, or that folds like it, is not.
+TEST(LineKey, KeywordsInAnyCaseAndTheirNearMisses) {
+  const KeyCase cases[] = {
+      {"oThErWiSe\n", "OTHERWISE ", KEY_OTHERWISE},
+      {"OTHERWISF\n", "OTHERWISF ", KEY_OTHER},
+      {"OTHERWISEE\n", "OTHERWISEE ", KEY_OTHER},
+      {"OTHERWIS\n", "OTHERWIS ", KEY_OTHER},
+      {"EndText\n", "ENDTEXT ", KEY_ENDTEXT},
+      {"ENDTEXt\n", "ENDTEXT ", KEY_ENDTEXT},
+      {"ENDTEX\x14\n", "ENDTEX\x14 ", KEY_OTHER},  // 0x14 | 0x20 is no letter
+      {"`\n", "` ", KEY_OTHER},                      // folds as @ does
+      {"@\n", "@ ", KEY_AT},
+      {"iF\n", "IF ", KEY_IF},
+      {"I\x06\n", "I\x06 ", KEY_OTHER},  // 0x06 | 0x20 is "&", not "f"
+      {"cAsE\n", "CASE ", KEY_CASE},
+      {"Do CaSe\n", "DO CASE ", KEY_DO_CASE},
+      {"do whilE\n", "DO WHILE ", KEY_DO_WHILE},
+      {"do WHIL\n", "DO WHIL ", KEY_OTHER},
+      {"do case\x7f\n", "DO CASE\x7f ", KEY_OTHER},
+  };
+  for (const KeyCase& c : cases) {
+    LineKey key = make_line_key(c.trimmed, std::strlen(c.trimmed));
+    EXPECT_EQ(key.text, std::string(c.key)) << c.trimmed;
+    EXPECT_EQ(key.kind, c.kind) << c.trimmed;
+  }
+}
+
 TEST(LineKey, DoLinesTakeTheSecondWord) {
   const KeyCase cases[] = {
       {"DO WHILE .T.\n", "DO WHILE ", KEY_DO_WHILE},
