@@ -28,7 +28,8 @@ if ! command -v strace >/dev/null 2>&1; then
 fi
 
 # Leak checking at exit needs ptrace for itself, which strace holds.
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# LeakSanitizer cannot run under ptrace; the last setting wins.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/marqueth-fault-sweep-XXXXXX")
 trap 'rm -rf "$work"' EXIT
