@@ -27,8 +27,8 @@ if ! command -v strace >/dev/null 2>&1; then
   exit 77
 fi
 
-# Leak checking at exit needs ptrace for itself, which strace holds.
-# LeakSanitizer cannot run under ptrace; the last setting wins.
+# Leak checking at exit needs ptrace for itself, which strace holds; the
+# last setting wins, so it stays off whatever the caller set.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/marqueth-fault-sweep-XXXXXX")
