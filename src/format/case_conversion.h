@@ -19,7 +19,19 @@ inline bool converts_case(const RunOptions& options) {
   return options.to_upper != 0 || options.to_lower != 0;
 }
 
-// Converts the next `length` characters of the line in place, in order.
+// Of the next `length` characters of the line, how many from the first on
+// take the case change; the rest keep their letters. Keeps the equals-sign
+// and TEXT states as the characters pass.
+size_t convertible_prefix(const char* text, size_t length, const LineKey& key,
+                          const RunOptions& options, FormatterState& state);
+
+// Changes the letters of text[0, count) to the case the switches ask for.
+// The text lies in a buffer with LOAD_SLACK spare bytes: the bytes after
+// `count` are read and written back unchanged.
+void change_case(char* text, size_t count, const RunOptions& options);
+
+// Converts the next `length` characters of the line in place, in order
+// (a buffer with slack, as for change_case).
 void convert_text(char* text, size_t length, const LineKey& key, const RunOptions& options,
                   FormatterState& state);
 

@@ -7,20 +7,32 @@
 #include "format/line_key.h"
 #include "format/line_output.h"
 #include "textio/byte_scan.h"
+#include "textio/text_writer.h"
 
 namespace marqueth {
 
 namespace {
 
-// Writes characters of one line, and its line end where `ends_line`:
-// converted, then echoed, then to the file.
-// Conversion is skipped outright without its switches; the equals-sign and
-// TEXT states it keeps change nothing else.
-void write_text(char* text, size_t length, bool ends_line, const RunOptions& options,
+// Writes characters of one line to one writer, the first `convert` of them
+// in the switches' letter case, and its line end where `ends_line`. The case
+// is changed in the writer's copy, so the line itself is never stored to.
+void put_converted(TextWriter& writer, const char* text, size_t length, size_t convert,
+                   bool ends_line, const RunOptions& options) {
+  char* copy = reserve_text(writer, length);
+  copy_blocks(copy, text, length);
+  if (convert > 0) change_case(copy, convert, options);
+  if (ends_line) put_line_end(writer);
+}
+
+// Writes characters of one line: converted, then echoed, then to the file.
+// Without a case switch the conversion is skipped outright; the equals-sign
+// and TEXT states it keeps change nothing else.
+void write_text(const char* text, size_t length, bool ends_line, const RunOptions& options,
                 FormatterState& state, TextWriter& output, TextWriter& screen) {
-  if (converts_case(options)) convert_text(text, length, state.key, options, state);
-  echo(options, text, length, ends_line, screen);
-  put_line_piece(output, text, length, ends_line);
+  size_t convert =
+      converts_case(options) ? convertible_prefix(text, length, state.key, options, state) : 0;
+  if (options.echo_to_screen != 0) put_converted(screen, text, length, convert, ends_line, options);
+  put_converted(output, text, length, convert, ends_line, options);
 }
 
 void write_spaces(int64_t count, const RunOptions& options, TextWriter& output,
@@ -41,14 +53,10 @@ void write_line_start(const RunOptions& options, FormatterState& state, TextWrit
 }
 
 // A word of the key as it stood in the line, for a line whose head came in
-// more than one piece; converted in a copy, as the head's words are not
-// the line's own.
+// more than one piece.
 void write_word(const char* word, size_t length, const RunOptions& options, FormatterState& state,
                 TextWriter& output, TextWriter& screen) {
-  if (length == 0) return;  // a missing second word has no bytes at all
-  char copy[LINE_KEY_SIZE + LOAD_SLACK];
-  std::memcpy(copy, word, length);
-  write_text(copy, length, false, options, state, output, screen);
+  write_text(word, length, false, options, state, output, screen);
 }
 
 void write_kept_head(const RunOptions& options, FormatterState& state, TextWriter& output,

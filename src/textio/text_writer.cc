@@ -66,18 +66,20 @@ void put_text(TextWriter& writer, const char* text, size_t length) {
   }
 }
 
+char* reserve_text(TextWriter& writer, size_t length) {
+  if (writer.used + length > TEXT_WRITER_BUFFER_SIZE) spill_writer(writer);
+  char* room = writer.buffer + writer.used;
+  writer.used += length;
+  return room;
+}
+
 void put_line_piece(TextWriter& writer, const char* text, size_t length, bool ends_line) {
-  if (writer.used + length + 2 <= TEXT_WRITER_BUFFER_SIZE) {
-    copy_blocks(writer.buffer + writer.used, text, length);
-    writer.used += length;
-    if (ends_line) {
-      writer.buffer[writer.used++] = '\r';
-      writer.buffer[writer.used++] = '\n';
-    }
-    return;
+  if (length <= TEXT_WRITER_BUFFER_SIZE) {
+    copy_blocks(reserve_text(writer, length), text, length);
+  } else {
+    append(writer, text, length);
   }
-  append(writer, text, length);
-  if (ends_line) append(writer, "\r\n", 2);
+  if (ends_line) put_line_end(writer);
 }
 
 void put_text(TextWriter& writer, const char* text) {

@@ -31,6 +31,11 @@ void open_writer(TextWriter& writer, int fd);
 
 // Writes `length` bytes of `text`, each line feed as CR LF.
 void put_text(TextWriter& writer, const char* text, size_t length);
+// Room for `length` bytes of text without line feeds (at most the buffer's
+// size), with slack behind it, for the caller to fill: they count as
+// written. Where the writer has failed, the room is there but discarded.
+char* reserve_text(TextWriter& writer, size_t length);
+
 // Writes a piece of a line, a text without line feeds, and then, if
 // `ends_line`, the line end CR LF; the text lies in a buffer with
 // LOAD_SLACK spare bytes behind it.
@@ -47,6 +52,13 @@ void put_number(TextWriter& writer, int64_t value, int width);
 bool flush_writer(TextWriter& writer);
 
 void spill_writer(TextWriter& writer);
+
+// The line end, CR LF.
+inline void put_line_end(TextWriter& writer) {
+  if (writer.used + 2 > TEXT_WRITER_BUFFER_SIZE) spill_writer(writer);
+  writer.buffer[writer.used++] = '\r';
+  writer.buffer[writer.used++] = '\n';
+}
 
 inline void put_char(TextWriter& writer, char c) {
   // Room for CR LF is kept so that a line feed needs a single check.
