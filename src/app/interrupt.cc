@@ -1,7 +1,8 @@
 #include "app/interrupt.h"
 
-#include <csignal>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace marqueth {
 

@@ -1,13 +1,14 @@
 #include "app/replace.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/interrupt.h"
 
@@ -20,10 +21,9 @@ constexpr size_t COPY_BUFFER_SIZE = 64 * 1024;
 // "<directory of the source>/.indent.XXXXXX", the pattern for mkostemp.
 int make_neighbour_pattern(const char* source_name, char (&pattern)[PATH_MAX]) {
   const char* slash = std::strrchr(source_name, '/');
-  int length = slash == nullptr
-                   ? std::snprintf(pattern, sizeof pattern, "./.indent.XXXXXX")
-                   : std::snprintf(pattern, sizeof pattern, "%.*s/.indent.XXXXXX",
-                                   static_cast<int>(slash - source_name), source_name);
+  int length = slash == nullptr ? std::snprintf(pattern, sizeof pattern, "./.indent.XXXXXX")
+                                : std::snprintf(pattern, sizeof pattern, "%.*s/.indent.XXXXXX",
+                                                static_cast<int>(slash - source_name), source_name);
   return length < 0 || length >= static_cast<int>(sizeof pattern) ? ENAMETOOLONG : 0;
 }
 

@@ -1,10 +1,11 @@
 #include "app/run.h"
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include "app/interrupt.h"
 #include "app/options.h"
@@ -56,8 +57,8 @@ void format_all_lines(const RunOptions& options, FormatterState& state) {
   }
 }
 
-int format_and_replace(const char* source_name, int source_fd, mode_t source_mode,
-                       TempFile& temp, const RunOptions& options) {
+int format_and_replace(const char* source_name, int source_fd, mode_t source_mode, TempFile& temp,
+                       const RunOptions& options) {
   mode_t mode = replacement_mode(source_mode);
   if (fchmod(temp.fd, mode) != 0) return fail("Cannot open temp file !\n", errno);
   show_start(options, source_name, screen);

@@ -40,7 +40,8 @@ void change_case(char* text, size_t count, const RunOptions& options) {
     __m128i letters =
         _mm_and_si128(_mm_cmpgt_epi8(bytes, before_first), _mm_cmplt_epi8(bytes, after_last));
     size_t left = count - done;
-    __m128i in_range = _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(left < 16 ? left : 16)));
+    __m128i in_range =
+        _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(left < 16 ? left : 16)));
     bytes = _mm_xor_si128(bytes, _mm_and_si128(_mm_and_si128(letters, in_range), case_bit));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(text + done), bytes);
   }

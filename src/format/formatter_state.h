@@ -25,10 +25,10 @@ struct BlockCounters {
 
 // How far format_line has come with the current line.
 enum LineStage : int {
-  LINE_START,            // no piece of the line seen yet
-  LINE_LEADING_BLANKS,   // skipping the spaces and tabs it starts with
-  LINE_HEAD,             // collecting the words of its key
-  LINE_BODY,             // key known and indentation written
+  LINE_START,           // no piece of the line seen yet
+  LINE_LEADING_BLANKS,  // skipping the spaces and tabs it starts with
+  LINE_HEAD,            // collecting the words of its key
+  LINE_BODY,            // key known and indentation written
 };
 
 struct FormatterState {
@@ -36,10 +36,10 @@ struct FormatterState {
   int64_t line_indent;  // indentation in columns of the line being written
   int case_seen;        // a CASE or OTHERWISE came since the last DO CASE
   BlockCounters block_counters;
-  int in_text_block;   // between a TEXT line and the next ENDTEXT line
-  int after_equals;    // per line: an equals sign has been met
+  int in_text_block;  // between a TEXT line and the next ENDTEXT line
+  int after_equals;   // per line: an equals sign has been met
   int64_t output_line_count;
-  int blank_after;     // per line: a blank line follows it (a closer)
+  int blank_after;  // per line: a blank line follows it (a closer)
 
   int line_stage;  // a LineStage
   LineHead head;

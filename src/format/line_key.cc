@@ -84,7 +84,8 @@ constexpr size_t keyword_slot(uint64_t folded) {
 template <size_t SIZE>
 constexpr void add_keyword(KeywordTable& table, const char (&keyword)[SIZE], KeyKind kind) {
   // "@" folds like a letter here; classify tells it from "`" by its raw byte.
-  uint64_t folded = keyword_number(keyword) | (0x2020202020202020ULL >> (8 * (8 - (SIZE - 1 < 8 ? SIZE - 1 : 8))));
+  uint64_t folded = keyword_number(keyword) |
+                    (0x2020202020202020ULL >> (8 * (8 - (SIZE - 1 < 8 ? SIZE - 1 : 8))));
   table.slots[keyword_slot(folded)] = {folded, SIZE - 1, kind};
 }
 
@@ -210,8 +211,8 @@ size_t feed_head(LineHead& head, const char* text, size_t length) {
     if (head.second_word == nullptr && is_kept(head, head.first_word)) {
       head.second_word = head.kept + head.first_word_length;
     }
-    if (take_word(head, head.second_word, head.second_word_length, SECOND_WORD_LIMIT, text,
-                  length, taken)) {
+    if (take_word(head, head.second_word, head.second_word_length, SECOND_WORD_LIMIT, text, length,
+                  taken)) {
       head.stage = HEAD_COMPLETE;
     } else {
       keep_words(head);
@@ -241,12 +242,11 @@ void make_key_in_place(const char* trimmed, size_t length, LineKey& key) {
     return;
   }
   // Only spaces lead to the second word; a line feed or the end leaves it empty.
-  size_t second_start = first_length + find_neither(trimmed + first_length,
-                                                    length - first_length, ' ', ' ');
+  size_t second_start =
+      first_length + find_neither(trimmed + first_length, length - first_length, ' ', ' ');
   size_t rest = length - second_start;
-  size_t second_length =
-      find_either(trimmed + second_start, rest < SECOND_WORD_LIMIT ? rest : SECOND_WORD_LIMIT,
-                  ' ', '\n');
+  size_t second_length = find_either(
+      trimmed + second_start, rest < SECOND_WORD_LIMIT ? rest : SECOND_WORD_LIMIT, ' ', '\n');
   make_key(true, trimmed + second_start, second_length, key);
 }
 

@@ -69,7 +69,7 @@ TEST(LineKey, KeywordsInAnyCaseAndTheirNearMisses) {
       {"EndText\n", "ENDTEXT ", KEY_ENDTEXT},
       {"ENDTEXt\n", "ENDTEXT ", KEY_ENDTEXT},
       {"ENDTEX\x14\n", "ENDTEX\x14 ", KEY_OTHER},  // 0x14 | 0x20 is no letter
-      {"`\n", "` ", KEY_OTHER},                      // folds as @ does
+      {"`\n", "` ", KEY_OTHER},                    // folds as @ does
       {"@\n", "@ ", KEY_AT},
       {"iF\n", "IF ", KEY_IF},
       {"I\x06\n", "I\x06 ", KEY_OTHER},  // 0x06 | 0x20 is "&", not "f"

@@ -63,8 +63,8 @@ void show_summary(const RunOptions& options, const FormatterState& state, const 
             "Errors found in IF constructs !\n");
   show_pair(screen, counters.do_while_count, " DO WHILE's\n", counters.enddo_count, " ENDDO's\n",
             "Errors found in DO WHILE constructs !\n");
-  show_pair(screen, counters.do_case_count, " DO CASE's\n", counters.endcase_count,
-            " ENDCASE's\n", "Errors found in DO CASE constructs !\n");
+  show_pair(screen, counters.do_case_count, " DO CASE's\n", counters.endcase_count, " ENDCASE's\n",
+            "Errors found in DO CASE constructs !\n");
 }
 
 }  // namespace marqueth

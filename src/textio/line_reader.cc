@@ -1,8 +1,9 @@
 #include "textio/line_reader.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "textio/byte_scan.h"
 

@@ -1,8 +1,9 @@
 #include "textio/text_writer.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace marqueth {
 
@@ -82,12 +83,11 @@ void put_line_piece(TextWriter& writer, const char* text, size_t length, bool en
   if (ends_line) put_line_end(writer);
 }
 
-void put_text(TextWriter& writer, const char* text) {
-  put_text(writer, text, std::strlen(text));
-}
+void put_text(TextWriter& writer, const char* text) { put_text(writer, text, std::strlen(text)); }
 
 void put_spaces(TextWriter& writer, int64_t count) {
-  static const char SPACES[TEXT_WRITER_SLACK + 1] = "                                                                ";
+  static const char SPACES[TEXT_WRITER_SLACK + 1] =
+      "                                                                ";
   constexpr int64_t SPACES_LENGTH = sizeof SPACES - 1;
   if (count <= 0) return;
   // The usual indentation: one fixed-size copy into the buffer's slack.
