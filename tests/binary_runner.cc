@@ -16,10 +16,13 @@ namespace marqueth_test {
 
 const char* marqueth_binary() { return MARQUETH_BINARY; }
 
-ScratchDir::ScratchDir() {
+std::string default_scratch_base() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/marqueth-test-XXXXXX";
+  return base != nullptr && *base != 0 ? base : "/tmp";
+}
+
+ScratchDir::ScratchDir(const std::string& base) {
+  std::string pattern = base + "/marqueth-test-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back(0);
   if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

@@ -8,11 +8,14 @@
 
 namespace marqueth_test {
 
-// A fresh directory under the system's temporary directory (TMPDIR or
-// /tmp), removed with everything in it when the object goes.
+// The system's temporary directory: TMPDIR, or /tmp.
+std::string default_scratch_base();
+
+// A fresh directory under `base`, removed with everything in it when the
+// object goes.
 class ScratchDir {
  public:
-  ScratchDir();
+  explicit ScratchDir(const std::string& base = default_scratch_base());
   ~ScratchDir();
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;

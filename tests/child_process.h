@@ -53,33 +53,12 @@ inline std::string whole_file(const std::string& path) {
   return content;
 }
 
-// A scratch directory for runs on files of many MiB: on /dev/shm where it is
-// a writable memory file system, so that the run's fsync of the whole text
-// does not wait for a disk; elsewhere the usual temporary directory.
-class BigScratchDir {
- public:
-  BigScratchDir() {
-    std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "";
-    if (base.empty()) {
-      const char* tmpdir = std::getenv("TMPDIR");
-      base = tmpdir != nullptr && *tmpdir != 0 ? tmpdir : "/tmp";
-    }
-    std::string pattern = base + "/marqueth-big-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    if (mkdtemp(buffer.data()) != nullptr) path_ = buffer.data();
-  }
-  ~BigScratchDir() {
-    if (!path_.empty()) shell("rm -rf '" + path_ + "'");
-  }
-  BigScratchDir(const BigScratchDir&) = delete;
-  BigScratchDir& operator=(const BigScratchDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+// Where scratch directories for runs on files of many MiB go: /dev/shm
+// where it is a writable memory file system, so that the run's fsync of the
+// whole text does not wait for a disk; elsewhere the usual place.
+inline std::string big_scratch_base() {
+  return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : default_scratch_base();
+}
 
 // Starts `argv` (argv[0] looked up on PATH) in `directory` with the given
 // umask; standard input is /dev/null. No core files are written, so that a

@@ -75,7 +75,7 @@ std::string command_file(size_t size, uint32_t seed) {
 
 // The formatted text of `source`, from a clean run in a directory of its own.
 std::string formatted(const std::string& source, const std::vector<std::string>& switches = {}) {
-  BigScratchDir dir;
+  ScratchDir dir(big_scratch_base());
   write_file(dir.file("clean.prg"), source);
   std::vector<std::string> arguments{"clean.prg"};
   arguments.insert(arguments.end(), switches.begin(), switches.end());
@@ -104,7 +104,7 @@ TEST(Robustness, KillAtAnyMomentLeavesTheWholeOldOrWholeNewText) {
   const std::string expected = formatted(original);
   ASSERT_NE(original, expected);
 
-  BigScratchDir dir;
+  ScratchDir dir(big_scratch_base());
   const std::string source = dir.file("big.prg");
   write_file(source, original);
   Clock::time_point start = Clock::now();
@@ -149,7 +149,7 @@ TEST(Robustness, InterruptingSignalsRemoveTheTempFileAndKeepTheSourceWhole) {
   const std::string expected = formatted(original);
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE("signal " + std::to_string(signal_number));
-    BigScratchDir dir;
+    ScratchDir dir(big_scratch_base());
     const std::string source = dir.file("big.prg");
     write_file(source, original);
     Child child = start_marqueth(dir.path(), {"big.prg"});
@@ -206,7 +206,7 @@ TEST(Robustness, EightRunsAtOnceInOneDirectoryEachGetTheirOwnText) {
     originals.push_back(command_file((2 + i % 3) << 20, 100 + i));
     expected.push_back(formatted(originals.back()));
   }
-  BigScratchDir dir;
+  ScratchDir dir(big_scratch_base());
   std::vector<Child> children;
   for (int i = 0; i < run_count; ++i) {
     write_file(dir.file("file" + std::to_string(i) + ".prg"), originals[i]);
@@ -320,7 +320,7 @@ TEST(Robustness, HostileBytesAndNamesAreFormattedByTheRules) {
   };
   for (const HostileCase& row : cases) {
     SCOPED_TRACE(row.description);
-    BigScratchDir dir;
+    ScratchDir dir(big_scratch_base());
     write_file(dir.file(row.file_name), row.content);
     Ending ending = run_marqueth_until(dir.path(), {row.file_name});
     EXPECT_EQ(ending.exit_status, 0);
