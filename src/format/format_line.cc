@@ -52,21 +52,16 @@ void write_line_start(const RunOptions& options, FormatterState& state, TextWrit
   if (state.line_indent > 0) write_spaces(state.line_indent, options, output, screen);
 }
 
-// A word of the key as it stood in the line, for a line whose head came in
-// more than one piece.
-void write_word(const char* word, size_t length, const RunOptions& options, FormatterState& state,
-                TextWriter& output, TextWriter& screen) {
-  write_text(word, length, false, options, state, output, screen);
-}
-
+// The words of the key as they stood in the line, for a line whose head
+// came in more than one piece.
 void write_kept_head(const RunOptions& options, FormatterState& state, TextWriter& output,
                      TextWriter& screen) {
   const LineHead& head = state.head;
-  write_word(head.first_word, head.first_word_length, options, state, output, screen);
+  write_text(head.first_word, head.first_word_length, false, options, state, output, screen);
   if (head.spaces_after_do > 0) {
     write_spaces(static_cast<int64_t>(head.spaces_after_do), options, output, screen);
   }
-  write_word(head.second_word, head.second_word_length, options, state, output, screen);
+  write_text(head.second_word, head.second_word_length, false, options, state, output, screen);
 }
 
 size_t count_leading_blanks(const SourceLine& line) {
@@ -75,7 +70,7 @@ size_t count_leading_blanks(const SourceLine& line) {
 
 // The usual case, a line that comes whole in one piece: the same steps as
 // below, with the key's words found where they stand.
-void format_whole_line(SourceLine& line, const RunOptions& options, FormatterState& state,
+void format_whole_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
                        TextWriter& output, TextWriter& screen) {
   begin_line(state);
   state.after_equals = 0;
@@ -91,7 +86,7 @@ void format_whole_line(SourceLine& line, const RunOptions& options, FormatterSta
 
 }  // namespace
 
-void format_line(SourceLine& line, const RunOptions& options, FormatterState& state,
+void format_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
                  TextWriter& output, TextWriter& screen) {
   if (state.line_stage == LINE_START && !line.continues) {
     format_whole_line(line, options, state, output, screen);

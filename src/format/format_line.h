@@ -6,7 +6,7 @@
 // including its line feed, and puts the blank line after a closer out.
 // A line in several pieces (`continues`) is handled as one line: nothing of
 // it is written until its key is known, it is indented once, and no byte of
-// it is lost. The line's text may be changed in place.
+// it is lost.
 #pragma once
 
 #include "format/formatter_state.h"
@@ -16,7 +16,7 @@
 
 namespace marqueth {
 
-void format_line(SourceLine& line, const RunOptions& options, FormatterState& state,
+void format_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
                  TextWriter& output, TextWriter& screen);
 
 }  // namespace marqueth
