@@ -4,10 +4,6 @@
 
 #include "textio/byte_scan.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace marqueth {
 
 namespace {
@@ -19,24 +15,13 @@ constexpr size_t SECOND_WORD_LIMIT = LINE_KEY_SIZE - 5;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Appends the upper-cased word, sixteen bytes at a time; the bytes stored
-// past its end are overwritten or cut off by the key's length.
+// Appends the upper-cased word; the bytes copied past its end are
+// overwritten or cut off by the key's length.
 void append_upper(LineKey& key, const char* word, size_t length) {
-#ifdef __SSE2__
-  const __m128i before_a = _mm_set1_epi8('a' - 1);
-  const __m128i after_z = _mm_set1_epi8('z' + 1);
-  const __m128i case_bit = _mm_set1_epi8(0x20);
-  for (size_t done = 0; done < length; done += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word + done));
-    // Signed compares: bytes above 127 are negative and never letters.
-    __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(bytes, before_a), _mm_cmplt_epi8(bytes, after_z));
-    bytes = _mm_xor_si128(bytes, _mm_and_si128(lower, case_bit));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(key.text + key.length + done), bytes);
-  }
+  char* place = key.text + key.length;
+  copy_blocks(place, word, length);
+  flip_case(place, length, 'a');
   key.length += length;
-#else
-  for (size_t i = 0; i < length; ++i) key.text[key.length++] = upper(word[i]);
-#endif
 }
 
 // A keyword of up to eight letters as a number, in lower case.
