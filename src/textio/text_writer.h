@@ -31,15 +31,6 @@ void open_writer(TextWriter& writer, int fd);
 
 // Writes `length` bytes of `text`, each line feed as CR LF.
 void put_text(TextWriter& writer, const char* text, size_t length);
-// Room for `length` bytes of text without line feeds (at most the buffer's
-// size), with slack behind it, for the caller to fill: they count as
-// written. Where the writer has failed, the room is there but discarded.
-char* reserve_text(TextWriter& writer, size_t length);
-
-// Writes a piece of a line, a text without line feeds, and then, if
-// `ends_line`, the line end CR LF; the text lies in a buffer with
-// LOAD_SLACK spare bytes behind it.
-void put_line_piece(TextWriter& writer, const char* text, size_t length, bool ends_line);
 // Writes a zero-terminated text, each line feed as CR LF.
 void put_text(TextWriter& writer, const char* text);
 void put_spaces(TextWriter& writer, int64_t count);
@@ -47,10 +38,22 @@ void put_spaces(TextWriter& writer, int64_t count);
 // and wider when it needs more digits ("%4d" is width 4, "%d" width 0).
 void put_number(TextWriter& writer, int64_t value, int width);
 
+// Writes a piece of a line, a text without line feeds, and then, if
+// `ends_line`, the line end CR LF; the text lies in a buffer with
+// LOAD_SLACK spare bytes behind it.
+void put_line_piece(TextWriter& writer, const char* text, size_t length, bool ends_line);
+
+// Room for `length` bytes of text without line feeds (at most the buffer's
+// size), with slack behind it, for the caller to fill: they count as
+// written. Where the writer has failed, the room is there but discarded.
+char* reserve_text(TextWriter& writer, size_t length);
+
 // Hands everything buffered to the descriptor; false when a write failed
 // now or earlier (the errno is in `error`).
 bool flush_writer(TextWriter& writer);
 
+// Hands the buffer to the descriptor to make room; a failure stays in
+// `error`.
 void spill_writer(TextWriter& writer);
 
 // The line end, CR LF.
