@@ -4,6 +4,7 @@
 
 #include "format/block_rules.h"
 #include "format/case_conversion.h"
+#include "format/line_head.h"
 #include "format/line_key.h"
 #include "format/line_output.h"
 #include "textio/byte_scan.h"

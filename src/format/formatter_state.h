@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "format/line_head.h"
 #include "format/line_key.h"
 
 namespace marqueth {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "format/line_head.h"
+
 namespace marqueth {
 namespace {
 
