@@ -14,9 +14,7 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 // Appends the upper-cased word; the bytes copied past its end are
 // overwritten or cut off by the key's length.
 void append_upper(LineKey& key, const char* word, size_t length) {
-  char* place = key.text + key.length;
-  copy_blocks(place, word, length);
-  flip_case(place, length, 'a');
+  copy_flipping_case(key.text + key.length, word, length, 'a');
   key.length += length;
 }
 

@@ -127,4 +127,25 @@ inline void flip_case(char* text, size_t count, char first_letter) {
 #endif
 }
 
+// Copies `length` bytes in blocks of 16, flipping the case of the letters
+// from `first_letter` on as flip_case does; bytes past `length` in `to` are
+// left as garbage, for the caller to overwrite or ignore.
+inline void copy_flipping_case(char* to, const char* from, size_t length, char first_letter) {
+#ifdef __SSE2__
+  const __m128i before_first = _mm_set1_epi8(static_cast<char>(first_letter - 1));
+  const __m128i after_last = _mm_set1_epi8(static_cast<char>(first_letter + 26));
+  const __m128i case_bit = _mm_set1_epi8(0x20);
+  for (size_t done = 0; done < length; done += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
+    __m128i letters =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, before_first), _mm_cmplt_epi8(bytes, after_last));
+    bytes = _mm_xor_si128(bytes, _mm_and_si128(letters, case_bit));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done), bytes);
+  }
+#else
+  std::memcpy(to, from, length);
+  flip_case(to, length, first_letter);
+#endif
+}
+
 }  // namespace marqueth

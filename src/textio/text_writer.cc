@@ -67,13 +67,6 @@ void put_text(TextWriter& writer, const char* text, size_t length) {
   }
 }
 
-char* reserve_text(TextWriter& writer, size_t length) {
-  if (writer.used + length > TEXT_WRITER_BUFFER_SIZE) spill_writer(writer);
-  char* room = writer.buffer + writer.used;
-  writer.used += length;
-  return room;
-}
-
 void put_line_piece(TextWriter& writer, const char* text, size_t length, bool ends_line) {
   if (length <= TEXT_WRITER_BUFFER_SIZE) {
     copy_blocks(reserve_text(writer, length), text, length);
@@ -85,20 +78,10 @@ void put_line_piece(TextWriter& writer, const char* text, size_t length, bool en
 
 void put_text(TextWriter& writer, const char* text) { put_text(writer, text, std::strlen(text)); }
 
-void put_spaces(TextWriter& writer, int64_t count) {
-  static const char SPACES[TEXT_WRITER_SLACK + 1] =
-      "                                                                ";
-  constexpr int64_t SPACES_LENGTH = sizeof SPACES - 1;
-  if (count <= 0) return;
-  // The usual indentation: one fixed-size copy into the buffer's slack.
-  if (count <= SPACES_LENGTH && writer.used + SPACES_LENGTH <= TEXT_WRITER_BUFFER_SIZE) {
-    std::memcpy(writer.buffer + writer.used, SPACES, SPACES_LENGTH);
-    writer.used += static_cast<size_t>(count);
-    return;
-  }
+void put_many_spaces(TextWriter& writer, int64_t count) {
   while (count > 0) {
-    size_t run = static_cast<size_t>(count < SPACES_LENGTH ? count : SPACES_LENGTH);
-    append(writer, SPACES, run);
+    size_t run = static_cast<size_t>(count < SPACE_BLOCK_LENGTH ? count : SPACE_BLOCK_LENGTH);
+    append(writer, SPACE_BLOCK, run);
     count -= static_cast<int64_t>(run);
   }
 }

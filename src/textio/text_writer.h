@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "textio/byte_scan.h"
 
@@ -33,7 +34,6 @@ void open_writer(TextWriter& writer, int fd);
 void put_text(TextWriter& writer, const char* text, size_t length);
 // Writes a zero-terminated text, each line feed as CR LF.
 void put_text(TextWriter& writer, const char* text);
-void put_spaces(TextWriter& writer, int64_t count);
 // Writes `value` in decimal, right-aligned in `width` columns with spaces
 // and wider when it needs more digits ("%4d" is width 4, "%d" width 0).
 void put_number(TextWriter& writer, int64_t value, int width);
@@ -43,11 +43,6 @@ void put_number(TextWriter& writer, int64_t value, int width);
 // LOAD_SLACK spare bytes behind it.
 void put_line_piece(TextWriter& writer, const char* text, size_t length, bool ends_line);
 
-// Room for `length` bytes of text without line feeds (at most the buffer's
-// size), with slack behind it, for the caller to fill: they count as
-// written. Where the writer has failed, the room is there but discarded.
-char* reserve_text(TextWriter& writer, size_t length);
-
 // Hands everything buffered to the descriptor; false when a write failed
 // now or earlier (the errno is in `error`).
 bool flush_writer(TextWriter& writer);
@@ -55,6 +50,34 @@ bool flush_writer(TextWriter& writer);
 // Hands the buffer to the descriptor to make room; a failure stays in
 // `error`.
 void spill_writer(TextWriter& writer);
+
+// Room for `length` bytes of text without line feeds (at most the buffer's
+// size), with slack behind it, for the caller to fill: they count as
+// written. Where the writer has failed, the room is there but discarded.
+inline char* reserve_text(TextWriter& writer, size_t length) {
+  if (writer.used + length > TEXT_WRITER_BUFFER_SIZE) spill_writer(writer);
+  char* room = writer.buffer + writer.used;
+  writer.used += length;
+  return room;
+}
+
+inline constexpr char SPACE_BLOCK[TEXT_WRITER_SLACK + 1] =
+    "                                                                ";
+constexpr int64_t SPACE_BLOCK_LENGTH = sizeof SPACE_BLOCK - 1;
+
+void put_many_spaces(TextWriter& writer, int64_t count);
+
+// Writes `count` spaces, none for 0 or less.
+inline void put_spaces(TextWriter& writer, int64_t count) {
+  if (count <= 0) return;
+  // The usual indentation: one fixed-size copy, its excess in the slack.
+  if (count <= SPACE_BLOCK_LENGTH && writer.used + SPACE_BLOCK_LENGTH <= TEXT_WRITER_BUFFER_SIZE) {
+    std::memcpy(writer.buffer + writer.used, SPACE_BLOCK, SPACE_BLOCK_LENGTH);
+    writer.used += static_cast<size_t>(count);
+    return;
+  }
+  put_many_spaces(writer, count);
+}
 
 // The line end, CR LF.
 inline void put_line_end(TextWriter& writer) {
