@@ -35,12 +35,9 @@ void mark_closer(FormatterState& state);
 // Under number_lines, the current line's number ("%4d ") on the screen.
 void show_number(const RunOptions& options, const FormatterState& state, TextWriter& screen);
 
-// Under echo_to_screen, the written text, spaces included, on the screen;
-// `text` is a piece of one line, and `ends_line` says its line feed follows.
-inline void echo(const RunOptions& options, const char* text, size_t length, bool ends_line,
-                 TextWriter& screen) {
-  if (options.echo_to_screen != 0) put_line_piece(screen, text, length, ends_line);
-}
+// Under echo_to_screen, the indentation on the screen too. (The line's
+// characters are echoed by the writing of the line itself, in the same
+// letter case as they go to the file.)
 inline void echo_spaces(const RunOptions& options, int64_t count, TextWriter& screen) {
   if (options.echo_to_screen != 0) put_spaces(screen, count);
 }
