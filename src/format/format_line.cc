@@ -14,11 +14,15 @@ namespace marqueth {
 
 namespace {
 
+// The helpers on every line's path are forced inline: left as calls, they
+// cost a tenth of the run's instructions.
+
 // Writes characters of one line to one writer, the first `convert` of them
 // in the switches' letter case, and its line end where `ends_line`. The case
 // is changed in the writer's copy, so the line itself is never stored to.
-void put_converted(TextWriter& writer, const char* text, size_t length, size_t convert,
-                   bool ends_line, const RunOptions& options) {
+[[gnu::always_inline]] inline void put_converted(TextWriter& writer, const char* text,
+                                                 size_t length, size_t convert, bool ends_line,
+                                                 const RunOptions& options) {
   char* copy = reserve_text(writer, length);
   copy_blocks(copy, text, length);
   if (convert > 0) change_case(copy, convert, options);
@@ -28,8 +32,9 @@ void put_converted(TextWriter& writer, const char* text, size_t length, size_t c
 // Writes characters of one line: converted, then echoed, then to the file.
 // Without a case switch the conversion is skipped outright; the equals-sign
 // and TEXT states it keeps change nothing else.
-void write_text(const char* text, size_t length, bool ends_line, const RunOptions& options,
-                FormatterState& state, TextWriter& output, TextWriter& screen) {
+[[gnu::always_inline]] inline void write_text(const char* text, size_t length, bool ends_line,
+                                              const RunOptions& options, FormatterState& state,
+                                              TextWriter& output, TextWriter& screen) {
   size_t convert =
       converts_case(options) ? convertible_prefix(text, length, state.key, options, state) : 0;
   if (options.echo_to_screen != 0) put_converted(screen, text, length, convert, ends_line, options);
@@ -44,8 +49,9 @@ void write_spaces(int64_t count, const RunOptions& options, TextWriter& output,
 
 // Once the key is known: the block rule, the blank line before, the number
 // and the indentation.
-void write_line_start(const RunOptions& options, FormatterState& state, TextWriter& output,
-                      TextWriter& screen) {
+[[gnu::always_inline]] inline void write_line_start(const RunOptions& options,
+                                                    FormatterState& state, TextWriter& output,
+                                                    TextWriter& screen) {
   BlockSpacing spacing = apply_block_rule(state.key, state);
   if (spacing.before) blank_before(options, state, output, screen);
   if (spacing.after) mark_closer(state);
