@@ -97,6 +97,18 @@ inline void copy_blocks(char* to, const char* from, size_t length) {
   for (size_t done = 0; done < length; done += 64) std::memcpy(to + done, from + done, 64);
 }
 
+#ifdef __SSE2__
+// The case bit (0x20) of each byte that is one of the 26 letters from
+// `first_letter` on, 0 for the others. Signed compares: bytes above 127 are
+// negative and never letters.
+inline __m128i case_bits_of_letters(__m128i bytes, char first_letter) {
+  __m128i letters =
+      _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(first_letter - 1))),
+                    _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(first_letter + 26))));
+  return _mm_and_si128(letters, _mm_set1_epi8(0x20));
+}
+#endif
+
 // Flips the letter case of the bytes of text[0, count) that are one of the
 // 26 letters from `first_letter` on ('a' makes them upper case, 'A' lower
 // case). Works in blocks of 16: up to LOAD_SLACK - 1 bytes past `count` are
@@ -104,18 +116,13 @@ inline void copy_blocks(char* to, const char* from, size_t length) {
 inline void flip_case(char* text, size_t count, char first_letter) {
 #ifdef __SSE2__
   const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i before_first = _mm_set1_epi8(static_cast<char>(first_letter - 1));
-  const __m128i after_last = _mm_set1_epi8(static_cast<char>(first_letter + 26));
-  const __m128i case_bit = _mm_set1_epi8(0x20);
   for (size_t done = 0; done < count; done += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + done));
-    // Signed compares: bytes above 127 are negative and never letters.
-    __m128i letters =
-        _mm_and_si128(_mm_cmpgt_epi8(bytes, before_first), _mm_cmplt_epi8(bytes, after_last));
     size_t left = count - done;
     __m128i in_count =
         _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(left < 16 ? left : 16)));
-    bytes = _mm_xor_si128(bytes, _mm_and_si128(_mm_and_si128(letters, in_count), case_bit));
+    bytes =
+        _mm_xor_si128(bytes, _mm_and_si128(case_bits_of_letters(bytes, first_letter), in_count));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(text + done), bytes);
   }
 #else
@@ -132,14 +139,9 @@ inline void flip_case(char* text, size_t count, char first_letter) {
 // left as garbage, for the caller to overwrite or ignore.
 inline void copy_flipping_case(char* to, const char* from, size_t length, char first_letter) {
 #ifdef __SSE2__
-  const __m128i before_first = _mm_set1_epi8(static_cast<char>(first_letter - 1));
-  const __m128i after_last = _mm_set1_epi8(static_cast<char>(first_letter + 26));
-  const __m128i case_bit = _mm_set1_epi8(0x20);
   for (size_t done = 0; done < length; done += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
-    __m128i letters =
-        _mm_and_si128(_mm_cmpgt_epi8(bytes, before_first), _mm_cmplt_epi8(bytes, after_last));
-    bytes = _mm_xor_si128(bytes, _mm_and_si128(letters, case_bit));
+    bytes = _mm_xor_si128(bytes, case_bits_of_letters(bytes, first_letter));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done), bytes);
   }
 #else
