@@ -131,7 +131,8 @@ void BM_CopyLines(benchmark::State& state) {
   for (auto _ : state) {
     rewind_input(input);
     while (marqueth::read_line(reader, line)) {
-      marqueth::put_line_piece(output, line.text, line.length, line.has_line_feed);
+      marqueth::copy_blocks(marqueth::reserve_text(output, line.length), line.text, line.length);
+      if (line.has_line_feed) marqueth::put_line_end(output);
     }
     marqueth::flush_writer(output);
   }

@@ -26,14 +26,9 @@ void change_case(char* text, size_t count, const RunOptions& options) {
   flip_case(text, count, options.to_lower != 0 ? 'A' : 'a');
 }
 
-void convert_text(char* text, size_t length, const LineKey& key, const RunOptions& options,
-                  FormatterState& state) {
-  change_case(text, convertible_prefix(text, length, key, options, state), options);
-}
-
 char convert_char(char c, const LineKey& key, const RunOptions& options, FormatterState& state) {
   char text[1 + LOAD_SLACK] = {c};
-  convert_text(text, 1, key, options, state);
+  change_case(text, convertible_prefix(text, 1, key, options, state), options);
   return text[0];
 }
 

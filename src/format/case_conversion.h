@@ -30,12 +30,9 @@ size_t convertible_prefix(const char* text, size_t length, const LineKey& key,
 // `count` are read and written back unchanged.
 void change_case(char* text, size_t count, const RunOptions& options);
 
-// Converts the next `length` characters of the line in place, in order
-// (a buffer with slack, as for change_case).
-void convert_text(char* text, size_t length, const LineKey& key, const RunOptions& options,
-                  FormatterState& state);
-
-// The same conversion for a single character.
+// The conversion of the line's next character, one at a time: the same
+// rules as convertible_prefix and change_case, which the formatter applies
+// to runs of characters.
 char convert_char(char c, const LineKey& key, const RunOptions& options, FormatterState& state);
 
 // After the line has been written: a TEXT line opens a TEXT block.

@@ -67,15 +67,6 @@ void put_text(TextWriter& writer, const char* text, size_t length) {
   }
 }
 
-void put_line_piece(TextWriter& writer, const char* text, size_t length, bool ends_line) {
-  if (length <= TEXT_WRITER_BUFFER_SIZE) {
-    copy_blocks(reserve_text(writer, length), text, length);
-  } else {
-    append(writer, text, length);
-  }
-  if (ends_line) put_line_end(writer);
-}
-
 void put_text(TextWriter& writer, const char* text) { put_text(writer, text, std::strlen(text)); }
 
 void put_many_spaces(TextWriter& writer, int64_t count) {

@@ -38,11 +38,6 @@ void put_text(TextWriter& writer, const char* text);
 // and wider when it needs more digits ("%4d" is width 4, "%d" width 0).
 void put_number(TextWriter& writer, int64_t value, int width);
 
-// Writes a piece of a line, a text without line feeds, and then, if
-// `ends_line`, the line end CR LF; the text lies in a buffer with
-// LOAD_SLACK spare bytes behind it.
-void put_line_piece(TextWriter& writer, const char* text, size_t length, bool ends_line);
-
 // Hands everything buffered to the descriptor; false when a write failed
 // now or earlier (the errno is in `error`).
 bool flush_writer(TextWriter& writer);
