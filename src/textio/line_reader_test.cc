@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Ctrl-Z and the bytes after it are never read from the descriptor.
 TEST(LineReader, NothingAfterCtrlZIsRead) {
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(make_pipe(fds), 0);
   const std::string bytes =
       "A\r\n\x1A"
       "B\r\n";
@@ -171,9 +171,14 @@ TEST(LineReader, ShortReadsGiveTheSameLinesAsOneRead) {
                       "ENDIF\r\n\x1A"
                       "junk";
   int fds[2];
+#ifdef O_DIRECT
   if (pipe2(fds, O_DIRECT) != 0) {
     ASSERT_EQ(pipe(fds), 0);
   }
+#else
+  // No packet mode: the short reads come where the reader overtakes the feeder.
+  ASSERT_EQ(make_pipe(fds), 0);
+#endif
   std::thread feeder([&] {
     size_t done = 0;
     for (size_t chunk = 1; done < input.size(); chunk = chunk % 7 + 1) {
@@ -205,12 +210,16 @@ TEST(LineReader, ShortReadsGiveTheSameLinesAsOneRead) {
 }
 
 TEST(LineReader, ReadErrorEndsTheInputWithItsErrno) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a directory cannot be opened as a descriptor on Windows";
+#else
   int directory = open(".", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(directory, 0);
   int error = 0;
   EXPECT_TRUE(read_pieces(directory, &error).empty());
   EXPECT_EQ(error, EISDIR);
   close(directory);
+#endif
 }
 
 }  // namespace

@@ -1,12 +1,22 @@
 // Test support, not part of the library: MemoryFile is an anonymous file in
 // memory (memfd) that a test fills with bytes, hands to a LineReader or a
 // TextWriter as a real descriptor, and reads back whole. It starts with the
-// file offset at 0 and closes its descriptor when it goes.
+// file offset at 0 and closes its descriptor when it goes. Windows has no
+// memfd: there it is a binary-mode temporary file that is deleted on close.
+// make_pipe opens a pipe that passes bytes unchanged on both systems.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
+
+#ifdef _WIN32
+#include <io.h>
+
+#include <cstdlib>
+#else
+#include <sys/mman.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -14,12 +24,39 @@
 
 namespace marqueth {
 
+// An unnamed file of the test's own, open for reading and writing, or -1.
+inline int open_scratch_file() {
+#ifdef _WIN32
+  // A name free when it is chosen can be taken by a test running beside
+  // this one before it is created: then the next free name is tried.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char* name = _tempnam(nullptr, "marqueth-test");
+    if (name == nullptr) return -1;
+    int fd = _open(name, _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_TEMPORARY | _O_NOINHERIT,
+                   _S_IREAD | _S_IWRITE);
+    std::free(name);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+#else
+  return memfd_create("marqueth-test", MFD_CLOEXEC);
+#endif
+}
+
+inline int make_pipe(int fds[2]) {
+#ifdef _WIN32
+  return _pipe(fds, 65536, _O_BINARY);
+#else
+  return pipe(fds);
+#endif
+}
+
 class MemoryFile {
  public:
   explicit MemoryFile(const std::string& content = std::string()) {
-    fd_ = memfd_create("marqueth-test", MFD_CLOEXEC);
+    fd_ = open_scratch_file();
     if (fd_ < 0) {
-      ADD_FAILURE() << "memfd_create failed: " << std::strerror(errno);
+      ADD_FAILURE() << "cannot make the memory file: " << std::strerror(errno);
       return;
     }
     size_t done = 0;
@@ -44,12 +81,15 @@ class MemoryFile {
   // Everything in the file, wherever its offset stands.
   std::string contents() const {
     std::string all;
+    const off_t offset = lseek(fd_, 0, SEEK_CUR);
+    lseek(fd_, 0, SEEK_SET);
     char chunk[4096];
     for (;;) {
-      ssize_t got = pread(fd_, chunk, sizeof chunk, static_cast<off_t>(all.size()));
+      ssize_t got = read(fd_, chunk, sizeof chunk);
       if (got <= 0) break;
       all.append(chunk, static_cast<size_t>(got));
     }
+    lseek(fd_, offset, SEEK_SET);
     return all;
   }
 

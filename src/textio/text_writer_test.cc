@@ -125,7 +125,11 @@ TEST(TextWriter, WritesAcrossAndBeyondTheBufferKeepEveryByteInOrder) {
 }
 
 TEST(TextWriter, WriteToReadOnlyDescriptorFailsWithItsErrno) {
+#ifdef _WIN32
+  int read_only = open("NUL", O_RDONLY);
+#else
   int read_only = open("/dev/null", O_RDONLY);
+#endif
   ASSERT_GE(read_only, 0);
   auto writer = std::make_unique<TextWriter>();
   open_writer(*writer, read_only);
@@ -136,29 +140,39 @@ TEST(TextWriter, WriteToReadOnlyDescriptorFailsWithItsErrno) {
 }
 
 // Once a write has failed, the writer keeps the first errno and sends
-// nothing more, even when the descriptor could take it again.
+// nothing more, even when the descriptor could take it again. The C runtime
+// on Windows reports a write to a pipe nobody reads as EINVAL.
+#ifdef _WIN32
+constexpr int BROKEN_PIPE_ERRNO = EINVAL;
+#else
+constexpr int BROKEN_PIPE_ERRNO = EPIPE;
+#endif
 TEST(TextWriter, FailedWriteIsStickyAndLaterOutputIsDiscarded) {
+#ifdef SIGPIPE
   void (*old_handler)(int) = std::signal(SIGPIPE, SIG_IGN);
+#endif
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(make_pipe(fds), 0);
   close(fds[0]);
   auto writer = std::make_unique<TextWriter>();
   open_writer(*writer, fds[1]);
   put_text(*writer, "IF X\n");
   EXPECT_FALSE(flush_writer(*writer));
-  EXPECT_EQ(writer->error, EPIPE);
+  EXPECT_EQ(writer->error, BROKEN_PIPE_ERRNO);
 
   // The same descriptor number now names a file that can be written.
   MemoryFile file;
-  ASSERT_EQ(dup2(file.fd(), fds[1]), fds[1]);
+  ASSERT_NE(dup2(file.fd(), fds[1]), -1);
   put_text(*writer, "ENDIF\n");
   std::string beyond_buffer(TEXT_WRITER_BUFFER_SIZE + 1, 'y');
   put_text(*writer, beyond_buffer.data(), beyond_buffer.size());
   EXPECT_FALSE(flush_writer(*writer));
-  EXPECT_EQ(writer->error, EPIPE);
+  EXPECT_EQ(writer->error, BROKEN_PIPE_ERRNO);
   EXPECT_EQ(file.contents(), "");
   close(fds[1]);
+#ifdef SIGPIPE
   std::signal(SIGPIPE, old_handler);
+#endif
 }
 
 }  // namespace
