@@ -2,12 +2,11 @@
 
 #include <unistd.h>
 
-#include <csignal>
-
 #include "app/directory_lock.h"
 #include "app/file_outcome.h"
 #include "app/format_file.h"
 #include "app/options.h"
+#include "app/process_setup.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {
@@ -48,8 +47,7 @@ int run_checked(int argument_count, const char* const* arguments) {
 }  // namespace
 
 int run(int argument_count, const char* const* arguments) {
-  // A reader of standard output that goes away must not end the run.
-  std::signal(SIGPIPE, SIG_IGN);
+  if (!prepare_process()) return EXIT_FAILED;
   open_writer(screen, STDOUT_FILENO);
   int status = run_checked(argument_count, arguments);
   flush_writer(screen);
