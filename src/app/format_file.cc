@@ -59,6 +59,11 @@ FileOutcome run_steps(FileRun& run) {
   if (error != 0) return {Failure::CANNOT_OPEN_TEMP, error};
   error = open_source(run.source_name, run.source);
   if (error != 0) return {Failure::CANNOT_OPEN_SOURCE, error};
+  // A source that opens as the file just made is a name that held nothing
+  // before ("indent.xxx" itself, or a dangling link to it).
+  if (run.source.status.st_dev == run.temp.device && run.source.status.st_ino == run.temp.inode) {
+    return {Failure::CANNOT_OPEN_SOURCE, ENOENT};
+  }
   mode_t mode = replacement_mode(run.source.status.st_mode);
   if (fchmod(run.temp.fd, mode) != 0) return {Failure::CANNOT_OPEN_TEMP, errno};
   FileOutcome written = write_formatted_text(run);
