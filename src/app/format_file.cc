@@ -64,11 +64,14 @@ FileOutcome run_steps(FileRun& run) {
   if (run.source.status.st_dev == run.temp.device && run.source.status.st_ino == run.temp.inode) {
     return {Failure::CANNOT_OPEN_SOURCE, ENOENT};
   }
-  mode_t mode = replacement_mode(run.source.status.st_mode);
-  if (fchmod(run.temp.fd, mode) != 0) return {Failure::CANNOT_OPEN_TEMP, errno};
+  error = give_source_access(run.temp.fd, run.source.status);
+  if (error != 0) return {Failure::CANNOT_OPEN_TEMP, error};
   FileOutcome written = write_formatted_text(run);
   if (written.failure != Failure::NONE) return written;
-  error = replace_source(run.temp, run.source_name, mode);
+  if (!caller_may_write(run.source_name, run.source.status)) {
+    return {Failure::CANNOT_REPLACE, EACCES};
+  }
+  error = replace_source(run.temp, run.source_name, run.source.status);
   if (error != 0) return {Failure::CANNOT_REPLACE, error};
   return {};
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "app/interrupt.h"
+#include "app/replacement_policy.h"
 
 namespace marqueth {
 
@@ -58,15 +59,15 @@ int reopen_temp(const TempFile& temp, int& fd) {
   return 0;
 }
 
-int fill_neighbour(int from_fd, int neighbour_fd, mode_t mode) {
-  int error = copy_all(from_fd, neighbour_fd);
-  if (error == 0 && fchmod(neighbour_fd, mode) != 0) error = errno;
+int fill_neighbour(int from_fd, int neighbour_fd, const struct stat& source) {
+  int error = give_source_access(neighbour_fd, source);
+  if (error == 0) error = copy_all(from_fd, neighbour_fd);
   if (error == 0 && fsync(neighbour_fd) != 0) error = errno;
   if (close(neighbour_fd) != 0 && error == 0) error = errno;
   return error;
 }
 
-int copy_into_place(const TempFile& temp, const char* target_name, mode_t mode) {
+int copy_into_place(const TempFile& temp, const char* target_name, const struct stat& source) {
   static char neighbour[PATH_MAX];
   int error = make_neighbour_pattern(target_name, neighbour);
   if (error != 0) return error;
@@ -83,7 +84,7 @@ int copy_into_place(const TempFile& temp, const char* target_name, mode_t mode) 
     return error;
   }
   set_interrupt_extra(neighbour);
-  error = fill_neighbour(from_fd, neighbour_fd, mode);
+  error = fill_neighbour(from_fd, neighbour_fd, source);
   close(from_fd);  // read only: nothing can be lost by its close
   if (error == 0 && rename(neighbour, target_name) != 0) error = errno;
   if (error != 0) unlink(neighbour);
@@ -93,13 +94,13 @@ int copy_into_place(const TempFile& temp, const char* target_name, mode_t mode) 
 
 }  // namespace
 
-int replace_source(TempFile& temp, const char* target_name, mode_t mode) {
+int replace_source(TempFile& temp, const char* target_name, const struct stat& source) {
   if (rename(TEMP_FILE_NAME, target_name) == 0) {
     temp.present = false;
     return 0;
   }
   if (errno != EXDEV) return errno;
-  return copy_into_place(temp, target_name, mode);
+  return copy_into_place(temp, target_name, source);
 }
 
 }  // namespace marqueth

@@ -9,12 +9,14 @@
 // nothing is left beside the source. Returns 0 or an errno value.
 #pragma once
 
-#include <sys/types.h>
+#include <sys/stat.h>
 
 #include "app/temp_file.h"
 
 namespace marqueth {
 
-int replace_source(TempFile& temp, const char* target_name, mode_t mode);
+// `source` is the status of the file being replaced, whose owner and access
+// a copy beside it gets.
+int replace_source(TempFile& temp, const char* target_name, const struct stat& source);
 
 }  // namespace marqueth
