@@ -68,10 +68,10 @@ FileOutcome run_steps(FileRun& run) {
   if (error != 0) return {Failure::CANNOT_OPEN_TEMP, error};
   FileOutcome written = write_formatted_text(run);
   if (written.failure != Failure::NONE) return written;
-  if (!caller_may_write(run.source_name, run.source.status)) {
+  if (!caller_may_write(run.source.target_name, run.source.status)) {
     return {Failure::CANNOT_REPLACE, EACCES};
   }
-  error = replace_source(run.temp, run.source_name, run.source.status);
+  error = replace_source(run.temp, run.source.target_name, run.source.status);
   if (error != 0) return {Failure::CANNOT_REPLACE, error};
   return {};
 }

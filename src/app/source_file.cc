@@ -4,17 +4,33 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace marqueth {
 
+namespace {
+
+int find_target(const char* source_name, SourceFile& source) {
+  source.target_name = source_name;
+  struct stat name_status;
+  if (lstat(source_name, &name_status) != 0) return errno;
+  if (!S_ISLNK(name_status.st_mode)) return 0;
+  if (realpath(source_name, source.resolved_name) == nullptr) return errno;
+  source.target_name = source.resolved_name;
+  return 0;
+}
+
+}  // namespace
+
 int open_source(const char* source_name, SourceFile& source) {
-  source = SourceFile{};
+  source.fd = -1;
+  source.target_name = source_name;
   source.fd = open(source_name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (source.fd < 0) return errno;
   if (fstat(source.fd, &source.status) != 0) return errno;
   if (!S_ISREG(source.status.st_mode) && !S_ISDIR(source.status.st_mode)) return EINVAL;
   if (fcntl(source.fd, F_SETFL, 0) != 0) return errno;
-  return 0;
+  return find_target(source_name, source);
 }
 
 void close_source(SourceFile& source) {
