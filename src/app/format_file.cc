@@ -72,13 +72,24 @@ FileOutcome run_steps(FileRun& run) {
     return {Failure::CANNOT_REPLACE, EACCES};
   }
   error = replace_source(run.temp, run.source.target_name, run.source.status);
+  if (error == SOURCE_CHANGED) return {Failure::FILE_CHANGED, 0};
   if (error != 0) return {Failure::CANNOT_REPLACE, error};
   return {};
 }
 
+// After the rename: the directory that now holds the new text, and the
+// current directory, where "indent.xxx" was, if that is another one.
+int sync_directories(const FileRun& run, const DirectoryLock& lock) {
+  int error = sync_directory_of(run.source.target_name, run.source.fd);
+  if (in_current_directory(run.source.target_name)) return error;
+  int current_error = sync_directory_of(TEMP_FILE_NAME, lock.fd);
+  return error != 0 ? error : current_error;
+}
+
 }  // namespace
 
-FileOutcome format_file(const char* source_name, const RunOptions& options, TextWriter& screen) {
+FileOutcome format_file(const char* source_name, const RunOptions& options,
+                        const DirectoryLock& lock, TextWriter& screen) {
   if (is_temp_file(source_name)) return {Failure::SOURCE_IS_TEMP, 0};
   // Armed before the temporary file exists, so that no signal can come
   // between its making and its clean-up; under the lock, any "indent.xxx"
@@ -91,6 +102,9 @@ FileOutcome format_file(const char* source_name, const RunOptions& options, Text
     keep_temp_file(run.temp);
   } else {
     remove_temp_file(run.temp);
+  }
+  if (outcome.failure == Failure::NONE) {
+    outcome.directory_sync_error = sync_directories(run, lock);
   }
   close_source(run.source);
   disarm_interrupt_cleanup();

@@ -7,15 +7,18 @@
 // descriptor it opened is closed and "indent.xxx" is either gone or kept as
 // the outcome's table row says. Nothing is kept from one call to the next,
 // so it may be called once for each of several files; the caller holds the
-// directory lock.
+// directory lock, `lock`, whose descriptor stands for the current directory
+// where that directory cannot be opened to be synced.
 #pragma once
 
+#include "app/directory_lock.h"
 #include "app/file_outcome.h"
 #include "format/run_options.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {
 
-FileOutcome format_file(const char* source_name, const RunOptions& options, TextWriter& screen);
+FileOutcome format_file(const char* source_name, const RunOptions& options,
+                        const DirectoryLock& lock, TextWriter& screen);
 
 }  // namespace marqueth

@@ -6,7 +6,10 @@
 // synced, and that file is renamed over the source; "indent.xxx" is then
 // still there, for the caller's clean-up to remove. On any failure the
 // source is unchanged, the formatted text stays in the temporary file and
-// nothing is left beside the source. Returns 0 or an errno value.
+// nothing is left beside the source. Just before either rename, the source
+// is checked to be the file that was read (check_source_unchanged); where
+// it is not, it is left alone and SOURCE_CHANGED comes back. Returns 0,
+// SOURCE_CHANGED or an errno value.
 #pragma once
 
 #include <sys/stat.h>

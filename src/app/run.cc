@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "app/directory_lock.h"
 #include "app/file_outcome.h"
 #include "app/format_file.h"
@@ -25,6 +28,12 @@ void report_failure(const FileOutcome& outcome) {
   if (row.shows_error_number) put_number(screen, outcome.error, 0);
 }
 
+// On standard error: the text is in place, but may not survive a power cut.
+void report_unsynced_directory(const char* source_name, int error) {
+  dprintf(STDERR_FILENO, "marqueth: %s: the directory was not synced: %s\n", source_name,
+          std::strerror(error));
+}
+
 int run_checked(int argument_count, const char* const* arguments) {
   if (argument_count < 2) {
     put_text(screen, "No filename entered !\n");
@@ -37,7 +46,10 @@ int run_checked(int argument_count, const char* const* arguments) {
     return EXIT_FAILED;
   }
   RunOptions options = read_switches(argument_count, arguments);
-  FileOutcome outcome = format_file(arguments[1], options, screen);
+  FileOutcome outcome = format_file(arguments[1], options, lock, screen);
+  if (outcome.directory_sync_error != 0) {
+    report_unsynced_directory(arguments[1], outcome.directory_sync_error);
+  }
   release_directory_lock(lock);
   if (outcome.failure == Failure::NONE) return EXIT_OK;
   report_failure(outcome);

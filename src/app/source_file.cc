@@ -33,6 +33,15 @@ int open_source(const char* source_name, SourceFile& source) {
   return find_target(source_name, source);
 }
 
+int check_source_unchanged(const char* target_name, const struct stat& opened) {
+  struct stat now;
+  if (stat(target_name, &now) != 0) return errno == ENOENT ? SOURCE_CHANGED : errno;
+  bool same = now.st_dev == opened.st_dev && now.st_ino == opened.st_ino &&
+              now.st_size == opened.st_size && now.st_mtim.tv_sec == opened.st_mtim.tv_sec &&
+              now.st_mtim.tv_nsec == opened.st_mtim.tv_nsec;
+  return same ? 0 : SOURCE_CHANGED;
+}
+
 void close_source(SourceFile& source) {
   if (source.fd >= 0) close(source.fd);
   source.fd = -1;

@@ -22,6 +22,15 @@ struct SourceFile {
 
 int open_source(const char* source_name, SourceFile& source);
 
+// Not an errno value: the source is no longer the file that was opened.
+constexpr int SOURCE_CHANGED = -1;
+
+// 0 when `target_name` still names the file opened with `opened` status,
+// with the same device, inode, size and modification time; SOURCE_CHANGED
+// when it does not, or names nothing; another errno value when it cannot be
+// looked at.
+int check_source_unchanged(const char* target_name, const struct stat& opened);
+
 // Closes the descriptor, if open; read only, so nothing can be lost.
 void close_source(SourceFile& source);
 
