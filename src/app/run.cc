@@ -34,6 +34,13 @@ void report_unsynced_directory(const char* source_name, int error) {
           std::strerror(error));
 }
 
+// On standard error, before anything else is written.
+void report_unlocked(int error) {
+  dprintf(STDERR_FILENO,
+          "marqueth: no lock on the current directory (%s): runs here must not overlap\n",
+          std::strerror(error));
+}
+
 int run_checked(int argument_count, const char* const* arguments) {
   if (argument_count < 2) {
     put_text(screen, "No filename entered !\n");
@@ -45,6 +52,7 @@ int run_checked(int argument_count, const char* const* arguments) {
     report_failure({Failure::CANNOT_OPEN_TEMP, error});
     return EXIT_FAILED;
   }
+  if (lock.unlocked_error != 0) report_unlocked(lock.unlocked_error);
   RunOptions options = read_switches(argument_count, arguments);
   FileOutcome outcome = format_file(arguments[1], options, lock, screen);
   if (outcome.directory_sync_error != 0) {
