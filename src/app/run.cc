@@ -56,6 +56,7 @@ int run_checked(int argument_count, const char* const* arguments) {
   RunOptions options = read_switches(argument_count, arguments);
   FileOutcome outcome = format_file(arguments[1], options, lock, screen);
   if (outcome.directory_sync_error != 0) {
+    flush_writer(screen);  // the note comes after the summary, on a terminal too
     report_unsynced_directory(arguments[1], outcome.directory_sync_error);
   }
   release_directory_lock(lock);
