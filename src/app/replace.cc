@@ -18,12 +18,12 @@ namespace {
 
 constexpr size_t COPY_BUFFER_SIZE = 64 * 1024;
 
-// "<directory of the source>/.indent.XXXXXX", the pattern for mkostemp.
-int make_neighbour_pattern(const char* source_name, char (&pattern)[PATH_MAX]) {
-  const char* slash = std::strrchr(source_name, '/');
+// "<directory of the target>/.indent.XXXXXX", the pattern for mkostemp.
+int make_neighbour_pattern(const char* target_name, char (&pattern)[PATH_MAX]) {
+  const char* slash = std::strrchr(target_name, '/');
   int length = slash == nullptr ? std::snprintf(pattern, sizeof pattern, "./.indent.XXXXXX")
                                 : std::snprintf(pattern, sizeof pattern, "%.*s/.indent.XXXXXX",
-                                                static_cast<int>(slash - source_name), source_name);
+                                                static_cast<int>(slash - target_name), target_name);
   return length < 0 || length >= static_cast<int>(sizeof pattern) ? ENAMETOOLONG : 0;
 }
 
@@ -66,9 +66,9 @@ int fill_neighbour(int from_fd, int neighbour_fd, mode_t mode) {
   return error;
 }
 
-int copy_into_place(const TempFile& temp, const char* source_name, mode_t mode) {
+int copy_into_place(const TempFile& temp, const char* target_name, mode_t mode) {
   static char neighbour[PATH_MAX];
-  int error = make_neighbour_pattern(source_name, neighbour);
+  int error = make_neighbour_pattern(target_name, neighbour);
   if (error != 0) return error;
   int from_fd = -1;
   error = reopen_temp(temp, from_fd);
@@ -85,21 +85,21 @@ int copy_into_place(const TempFile& temp, const char* source_name, mode_t mode) 
   set_interrupt_extra(neighbour);
   error = fill_neighbour(from_fd, neighbour_fd, mode);
   close(from_fd);  // read only: nothing can be lost by its close
-  if (error == 0 && rename(neighbour, source_name) != 0) error = errno;
+  if (error == 0 && rename(neighbour, target_name) != 0) error = errno;
   if (error != 0) unlink(neighbour);
   set_interrupt_extra(nullptr);
-  if (error != 0) return error;
-  // The formatted text has the source's name; this copy is no longer needed.
-  unlink(TEMP_FILE_NAME);
-  return 0;
+  return error;
 }
 
 }  // namespace
 
-int replace_source(const TempFile& temp, const char* source_name, mode_t mode) {
-  if (rename(TEMP_FILE_NAME, source_name) == 0) return 0;
+int replace_source(TempFile& temp, const char* target_name, mode_t mode) {
+  if (rename(TEMP_FILE_NAME, target_name) == 0) {
+    temp.present = false;
+    return 0;
+  }
   if (errno != EXDEV) return errno;
-  return copy_into_place(temp, source_name, mode);
+  return copy_into_place(temp, target_name, mode);
 }
 
 }  // namespace marqueth

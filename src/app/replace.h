@@ -3,10 +3,10 @@
 // instant the source's name holds either all of the old text or all of the
 // new. The source is never deleted first. Where the rename cannot cross
 // file systems, the text is copied into a new file beside the source,
-// synced, and that file is renamed over the source; only then is the
-// temporary file removed. On any failure the source is unchanged, the
-// formatted text stays in the temporary file and nothing is left beside the
-// source. Returns 0 or an errno value.
+// synced, and that file is renamed over the source; "indent.xxx" is then
+// still there, for the caller's clean-up to remove. On any failure the
+// source is unchanged, the formatted text stays in the temporary file and
+// nothing is left beside the source. Returns 0 or an errno value.
 #pragma once
 
 #include <sys/types.h>
@@ -15,6 +15,6 @@
 
 namespace marqueth {
 
-int replace_source(const TempFile& temp, const char* source_name, mode_t mode);
+int replace_source(TempFile& temp, const char* target_name, mode_t mode);
 
 }  // namespace marqueth

@@ -1,0 +1,33 @@
+// How the formatting of one file ended, as a value: the driver turns it
+// into the message on standard output and the exit status. The table in
+// file_outcome.cc gives each failure its message, whether the system's
+// error number follows it, and whether "indent.xxx" is kept.
+#pragma once
+
+namespace marqueth {
+
+enum class Failure {
+  NONE,
+  SOURCE_IS_TEMP,
+  CANNOT_OPEN_TEMP,
+  CANNOT_OPEN_SOURCE,
+  CANNOT_READ,
+  CANNOT_WRITE_TEMP,
+  CANNOT_REPLACE,
+};
+
+struct FileOutcome {
+  Failure failure = Failure::NONE;
+  int error = 0;  // the errno of the failed call, where there was one
+};
+
+struct FailureRow {
+  Failure failure;
+  const char* message;
+  bool shows_error_number;
+  bool keeps_temp;  // "indent.xxx" stays: empty, or with the formatted text
+};
+
+const FailureRow& failure_row(Failure failure);
+
+}  // namespace marqueth

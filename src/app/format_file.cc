@@ -1,0 +1,97 @@
+#include "app/format_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "app/durable_sync.h"
+#include "app/interrupt.h"
+#include "app/replace.h"
+#include "app/replacement_policy.h"
+#include "app/source_file.h"
+#include "app/temp_alias.h"
+#include "app/temp_file.h"
+#include "format/format_line.h"
+#include "format/formatter_state.h"
+#include "report/presentation.h"
+#include "textio/line_reader.h"
+
+namespace marqueth {
+
+namespace {
+
+// Fixed buffers, outside the stack; each call starts them afresh.
+LineReader reader;
+SourceLine line;
+TextWriter output;
+
+struct FileRun {
+  const char* source_name;
+  const RunOptions& options;
+  TextWriter& screen;
+  TempFile temp;
+  SourceFile source;
+};
+
+// The line loop; it stops early once the temporary file cannot be written.
+void format_all_lines(const RunOptions& options, FormatterState& state, TextWriter& screen) {
+  while (output.error == 0 && read_line(reader, line)) {
+    format_line(line, options, state, output, screen);
+  }
+}
+
+FileOutcome write_formatted_text(FileRun& run) {
+  show_start(run.options, run.source_name, run.screen);
+  open_reader(reader, run.source.fd);
+  open_writer(output, run.temp.fd);
+  FormatterState state{};
+  format_all_lines(run.options, state, run.screen);
+  show_summary(run.options, state, run.source_name, run.screen);
+  if (reader.error != 0) return {Failure::CANNOT_READ, reader.error};
+  flush_writer(output);
+  int error = output.error != 0 ? output.error : sync_and_close(run.temp.fd);
+  if (error != 0) return {Failure::CANNOT_WRITE_TEMP, error};
+  return {};
+}
+
+FileOutcome run_steps(FileRun& run) {
+  int error = create_temp_file(run.temp);
+  if (error != 0) return {Failure::CANNOT_OPEN_TEMP, error};
+  error = open_source(run.source_name, run.source);
+  if (error != 0) return {Failure::CANNOT_OPEN_SOURCE, error};
+  // A source that opens as the file just made is a name that held nothing
+  // before ("indent.xxx" itself, or a dangling link to it).
+  if (run.source.status.st_dev == run.temp.device && run.source.status.st_ino == run.temp.inode) {
+    return {Failure::CANNOT_OPEN_SOURCE, ENOENT};
+  }
+  mode_t mode = replacement_mode(run.source.status.st_mode);
+  if (fchmod(run.temp.fd, mode) != 0) return {Failure::CANNOT_OPEN_TEMP, errno};
+  FileOutcome written = write_formatted_text(run);
+  if (written.failure != Failure::NONE) return written;
+  error = replace_source(run.temp, run.source_name, mode);
+  if (error != 0) return {Failure::CANNOT_REPLACE, error};
+  return {};
+}
+
+}  // namespace
+
+FileOutcome format_file(const char* source_name, const RunOptions& options, TextWriter& screen) {
+  if (is_temp_file(source_name)) return {Failure::SOURCE_IS_TEMP, 0};
+  // Armed before the temporary file exists, so that no signal can come
+  // between its making and its clean-up; under the lock, any "indent.xxx"
+  // here is ours to remove.
+  arm_interrupt_cleanup(TEMP_FILE_NAME);
+  FileRun run{source_name, options, screen, TempFile{}, SourceFile{}};
+  FileOutcome outcome = run_steps(run);
+  // The one clean-up of "indent.xxx", whichever step ended the run.
+  if (failure_row(outcome.failure).keeps_temp) {
+    keep_temp_file(run.temp);
+  } else {
+    remove_temp_file(run.temp);
+  }
+  close_source(run.source);
+  disarm_interrupt_cleanup();
+  return outcome;
+}
+
+}  // namespace marqueth

@@ -1,0 +1,21 @@
+// format_file: the run on one source file, in order: refuse a source that
+// is "indent.xxx" itself, make "indent.xxx", open the source, show the
+// start, format every line into "indent.xxx", show the summary, sync it and
+// put it in the source's place. The banner, the progress notice and the
+// summary go to `screen`; the failure message does not: it comes back as
+// the outcome, for the driver to report. Whatever the outcome, every
+// descriptor it opened is closed and "indent.xxx" is either gone or kept as
+// the outcome's table row says. Nothing is kept from one call to the next,
+// so it may be called once for each of several files; the caller holds the
+// directory lock.
+#pragma once
+
+#include "app/file_outcome.h"
+#include "format/run_options.h"
+#include "textio/text_writer.h"
+
+namespace marqueth {
+
+FileOutcome format_file(const char* source_name, const RunOptions& options, TextWriter& screen);
+
+}  // namespace marqueth

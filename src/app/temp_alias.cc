@@ -1,0 +1,20 @@
+#include "app/temp_alias.h"
+
+#include "app/temp_file.h"
+
+namespace marqueth {
+
+bool same_file(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+bool is_temp_file(const char* source_name) {
+  struct stat temp_status;
+  struct stat source_status;
+  if (lstat(TEMP_FILE_NAME, &temp_status) != 0 || stat(source_name, &source_status) != 0) {
+    return false;
+  }
+  return same_file(temp_status, source_status);
+}
+
+}  // namespace marqueth

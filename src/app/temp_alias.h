@@ -1,0 +1,15 @@
+// Whether a file name given as the source names "indent.xxx" itself: the
+// same file under any name (./indent.xxx, a full path, a hard link, a
+// symbolic link to it). Checked before "indent.xxx" is touched, since
+// making it anew would destroy such a source.
+#pragma once
+
+#include <sys/stat.h>
+
+namespace marqueth {
+
+bool same_file(const struct stat& one, const struct stat& other);
+
+bool is_temp_file(const char* source_name);
+
+}  // namespace marqueth
