@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "format/block_diagnostics.h"
 #include "format/block_rules.h"
 #include "format/case_conversion.h"
 #include "format/line_head.h"
@@ -54,6 +55,10 @@ void write_spaces(int64_t count, const RunOptions& options, TextWriter& output,
                                                     TextWriter& screen) {
   BlockSpacing spacing = apply_block_rule(state.key, state);
   if (spacing.before) blank_before(options, state, output, screen);
+  // After the blank line before it: the number is the line's own.
+  if (state.diagnostics != nullptr && state.key.kind != KEY_OTHER) {
+    note_block_line(*state.diagnostics, state.key.kind, state.output_line_count);
+  }
   if (spacing.after) mark_closer(state);
   show_number(options, state, screen);
   if (state.line_indent > 0) write_spaces(state.line_indent, options, output, screen);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "format/block_diagnostics.h"
 #include "format/line_head.h"
 #include "format/line_key.h"
 
@@ -41,6 +42,8 @@ struct FormatterState {
   int after_equals;   // per line: an equals sign has been met
   int64_t output_line_count;
   int blank_after;  // per line: a blank line follows it (a closer)
+
+  BlockDiagnostics* diagnostics;  // where block problems are noted; nullptr: not looked for
 
   int line_stage;  // a LineStage
   LineHead head;

@@ -1,0 +1,101 @@
+#include "format/block_diagnostics.h"
+
+namespace marqueth {
+
+namespace {
+
+// The opener of the block a middle or closer belongs to; KEY_OTHER for
+// keys that are neither.
+KeyKind own_opener(KeyKind key) {
+  switch (key) {
+    case KEY_ELSE:
+    case KEY_ENDIF:
+      return KEY_IF;
+    case KEY_ENDDO:
+      return KEY_DO_WHILE;
+    case KEY_CASE:
+    case KEY_OTHERWISE:
+    case KEY_ENDCASE:
+      return KEY_DO_CASE;
+    default:
+      return KEY_OTHER;
+  }
+}
+
+bool is_opener(KeyKind key) { return key == KEY_IF || key == KEY_DO_WHILE || key == KEY_DO_CASE; }
+
+bool is_closer(KeyKind key) { return key == KEY_ENDIF || key == KEY_ENDDO || key == KEY_ENDCASE; }
+
+void add_problem(BlockDiagnostics& diagnostics, const BlockProblem& problem) {
+  if (diagnostics.problem_count < static_cast<int64_t>(BLOCK_PROBLEMS_KEPT)) {
+    diagnostics.kept[diagnostics.problem_count] = problem;
+  }
+  ++diagnostics.problem_count;
+}
+
+// The innermost open block, or nullptr where none is open or it lies
+// deeper than the stack tracks.
+const OpenBlock* innermost(const BlockDiagnostics& diagnostics) {
+  if (diagnostics.depth == 0 || diagnostics.depth > static_cast<int64_t>(OPEN_BLOCKS_TRACKED)) {
+    return nullptr;
+  }
+  return &diagnostics.open[diagnostics.depth - 1];
+}
+
+void open_block(BlockDiagnostics& diagnostics, KeyKind key, int64_t line) {
+  if (diagnostics.depth < static_cast<int64_t>(OPEN_BLOCKS_TRACKED)) {
+    diagnostics.open[diagnostics.depth] = {key, line};
+  }
+  ++diagnostics.depth;
+}
+
+void close_block(BlockDiagnostics& diagnostics, KeyKind key, int64_t line) {
+  if (diagnostics.depth == 0) {
+    add_problem(diagnostics, {CLOSER_WITHOUT_OPENER, line, key, KEY_OTHER, 0});
+    return;
+  }
+  const OpenBlock* block = innermost(diagnostics);
+  if (block != nullptr && block->opener != own_opener(key)) {
+    add_problem(diagnostics, {CLOSER_OF_OTHER_KIND, line, key, block->opener, block->line});
+  }
+  --diagnostics.depth;
+}
+
+void check_middle(BlockDiagnostics& diagnostics, KeyKind key, int64_t line) {
+  if (diagnostics.depth > static_cast<int64_t>(OPEN_BLOCKS_TRACKED)) return;
+  const OpenBlock* block = innermost(diagnostics);
+  if (block != nullptr && block->opener == own_opener(key)) return;
+  add_problem(diagnostics, {MIDDLE_OUTSIDE_BLOCK, line, key, KEY_OTHER, 0});
+}
+
+}  // namespace
+
+void start_block_diagnostics(BlockDiagnostics& diagnostics) {
+  diagnostics.depth = 0;
+  diagnostics.problem_count = 0;
+}
+
+void note_block_line(BlockDiagnostics& diagnostics, KeyKind key, int64_t line) {
+  if (is_opener(key)) {
+    open_block(diagnostics, key, line);
+  } else if (is_closer(key)) {
+    close_block(diagnostics, key, line);
+  } else if (own_opener(key) != KEY_OTHER) {
+    check_middle(diagnostics, key, line);
+  }
+}
+
+void finish_block_diagnostics(BlockDiagnostics& diagnostics) {
+  int64_t tracked = diagnostics.depth < static_cast<int64_t>(OPEN_BLOCKS_TRACKED)
+                        ? diagnostics.depth
+                        : static_cast<int64_t>(OPEN_BLOCKS_TRACKED);
+  for (int64_t index = 0; index < tracked; ++index) {
+    const OpenBlock& block = diagnostics.open[index];
+    add_problem(diagnostics, {OPENER_NEVER_CLOSED, block.line, block.opener, KEY_OTHER, 0});
+  }
+  // The untracked ones are counted only.
+  diagnostics.problem_count += diagnostics.depth - tracked;
+  diagnostics.depth = 0;
+}
+
+}  // namespace marqueth
