@@ -12,17 +12,19 @@ constexpr int MAX_SWITCH_ARGUMENTS = LAST_SWITCH_ARGUMENT - FIRST_SWITCH_ARGUMEN
 
 bool set_check(const char*, CommandLine& command_line) { return command_line.check = true; }
 bool set_diff(const char*, CommandLine& command_line) { return command_line.diff = true; }
-bool set_quiet(const char*, CommandLine& command_line) { return command_line.quiet = true; }
+bool set_quiet(const char*, CommandLine& command_line) {
+  return command_line.settings.quiet = true;
+}
 bool set_help(const char*, CommandLine& command_line) { return command_line.help = true; }
 bool set_version(const char*, CommandLine& command_line) { return command_line.version = true; }
 
 bool set_eol(const char* value, CommandLine& command_line) {
   if (std::strcmp(value, "crlf") == 0) {
-    command_line.eol = EOL_CRLF;
+    command_line.settings.eol = EOL_CRLF;
   } else if (std::strcmp(value, "lf") == 0) {
-    command_line.eol = EOL_LF;
+    command_line.settings.eol = EOL_LF;
   } else if (std::strcmp(value, "keep") == 0) {
-    command_line.eol = EOL_KEEP;
+    command_line.settings.eol = EOL_KEEP;
   } else {
     return false;
   }
@@ -31,11 +33,9 @@ bool set_eol(const char* value, CommandLine& command_line) {
 
 // Every long option, one row each, in the order --help lists them.
 constexpr LongOption LONG_OPTIONS[] = {
-    {"check", nullptr, set_check,
-     "write nothing; list the files that would change (exit 1 if any)"},
-    {"diff", nullptr, set_diff, "write nothing; print the changes as a unified diff"},
-    {"eol", "crlf|lf|keep", set_eol,
-     "line ends written: CR LF (default), LF, or as each file's first line"},
+    {"check", nullptr, set_check, "list the files that would change; write nothing"},
+    {"diff", nullptr, set_diff, "show the changes as a unified diff; write nothing"},
+    {"eol", "crlf|lf|keep", set_eol, "line ends: CR LF (default), LF, as the first line's"},
     {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
     {"help", nullptr, set_help, "show this help and end"},
     {"version", nullptr, set_version, "show the version and end"},

@@ -21,26 +21,19 @@
 
 #include <vector>
 
+#include "app/run_settings.h"
 #include "format/run_options.h"
 
 namespace marqueth {
-
-// The line ends of the formatted text.
-enum EolChoice : int {
-  EOL_CRLF,  // DOS text, the default
-  EOL_LF,
-  EOL_KEEP,  // each file as its first line ends
-};
 
 struct CommandLine {
   std::vector<const char*> files;  // in the order given; "-" is standard input
   RunOptions options{};            // the switches
   bool check = false;              // --check: list files that would change
   bool diff = false;               // --diff: print the changes as a unified diff
-  bool quiet = false;              // --quiet: no banner, notice or summary
   bool help = false;
   bool version = false;
-  EolChoice eol = EOL_CRLF;
+  RunSettings settings;  // --quiet, --eol
 };
 
 enum CommandLineError : int {

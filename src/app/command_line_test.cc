@@ -101,12 +101,12 @@ TEST(CommandLine, LongOptionsSetTheirSettings) {
   ASSERT_EQ(got.result.error, COMMAND_LINE_OK);
   EXPECT_TRUE(got.command_line.check);
   EXPECT_TRUE(got.command_line.diff);
-  EXPECT_TRUE(got.command_line.quiet);
+  EXPECT_TRUE(got.command_line.settings.quiet);
   EXPECT_FALSE(got.command_line.help);
-  EXPECT_EQ(got.command_line.eol, EOL_LF);
-  EXPECT_EQ(read({"a.prg"}).command_line.eol, EOL_CRLF);
-  EXPECT_EQ(read({"--eol=keep"}).command_line.eol, EOL_KEEP);
-  EXPECT_EQ(read({"--eol=lf", "--eol=crlf"}).command_line.eol, EOL_CRLF);
+  EXPECT_EQ(got.command_line.settings.eol, EOL_LF);
+  EXPECT_EQ(read({"a.prg"}).command_line.settings.eol, EOL_CRLF);
+  EXPECT_EQ(read({"--eol=keep"}).command_line.settings.eol, EOL_KEEP);
+  EXPECT_EQ(read({"--eol=lf", "--eol=crlf"}).command_line.settings.eol, EOL_CRLF);
   EXPECT_TRUE(read({"--help"}).command_line.help);
   EXPECT_TRUE(read({"--version"}).command_line.version);
 }

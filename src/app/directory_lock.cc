@@ -6,15 +6,14 @@
 
 #include <cerrno>
 
+#include "app/lock_wait.h"
+
 namespace marqueth {
 
-int take_directory_lock(DirectoryLock& lock) {
+int take_directory_lock(DirectoryLock& lock, void (*say_waiting)()) {
   lock.fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lock.fd < 0) return errno;
-  while (flock(lock.fd, LOCK_EX) != 0) {
-    if (errno != EINTR) return errno;
-  }
-  return 0;
+  return wait_for_lock(lock.fd, say_waiting);
 }
 
 void release_directory_lock(DirectoryLock& lock) {

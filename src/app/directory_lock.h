@@ -12,7 +12,8 @@ struct DirectoryLock {
   int fd = -1;  // the current directory, open for reading
 };
 
-int take_directory_lock(DirectoryLock& lock);
+// `say_waiting` is called once if another run holds the lock for long.
+int take_directory_lock(DirectoryLock& lock, void (*say_waiting)());
 
 void release_directory_lock(DirectoryLock& lock);
 

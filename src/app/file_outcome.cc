@@ -15,6 +15,7 @@ constexpr FailureRow FAILURE_TABLE[] = {
     {Failure::CANNOT_WRITE_TEMP, "Cannot write temp file !\n", true, false},
     // The formatted text is kept for the user.
     {Failure::CANNOT_REPLACE, "Cannot replace file !\n", true, true},
+    {Failure::CANNOT_WRITE_OUTPUT, "Cannot write standard output !\n", true, false},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@ enum class Failure {
   CANNOT_READ,
   CANNOT_WRITE_TEMP,
   CANNOT_REPLACE,
+  CANNOT_WRITE_OUTPUT,  // the filter's standard output
 };
 
 struct FileOutcome {

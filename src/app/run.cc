@@ -2,11 +2,19 @@
 
 #include <unistd.h>
 
+#include <string_view>
+
+#include "app/check_diff.h"
+#include "app/command_line.h"
 #include "app/directory_lock.h"
+#include "app/failure_report.h"
 #include "app/file_outcome.h"
+#include "app/filter.h"
 #include "app/format_file.h"
-#include "app/options.h"
 #include "app/process_setup.h"
+#include "app/usage.h"
+#include "format/block_diagnostics.h"
+#include "report/block_report.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {
@@ -15,33 +23,116 @@ namespace {
 
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_BAD_OPTION = 2;
 
-// Standard output, for the whole run, outside the stack.
+// Standard output and standard error, and the block problems of the file
+// at hand, for the whole run, outside the stack.
 TextWriter screen;
+TextWriter errors;
+BlockDiagnostics diagnostics;
 
-void report_failure(const FileOutcome& outcome) {
-  const FailureRow& row = failure_row(outcome.failure);
-  put_text(screen, row.message);
-  if (row.shows_error_number) put_number(screen, outcome.error, 0);
+void say_waiting() {
+  put_text(errors, "Waiting for another run in this directory to finish ...\n");
+  flush_writer(errors);
+}
+
+// What a file's run left for standard error: its block problems, at once,
+// so that they stand beside the file's own output.
+void show_problems_of(const char* file_name) {
+  flush_writer(screen);
+  show_block_problems(diagnostics, file_name, errors);
+  flush_writer(errors);
+}
+
+// The classic run, once for each file, under one lock.
+int format_in_place(const CommandLine& command_line) {
+  DirectoryLock lock;
+  int error = take_directory_lock(lock, say_waiting);
+  if (error != 0) {
+    report_failure({Failure::CANNOT_OPEN_TEMP, error}, screen);
+    return EXIT_FAILED;
+  }
+  int status = EXIT_OK;
+  for (const char* file_name : command_line.files) {
+    start_block_diagnostics(diagnostics);
+    FileOutcome outcome =
+        format_file(file_name, command_line.options, command_line.settings, diagnostics, screen);
+    if (outcome.failure != Failure::NONE) {
+      report_failure(outcome, screen);
+      status = EXIT_FAILED;
+    }
+    show_problems_of(file_name);
+  }
+  release_directory_lock(lock);
+  return status;
+}
+
+// --check and --diff: standard output lists the files that would change,
+// or shows their diffs; failures go to standard error.
+int check_files(const CommandLine& command_line) {
+  bool any_failed = false;
+  bool any_changed = false;
+  for (const char* file_name : command_line.files) {
+    start_block_diagnostics(diagnostics);
+    CheckOutcome checked = check_file(file_name, command_line.options, command_line.settings,
+                                      command_line.diff, diagnostics, screen);
+    if (checked.outcome.failure != Failure::NONE) {
+      report_failure_of(file_name, checked.outcome, errors);
+      any_failed = true;
+    }
+    if (checked.changed) {
+      any_changed = true;
+      if (!command_line.diff) {
+        put_text(screen, file_name);
+        put_char(screen, '\n');
+      }
+    }
+    show_problems_of(file_name);
+  }
+  if (any_failed) return EXIT_FAILED;
+  return any_changed && command_line.check ? EXIT_FAILED : EXIT_OK;
+}
+
+int filter(const CommandLine& command_line) {
+  start_block_diagnostics(diagnostics);
+  FileOutcome outcome =
+      filter_standard_input(command_line.options, command_line.settings, diagnostics, screen);
+  if (outcome.failure != Failure::NONE) report_failure_of(STANDARD_INPUT_NAME, outcome, errors);
+  show_problems_of(STANDARD_INPUT_NAME);
+  return outcome.failure == Failure::NONE ? EXIT_OK : EXIT_FAILED;
 }
 
 int run_checked(int argument_count, const char* const* arguments) {
-  if (argument_count < 2) {
-    put_text(screen, "No filename entered !\n");
+  CommandLine command_line;
+  CommandLineResult read = read_command_line(argument_count, arguments, command_line);
+  if (read.error != COMMAND_LINE_OK) {
+    report_command_line_error(read, errors);
+    return EXIT_BAD_OPTION;
+  }
+  // Help and version are texts for a Unix terminal: LF line ends.
+  if (command_line.help || command_line.version) {
+    set_line_end(screen, LINE_END_LF);
+    if (command_line.help) {
+      show_help(screen);
+    } else {
+      show_version(screen);
+    }
+    return EXIT_OK;
+  }
+  bool results_only = command_line.check || command_line.diff;
+  if (command_line.files.empty()) {
+    put_text(results_only ? errors : screen, "No filename entered !\n");
     return EXIT_FAILED;
   }
-  DirectoryLock lock;
-  int error = take_directory_lock(lock);
-  if (error != 0) {
-    report_failure({Failure::CANNOT_OPEN_TEMP, error});
-    return EXIT_FAILED;
+  if (std::string_view(command_line.files[0]) == STANDARD_INPUT_ARGUMENT) {
+    return filter(command_line);
   }
-  RunOptions options = read_switches(argument_count, arguments);
-  FileOutcome outcome = format_file(arguments[1], options, screen);
-  release_directory_lock(lock);
-  if (outcome.failure == Failure::NONE) return EXIT_OK;
-  report_failure(outcome);
-  return EXIT_FAILED;
+  if (results_only) {
+    // File names and diffs are read by scripts and by patch: LF.
+    set_line_end(screen, LINE_END_LF);
+    return check_files(command_line);
+  }
+  return format_in_place(command_line);
 }
 
 }  // namespace
@@ -49,8 +140,11 @@ int run_checked(int argument_count, const char* const* arguments) {
 int run(int argument_count, const char* const* arguments) {
   if (!prepare_process()) return EXIT_FAILED;
   open_writer(screen, STDOUT_FILENO);
+  open_writer(errors, STDERR_FILENO);
+  set_line_end(errors, LINE_END_LF);
   int status = run_checked(argument_count, arguments);
   flush_writer(screen);
+  flush_writer(errors);
   return status;
 }
 

@@ -1,0 +1,86 @@
+#include "app/check_diff.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "app/format_text.h"
+#include "app/memory_text.h"
+#include "app/source_file.h"
+#include "report/unified_diff.h"
+
+namespace marqueth {
+
+namespace {
+
+// A header line's text as diff writes it: the name, a tab and the time,
+// local, to the nanosecond, with the zone's offset.
+std::string diff_header(const char* name, const timespec& time) {
+  struct tm local;
+  localtime_r(&time.tv_sec, &local);
+  char seconds[32];
+  char zone[8];
+  char nanoseconds[16];
+  strftime(seconds, sizeof seconds, "%Y-%m-%d %H:%M:%S", &local);
+  strftime(zone, sizeof zone, "%z", &local);
+  snprintf(nanoseconds, sizeof nanoseconds, ".%09ld ", static_cast<long>(time.tv_nsec));
+  return std::string(name) + "\t" + seconds + nanoseconds + zone;
+}
+
+struct Texts {
+  std::string source;
+  std::string formatted;
+};
+
+FileOutcome format_into_memory(const SourceFile& source, const RunOptions& options,
+                               const RunSettings& settings, BlockDiagnostics& diagnostics,
+                               TextWriter& out, Texts& texts) {
+  int memory_fd = -1;
+  int error = open_memory_file(memory_fd);
+  if (error != 0) return {Failure::CANNOT_OPEN_TEMP, error};
+  FormatterState state{};
+  state.diagnostics = &diagnostics;
+  TextOutcome text = format_text(source.fd, memory_fd, chosen_line_end(settings.eol, source.fd),
+                                 without_screen_output(options), state, out);
+  FileOutcome outcome;
+  if (text.read_error != 0) {
+    outcome = {Failure::CANNOT_READ, text.read_error};
+  } else if (text.write_error != 0) {
+    outcome = {Failure::CANNOT_WRITE_TEMP, text.write_error};
+  } else if ((error = read_all(source.fd, texts.source)) != 0) {
+    outcome = {Failure::CANNOT_READ, error};
+  } else if ((error = read_all(memory_fd, texts.formatted)) != 0) {
+    outcome = {Failure::CANNOT_WRITE_TEMP, error};
+  }
+  close(memory_fd);
+  return outcome;
+}
+
+}  // namespace
+
+CheckOutcome check_file(const char* source_name, const RunOptions& options,
+                        const RunSettings& settings, bool show_diff, BlockDiagnostics& diagnostics,
+                        TextWriter& out) {
+  SourceFile source;
+  int error = open_source(source_name, source);
+  if (error != 0) {
+    close_source(source);
+    return {{Failure::CANNOT_OPEN_SOURCE, error}, false};
+  }
+  Texts texts;
+  FileOutcome outcome = format_into_memory(source, options, settings, diagnostics, out, texts);
+  close_source(source);
+  if (outcome.failure != Failure::NONE) return {outcome, false};
+  bool changed = texts.source != texts.formatted;
+  if (changed && show_diff) {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    write_unified_diff(texts.source, texts.formatted,
+                       diff_header(source_name, source.status.st_mtim),
+                       diff_header(source_name, now), out);
+  }
+  return {outcome, changed};
+}
+
+}  // namespace marqueth

@@ -1,0 +1,17 @@
+// A file's failure turned into its message. The classic run writes it to
+// standard output as it always has: the message, then the error number
+// with no line end after it. Runs whose standard output carries results
+// (--check, --diff, the filter) write it to standard error instead, as one
+// line that names the file: "NAME: message errno".
+#pragma once
+
+#include "app/file_outcome.h"
+#include "textio/text_writer.h"
+
+namespace marqueth {
+
+void report_failure(const FileOutcome& outcome, TextWriter& screen);
+
+void report_failure_of(const char* file_name, const FileOutcome& outcome, TextWriter& errors);
+
+}  // namespace marqueth
