@@ -1,12 +1,16 @@
 // Source names that are not plain files of their own: a name that holds no
 // file, a dangling link, a link to a file elsewhere.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "binary_runner.h"
+#include "expected_output.h"
 
 namespace marqueth_test {
 namespace {
@@ -44,6 +48,86 @@ TEST(Links, SourceNamesThatHoldNoFileAreMissingAndNothingIsReplaced) {
     // The empty temporary file stays, as after any source that cannot be opened.
     EXPECT_EQ(read_file(dir.file("indent.xxx")), "");
   }
+}
+
+std::string link_text(const std::string& path) {
+  char text[4096];
+  ssize_t length = readlink(path.c_str(), text, sizeof text);
+  return length < 0 ? "" : std::string(text, static_cast<size_t>(length));
+}
+
+// The names in `directory`, sorted, each followed by a space.
+std::string listing(const std::string& directory) {
+  std::vector<std::string> names;
+  if (DIR* stream = opendir(directory.c_str())) {
+    while (const dirent* entry = readdir(stream)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(stream);
+  }
+  std::sort(names.begin(), names.end());
+  std::string joined;
+  for (const std::string& name : names) joined += name + " ";
+  return joined;
+}
+
+// The link stays as it was; the file it resolves to gets the formatted text
+// in its own directory, and nothing is left behind anywhere.
+TEST(Links, LinkIsKeptAndTheFileItResolvesToIsFormatted) {
+  struct Row {
+    const char* description;
+    const char* name;       // as typed, from the directory "work"
+    const char* link;       // the link, under the scratch directory
+    const char* link_text;  // what it points to
+    const char* real;       // the file it resolves to
+  };
+  const Row rows[] = {
+      {"a link beside its file", "l.prg", "work/l.prg", "real.prg", "work/real.prg"},
+      {"a link to a file in another directory", "l.prg", "work/l.prg", "../data/real.prg",
+       "data/real.prg"},
+      {"a link elsewhere, named by its path", "../data/l.prg", "data/l.prg", "real.prg",
+       "data/real.prg"},
+      {"a link to a link", "ll.prg", "work/ll.prg", "l.prg", "work/real.prg"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.description);
+    ScratchDir dir;
+    ASSERT_EQ(mkdir(dir.file("work").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.file("data").c_str(), 0755), 0);
+    write_file(dir.file(row.real), SOURCE);
+    ASSERT_EQ(symlink(row.link_text, dir.file(row.link).c_str()), 0);
+    if (std::string(row.link_text) == "l.prg") {
+      ASSERT_EQ(symlink("real.prg", dir.file("work/l.prg").c_str()), 0);
+    }
+    std::string work_before = listing(dir.file("work"));
+    std::string data_before = listing(dir.file("data"));
+    RunResult result = run_marqueth(dir.file("work"), {row.name});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.standard_output, normal_run_output("", 3, row.name, {1, 1, 0, 0, 0, 0}));
+    EXPECT_TRUE(is_symlink(dir.file(row.link)));
+    EXPECT_EQ(link_text(dir.file(row.link)), row.link_text);
+    EXPECT_EQ(read_file(dir.file(row.real)), FORMATTED);
+    EXPECT_EQ(listing(dir.file("work")), work_before);
+    EXPECT_EQ(listing(dir.file("data")), data_before);
+  }
+}
+
+TEST(Links, LinkToAFileOnAnotherFileSystemIsKept) {
+  ScratchDir dir;
+  ASSERT_EQ(mkdir(dir.file("elsewhere").c_str(), 0755), 0);
+  TmpfsMount mount(dir.file("elsewhere"), "1m");
+  if (!mount.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  write_file(dir.file("elsewhere/real.prg"), SOURCE);
+  ASSERT_EQ(chmod(dir.file("elsewhere/real.prg").c_str(), 0640), 0);
+  ASSERT_EQ(symlink("elsewhere/real.prg", dir.file("l.prg").c_str()), 0);
+  RunResult result = run_marqueth(dir.path(), {"l.prg"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(link_text(dir.file("l.prg")), "elsewhere/real.prg");
+  EXPECT_EQ(read_file(dir.file("elsewhere/real.prg")), FORMATTED);
+  EXPECT_EQ(file_mode(dir.file("elsewhere/real.prg")), 0640);
+  EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
+  EXPECT_EQ(listing(dir.file("elsewhere")), "real.prg ");
 }
 
 }  // namespace

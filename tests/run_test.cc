@@ -102,16 +102,15 @@ TEST(Run, SourceInAnotherDirectoryIsFormattedInItsOwnDirectory) {
   }
 }
 
-// The rewritten file gets what a new file gets under the umask, but never
-// an access the source did not grant.
-TEST(Run, RewrittenFileModeFollowsTheUmaskWithinTheSourceMode) {
+// The rewritten file gets the source's mode, whatever the umask.
+TEST(Run, RewrittenFileModeIsTheSourceModeWhateverTheUmask) {
   struct Case {
     int source_mode;
     int umask_value;
     int expected_mode;
   };
   const Case cases[] = {
-      {0644, 022, 0644}, {0600, 022, 0600}, {0755, 022, 0644}, {0666, 077, 0600}, {0444, 022, 0444},
+      {0644, 022, 0644}, {0600, 022, 0600}, {0755, 022, 0755}, {0666, 077, 0666}, {0220, 022, 0220},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()

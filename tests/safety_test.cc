@@ -85,14 +85,14 @@ struct ModeCase {
   int expected_mode;
 };
 
-TEST(Safety, RewrittenFileGrantsNoMoreThanTheSourceAndTheUmask) {
+TEST(Safety, RewrittenFileKeepsTheSourcePermissionBitsWhateverTheUmask) {
   const ModeCase cases[] = {
       {0600, 022, 0600},  // private stays private
       {0644, 022, 0644},  // the usual case keeps its mode
-      {0666, 022, 0644},  // the umask still applies
+      {0666, 022, 0666},  // the umask does not narrow it
       {0600, 000, 0600},  // an open umask widens nothing
-      {0755, 022, 0644},  // execute bits are not carried over
-      {0640, 027, 0640},
+      {0755, 022, 0755},  // execute bits are carried over
+      {0640, 027, 0640}, {0604, 077, 0604},
   };
   for (const ModeCase& row : cases) {
     SCOPED_TRACE("source mode " + std::to_string(row.source_mode) + ", umask " +
@@ -108,7 +108,8 @@ TEST(Safety, RewrittenFileGrantsNoMoreThanTheSourceAndTheUmask) {
 }
 
 // The temporary file's modes while it is written, as the program sets them:
-// it is created for its owner only and widened no further than the source.
+// it is created for its owner only, given the source's owner, and only then
+// the source's mode.
 TEST(Safety, TempFileIsNeverMoreReadableThanTheSourceWhileWritten) {
   if (!strace_available()) GTEST_SKIP() << "strace is not available to watch the run";
   struct Row {
@@ -126,7 +127,7 @@ TEST(Safety, TempFileIsNeverMoreReadableThanTheSourceWhileWritten) {
     Ending ending = finish(start_program(
         dir.path(),
         {"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", log, "-e",
-         "trace=openat,open,creat,fchmod,chmod,fchmodat,write", marqueth_binary(), "a.prg"},
+         "trace=openat,open,creat,fchown,fchmod,chmod,fchmodat,write", marqueth_binary(), "a.prg"},
         "/dev/null", row.mask));
     std::string trace = read_file(log);
     unlink(log.c_str());
@@ -135,15 +136,18 @@ TEST(Safety, TempFileIsNeverMoreReadableThanTheSourceWhileWritten) {
     // The create: exclusive, not through a link, owner only.
     size_t create = trace.find("\"indent.xxx\", O_RDWR|O_CREAT|O_EXCL|O_NOFOLLOW|O_CLOEXEC, 0600)");
     ASSERT_NE(create, std::string::npos) << trace;
-    // Widened once, before any text is written, to no more than the source.
+    // Given the source's owner, then its mode once, before any text is written.
+    size_t owner = trace.find("fchown(", create);
+    ASSERT_NE(owner, std::string::npos) << trace;
     size_t widen = trace.find("fchmod(", create);
+    EXPECT_LT(owner, widen);
     ASSERT_NE(widen, std::string::npos) << trace;
     EXPECT_EQ(trace.find("fchmod(", widen + 1), std::string::npos) << trace;
     EXPECT_NE(trace.find(std::string(", ") + row.expected_fchmod + ")", widen), std::string::npos)
         << trace.substr(widen, 40);
     size_t first_write = trace.find("write(", create);
     EXPECT_LT(widen, first_write);
-    EXPECT_EQ(mode_of(dir.file("a.prg")), row.source_mode & 0644);
+    EXPECT_EQ(mode_of(dir.file("a.prg")), row.source_mode);
   }
 }
 

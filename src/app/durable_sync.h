@@ -1,10 +1,22 @@
 // Syncing what a run wrote: a file's data before it takes the source's
-// place. Returns 0 or an errno value.
+// place, and after the rename the directories whose entries changed, so
+// that a run that ended well does not come back as the old text after a
+// power cut. Functions return 0 or an errno value.
 #pragma once
 
 namespace marqueth {
 
 // Syncs the file and closes it; `fd` is -1 afterwards, whatever happened.
 int sync_and_close(int& fd);
+
+// Syncs the directory that holds `file_name` (a path as typed, or a bare
+// name for the current directory). A directory that may be searched but
+// not read cannot be opened to be synced: then the whole file system of
+// `fallback_fd`, a descriptor of a file in it, is synced instead (nothing,
+// for -1).
+int sync_directory_of(const char* file_name, int fallback_fd);
+
+// Whether the directory that holds `file_name` is the current directory.
+bool in_current_directory(const char* file_name);
 
 }  // namespace marqueth

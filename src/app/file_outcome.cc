@@ -15,6 +15,8 @@ constexpr FailureRow FAILURE_TABLE[] = {
     {Failure::CANNOT_WRITE_TEMP, "Cannot write temp file !\n", true, false},
     // The formatted text is kept for the user.
     {Failure::CANNOT_REPLACE, "Cannot replace file !\n", true, true},
+    // Someone saved the source while it was formatted: their text stays.
+    {Failure::FILE_CHANGED, "File changed while formatting !\n", false, false},
     {Failure::CANNOT_WRITE_OUTPUT, "Cannot write standard output !\n", true, false},
 };
 

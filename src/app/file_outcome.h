@@ -14,12 +14,16 @@ enum class Failure {
   CANNOT_READ,
   CANNOT_WRITE_TEMP,
   CANNOT_REPLACE,
+  FILE_CHANGED,
   CANNOT_WRITE_OUTPUT,  // the filter's standard output
 };
 
 struct FileOutcome {
   Failure failure = Failure::NONE;
   int error = 0;  // the errno of the failed call, where there was one
+  // Not a failure: the source's new text is in place, but a directory that
+  // holds it could not be synced (an errno value, 0 when all was synced).
+  int directory_sync_error = 0;
 };
 
 struct FailureRow {

@@ -53,20 +53,33 @@ FileOutcome run_steps(FileRun& run) {
   if (run.source.status.st_dev == run.temp.device && run.source.status.st_ino == run.temp.inode) {
     return {Failure::CANNOT_OPEN_SOURCE, ENOENT};
   }
-  mode_t mode = replacement_mode(run.source.status.st_mode);
-  if (fchmod(run.temp.fd, mode) != 0) return {Failure::CANNOT_OPEN_TEMP, errno};
+  error = give_source_access(run.temp.fd, run.source.status);
+  if (error != 0) return {Failure::CANNOT_OPEN_TEMP, error};
   FileOutcome written = write_formatted_text(run);
   if (written.failure != Failure::NONE) return written;
-  error = replace_source(run.temp, run.source_name, mode);
+  if (!caller_may_write(run.source.target_name, run.source.status)) {
+    return {Failure::CANNOT_REPLACE, EACCES};
+  }
+  error = replace_source(run.temp, run.source.target_name, run.source.status);
+  if (error == SOURCE_CHANGED) return {Failure::FILE_CHANGED, 0};
   if (error != 0) return {Failure::CANNOT_REPLACE, error};
   return {};
+}
+
+// After the rename: the directory that now holds the new text, and the
+// current directory, where "indent.xxx" was, if that is another one.
+int sync_directories(const FileRun& run, const DirectoryLock& lock) {
+  int error = sync_directory_of(run.source.target_name, run.source.fd);
+  if (in_current_directory(run.source.target_name)) return error;
+  int current_error = sync_directory_of(TEMP_FILE_NAME, lock.fd);
+  return error != 0 ? error : current_error;
 }
 
 }  // namespace
 
 FileOutcome format_file(const char* source_name, const RunOptions& options,
                         const RunSettings& settings, BlockDiagnostics& diagnostics,
-                        TextWriter& screen) {
+                        const DirectoryLock& lock, TextWriter& screen) {
   if (is_temp_file(source_name)) return {Failure::SOURCE_IS_TEMP, 0};
   // Armed before the temporary file exists, so that no signal can come
   // between its making and its clean-up; under the lock, any "indent.xxx"
@@ -79,6 +92,9 @@ FileOutcome format_file(const char* source_name, const RunOptions& options,
     keep_temp_file(run.temp);
   } else {
     remove_temp_file(run.temp);
+  }
+  if (outcome.failure == Failure::NONE) {
+    outcome.directory_sync_error = sync_directories(run, lock);
   }
   close_source(run.source);
   disarm_interrupt_cleanup();

@@ -7,9 +7,11 @@
 // descriptor it opened is closed and "indent.xxx" is either gone or kept as
 // the outcome's table row says. Nothing is kept from one call to the next,
 // so it may be called once for each of several files; the caller holds the
-// directory lock.
+// directory lock, `lock`, whose descriptor stands for the current directory
+// where that directory cannot be opened to be synced.
 #pragma once
 
+#include "app/directory_lock.h"
 #include "app/file_outcome.h"
 #include "app/run_settings.h"
 #include "format/block_diagnostics.h"
@@ -22,6 +24,6 @@ namespace marqueth {
 // shown; the file's block problems are left in `diagnostics`.
 FileOutcome format_file(const char* source_name, const RunOptions& options,
                         const RunSettings& settings, BlockDiagnostics& diagnostics,
-                        TextWriter& screen);
+                        const DirectoryLock& lock, TextWriter& screen);
 
 }  // namespace marqueth

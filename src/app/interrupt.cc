@@ -39,6 +39,15 @@ void arm_interrupt_cleanup(const char* temp_name) {
   }
 }
 
+void block_interrupt_signals(sigset_t& saved) {
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (int signal_number : CLEANUP_SIGNALS) sigaddset(&blocked, signal_number);
+  sigprocmask(SIG_BLOCK, &blocked, &saved);
+}
+
+void restore_signals(const sigset_t& saved) { sigprocmask(SIG_SETMASK, &saved, nullptr); }
+
 void set_interrupt_extra(const char* extra_name) { cleanup_extra_name = extra_name; }
 
 void disarm_interrupt_cleanup() {

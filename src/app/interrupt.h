@@ -4,6 +4,8 @@
 // and a rename is whole or not at all. Names must stay valid while armed.
 #pragma once
 
+#include <signal.h>
+
 namespace marqueth {
 
 // Installs the handlers; `temp_name` is removed on a signal from now on.
@@ -12,5 +14,10 @@ void arm_interrupt_cleanup(const char* temp_name);
 void set_interrupt_extra(const char* extra_name);
 // From now on a signal removes nothing.
 void disarm_interrupt_cleanup();
+
+// Holds the handled signals back until restore_signals, for a file that
+// must not come into being without being named for clean-up first.
+void block_interrupt_signals(sigset_t& saved);
+void restore_signals(const sigset_t& saved);
 
 }  // namespace marqueth

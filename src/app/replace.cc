@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "app/interrupt.h"
+#include "app/replacement_policy.h"
+#include "app/source_file.h"
 
 namespace marqueth {
 
@@ -58,15 +60,15 @@ int reopen_temp(const TempFile& temp, int& fd) {
   return 0;
 }
 
-int fill_neighbour(int from_fd, int neighbour_fd, mode_t mode) {
-  int error = copy_all(from_fd, neighbour_fd);
-  if (error == 0 && fchmod(neighbour_fd, mode) != 0) error = errno;
+int fill_neighbour(int from_fd, int neighbour_fd, const struct stat& source) {
+  int error = give_source_access(neighbour_fd, source);
+  if (error == 0) error = copy_all(from_fd, neighbour_fd);
   if (error == 0 && fsync(neighbour_fd) != 0) error = errno;
   if (close(neighbour_fd) != 0 && error == 0) error = errno;
   return error;
 }
 
-int copy_into_place(const TempFile& temp, const char* target_name, mode_t mode) {
+int copy_into_place(const TempFile& temp, const char* target_name, const struct stat& source) {
   static char neighbour[PATH_MAX];
   int error = make_neighbour_pattern(target_name, neighbour);
   if (error != 0) return error;
@@ -76,30 +78,49 @@ int copy_into_place(const TempFile& temp, const char* target_name, mode_t mode) 
     if (from_fd >= 0) close(from_fd);
     return error;
   }
+  // No signal may come between the copy's making and its naming for
+  // clean-up.
+  sigset_t saved;
+  block_interrupt_signals(saved);
   int neighbour_fd = mkostemp(neighbour, O_CLOEXEC);
-  if (neighbour_fd < 0) {
-    error = errno;
+  error = neighbour_fd < 0 ? errno : 0;
+  if (error == 0) set_interrupt_extra(neighbour);
+  restore_signals(saved);
+  if (error != 0) {
     close(from_fd);
     return error;
   }
-  set_interrupt_extra(neighbour);
-  error = fill_neighbour(from_fd, neighbour_fd, mode);
+  error = fill_neighbour(from_fd, neighbour_fd, source);
   close(from_fd);  // read only: nothing can be lost by its close
+  // The copy took time: the source is looked at again just before its rename.
+  if (error == 0) error = check_source_unchanged(target_name, source);
   if (error == 0 && rename(neighbour, target_name) != 0) error = errno;
   if (error != 0) unlink(neighbour);
   set_interrupt_extra(nullptr);
   return error;
 }
 
+// Under the directory lock "indent.xxx" is this run's file; a run that
+// could not take the lock must still never rename another run's file.
+int check_temp_is_ours(const TempFile& temp) {
+  struct stat status;
+  if (lstat(TEMP_FILE_NAME, &status) != 0) return errno;
+  if (status.st_dev != temp.device || status.st_ino != temp.inode) return ESTALE;
+  return 0;
+}
+
 }  // namespace
 
-int replace_source(TempFile& temp, const char* target_name, mode_t mode) {
+int replace_source(TempFile& temp, const char* target_name, const struct stat& source) {
+  int error = check_temp_is_ours(temp);
+  if (error == 0) error = check_source_unchanged(target_name, source);
+  if (error != 0) return error;
   if (rename(TEMP_FILE_NAME, target_name) == 0) {
     temp.present = false;
     return 0;
   }
   if (errno != EXDEV) return errno;
-  return copy_into_place(temp, target_name, mode);
+  return copy_into_place(temp, target_name, source);
 }
 
 }  // namespace marqueth

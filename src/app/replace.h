@@ -6,15 +6,20 @@
 // synced, and that file is renamed over the source; "indent.xxx" is then
 // still there, for the caller's clean-up to remove. On any failure the
 // source is unchanged, the formatted text stays in the temporary file and
-// nothing is left beside the source. Returns 0 or an errno value.
+// nothing is left beside the source. Just before either rename, the source
+// is checked to be the file that was read (check_source_unchanged); where
+// it is not, it is left alone and SOURCE_CHANGED comes back. Returns 0,
+// SOURCE_CHANGED or an errno value.
 #pragma once
 
-#include <sys/types.h>
+#include <sys/stat.h>
 
 #include "app/temp_file.h"
 
 namespace marqueth {
 
-int replace_source(TempFile& temp, const char* target_name, mode_t mode);
+// `source` is the status of the file being replaced, whose owner and access
+// a copy beside it gets.
+int replace_source(TempFile& temp, const char* target_name, const struct stat& source);
 
 }  // namespace marqueth

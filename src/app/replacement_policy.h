@@ -1,12 +1,22 @@
-// The access of the rewritten file, decided from the source's status.
+// The owner, group and access of the rewritten file, and whether the
+// source may be replaced at all, decided from the source's status.
+// The rewritten file gets the source's owner and group where the process
+// may give them, and the source's permission bits exactly; where the owner
+// or the group cannot be kept, only the owner's bits, so that the new file
+// is never open to more users than the old one.
 #pragma once
 
 #include <sys/stat.h>
 
 namespace marqueth {
 
-// The mode of the rewritten file: what a new file gets under the umask, but
-// never an access that the source did not grant.
-mode_t replacement_mode(mode_t source_mode);
+// Applies that policy to the open file `fd`, before any text is in it.
+// Returns 0 or the errno of the failed fchmod.
+int give_source_access(int fd, const struct stat& source);
+
+// False when the caller may not write the source, which is then not
+// replaced, as a read-only file is not deleted: for root, a source with no
+// write bit at all; for others, one that access(2) says they may not write.
+bool caller_may_write(const char* target_name, const struct stat& source);
 
 }  // namespace marqueth

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <string_view>
 
 #include "app/check_diff.h"
@@ -44,6 +45,15 @@ void show_problems_of(const char* file_name) {
   flush_writer(errors);
 }
 
+// On standard error: the text is in place, but may not survive a power cut.
+void report_unsynced_directory(const char* source_name, int error) {
+  put_text(errors, "marqueth: ");
+  put_text(errors, source_name);
+  put_text(errors, ": the directory was not synced: ");
+  put_text(errors, std::strerror(error));
+  put_char(errors, '\n');
+}
+
 // The classic run, once for each file, under one lock.
 int format_in_place(const CommandLine& command_line) {
   DirectoryLock lock;
@@ -55,8 +65,11 @@ int format_in_place(const CommandLine& command_line) {
   int status = EXIT_OK;
   for (const char* file_name : command_line.files) {
     start_block_diagnostics(diagnostics);
-    FileOutcome outcome =
-        format_file(file_name, command_line.options, command_line.settings, diagnostics, screen);
+    FileOutcome outcome = format_file(file_name, command_line.options, command_line.settings,
+                                      diagnostics, lock, screen);
+    if (outcome.directory_sync_error != 0) {
+      report_unsynced_directory(file_name, outcome.directory_sync_error);
+    }
     if (outcome.failure != Failure::NONE) {
       report_failure(outcome, screen);
       status = EXIT_FAILED;
