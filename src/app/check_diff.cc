@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/filter.h"
 #include "app/format_text.h"
 #include "app/memory_text.h"
 #include "app/source_file.h"
@@ -33,7 +34,7 @@ struct Texts {
   std::string formatted;
 };
 
-FileOutcome format_into_memory(const SourceFile& source, const RunOptions& options,
+FileOutcome format_into_memory(int source_fd, const RunOptions& options,
                                const RunSettings& settings, BlockDiagnostics& diagnostics,
                                TextWriter& out, Texts& texts) {
   int memory_fd = -1;
@@ -41,20 +42,38 @@ FileOutcome format_into_memory(const SourceFile& source, const RunOptions& optio
   if (error != 0) return {Failure::CANNOT_OPEN_TEMP, error};
   FormatterState state{};
   state.diagnostics = &diagnostics;
-  TextOutcome text = format_text(source.fd, memory_fd, chosen_line_end(settings.eol, source.fd),
+  TextOutcome text = format_text(source_fd, memory_fd, chosen_line_end(settings.eol, source_fd),
                                  without_screen_output(options), state, out);
   FileOutcome outcome;
   if (text.read_error != 0) {
     outcome = {Failure::CANNOT_READ, text.read_error};
   } else if (text.write_error != 0) {
     outcome = {Failure::CANNOT_WRITE_TEMP, text.write_error};
-  } else if ((error = read_all(source.fd, texts.source)) != 0) {
+  } else if ((error = read_all(source_fd, texts.source)) != 0) {
     outcome = {Failure::CANNOT_READ, error};
   } else if ((error = read_all(memory_fd, texts.formatted)) != 0) {
     outcome = {Failure::CANNOT_WRITE_TEMP, error};
   }
   close(memory_fd);
   return outcome;
+}
+
+// The check of a text open on `source_fd`, named `name` and last changed
+// at `time` in the diff's header.
+CheckOutcome check_open_text(int source_fd, const char* name, const timespec& time,
+                             const RunOptions& options, const RunSettings& settings, bool show_diff,
+                             BlockDiagnostics& diagnostics, TextWriter& out) {
+  Texts texts;
+  FileOutcome outcome = format_into_memory(source_fd, options, settings, diagnostics, out, texts);
+  if (outcome.failure != Failure::NONE) return {outcome, false};
+  bool changed = texts.source != texts.formatted;
+  if (changed && show_diff) {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    write_unified_diff(texts.source, texts.formatted, diff_header(name, time),
+                       diff_header(name, now), out);
+  }
+  return {outcome, changed};
 }
 
 }  // namespace
@@ -68,19 +87,25 @@ CheckOutcome check_file(const char* source_name, const RunOptions& options,
     close_source(source);
     return {{Failure::CANNOT_OPEN_SOURCE, error}, false};
   }
-  Texts texts;
-  FileOutcome outcome = format_into_memory(source, options, settings, diagnostics, out, texts);
+  CheckOutcome checked = check_open_text(source.fd, source_name, source.status.st_mtim, options,
+                                         settings, show_diff, diagnostics, out);
   close_source(source);
-  if (outcome.failure != Failure::NONE) return {outcome, false};
-  bool changed = texts.source != texts.formatted;
-  if (changed && show_diff) {
+  return checked;
+}
+
+CheckOutcome check_standard_input(const RunOptions& options, const RunSettings& settings,
+                                  bool show_diff, BlockDiagnostics& diagnostics, TextWriter& out) {
+  int input_fd = -1;
+  FileOutcome kept = keep_standard_input(input_fd);
+  CheckOutcome checked{kept, false};
+  if (kept.failure == Failure::NONE) {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    write_unified_diff(texts.source, texts.formatted,
-                       diff_header(source_name, source.status.st_mtim),
-                       diff_header(source_name, now), out);
+    checked = check_open_text(input_fd, STANDARD_INPUT_ARGUMENT, now, options, settings, show_diff,
+                              diagnostics, out);
   }
-  return {outcome, changed};
+  if (input_fd >= 0) close(input_fd);
+  return checked;
 }
 
 }  // namespace marqueth

@@ -23,4 +23,8 @@ CheckOutcome check_file(const char* source_name, const RunOptions& options,
                         const RunSettings& settings, bool show_diff, BlockDiagnostics& diagnostics,
                         TextWriter& out);
 
+// The same for standard input ("-"), kept in memory first.
+CheckOutcome check_standard_input(const RunOptions& options, const RunSettings& settings,
+                                  bool show_diff, BlockDiagnostics& diagnostics, TextWriter& out);
+
 }  // namespace marqueth

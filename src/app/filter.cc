@@ -19,13 +19,10 @@ struct FilterFiles {
 // Standard input kept in `files.input`, then formatted into `files.output`.
 FileOutcome format_input(FilterFiles& files, const RunOptions& options, const RunSettings& settings,
                          BlockDiagnostics& diagnostics, TextWriter& screen) {
-  int error = open_memory_file(files.input);
-  if (error == 0) error = open_memory_file(files.output);
+  FileOutcome kept = keep_standard_input(files.input);
+  if (kept.failure != Failure::NONE) return kept;
+  int error = open_memory_file(files.output);
   if (error != 0) return {Failure::CANNOT_OPEN_TEMP, error};
-  CopyOutcome kept = copy_all(STDIN_FILENO, files.input);
-  if (kept.read_error != 0) return {Failure::CANNOT_READ, kept.read_error};
-  if (kept.write_error != 0) return {Failure::CANNOT_WRITE_TEMP, kept.write_error};
-  if (lseek(files.input, 0, SEEK_SET) != 0) return {Failure::CANNOT_READ, errno};
   FormatterState state{};
   state.diagnostics = &diagnostics;
   TextOutcome text =
@@ -45,6 +42,19 @@ int put_out(int fd) {
 }
 
 }  // namespace
+
+FileOutcome keep_standard_input(int& input_fd) {
+  int error = open_memory_file(input_fd);
+  if (error != 0) {
+    input_fd = -1;
+    return {Failure::CANNOT_OPEN_TEMP, error};
+  }
+  CopyOutcome kept = copy_all(STDIN_FILENO, input_fd);
+  if (kept.read_error != 0) return {Failure::CANNOT_READ, kept.read_error};
+  if (kept.write_error != 0) return {Failure::CANNOT_WRITE_TEMP, kept.write_error};
+  if (lseek(input_fd, 0, SEEK_SET) != 0) return {Failure::CANNOT_READ, errno};
+  return {};
+}
 
 FileOutcome filter_standard_input(const RunOptions& options, const RunSettings& settings,
                                   BlockDiagnostics& diagnostics, TextWriter& screen) {

@@ -19,6 +19,11 @@ namespace marqueth {
 constexpr const char* STANDARD_INPUT_ARGUMENT = "-";
 constexpr const char* STANDARD_INPUT_NAME = "<stdin>";
 
+// All of standard input, kept in a new memory file `input_fd` (-1 when none
+// could be made) with its offset at 0. On a failed read, what was read is
+// kept.
+FileOutcome keep_standard_input(int& input_fd);
+
 FileOutcome filter_standard_input(const RunOptions& options, const RunSettings& settings,
                                   BlockDiagnostics& diagnostics, TextWriter& screen);
 

@@ -32,6 +32,10 @@ TextWriter screen;
 TextWriter errors;
 BlockDiagnostics diagnostics;
 
+bool is_standard_input(const char* file_name) {
+  return std::string_view(file_name) == STANDARD_INPUT_ARGUMENT;
+}
+
 void say_waiting() {
   put_text(errors, "Waiting for another run in this directory to finish ...\n");
   flush_writer(errors);
@@ -87,8 +91,11 @@ int check_files(const CommandLine& command_line) {
   bool any_changed = false;
   for (const char* file_name : command_line.files) {
     start_block_diagnostics(diagnostics);
-    CheckOutcome checked = check_file(file_name, command_line.options, command_line.settings,
-                                      command_line.diff, diagnostics, screen);
+    CheckOutcome checked = is_standard_input(file_name)
+                               ? check_standard_input(command_line.options, command_line.settings,
+                                                      command_line.diff, diagnostics, screen)
+                               : check_file(file_name, command_line.options, command_line.settings,
+                                            command_line.diff, diagnostics, screen);
     if (checked.outcome.failure != Failure::NONE) {
       report_failure_of(file_name, checked.outcome, errors);
       any_failed = true;
@@ -137,14 +144,12 @@ int run_checked(int argument_count, const char* const* arguments) {
     put_text(results_only ? errors : screen, "No filename entered !\n");
     return EXIT_FAILED;
   }
-  if (std::string_view(command_line.files[0]) == STANDARD_INPUT_ARGUMENT) {
-    return filter(command_line);
-  }
   if (results_only) {
     // File names and diffs are read by scripts and by patch: LF.
     set_line_end(screen, LINE_END_LF);
     return check_files(command_line);
   }
+  if (is_standard_input(command_line.files[0])) return filter(command_line);
   return format_in_place(command_line);
 }
 

@@ -1,0 +1,161 @@
+// --check and --diff on the built binary: what they print, their exit
+// status, that they write nothing, and that patch applies the diff.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+
+namespace marqueth_test {
+namespace {
+
+const char* const UNFORMATTED = "if a\r\n  x = 1\r\nendif\r\n";
+const char* const FORMATTED = "if a\r\n   x = 1\r\nendif\r\n";
+
+struct Tree {
+  ScratchDir dir;
+  Tree() {
+    write_file(dir.file("bad.prg"), UNFORMATTED);
+    write_file(dir.file("good.prg"), FORMATTED);
+    write_file(dir.file("worse.prg"), "do while x\nskip\nenddo");
+  }
+  // Everything stays as it was.
+  void expect_untouched() const {
+    EXPECT_EQ(read_file(dir.file("bad.prg")), UNFORMATTED);
+    EXPECT_EQ(read_file(dir.file("good.prg")), FORMATTED);
+    EXPECT_EQ(read_file(dir.file("worse.prg")), "do while x\nskip\nenddo");
+    EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
+  }
+};
+
+TEST(Check, ListsEachFileThatWouldChangeAndWritesNothing) {
+  Tree tree;
+  RunResult result = run_marqueth(tree.dir.path(), {"--check", "bad.prg", "good.prg", "worse.prg"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_output, "bad.prg\nworse.prg\n");
+  EXPECT_EQ(result.standard_error, "");
+  tree.expect_untouched();
+}
+
+TEST(Check, FormattedFilesGiveNothingAndStatusZero) {
+  Tree tree;
+  RunResult result = run_marqueth(tree.dir.path(), {"good.prg", "--check", "-l", "-s"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.standard_output, "");
+  tree.expect_untouched();
+}
+
+TEST(Check, TheSwitchesAndLineEndsAreThoseOfTheRun) {
+  Tree tree;
+  EXPECT_EQ(run_marqueth(tree.dir.path(), {"--check", "good.prg", "-C"}).standard_output,
+            "good.prg\n");
+  EXPECT_EQ(run_marqueth(tree.dir.path(), {"--check", "good.prg", "--eol=lf"}).standard_output,
+            "good.prg\n");
+  EXPECT_EQ(run_marqueth(tree.dir.path(), {"--check", "good.prg", "--eol=keep"}).exit_status, 0);
+}
+
+TEST(Check, FailuresGoToStandardErrorAndTheOthersAreStillChecked) {
+  Tree tree;
+  ASSERT_EQ(mkdir(tree.dir.file("folder").c_str(), 0755), 0);
+  RunResult result =
+      run_marqueth(tree.dir.path(), {"--check", "missing.prg", "folder", "good.prg", "bad.prg"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_output, "bad.prg\n");
+  EXPECT_EQ(result.standard_error,
+            "missing.prg: Cannot open file ! 2\nfolder: Cannot read file ! 21\n");
+  tree.expect_untouched();
+  RunResult none = run_marqueth(tree.dir.path(), {"--check"});
+  EXPECT_EQ(none.exit_status, 1);
+  EXPECT_EQ(none.standard_output, "");
+  EXPECT_EQ(none.standard_error, "No filename entered !\n");
+}
+
+// No "indent.xxx", so no lock: a check goes on while another run holds
+// the directory.
+TEST(Check, DoesNotWaitForTheDirectoryLock) {
+  Tree tree;
+  RunResult result = run_program(tree.dir.path(), {"flock", "-n", ".", "timeout", "10",
+                                                   MARQUETH_BINARY, "--check", "bad.prg"});
+  if (result.exit_status == 127 || result.exit_status == 126) GTEST_SKIP() << "no flock(1)";
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_output, "bad.prg\n");
+}
+
+TEST(Diff, PrintsAUnifiedDiffFromEachFileToItsFormattedText) {
+  Tree tree;
+  RunResult result = run_marqueth(tree.dir.path(), {"--diff", "good.prg", "bad.prg", "worse.prg"});
+  EXPECT_EQ(result.exit_status, 0);
+  const std::string time = "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{9} [+-]\\d{4}\n";
+  std::regex expected("--- bad\\.prg\t" + time + "\\+\\+\\+ bad\\.prg\t" + time +
+                      "@@ -1,3 \\+1,3 @@\n if a\r\n-  x = 1\r\n\\+   x = 1\r\n endif\r\n"
+                      "--- worse\\.prg\t" +
+                      time + "\\+\\+\\+ worse\\.prg\t" + time +
+                      "@@ -1,3 \\+1,3 @@\n-do while x\n-skip\n"
+                      "\\+do while x\r\n\\+   skip\r\n enddo\n"
+                      "\\\\ No newline at end of file\n");
+  EXPECT_TRUE(std::regex_match(result.standard_output, expected)) << result.standard_output;
+  tree.expect_untouched();
+}
+
+TEST(Diff, WithCheckTheStatusSaysWhetherThereIsADifference) {
+  Tree tree;
+  RunResult changed = run_marqueth(tree.dir.path(), {"--diff", "--check", "bad.prg"});
+  EXPECT_EQ(changed.exit_status, 1);
+  EXPECT_EQ(changed.standard_output.compare(0, 12, "--- bad.prg\t"), 0);
+  RunResult same = run_marqueth(tree.dir.path(), {"--diff", "--check", "good.prg"});
+  EXPECT_EQ(same.exit_status, 0);
+  EXPECT_EQ(same.standard_output, "");
+  tree.expect_untouched();
+}
+
+// patch --binary takes the diff as it comes, CR bytes and missing last
+// line feeds included, and gives the text an in-place run gives.
+TEST(Diff, PatchAppliesItAndGivesTheFormattedFiles) {
+  const std::vector<std::string> sources = {
+      UNFORMATTED,
+      "do while x\nskip\nenddo",
+      "  * header\r\n" + repeat("if a\r\n\tif b\r\nx = 1\r\nendif\r\n  y\r\nendif\r\n", 40) +
+          "endif\r\nendif\r\n",
+      std::string("DO CASE\r\nCASE A\r\nX\r\nOTHERWISE\r\n\x80\xFF\r\nENDCASE\x1A junk"),
+  };
+  for (const char* switches : {"", "+B", "-b -C"}) {
+    SCOPED_TRACE(switches);
+    ScratchDir patched;
+    ScratchDir in_place;
+    std::vector<std::string> names;
+    for (size_t index = 0; index < sources.size(); ++index) {
+      std::string name = "f" + std::to_string(index) + ".prg";
+      write_file(patched.file(name), sources[index]);
+      write_file(in_place.file(name), sources[index]);
+      names.push_back(name);
+    }
+    std::vector<std::string> arguments = names;
+    arguments.insert(arguments.begin(), "--diff");
+    std::string switch_list = switches;
+    if (!switch_list.empty()) {
+      for (size_t start = 0; start < switch_list.size();) {
+        size_t end = switch_list.find(' ', start);
+        if (end == std::string::npos) end = switch_list.size();
+        arguments.push_back(switch_list.substr(start, end - start));
+        start = end + 1;
+      }
+    }
+    RunResult diff = run_marqueth(patched.path(), arguments);
+    ASSERT_EQ(diff.exit_status, 0);
+    write_file(patched.file("changes.diff"), diff.standard_output);
+    ASSERT_EQ(shell("cd '" + patched.path() +
+                    "' && patch --binary -p0 --quiet < changes.diff >/dev/null"),
+              0);
+    arguments[0] = "--quiet";
+    ASSERT_EQ(run_marqueth(in_place.path(), arguments).exit_status, 0);
+    for (const std::string& name : names) {
+      EXPECT_EQ(read_file(patched.file(name)), read_file(in_place.file(name))) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace marqueth_test
