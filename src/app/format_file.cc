@@ -80,7 +80,10 @@ int sync_directories(const FileRun& run, const DirectoryLock& lock) {
 FileOutcome format_file(const char* source_name, const RunOptions& options,
                         const RunSettings& settings, BlockDiagnostics& diagnostics,
                         const DirectoryLock& lock, TextWriter& screen) {
-  if (is_temp_file(source_name)) return {Failure::SOURCE_IS_TEMP, 0};
+  // The lock file is as much the run's own as "indent.xxx".
+  if (is_temp_file(source_name) || (lock.on_lock_file && is_file_open_on(source_name, lock.fd))) {
+    return {Failure::SOURCE_IS_TEMP, 0};
+  }
   // Armed before the temporary file exists, so that no signal can come
   // between its making and its clean-up; under the lock, any "indent.xxx"
   // here is ours to remove.

@@ -12,6 +12,7 @@ constexpr int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 const char* volatile cleanup_temp_name = nullptr;
 const char* volatile cleanup_extra_name = nullptr;
+const char* volatile cleanup_lock_name = nullptr;
 
 void on_signal(int signal_number) {
   // Only async-signal-safe calls here.
@@ -19,14 +20,14 @@ void on_signal(int signal_number) {
   const char* extra_name = cleanup_extra_name;
   if (extra_name != nullptr) unlink(extra_name);
   if (temp_name != nullptr) unlink(temp_name);
+  // Last: the lock is held until everything under it is gone.
+  const char* lock_name = cleanup_lock_name;
+  if (lock_name != nullptr) unlink(lock_name);
   std::signal(signal_number, SIG_DFL);
   raise(signal_number);
 }
 
-}  // namespace
-
-void arm_interrupt_cleanup(const char* temp_name) {
-  cleanup_temp_name = temp_name;
+void install_handlers() {
   struct sigaction action = {};
   action.sa_handler = on_signal;
   sigemptyset(&action.sa_mask);
@@ -37,6 +38,18 @@ void arm_interrupt_cleanup(const char* temp_name) {
     sigaction(signal_number, nullptr, &previous);
     if (previous.sa_handler != SIG_IGN) sigaction(signal_number, &action, nullptr);
   }
+}
+
+}  // namespace
+
+void arm_interrupt_cleanup(const char* temp_name) {
+  cleanup_temp_name = temp_name;
+  install_handlers();
+}
+
+void set_interrupt_lock_file(const char* lock_name) {
+  cleanup_lock_name = lock_name;
+  if (lock_name != nullptr) install_handlers();
 }
 
 void block_interrupt_signals(sigset_t& saved) {

@@ -12,7 +12,10 @@ namespace marqueth {
 void arm_interrupt_cleanup(const char* temp_name);
 // A second file to remove on a signal (nullptr for none).
 void set_interrupt_extra(const char* extra_name);
-// From now on a signal removes nothing.
+// The lock file, removed on a signal after the others (nullptr for none);
+// installs the handlers too. It stays set across files, unlike the others.
+void set_interrupt_lock_file(const char* lock_name);
+// From now on a signal removes neither the temporary file nor the second one.
 void disarm_interrupt_cleanup();
 
 // Holds the handled signals back until restore_signals, for a file that

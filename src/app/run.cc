@@ -36,7 +36,11 @@ bool is_standard_input(const char* file_name) {
   return std::string_view(file_name) == STANDARD_INPUT_ARGUMENT;
 }
 
+// Said once, however many times the lock is waited for.
 void say_waiting() {
+  static bool said = false;
+  if (said) return;
+  said = true;
   put_text(errors, "Waiting for another run in this directory to finish ...\n");
   flush_writer(errors);
 }
@@ -58,6 +62,14 @@ void report_unsynced_directory(const char* source_name, int error) {
   put_char(errors, '\n');
 }
 
+// On standard error, before anything else is written.
+void report_unlocked(int error) {
+  put_text(errors, "marqueth: no lock on the current directory (");
+  put_text(errors, std::strerror(error));
+  put_text(errors, "): runs here must not overlap\n");
+  flush_writer(errors);
+}
+
 // The classic run, once for each file, under one lock.
 int format_in_place(const CommandLine& command_line) {
   DirectoryLock lock;
@@ -66,6 +78,7 @@ int format_in_place(const CommandLine& command_line) {
     report_failure({Failure::CANNOT_OPEN_TEMP, error}, screen);
     return EXIT_FAILED;
   }
+  if (lock.unlocked_error != 0) report_unlocked(lock.unlocked_error);
   int status = EXIT_OK;
   for (const char* file_name : command_line.files) {
     start_block_diagnostics(diagnostics);

@@ -1,5 +1,7 @@
 #include "app/temp_alias.h"
 
+#include <sys/stat.h>
+
 #include "app/temp_file.h"
 
 namespace marqueth {
@@ -15,6 +17,13 @@ bool is_temp_file(const char* source_name) {
     return false;
   }
   return same_file(temp_status, source_status);
+}
+
+bool is_file_open_on(const char* source_name, int fd) {
+  struct stat open_status;
+  struct stat source_status;
+  return fd >= 0 && fstat(fd, &open_status) == 0 && stat(source_name, &source_status) == 0 &&
+         same_file(open_status, source_status);
 }
 
 }  // namespace marqueth

@@ -12,4 +12,7 @@ bool same_file(const struct stat& one, const struct stat& other);
 
 bool is_temp_file(const char* source_name);
 
+// Whether `source_name` names the file open on `fd` (the lock file).
+bool is_file_open_on(const char* source_name, int fd);
+
 }  // namespace marqueth
