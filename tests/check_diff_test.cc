@@ -114,6 +114,7 @@ TEST(Diff, WithCheckTheStatusSaysWhetherThereIsADifference) {
 // patch --binary takes the diff as it comes, CR bytes and missing last
 // line feeds included, and gives the text an in-place run gives.
 TEST(Diff, PatchAppliesItAndGivesTheFormattedFiles) {
+  if (shell("command -v patch >/dev/null") != 0) GTEST_SKIP() << "no patch on this machine";
   const std::vector<std::string> sources = {
       UNFORMATTED,
       "do while x\nskip\nenddo",
