@@ -9,8 +9,10 @@
 #   - nothing beside the source but possibly indent.xxx; after "Cannot write
 #     temp file" or "Cannot read file" not even that, and after "Cannot
 #     replace file" indent.xxx holds the formatted text.
-# A second round makes the final rename fail with EXDEV, so that every call
-# of the copy across file systems is failed in turn as well.
+# The calls include the owner's fchown, the fsync of the directory after the
+# rename and the checks just before it. A second round makes the final
+# rename fail with EXDEV, so that every call of the copy across file systems
+# is failed in turn as well.
 #
 # Usage: fault_sweep.sh [path to marqueth]   (exit 77: cannot run here)
 set -u
@@ -179,7 +181,7 @@ run_one() {
   fi
 }
 
-CALLS=(openat read write close fsync rename unlink fchmod flock newfstatat fcntl umask)
+CALLS=(openat read write close fsync rename unlink fchown fchmod flock newfstatat fcntl)
 
 # Errors to inject into `call`.
 errors_for() {
@@ -224,7 +226,7 @@ cp "$work/original.prg" "$run_dir/copy.prg"
 if ! cmp -s "$run_dir/copy.prg" "$work/expected.prg" || [[ -e $run_dir/indent.xxx ]]; then
   report "exdev" "a rename failing with EXDEV did not end in a copy into place"
 fi
-for call in openat read write close fsync unlink fchmod newfstatat; do
+for call in openat read write close fsync unlink fchown fchmod newfstatat; do
   # Only the calls of the copy, after the rename that failed, are new here.
   read -r before after < <(count_calls "$work/count2.log" "$call" 'rename("indent.xxx"')
   for ((n = 1; n <= after; ++n)); do

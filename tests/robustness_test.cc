@@ -1,6 +1,7 @@
 // Whole runs under stress: killed or interrupted in the middle, many at once
 // in one directory, and fed hostile bytes and hostile file names. At every
 // point the source holds all of its old text or all of the new.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -144,35 +145,42 @@ TEST(Robustness, KillAtAnyMomentLeavesTheWholeOldOrWholeNewText) {
   EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
 }
 
+// Each run echoes its text to a pipe that nobody reads: once the pipe is
+// full the run waits in the middle of its line loop and cannot end on its
+// own, so an ending by the signal is an ending mid-run.
 TEST(Robustness, InterruptingSignalsRemoveTheTempFileAndKeepTheSourceWhole) {
-  const std::string original = command_file(20 << 20, 11);
-  const std::string expected = formatted(original);
+  const std::string original = command_file(1 << 20, 11);
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE("signal " + std::to_string(signal_number));
     ScratchDir dir(big_scratch_base());
     const std::string source = dir.file("big.prg");
     write_file(source, original);
-    Child child = start_marqueth(dir.path(), {"big.prg"});
-    // Once text reaches indent.xxx the run is formatting.
+    const std::string pipe_path = dir.path() + ".pipe";
+    ASSERT_EQ(mkfifo(pipe_path.c_str(), 0600), 0);
+    Child child = start_marqueth(dir.path(), {"big.prg", "-s"}, pipe_path);
+    // Held open and never read; the run's open of it returns once it is.
+    int reader = open(pipe_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    child.output_path = "/dev/null";  // nothing is read back from the pipe
+    std::string state_file = "/proc/" + std::to_string(child.pid) + "/wchan";
     Ending ending;
     bool ended = false;
-    struct stat status;
-    while (!(ended = child_ended(child, ending)) &&
-           !(stat(dir.file("indent.xxx").c_str(), &status) == 0 && status.st_size > 0)) {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // Where the kernel does not say what a process waits on, the deadline
+    // ends the wait: the run cannot have finished by then either.
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!(ended = child_ended(child, ending)) && Clock::now() < deadline &&
+           !(file_exists(dir.file("indent.xxx")) &&
+             read_file(state_file).find("pipe_write") != std::string::npos)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (!ended) {
-      kill(child.pid, signal_number);
-      ending = finish(child);
-    }
-    std::string state = source_state(source, original, expected);
-    EXPECT_TRUE(is_whole(state)) << "source " << state;
-    if (ending.exit_status == 0) {
-      EXPECT_EQ(state, "formatted");
-    } else {
-      EXPECT_EQ(ending.signal_number, signal_number);
-      EXPECT_EQ(state, "original");
-    }
+    ASSERT_FALSE(ended) << "the run ended with nobody reading its output";
+    ASSERT_TRUE(file_exists(dir.file("indent.xxx")));
+    kill(child.pid, signal_number);
+    ending = finish(child);
+    close(reader);
+    unlink(pipe_path.c_str());
+    EXPECT_EQ(ending.signal_number, signal_number);
+    EXPECT_EQ(source_state(source, original, ""), "original");
     EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
   }
 }
@@ -214,19 +222,19 @@ TEST(Robustness, EightRunsAtOnceInOneDirectoryEachGetTheirOwnText) {
   for (int i = 0; i < run_count; ++i) {
     children.push_back(start_marqueth(dir.path(), {"file" + std::to_string(i) + ".prg"}));
   }
+  // The runs take turns under the lock: every one of them must succeed.
+  int succeeded = 0;
   for (int i = 0; i < run_count; ++i) {
     SCOPED_TRACE("file" + std::to_string(i));
     Ending ending = finish(children[i]);
     ASSERT_FALSE(ending.timed_out);
     std::string state =
         source_state(dir.file("file" + std::to_string(i) + ".prg"), originals[i], expected[i]);
-    if (ending.exit_status == 0) {
-      EXPECT_EQ(state, "formatted");
-    } else {
-      EXPECT_EQ(ending.exit_status, 1);
-      EXPECT_EQ(state, "original");
-    }
+    EXPECT_EQ(ending.exit_status, 0);
+    EXPECT_EQ(state, "formatted");
+    if (ending.exit_status == 0 && state == "formatted") ++succeeded;
   }
+  EXPECT_EQ(succeeded, run_count);
   EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
 }
 
