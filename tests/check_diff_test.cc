@@ -73,6 +73,16 @@ TEST(Check, FailuresGoToStandardErrorAndTheOthersAreStillChecked) {
   EXPECT_EQ(none.standard_error, "No filename entered !\n");
 }
 
+TEST(Diff, AResultThatCannotBeWrittenIsAFailure) {
+  Tree tree;
+  RunResult result = run_program(
+      tree.dir.path(),
+      {"sh", "-c", std::string("exec '") + MARQUETH_BINARY + "' --diff bad.prg > /dev/full"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_error, "marqueth: Cannot write standard output ! 28\n");
+  tree.expect_untouched();
+}
+
 // No "indent.xxx", so no lock: a check goes on while another run holds
 // the directory.
 TEST(Check, DoesNotWaitForTheDirectoryLock) {

@@ -122,6 +122,11 @@ int check_files(const CommandLine& command_line) {
     }
     show_problems_of(file_name);
   }
+  // The list or the diff is the run's result: losing it is a failure.
+  if (!flush_writer(screen)) {
+    report_failure_of("marqueth", {Failure::CANNOT_WRITE_OUTPUT, screen.error}, errors);
+    return EXIT_FAILED;
+  }
   if (any_failed) return EXIT_FAILED;
   return any_changed && command_line.check ? EXIT_FAILED : EXIT_OK;
 }
