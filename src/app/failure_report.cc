@@ -25,4 +25,18 @@ void report_failure_of(const char* file_name, const FileOutcome& outcome, TextWr
   put_char(errors, '\n');
 }
 
+void report_unsynced_directory(const char* source_name, int error, TextWriter& errors) {
+  put_text(errors, "marqueth: ");
+  put_text(errors, source_name);
+  put_text(errors, ": the directory was not synced: ");
+  put_text(errors, std::strerror(error));
+  put_char(errors, '\n');
+}
+
+void report_unlocked(int error, TextWriter& errors) {
+  put_text(errors, "marqueth: no lock on the current directory (");
+  put_text(errors, std::strerror(error));
+  put_text(errors, "): runs here must not overlap\n");
+}
+
 }  // namespace marqueth

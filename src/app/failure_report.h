@@ -14,4 +14,10 @@ void report_failure(const FileOutcome& outcome, TextWriter& screen);
 
 void report_failure_of(const char* file_name, const FileOutcome& outcome, TextWriter& errors);
 
+// Notes for standard error that change nothing else: the text of
+// `source_name` is in place but its directory was not synced (it may not
+// survive a power cut); the run found no lock for the current directory.
+void report_unsynced_directory(const char* source_name, int error, TextWriter& errors);
+void report_unlocked(int error, TextWriter& errors);
+
 }  // namespace marqueth

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstring>
 #include <string_view>
 
 #include "app/check_diff.h"
@@ -53,23 +52,6 @@ void show_problems_of(const char* file_name) {
   flush_writer(errors);
 }
 
-// On standard error: the text is in place, but may not survive a power cut.
-void report_unsynced_directory(const char* source_name, int error) {
-  put_text(errors, "marqueth: ");
-  put_text(errors, source_name);
-  put_text(errors, ": the directory was not synced: ");
-  put_text(errors, std::strerror(error));
-  put_char(errors, '\n');
-}
-
-// On standard error, before anything else is written.
-void report_unlocked(int error) {
-  put_text(errors, "marqueth: no lock on the current directory (");
-  put_text(errors, std::strerror(error));
-  put_text(errors, "): runs here must not overlap\n");
-  flush_writer(errors);
-}
-
 // The classic run, once for each file, under one lock.
 int format_in_place(const CommandLine& command_line) {
   DirectoryLock lock;
@@ -78,14 +60,17 @@ int format_in_place(const CommandLine& command_line) {
     report_failure({Failure::CANNOT_OPEN_TEMP, error}, screen);
     return EXIT_FAILED;
   }
-  if (lock.unlocked_error != 0) report_unlocked(lock.unlocked_error);
+  if (lock.unlocked_error != 0) {
+    report_unlocked(lock.unlocked_error, errors);
+    flush_writer(errors);
+  }
   int status = EXIT_OK;
   for (const char* file_name : command_line.files) {
     start_block_diagnostics(diagnostics);
     FileOutcome outcome = format_file(file_name, command_line.options, command_line.settings,
                                       diagnostics, lock, screen);
     if (outcome.directory_sync_error != 0) {
-      report_unsynced_directory(file_name, outcome.directory_sync_error);
+      report_unsynced_directory(file_name, outcome.directory_sync_error, errors);
     }
     if (outcome.failure != Failure::NONE) {
       report_failure(outcome, screen);
