@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "textio/byte_scan.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 namespace {

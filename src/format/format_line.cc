@@ -7,7 +7,7 @@
 #include "format/line_head.h"
 #include "format/line_key.h"
 #include "format/line_output.h"
-#include "textio/byte_scan.h"
+#include "scan/byte_scan.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "textio/byte_scan.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "format/line_key.h"
-#include "textio/byte_scan.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 

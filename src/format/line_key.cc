@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "format/line_head.h"
-#include "textio/byte_scan.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 

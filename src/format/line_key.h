@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "textio/byte_scan.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 

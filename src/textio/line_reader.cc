@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "textio/byte_scan.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 

@@ -17,7 +17,7 @@
 
 #include <cstddef>
 
-#include "textio/byte_scan.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 
