@@ -23,7 +23,13 @@ struct CaseRow {
 // the line, the characters in a copy with slack, the state after the line.
 TEST(CaseConversion, ConvertsWhatTheSwitchesAndTheLineAllow) {
   const CaseRow rows[] = {
-      {"store 'abc' to x", 1, 0, 0, "STORE 'ABC' TO X", 0},
+      {"store 'abc' to x", 1, 0, 0, "STORE 'abc' TO X", 0},
+      {"seek \"Smith\" + name", 1, 0, 0, "SEEK \"Smith\" + NAME", 0},
+      {"seek [Smith] + name", 1, 0, 0, "SEEK [Smith] + NAME", 0},
+      {"? [it's] + 'a\"b' + x", 1, 0, 0, "? [it's] + 'a\"b' + X", 0},
+      {"? 'it''s' + x", 1, 0, 0, "? 'it''s' + X", 0},
+      {"? \"open to the end", 1, 0, 0, "? \"open to the end", 0},
+      {"replace x with \"a=b\", y", 1, 0, 0, "REPLACE X WITH \"a=b\", y", 0},
       {"x = 'abc'", 1, 0, 0, "X = 'abc'", 0},
       {"X = 'ABC'", 0, 1, 0, "x = 'ABC'", 0},
       {"@ 1,2 SAY 'Name'", 0, 1, 0, "@ 1,2 SAY 'Name'", 0},
@@ -56,7 +62,7 @@ TEST(CaseConversion, ConvertsWhatTheSwitchesAndTheLineAllow) {
 
 // The characters of a line may come in several runs (a long line's
 // pieces): the equals sign of an earlier run ends the conversion of later
-// ones.
+// ones, and a string goes on into them.
 TEST(CaseConversion, EqualsSignInAnEarlierRunEndsTheConversion) {
   char text[16 + LOAD_SLACK] = "x = a";
   LineKey key;
@@ -70,6 +76,28 @@ TEST(CaseConversion, EqualsSignInAnEarlierRunEndsTheConversion) {
   convert_case(later, 3, key, options, state);
   EXPECT_EQ(std::string(text, 5), "X = a");
   EXPECT_EQ(std::string(later, 3), "bcd");
+}
+
+TEST(CaseConversion, StringGoesOnIntoTheNextRunAndEndsWithTheLine) {
+  char text[16 + LOAD_SLACK] = "? 'ab";
+  LineKey key;
+  make_line_key(text, 5, key);
+  RunOptions options{};
+  options.to_upper = 1;
+  FormatterState state{};
+  before_line(key, state);
+  convert_case(text, 5, key, options, state);
+  char later[16 + LOAD_SLACK] = "cd' ef";
+  convert_case(later, 6, key, options, state);
+  EXPECT_EQ(std::string(text, 5), "? 'ab");
+  EXPECT_EQ(std::string(later, 6), "cd' EF");
+  char next_line[16 + LOAD_SLACK] = "'x";
+  before_line(key, state);
+  convert_case(next_line, 2, key, options, state);
+  char after_it[16 + LOAD_SLACK] = "y";
+  before_line(key, state);
+  convert_case(after_it, 1, key, options, state);
+  EXPECT_EQ(std::string(after_it, 1), "Y") << "the open string ended with its line";
 }
 
 }  // namespace
