@@ -83,6 +83,20 @@ TEST(Diff, AResultThatCannotBeWrittenIsAFailure) {
   tree.expect_untouched();
 }
 
+TEST(Check, TextThatCannotBeFormattedWithoutLossIsAFailureNotAChange) {
+  Tree tree;
+  write_file(tree.dir.file("lossy.prg"), "if a\r\nx\r\nendif\r\n\x1a\r\nmore");
+  RunResult result = run_marqueth(tree.dir.path(), {"--check", "lossy.prg", "bad.prg"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_output, "bad.prg\n");
+  EXPECT_EQ(result.standard_error,
+            "lossy.prg: Cannot format without loss !\nlossy.prg:5: text after Ctrl-Z\n");
+  RunResult diff = run_marqueth(tree.dir.path(), {"--diff", "lossy.prg"});
+  EXPECT_EQ(diff.exit_status, 1);
+  EXPECT_EQ(diff.standard_output, "");
+  tree.expect_untouched();
+}
+
 // No "indent.xxx", so no lock: a check goes on while another run holds
 // the directory.
 TEST(Check, DoesNotWaitForTheDirectoryLock) {
@@ -130,7 +144,7 @@ TEST(Diff, PatchAppliesItAndGivesTheFormattedFiles) {
       "do while x\nskip\nenddo",
       "  * header\r\n" + repeat("if a\r\n\tif b\r\nx = 1\r\nendif\r\n  y\r\nendif\r\n", 40) +
           "endif\r\nendif\r\n",
-      std::string("DO CASE\r\nCASE A\r\nX\r\nOTHERWISE\r\n\x80\xFF\r\nENDCASE\x1A junk"),
+      std::string("DO CASE\r\nCASE A\r\nX\r\nOTHERWISE\r\n\x80\xFF\r\nENDCASE\r\n\x1A"),
   };
   for (const char* switches : {"", "+B", "-b -C"}) {
     SCOPED_TRACE(switches);

@@ -58,6 +58,29 @@ TEST(Filter, BlockErrorsGoToStandardErrorOnly) {
   EXPECT_EQ(result.standard_error, "<stdin>:1: ENDIF without IF\n");
 }
 
+// Text the reading would lose bytes of comes back byte for byte, large or
+// small, so that an editor's buffer keeps it.
+TEST(Filter, TextThatCannotBeFormattedWithoutLossComesBackUnchanged) {
+  struct Case {
+    std::string input;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"if a\rx\r\nendif\r\n",
+       "<stdin>: Cannot format without loss !\n<stdin>:1: carriage return without line feed\n"},
+      {repeat("if a\r\n  x\r\nendif\r\n", 30000) + std::string("y\0\r\n", 4),
+       "<stdin>: Cannot format without loss !\n<stdin>:90001: zero byte\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ScratchDir dir;
+    RunResult result = run_marqueth_on_input(dir.path(), {"-", "-C"}, c.input);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_TRUE(result.standard_output == c.input);
+    EXPECT_EQ(result.standard_error, c.reason);
+  }
+}
+
 // A directory as standard input cannot be read: nothing was read, so
 // nothing comes back, and the reason is on standard error.
 TEST(Filter, UnreadableInputGivesTheInputBackAndTheReason) {

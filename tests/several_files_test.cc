@@ -52,6 +52,20 @@ TEST(SeveralFiles, AFailureDoesNotStopTheOthersAndTheStatusIsOne) {
   EXPECT_GT(result.standard_output.find(" lines in b.prg "), failure);
 }
 
+TEST(SeveralFiles, AFileThatCannotBeFormattedWithoutLossIsLeftAndTheRestAreDone) {
+  ScratchDir dir;
+  write_file(dir.file("a.prg"), SOURCE_A);
+  write_file(dir.file("lossy.prg"), "if a\rx\r\n");
+  write_file(dir.file("b.prg"), SOURCE_B);
+  RunResult result = run_marqueth(dir.path(), {"--quiet", "a.prg", "lossy.prg", "b.prg"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_output, "Cannot format without loss !\r\n");
+  EXPECT_EQ(result.standard_error, "lossy.prg:1: carriage return without line feed\n");
+  EXPECT_EQ(read_file(dir.file("a.prg")), FORMATTED_A);
+  EXPECT_EQ(read_file(dir.file("lossy.prg")), "if a\rx\r\n");
+  EXPECT_EQ(read_file(dir.file("b.prg")), FORMATTED_B);
+}
+
 TEST(SeveralFiles, WhichArgumentsAreFilesAndWhichSwitches) {
   struct Case {
     const char* what;

@@ -47,6 +47,8 @@ FileOutcome format_into_memory(int source_fd, const RunOptions& options,
   FileOutcome outcome;
   if (text.read_error != 0) {
     outcome = {Failure::CANNOT_READ, text.read_error};
+  } else if (text.lossy.kind != NOTHING_LOST) {
+    outcome = lossy_outcome(text.lossy);
   } else if (text.write_error != 0) {
     outcome = {Failure::CANNOT_WRITE_TEMP, text.write_error};
   } else if ((error = read_all(source_fd, texts.source)) != 0) {

@@ -25,6 +25,16 @@ void report_failure_of(const char* file_name, const FileOutcome& outcome, TextWr
   put_char(errors, '\n');
 }
 
+void report_lost_byte(const char* file_name, const FileOutcome& outcome, TextWriter& errors) {
+  if (outcome.failure != Failure::CANNOT_FORMAT_WITHOUT_LOSS) return;
+  put_text(errors, file_name);
+  put_char(errors, ':');
+  put_number(errors, static_cast<int64_t>(outcome.lossy.line), 0);
+  put_text(errors, ": ");
+  put_text(errors, lossy_byte_text(outcome.lossy.kind));
+  put_char(errors, '\n');
+}
+
 void report_unsynced_directory(const char* source_name, int error, TextWriter& errors) {
   put_text(errors, "marqueth: ");
   put_text(errors, source_name);

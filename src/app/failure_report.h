@@ -14,6 +14,10 @@ void report_failure(const FileOutcome& outcome, TextWriter& screen);
 
 void report_failure_of(const char* file_name, const FileOutcome& outcome, TextWriter& errors);
 
+// For a text that cannot be formatted without loss, where its first lost
+// byte is, on standard error: "NAME:LINE: what it is". Nothing otherwise.
+void report_lost_byte(const char* file_name, const FileOutcome& outcome, TextWriter& errors);
+
 // Notes for standard error that change nothing else: the text of
 // `source_name` is in place but its directory was not synced (it may not
 // survive a power cut); the run found no lock for the current directory.

@@ -18,6 +18,8 @@ constexpr FailureRow FAILURE_TABLE[] = {
     // Someone saved the source while it was formatted: their text stays.
     {Failure::FILE_CHANGED, "File changed while formatting !\n", false, false},
     {Failure::CANNOT_WRITE_OUTPUT, "Cannot write standard output !\n", true, false},
+    // A text the reading could not take whole is never written back.
+    {Failure::CANNOT_FORMAT_WITHOUT_LOSS, "Cannot format without loss !\n", false, false},
 };
 
 }  // namespace

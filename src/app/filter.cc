@@ -29,6 +29,7 @@ FileOutcome format_input(FilterFiles& files, const RunOptions& options, const Ru
       format_text(files.input, files.output, chosen_line_end(settings.eol, files.input),
                   without_screen_output(options), state, screen);
   if (text.read_error != 0) return {Failure::CANNOT_READ, text.read_error};
+  if (text.lossy.kind != NOTHING_LOST) return lossy_outcome(text.lossy);
   if (text.write_error != 0) return {Failure::CANNOT_WRITE_TEMP, text.write_error};
   return {};
 }

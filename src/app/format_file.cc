@@ -38,6 +38,7 @@ FileOutcome write_formatted_text(FileRun& run) {
       format_text(run.source.fd, run.temp.fd, line_end, run.options, state, run.screen);
   if (!run.settings.quiet) show_summary(run.options, state, run.source_name, run.screen);
   if (text.read_error != 0) return {Failure::CANNOT_READ, text.read_error};
+  if (text.lossy.kind != NOTHING_LOST) return lossy_outcome(text.lossy);
   int error = text.write_error != 0 ? text.write_error : sync_and_close(run.temp.fd);
   if (error != 0) return {Failure::CANNOT_WRITE_TEMP, error};
   return {};

@@ -12,6 +12,7 @@ namespace {
 // Fixed buffers, outside the stack; each call starts them afresh.
 LineReader reader;
 SourceLine line;
+LongLine long_line;
 TextWriter output;
 
 }  // namespace
@@ -40,12 +41,13 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const Ru
   open_writer(output, output_fd);
   set_line_end(output, line_end);
   if (state.diagnostics != nullptr) start_block_diagnostics(*state.diagnostics);
+  long_line = LongLine{};
   while (output.error == 0 && read_line(reader, line)) {
-    format_line(line, options, state, output, screen);
+    format_line(line, options, state, long_line, output, screen);
   }
   if (state.diagnostics != nullptr) finish_block_diagnostics(*state.diagnostics);
   flush_writer(output);
-  return {reader.error, output.error};
+  return {reader.error, output.error, reader.lossy};
 }
 
 }  // namespace marqueth

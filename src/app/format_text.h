@@ -11,6 +11,7 @@
 #include "app/run_settings.h"
 #include "format/formatter_state.h"
 #include "format/run_options.h"
+#include "textio/line_reader.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {
@@ -18,6 +19,7 @@ namespace marqueth {
 struct TextOutcome {
   int read_error;   // errno of a failed read of the source, 0 otherwise
   int write_error;  // errno of the first failed write of the output, 0 otherwise
+  LossyByte lossy;  // the first byte the reading lost, if any: the text is no good
 };
 
 // The line end to write a source with: `eol` as chosen, and for EOL_KEEP

@@ -45,10 +45,13 @@ void say_waiting() {
 }
 
 // What a file's run left for standard error: its block problems, at once,
-// so that they stand beside the file's own output.
-void show_problems_of(const char* file_name) {
+// so that they stand beside the file's own output; none where the text was
+// not read and formatted to its end, since they would be made up.
+void show_problems_of(const char* file_name, Failure failure) {
   flush_writer(screen);
-  show_block_problems(diagnostics, file_name, errors);
+  bool whole_text = failure != Failure::CANNOT_READ && failure != Failure::CANNOT_WRITE_TEMP &&
+                    failure != Failure::CANNOT_FORMAT_WITHOUT_LOSS;
+  if (whole_text) show_block_problems(diagnostics, file_name, errors);
   flush_writer(errors);
 }
 
@@ -74,9 +77,11 @@ int format_in_place(const CommandLine& command_line) {
     }
     if (outcome.failure != Failure::NONE) {
       report_failure(outcome, screen);
+      flush_writer(screen);
+      report_lost_byte(file_name, outcome, errors);
       status = EXIT_FAILED;
     }
-    show_problems_of(file_name);
+    show_problems_of(file_name, outcome.failure);
   }
   release_directory_lock(lock);
   return status;
@@ -96,6 +101,7 @@ int check_files(const CommandLine& command_line) {
                                             command_line.diff, diagnostics, screen);
     if (checked.outcome.failure != Failure::NONE) {
       report_failure_of(file_name, checked.outcome, errors);
+      report_lost_byte(file_name, checked.outcome, errors);
       any_failed = true;
     }
     if (checked.changed) {
@@ -105,7 +111,7 @@ int check_files(const CommandLine& command_line) {
         put_char(screen, '\n');
       }
     }
-    show_problems_of(file_name);
+    show_problems_of(file_name, checked.outcome.failure);
   }
   // The list or the diff is the run's result: losing it is a failure.
   if (!flush_writer(screen)) {
@@ -120,8 +126,11 @@ int filter(const CommandLine& command_line) {
   start_block_diagnostics(diagnostics);
   FileOutcome outcome =
       filter_standard_input(command_line.options, command_line.settings, diagnostics, screen);
-  if (outcome.failure != Failure::NONE) report_failure_of(STANDARD_INPUT_NAME, outcome, errors);
-  show_problems_of(STANDARD_INPUT_NAME);
+  if (outcome.failure != Failure::NONE) {
+    report_failure_of(STANDARD_INPUT_NAME, outcome, errors);
+    report_lost_byte(STANDARD_INPUT_NAME, outcome, errors);
+  }
+  show_problems_of(STANDARD_INPUT_NAME, outcome.failure);
   return outcome.failure == Failure::NONE ? EXIT_OK : EXIT_FAILED;
 }
 

@@ -78,7 +78,8 @@ Found diagnose(const std::string& input, const RunOptions& options = {}) {
   FormatterState state{};
   state.diagnostics = diagnostics.get();
   SourceLine line;
-  while (read_line(*reader, line)) format_line(line, options, state, *output, *screen);
+  auto long_line = std::make_unique<LongLine>();
+  while (read_line(*reader, line)) format_line(line, options, state, *long_line, *output, *screen);
   finish_block_diagnostics(*diagnostics);
   Found found{{}, diagnostics->problem_count};
   for (size_t index = 0; index < kept_problem_count(*diagnostics); ++index) {
