@@ -49,6 +49,7 @@ int sync_directory_of(const char* file_name, int fallback_fd) {
 }
 
 bool in_current_directory(const char* file_name) {
+  if (std::strchr(file_name, '/') == nullptr) return true;
   char directory[PATH_MAX];
   struct stat holder;
   struct stat current;

@@ -70,8 +70,11 @@ FileOutcome run_steps(FileRun& run) {
 // After the rename: the directory that now holds the new text, and the
 // current directory, where "indent.xxx" was, if that is another one.
 int sync_directories(const FileRun& run, const DirectoryLock& lock) {
+  bool here = in_current_directory(run.source.target_name);
+  // The lock's descriptor is the current directory, open already.
+  if (here && lock.fd >= 0 && !lock.on_lock_file) return fsync(lock.fd) == 0 ? 0 : errno;
   int error = sync_directory_of(run.source.target_name, run.source.fd);
-  if (in_current_directory(run.source.target_name)) return error;
+  if (here) return error;
   int current_error = sync_directory_of(TEMP_FILE_NAME, lock.fd);
   return error != 0 ? error : current_error;
 }

@@ -1,7 +1,8 @@
 // Clean-up on the signals a user sends (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT):
-// the files named here are removed and the process then ends by the same
-// signal. The source file needs no care: only the final rename changes it,
-// and a rename is whole or not at all. Names must stay valid while armed.
+// the files named here (the temporary file, a copy beside the source, the
+// lock file) are removed and the process then ends by the same signal. The source file needs no
+// care: only the final rename changes it, and a rename is whole or not at all. Names must stay
+// valid while armed.
 #pragma once
 
 #include <signal.h>

@@ -16,13 +16,12 @@ constexpr mode_t WRITE_BITS = 0222;
 }  // namespace
 
 int give_source_access(int fd, const struct stat& source) {
-  if (fchown(fd, source.st_uid, source.st_gid) != 0) {
+  bool kept = fchown(fd, source.st_uid, source.st_gid) == 0;
+  if (!kept) {
     // Whoever may not give the file away may still give it one of their
-    // own groups.
-    (void)fchown(fd, static_cast<uid_t>(-1), source.st_gid);
+    // own groups; the file is theirs, since they made it.
+    kept = fchown(fd, static_cast<uid_t>(-1), source.st_gid) == 0 && geteuid() == source.st_uid;
   }
-  struct stat now;
-  bool kept = fstat(fd, &now) == 0 && now.st_uid == source.st_uid && now.st_gid == source.st_gid;
   mode_t mode = source.st_mode & PERMISSION_BITS;
   if (!kept) mode &= OWNER_BITS;
   // After fchown, which may clear the set-id bits.

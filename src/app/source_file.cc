@@ -10,11 +10,17 @@ namespace marqueth {
 
 namespace {
 
-int find_target(const char* source_name, SourceFile& source) {
+constexpr int SOURCE_OPEN_FLAGS = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Opens the name itself where it is no symbolic link; where it is one,
+// the file it resolves to, whose full path becomes the target.
+int open_name_or_target(const char* source_name, SourceFile& source) {
   source.target_name = source_name;
-  struct stat name_status;
-  if (lstat(source_name, &name_status) != 0) return errno;
-  if (!S_ISLNK(name_status.st_mode)) return 0;
+  source.fd = open(source_name, SOURCE_OPEN_FLAGS | O_NOFOLLOW);
+  if (source.fd >= 0) return 0;
+  if (errno != ELOOP) return errno;
+  source.fd = open(source_name, SOURCE_OPEN_FLAGS);
+  if (source.fd < 0) return errno;
   if (realpath(source_name, source.resolved_name) == nullptr) return errno;
   source.target_name = source.resolved_name;
   return 0;
@@ -23,14 +29,12 @@ int find_target(const char* source_name, SourceFile& source) {
 }  // namespace
 
 int open_source(const char* source_name, SourceFile& source) {
-  source.fd = -1;
-  source.target_name = source_name;
-  source.fd = open(source_name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (source.fd < 0) return errno;
+  int error = open_name_or_target(source_name, source);
+  if (error != 0) return error;
   if (fstat(source.fd, &source.status) != 0) return errno;
   if (!S_ISREG(source.status.st_mode) && !S_ISDIR(source.status.st_mode)) return EINVAL;
   if (fcntl(source.fd, F_SETFL, 0) != 0) return errno;
-  return find_target(source_name, source);
+  return 0;
 }
 
 int check_source_unchanged(const char* target_name, const struct stat& opened) {
