@@ -34,7 +34,16 @@ TEST(BlockErrors, EachProblemIsNamedAtItsLine) {
             "a.prg:10: ENDDO closes the IF of line 2\n"
             "a.prg:11: DO WHILE never closed\n");
   // Standard output is the classic run's, error lines of the counts and all.
-  EXPECT_EQ(result.standard_output, normal_run_output("", 11, "a.prg", {1, 2, 2, 1, 1, 1}));
+  EXPECT_EQ(result.standard_output, BANNER + WORKING_NOTICE +
+                                        "\r\n\r\n  11 lines in a.prg "
+                                        "\r\n\r\n   1 IF's\r\n"
+                                        "   2 ENDFIF's\r\n"
+                                        "Errors found in IF constructs !\r\n"
+                                        "   2 DO WHILE's\r\n"
+                                        "   1 ENDDO's\r\n"
+                                        "Errors found in DO WHILE constructs !\r\n"
+                                        "   1 DO CASE's\r\n"
+                                        "   1 ENDCASE's\r\n");
 }
 
 TEST(BlockErrors, AWellFormedFilePrintsNothingThere) {

@@ -59,7 +59,8 @@ TEST(DirectoryLock, WriteOnlyDirectoryIsLockedByAFileThatIsRemovedAtTheEnd) {
   RunResult result = run_program(dir, argv);
   std::string trace = read_file(log);
   EXPECT_EQ(result.exit_status, 0) << trace;
-  EXPECT_EQ(result.standard_output, normal_run_output("", 3, "a.prg", {1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(result.standard_output,
+            BANNER + WORKING_NOTICE + "\r\n\r\n   3 lines in a.prg " + ONE_IF_ROWS);
   EXPECT_EQ(read_file(dir + "/a.prg"), FORMATTED);
   // indent.lck opened, locked, then removed.
   size_t opened = trace.find("\"indent.lck\", O_RDONLY|O_CREAT");
@@ -139,7 +140,7 @@ TEST(DirectoryLock, LockNameThatIsNotTheRunsOwnIsNeitherUsedNorRemoved) {
         run_program(dir, as_test_user({"sh", "-c", "exec \"$0\" a.prg 2>&1", marqueth_binary()}));
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.standard_output,
-              row.warning + normal_run_output("", 3, "a.prg", {1, 1, 0, 0, 0, 0}));
+              row.warning + BANNER + WORKING_NOTICE + "\r\n\r\n   3 lines in a.prg " + ONE_IF_ROWS);
     EXPECT_EQ(read_file(dir + "/a.prg"), FORMATTED);
     EXPECT_EQ(read_file(dir + "/indent.lck"), "keep me\n");
     EXPECT_EQ(read_file(scratch.file("victim")), "keep me\n");

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "scan/load_slack.h"
 
@@ -60,44 +61,38 @@ TEST(CaseConversion, ConvertsWhatTheSwitchesAndTheLineAllow) {
   }
 }
 
-// The characters of a line may come in several runs (a long line's
-// pieces): the equals sign of an earlier run ends the conversion of later
-// ones, and a string goes on into them.
-TEST(CaseConversion, EqualsSignInAnEarlierRunEndsTheConversion) {
-  char text[16 + LOAD_SLACK] = "x = a";
-  LineKey key;
-  make_line_key(text, 5, key);
+// Lines under -C whose characters come in several runs (as a long line's
+// pieces do), each line's key taken from its first run; the runs come back
+// converted, joined by "|", one string a line.
+std::vector<std::string> convert_runs(const std::vector<std::vector<std::string>>& lines) {
   RunOptions options{};
   options.to_upper = 1;
   FormatterState state{};
-  before_line(key, state);
-  convert_case(text, 5, key, options, state);
-  char later[16 + LOAD_SLACK] = "bcd";
-  convert_case(later, 3, key, options, state);
-  EXPECT_EQ(std::string(text, 5), "X = a");
-  EXPECT_EQ(std::string(later, 3), "bcd");
+  std::vector<std::string> converted;
+  for (const std::vector<std::string>& runs : lines) {
+    LineKey key;
+    std::string joined;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      char text[64 + LOAD_SLACK] = {};
+      std::memcpy(text, runs[i].data(), runs[i].size());
+      if (i == 0) {
+        make_line_key(text, runs[i].size(), key);
+        before_line(key, state);
+      }
+      convert_case(text, runs[i].size(), key, options, state);
+      joined += (i == 0 ? "" : "|") + std::string(text, runs[i].size());
+    }
+    converted.push_back(joined);
+  }
+  return converted;
 }
 
-TEST(CaseConversion, StringGoesOnIntoTheNextRunAndEndsWithTheLine) {
-  char text[16 + LOAD_SLACK] = "? 'ab";
-  LineKey key;
-  make_line_key(text, 5, key);
-  RunOptions options{};
-  options.to_upper = 1;
-  FormatterState state{};
-  before_line(key, state);
-  convert_case(text, 5, key, options, state);
-  char later[16 + LOAD_SLACK] = "cd' ef";
-  convert_case(later, 6, key, options, state);
-  EXPECT_EQ(std::string(text, 5), "? 'ab");
-  EXPECT_EQ(std::string(later, 6), "cd' EF");
-  char next_line[16 + LOAD_SLACK] = "'x";
-  before_line(key, state);
-  convert_case(next_line, 2, key, options, state);
-  char after_it[16 + LOAD_SLACK] = "y";
-  before_line(key, state);
-  convert_case(after_it, 1, key, options, state);
-  EXPECT_EQ(std::string(after_it, 1), "Y") << "the open string ended with its line";
+// The equals sign of an earlier run ends the conversion of later ones, a
+// string goes on into them, and every string ends with its line.
+TEST(CaseConversion, StatesGoOnAcrossTheRunsOfALine) {
+  EXPECT_EQ(convert_runs({{"x = a", "bcd"}}), std::vector<std::string>{"X = a|bcd"});
+  EXPECT_EQ(convert_runs({{"? 'ab", "cd' ef"}, {"'x"}, {"y"}}),
+            (std::vector<std::string>{"? 'ab|cd' EF", "'x", "Y"}));
 }
 
 }  // namespace
