@@ -79,7 +79,25 @@ TEST(Diff, AResultThatCannotBeWrittenIsAFailure) {
       tree.dir.path(),
       {"sh", "-c", std::string("exec '") + MARQUETH_BINARY + "' --diff bad.prg > /dev/full"});
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.standard_error, "marqueth: Cannot write standard output ! 28\n");
+  EXPECT_EQ(result.standard_error, "bad.prg: Cannot write standard output ! 28\n");
+  tree.expect_untouched();
+}
+
+// The diff is printed by marqueth-diff from marqueth's own directory.
+TEST(Diff, WithoutItsHelperTheDiffIsAFailureAndTheOthersGoOn) {
+  Tree tree;
+  ASSERT_EQ(mkdir(tree.dir.file("bin").c_str(), 0755), 0);
+  ASSERT_EQ(shell(std::string("cp '") + MARQUETH_BINARY + "' '" + tree.dir.file("bin") + "'"), 0);
+  RunResult result = run_program(tree.dir.path(), {tree.dir.file("bin/marqueth"), "--diff",
+                                                   "bad.prg", "good.prg", "missing.prg"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_output, "");
+  EXPECT_EQ(result.standard_error,
+            "bad.prg: Cannot run marqueth-diff ! 2\nmissing.prg: Cannot open file ! 2\n");
+  // --check alone needs no helper.
+  RunResult check =
+      run_program(tree.dir.path(), {tree.dir.file("bin/marqueth"), "--check", "bad.prg"});
+  EXPECT_EQ(check.standard_output, "bad.prg\n");
   tree.expect_untouched();
 }
 

@@ -3,61 +3,45 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <string>
-
+#include "app/diff_helper.h"
 #include "app/filter.h"
 #include "app/format_text.h"
 #include "app/memory_text.h"
 #include "app/source_file.h"
-#include "report/unified_diff.h"
 
 namespace marqueth {
 
 namespace {
 
-// A header line's text as diff writes it: the name, a tab and the time,
-// local, to the nanosecond, with the zone's offset.
-std::string diff_header(const char* name, const timespec& time) {
-  struct tm local;
-  localtime_r(&time.tv_sec, &local);
-  char seconds[32];
-  char zone[8];
-  char nanoseconds[16];
-  strftime(seconds, sizeof seconds, "%Y-%m-%d %H:%M:%S", &local);
-  strftime(zone, sizeof zone, "%z", &local);
-  snprintf(nanoseconds, sizeof nanoseconds, ".%09ld ", static_cast<long>(time.tv_nsec));
-  return std::string(name) + "\t" + seconds + nanoseconds + zone;
-}
-
-struct Texts {
-  std::string source;
-  std::string formatted;
-};
-
+// The text of `source_fd` formatted into the new memory file `memory_fd`.
 FileOutcome format_into_memory(int source_fd, const RunOptions& options,
                                const RunSettings& settings, BlockDiagnostics& diagnostics,
-                               TextWriter& out, Texts& texts) {
-  int memory_fd = -1;
+                               TextWriter& out, int& memory_fd) {
   int error = open_memory_file(memory_fd);
-  if (error != 0) return {Failure::CANNOT_OPEN_TEMP, error};
+  if (error != 0) {
+    memory_fd = -1;
+    return {Failure::CANNOT_OPEN_TEMP, error};
+  }
   FormatterState state{};
   state.diagnostics = &diagnostics;
   TextOutcome text = format_text(source_fd, memory_fd, chosen_line_end(settings.eol, source_fd),
                                  without_screen_output(options), state, out);
-  FileOutcome outcome;
-  if (text.read_error != 0) {
-    outcome = {Failure::CANNOT_READ, text.read_error};
-  } else if (text.lossy.kind != NOTHING_LOST) {
-    outcome = lossy_outcome(text.lossy);
-  } else if (text.write_error != 0) {
-    outcome = {Failure::CANNOT_WRITE_TEMP, text.write_error};
-  } else if ((error = read_all(source_fd, texts.source)) != 0) {
-    outcome = {Failure::CANNOT_READ, error};
-  } else if ((error = read_all(memory_fd, texts.formatted)) != 0) {
-    outcome = {Failure::CANNOT_WRITE_TEMP, error};
-  }
-  close(memory_fd);
-  return outcome;
+  if (text.read_error != 0) return {Failure::CANNOT_READ, text.read_error};
+  if (text.lossy.kind != NOTHING_LOST) return lossy_outcome(text.lossy);
+  if (text.write_error != 0) return {Failure::CANNOT_WRITE_TEMP, text.write_error};
+  return {};
+}
+
+FileOutcome print_diff(int source_fd, const timespec& time, int memory_fd, const char* name,
+                       TextWriter& out) {
+  // The helper writes to standard output itself, after what is there.
+  if (!flush_writer(out)) return {Failure::CANNOT_WRITE_OUTPUT, out.error};
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  DiffOutcome diff = show_diff(source_fd, time, memory_fd, now, name);
+  if (!diff.helper_ran) return {Failure::CANNOT_RUN_DIFF_HELPER, diff.error};
+  if (diff.error != 0) return {Failure::CANNOT_WRITE_OUTPUT, diff.error};
+  return {};
 }
 
 // The check of a text open on `source_fd`, named `name` and last changed
@@ -65,17 +49,20 @@ FileOutcome format_into_memory(int source_fd, const RunOptions& options,
 CheckOutcome check_open_text(int source_fd, const char* name, const timespec& time,
                              const RunOptions& options, const RunSettings& settings, bool show_diff,
                              BlockDiagnostics& diagnostics, TextWriter& out) {
-  Texts texts;
-  FileOutcome outcome = format_into_memory(source_fd, options, settings, diagnostics, out, texts);
-  if (outcome.failure != Failure::NONE) return {outcome, false};
-  bool changed = texts.source != texts.formatted;
-  if (changed && show_diff) {
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    write_unified_diff(texts.source, texts.formatted, diff_header(name, time),
-                       diff_header(name, now), out);
+  int memory_fd = -1;
+  CheckOutcome checked{
+      format_into_memory(source_fd, options, settings, diagnostics, out, memory_fd), false};
+  bool same = true;
+  if (checked.outcome.failure == Failure::NONE) {
+    int error = compare_contents(source_fd, memory_fd, same);
+    if (error != 0) checked.outcome = {Failure::CANNOT_READ, error};
   }
-  return {outcome, changed};
+  if (checked.outcome.failure == Failure::NONE && !same) {
+    checked.changed = true;
+    if (show_diff) checked.outcome = print_diff(source_fd, time, memory_fd, name, out);
+  }
+  if (memory_fd >= 0) close(memory_fd);
+  return checked;
 }
 
 }  // namespace

@@ -64,20 +64,24 @@ CommandLineResult apply_long_option(const char* argument, CommandLine& command_l
   return {UNKNOWN_OPTION, argument};
 }
 
-// The classic form on the arguments that are not long options.
-void read_files_and_switches(const std::vector<const char*>& rest, CommandLine& command_line) {
-  if (rest.empty()) return;
-  command_line.files.push_back(rest[0]);
+// Whether `argument` is a further file name of a command line whose first
+// file does not look like a switch.
+bool is_further_file(const char* argument) {
+  return !is_long_option(argument) && !looks_like_switch(argument);
+}
+
+// The classic form on the arguments that are not long options; `first` is
+// the index of the first of them (argument_count when there is none).
+void read_files_and_switches(int argument_count, const char* const* arguments, int first,
+                             CommandLine& command_line) {
   // A first argument that looks like a switch is the file name, and only
   // the positions after it hold switches.
-  bool one_file = looks_like_switch(rest[0]);
+  bool one_file = first < argument_count && looks_like_switch(arguments[first]);
+  command_line.files.start(arguments, argument_count, first, one_file);
   int switches_seen = 0;
-  for (size_t index = 1; index < rest.size(); ++index) {
-    const char* argument = rest[index];
-    if (!one_file && !looks_like_switch(argument)) {
-      command_line.files.push_back(argument);
-      continue;
-    }
+  for (int index = first + 1; index < argument_count; ++index) {
+    const char* argument = arguments[index];
+    if (is_long_option(argument) || (!one_file && is_further_file(argument))) continue;
     if (switches_seen == MAX_SWITCH_ARGUMENTS) continue;
     ++switches_seen;
     apply_switch(argument, command_line.options);
@@ -91,19 +95,27 @@ const LongOption* long_options_end() {
   return LONG_OPTIONS + sizeof LONG_OPTIONS / sizeof LONG_OPTIONS[0];
 }
 
+int FileList::next(int index) const {
+  if (one_file_) return argument_count_;
+  do {
+    ++index;
+  } while (index < argument_count_ && !is_further_file(arguments_[index]));
+  return index;
+}
+
 CommandLineResult read_command_line(int argument_count, const char* const* arguments,
                                     CommandLine& command_line) {
-  std::vector<const char*> rest;
+  int first = argument_count;
   for (int index = 1; index < argument_count; ++index) {
     const char* argument = arguments[index];
     if (!is_long_option(argument)) {
-      rest.push_back(argument);
+      if (first == argument_count) first = index;
       continue;
     }
     CommandLineResult result = apply_long_option(argument, command_line);
     if (result.error != COMMAND_LINE_OK) return result;
   }
-  read_files_and_switches(rest, command_line);
+  read_files_and_switches(argument_count, arguments, first, command_line);
   return {COMMAND_LINE_OK, nullptr};
 }
 

@@ -19,18 +19,58 @@
 // names it and the caller must touch nothing.
 #pragma once
 
-#include <vector>
+#include <cstddef>
 
 #include "app/run_settings.h"
 #include "format/run_options.h"
 
 namespace marqueth {
 
+// The file names, in the order given, read in place from argv: the first
+// argument that is no long option, then, unless it looks like a switch,
+// every further one that looks like neither. Nothing is allocated.
+class FileList {
+ public:
+  class Iterator {
+   public:
+    Iterator(const FileList& list, int index) : list_(list), index_(index) {}
+    const char* operator*() const { return list_.arguments_[index_]; }
+    Iterator& operator++() {
+      index_ = list_.next(index_);
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return index_ != other.index_; }
+
+   private:
+    const FileList& list_;
+    int index_;
+  };
+
+  void start(const char* const* arguments, int argument_count, int first, bool one_file) {
+    arguments_ = arguments;
+    argument_count_ = argument_count;
+    first_ = first;
+    one_file_ = one_file;
+  }
+  bool empty() const { return first_ >= argument_count_; }
+  const char* first() const { return arguments_[first_]; }
+  Iterator begin() const { return Iterator(*this, first_); }
+  Iterator end() const { return Iterator(*this, argument_count_); }
+
+ private:
+  int next(int index) const;
+
+  const char* const* arguments_ = nullptr;
+  int argument_count_ = 0;
+  int first_ = 0;
+  bool one_file_ = true;
+};
+
 struct CommandLine {
-  std::vector<const char*> files;  // in the order given; "-" is standard input
-  RunOptions options{};            // the switches
-  bool check = false;              // --check: list files that would change
-  bool diff = false;               // --diff: print the changes as a unified diff
+  FileList files;        // "-" is standard input
+  RunOptions options{};  // the switches
+  bool check = false;    // --check: list files that would change
+  bool diff = false;     // --diff: print the changes as a unified diff
   bool help = false;
   bool version = false;
   RunSettings settings;  // --quiet, --eol

@@ -8,22 +8,27 @@
 namespace marqueth {
 namespace {
 
+// The files point into the arguments, which the record keeps (a moved
+// vector keeps its elements where they are).
 struct Read {
+  std::vector<const char*> arguments;
   CommandLineResult result;
   CommandLine command_line;
 };
 
 Read read(const std::vector<const char*>& typed) {
-  std::vector<const char*> arguments = {"marqueth"};
-  arguments.insert(arguments.end(), typed.begin(), typed.end());
   Read out;
-  out.result =
-      read_command_line(static_cast<int>(arguments.size()), arguments.data(), out.command_line);
+  out.arguments = {"marqueth"};
+  out.arguments.insert(out.arguments.end(), typed.begin(), typed.end());
+  out.result = read_command_line(static_cast<int>(out.arguments.size()), out.arguments.data(),
+                                 out.command_line);
   return out;
 }
 
 std::vector<std::string> files_of(const CommandLine& command_line) {
-  return {command_line.files.begin(), command_line.files.end()};
+  std::vector<std::string> files;
+  for (const char* file : command_line.files) files.push_back(file);
+  return files;
 }
 
 // Which arguments are files and which switches take effect: the switches

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace marqueth {
 
@@ -43,16 +44,30 @@ CopyOutcome copy_all(int from_fd, int to_fd) {
   }
 }
 
-int read_all(int fd, std::string& text) {
-  text.clear();
-  char chunk[COPY_CHUNK];
+int compare_contents(int first_fd, int second_fd, bool& same) {
+  static char first[COPY_CHUNK];
+  static char second[COPY_CHUNK];
+  same = false;
   for (off_t offset = 0;;) {
-    ssize_t got = pread(fd, chunk, sizeof chunk, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
-    if (got == 0) return 0;
-    text.append(chunk, static_cast<size_t>(got));
-    offset += got;
+    ssize_t first_got = pread(first_fd, first, sizeof first, offset);
+    if (first_got < 0 && errno == EINTR) continue;
+    if (first_got < 0) return errno;
+    // The second as far as the first went, and one byte more at its end.
+    size_t wanted = static_cast<size_t>(first_got) + (first_got == 0 ? 1 : 0);
+    size_t got = 0;
+    while (got < wanted) {
+      ssize_t more = pread(second_fd, second + got, wanted - got, offset + static_cast<off_t>(got));
+      if (more < 0 && errno == EINTR) continue;
+      if (more < 0) return errno;
+      if (more == 0) break;
+      got += static_cast<size_t>(more);
+    }
+    if (first_got == 0) {
+      same = got == 0;
+      return 0;
+    }
+    if (got != static_cast<size_t>(first_got) || std::memcmp(first, second, got) != 0) return 0;
+    offset += first_got;
   }
 }
 

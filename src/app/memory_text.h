@@ -4,8 +4,6 @@
 // loop as a file on disk. Functions return 0 or an errno value.
 #pragma once
 
-#include <string>
-
 namespace marqueth {
 
 // A new empty memory file, open for reading and writing, offset 0.
@@ -19,7 +17,8 @@ struct CopyOutcome {
 // All of `from_fd` from its current offset to its end, appended to `to_fd`.
 CopyOutcome copy_all(int from_fd, int to_fd);
 
-// The whole content of `fd`, from offset 0, whatever its offset.
-int read_all(int fd, std::string& text);
+// Whether `first_fd` and `second_fd` hold the same bytes, each read from
+// offset 0 whatever its offset; 0 or the errno of a failed read.
+int compare_contents(int first_fd, int second_fd, bool& same);
 
 }  // namespace marqueth

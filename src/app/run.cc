@@ -161,7 +161,7 @@ int run_checked(int argument_count, const char* const* arguments) {
     set_line_end(screen, LINE_END_LF);
     return check_files(command_line);
   }
-  if (is_standard_input(command_line.files[0])) return filter(command_line);
+  if (is_standard_input(command_line.files.first())) return filter(command_line);
   return format_in_place(command_line);
 }
 

@@ -4,28 +4,6 @@ namespace marqueth {
 
 namespace {
 
-// The opener of the block a middle or closer belongs to; KEY_OTHER for
-// keys that are neither.
-KeyKind own_opener(KeyKind key) {
-  switch (key) {
-    case KEY_ELSE:
-    case KEY_ENDIF:
-      return KEY_IF;
-    case KEY_ENDDO:
-      return KEY_DO_WHILE;
-    case KEY_CASE:
-    case KEY_OTHERWISE:
-    case KEY_ENDCASE:
-      return KEY_DO_CASE;
-    default:
-      return KEY_OTHER;
-  }
-}
-
-bool is_opener(KeyKind key) { return key == KEY_IF || key == KEY_DO_WHILE || key == KEY_DO_CASE; }
-
-bool is_closer(KeyKind key) { return key == KEY_ENDIF || key == KEY_ENDDO || key == KEY_ENDCASE; }
-
 void add_problem(BlockDiagnostics& diagnostics, const BlockProblem& problem) {
   if (diagnostics.problem_count < static_cast<int64_t>(BLOCK_PROBLEMS_KEPT)) {
     diagnostics.kept[diagnostics.problem_count] = problem;
@@ -55,7 +33,7 @@ void close_block(BlockDiagnostics& diagnostics, KeyKind key, int64_t line) {
     return;
   }
   const OpenBlock* block = innermost(diagnostics);
-  if (block != nullptr && block->opener != own_opener(key)) {
+  if (block != nullptr && block->opener != block_role(key).opener) {
     add_problem(diagnostics, {CLOSER_OF_OTHER_KIND, line, key, block->opener, block->line});
   }
   --diagnostics.depth;
@@ -64,7 +42,7 @@ void close_block(BlockDiagnostics& diagnostics, KeyKind key, int64_t line) {
 void check_middle(BlockDiagnostics& diagnostics, KeyKind key, int64_t line) {
   if (diagnostics.depth > static_cast<int64_t>(OPEN_BLOCKS_TRACKED)) return;
   const OpenBlock* block = innermost(diagnostics);
-  if (block != nullptr && block->opener == own_opener(key)) return;
+  if (block != nullptr && block->opener == block_role(key).opener) return;
   add_problem(diagnostics, {MIDDLE_OUTSIDE_BLOCK, line, key, KEY_OTHER, 0});
 }
 
@@ -75,13 +53,19 @@ void start_block_diagnostics(BlockDiagnostics& diagnostics) {
   diagnostics.problem_count = 0;
 }
 
-void note_block_line(BlockDiagnostics& diagnostics, KeyKind key, int64_t line) {
-  if (is_opener(key)) {
-    open_block(diagnostics, key, line);
-  } else if (is_closer(key)) {
-    close_block(diagnostics, key, line);
-  } else if (own_opener(key) != KEY_OTHER) {
-    check_middle(diagnostics, key, line);
+void note_block_line_in_full(BlockDiagnostics& diagnostics, KeyKind key, int64_t line) {
+  switch (block_role(key).role) {
+    case OPENS_A_BLOCK:
+      open_block(diagnostics, key, line);
+      break;
+    case CLOSES_A_BLOCK:
+      close_block(diagnostics, key, line);
+      break;
+    case MIDDLE_OF_A_BLOCK:
+      check_middle(diagnostics, key, line);
+      break;
+    case NOT_IN_A_BLOCK:
+      break;
   }
 }
 

@@ -51,9 +51,58 @@ struct BlockDiagnostics {
 
 void start_block_diagnostics(BlockDiagnostics& diagnostics);
 
+// How a key takes part in blocks, and the opener of its block.
+enum BlockRole : int { NOT_IN_A_BLOCK, OPENS_A_BLOCK, MIDDLE_OF_A_BLOCK, CLOSES_A_BLOCK };
+struct KeyBlockRole {
+  BlockRole role;
+  KeyKind opener;
+};
+
+inline KeyBlockRole block_role(KeyKind key) {
+  switch (key) {
+    case KEY_IF:
+    case KEY_DO_WHILE:
+    case KEY_DO_CASE:
+      return {OPENS_A_BLOCK, key};
+    case KEY_ELSE:
+      return {MIDDLE_OF_A_BLOCK, KEY_IF};
+    case KEY_CASE:
+    case KEY_OTHERWISE:
+      return {MIDDLE_OF_A_BLOCK, KEY_DO_CASE};
+    case KEY_ENDIF:
+      return {CLOSES_A_BLOCK, KEY_IF};
+    case KEY_ENDDO:
+      return {CLOSES_A_BLOCK, KEY_DO_WHILE};
+    case KEY_ENDCASE:
+      return {CLOSES_A_BLOCK, KEY_DO_CASE};
+    default:
+      return {NOT_IN_A_BLOCK, KEY_OTHER};
+  }
+}
+
+// Every case, the problems included.
+void note_block_line_in_full(BlockDiagnostics& diagnostics, KeyKind key, int64_t line);
+
 // A line whose key is `key`, the line numbered `line`. Lines of other keys
-// change nothing and may be passed or not.
-void note_block_line(BlockDiagnostics& diagnostics, KeyKind key, int64_t line);
+// change nothing and may be passed or not. The usual lines, which find
+// their block where it should be, are taken here without a call.
+inline void note_block_line(BlockDiagnostics& diagnostics, KeyKind key, int64_t line) {
+  KeyBlockRole role = block_role(key);
+  if (role.role == NOT_IN_A_BLOCK) return;
+  int64_t depth = diagnostics.depth;
+  if (role.role == OPENS_A_BLOCK && depth < static_cast<int64_t>(OPEN_BLOCKS_TRACKED)) {
+    diagnostics.open[depth] = {key, line};
+    diagnostics.depth = depth + 1;
+    return;
+  }
+  bool own_block_innermost = depth > 0 && depth <= static_cast<int64_t>(OPEN_BLOCKS_TRACKED) &&
+                             diagnostics.open[depth - 1].opener == role.opener;
+  if (own_block_innermost && role.role != OPENS_A_BLOCK) {
+    if (role.role == CLOSES_A_BLOCK) diagnostics.depth = depth - 1;
+    return;
+  }
+  note_block_line_in_full(diagnostics, key, line);
+}
 
 // After the last line: the blocks still open become problems, outermost
 // first.

@@ -76,7 +76,7 @@ void write_spaces(int64_t count, const RunOptions& options, TextWriter& output,
   BlockSpacing spacing = apply_block_rule(key, state);
   if (spacing.before) blank_before(options, state, output, screen);
   // After the blank line before it: the number is the line's own.
-  if (state.diagnostics != nullptr && key.kind != KEY_OTHER) {
+  if (key.kind != KEY_OTHER && state.diagnostics != nullptr) {
     note_block_line(*state.diagnostics, key.kind, state.output_line_count);
   }
   if (spacing.after) mark_closer(state);
