@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -126,19 +125,49 @@ TEST(Check, DoesNotWaitForTheDirectoryLock) {
   EXPECT_EQ(result.standard_output, "bad.prg\n");
 }
 
+// The time of a "+++" header line, the moment of the run, as "NOW" once it
+// is seen to be in diff's form (2026-12-22 04:14:03.638205473 +0000).
+std::string with_new_times_masked(const std::string& diff) {
+  const std::string form = "dddd-dd-dd dd:dd:dd.ddddddddd +dddd";
+  std::string masked;
+  size_t start = 0;
+  while (start < diff.size()) {
+    size_t end = diff.find('\n', start);
+    end = end == std::string::npos ? diff.size() : end + 1;
+    std::string line = diff.substr(start, end - start);
+    size_t tab = line.find('\t');
+    if (line.compare(0, 4, "+++ ") == 0 && tab != std::string::npos &&
+        line.size() == tab + 1 + form.size() + 1) {
+      bool in_form = true;
+      for (size_t i = 0; i < form.size(); ++i) {
+        char c = line[tab + 1 + i];
+        in_form = in_form && (form[i] == 'd' ? c >= '0' && c <= '9'
+                                             : c == form[i] || (form[i] == '+' && c == '-'));
+      }
+      if (in_form) line = line.substr(0, tab + 1) + "NOW\n";
+    }
+    masked += line;
+    start = end;
+  }
+  return masked;
+}
+
 TEST(Diff, PrintsAUnifiedDiffFromEachFileToItsFormattedText) {
   Tree tree;
-  RunResult result = run_marqueth(tree.dir.path(), {"--diff", "good.prg", "bad.prg", "worse.prg"});
+  ASSERT_EQ(shell("cd '" + tree.dir.path() +
+                  "' && touch -d '2001-02-03 04:05:06.123456789 UTC' bad.prg worse.prg"),
+            0);
+  RunResult result = run_program(tree.dir.path(), {"env", "TZ=UTC", MARQUETH_BINARY, "--diff",
+                                                   "good.prg", "bad.prg", "worse.prg"});
   EXPECT_EQ(result.exit_status, 0);
-  const std::string time = "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{9} [+-]\\d{4}\n";
-  std::regex expected("--- bad\\.prg\t" + time + "\\+\\+\\+ bad\\.prg\t" + time +
-                      "@@ -1,3 \\+1,3 @@\n if a\r\n-  x = 1\r\n\\+   x = 1\r\n endif\r\n"
-                      "--- worse\\.prg\t" +
-                      time + "\\+\\+\\+ worse\\.prg\t" + time +
-                      "@@ -1,3 \\+1,3 @@\n-do while x\n-skip\n"
-                      "\\+do while x\r\n\\+   skip\r\n enddo\n"
-                      "\\\\ No newline at end of file\n");
-  EXPECT_TRUE(std::regex_match(result.standard_output, expected)) << result.standard_output;
+  EXPECT_EQ(with_new_times_masked(result.standard_output),
+            "--- bad.prg\t2001-02-03 04:05:06.123456789 +0000\n"
+            "+++ bad.prg\tNOW\n"
+            "@@ -1,3 +1,3 @@\n if a\r\n-  x = 1\r\n+   x = 1\r\n endif\r\n"
+            "--- worse.prg\t2001-02-03 04:05:06.123456789 +0000\n"
+            "+++ worse.prg\tNOW\n"
+            "@@ -1,3 +1,3 @@\n-do while x\n-skip\n+do while x\r\n+   skip\r\n enddo\n"
+            "\\ No newline at end of file\n");
   tree.expect_untouched();
 }
 
