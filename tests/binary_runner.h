@@ -64,6 +64,10 @@ std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& content);
 bool file_exists(const std::string& path);
 
+// The names in `directory`, sorted, each followed by a space; "." and
+// ".." left out.
+std::string listing(const std::string& directory);
+
 // The result of `sh -c command`; 0 when it exited with status 0.
 int shell(const std::string& command);
 

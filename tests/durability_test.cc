@@ -78,6 +78,29 @@ TEST(Durability, DirectoriesAreSyncedAfterTheRename) {
   }
 }
 
+// The text is in place when the directory's sync fails: the run says so on
+// standard error, after the summary, and still ends with status 0.
+TEST(Durability, DirectoryThatCannotBeSyncedIsReportedOnStandardError) {
+  if (!strace_available()) GTEST_SKIP() << "strace is not available to fail the sync";
+  ScratchDir dir;
+  write_file(dir.file("a.prg"), SOURCE);
+  std::string log = dir.file("strace.log");
+  // The second fsync is the directory's, after the file's own; standard
+  // error joins standard output to show the order.
+  RunResult result =
+      run_program(dir.path(), {"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
+                               log, "-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=2",
+                               "sh", "-c", "exec \"$0\" a.prg 2>&1", marqueth_binary()});
+  std::string trace = read_file(log);
+  ASSERT_NE(trace.find("(INJECTED)"), std::string::npos) << trace;
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.standard_output,
+            BANNER + WORKING_NOTICE + "\r\n\r\n   3 lines in a.prg " + ONE_IF_ROWS +
+                "marqueth: a.prg: the directory was not synced: Input/output error\n");
+  EXPECT_EQ(read_file(dir.file("a.prg")), FORMATTED);
+  EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
+}
+
 // The final sync of "indent.xxx" is held for a second and a half; meanwhile
 // the test changes the source as an editor would.
 TEST(Durability, SourceChangedDuringTheRunIsNotReplaced) {

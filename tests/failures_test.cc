@@ -3,13 +3,9 @@
 // a source that is the temporary file itself, a reader of standard output
 // that goes away, and inputs beyond the old 16-bit and 253-byte limits.
 // Where the machine cannot provide a fault the test skips itself.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <vector>
 
 #include "binary_runner.h"
 #include "expected_output.h"
@@ -23,23 +19,6 @@ const char* const SAMPLE_FORMATTED = "if a\r\n   x = 1\r\nendif\r\n";
 bool ends_with(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// The names in `directory`, sorted, each followed by a space; "." and
-// ".." left out.
-std::string listing(const std::string& directory) {
-  std::vector<std::string> names;
-  if (DIR* stream = opendir(directory.c_str())) {
-    while (const dirent* entry = readdir(stream)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(stream);
-  }
-  std::sort(names.begin(), names.end());
-  std::string joined;
-  for (const std::string& name : names) joined += name + " ";
-  return joined;
 }
 
 TEST(TempFile, FullDiskReportsWriteErrorAndLeavesSourceUntouched) {

@@ -1,13 +1,10 @@
 // Source names that are not plain files of their own: a name that holds no
 // file, a dangling link, a link to a file elsewhere.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "binary_runner.h"
 #include "expected_output.h"
@@ -54,22 +51,6 @@ std::string link_text(const std::string& path) {
   char text[4096];
   ssize_t length = readlink(path.c_str(), text, sizeof text);
   return length < 0 ? "" : std::string(text, static_cast<size_t>(length));
-}
-
-// The names in `directory`, sorted, each followed by a space.
-std::string listing(const std::string& directory) {
-  std::vector<std::string> names;
-  if (DIR* stream = opendir(directory.c_str())) {
-    while (const dirent* entry = readdir(stream)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(stream);
-  }
-  std::sort(names.begin(), names.end());
-  std::string joined;
-  for (const std::string& name : names) joined += name + " ";
-  return joined;
 }
 
 // The link stays as it was; the file it resolves to gets the formatted text

@@ -73,7 +73,9 @@ int format_in_place(const CommandLine& command_line) {
     FileOutcome outcome = format_file(file_name, command_line.options, command_line.settings,
                                       diagnostics, lock, screen);
     if (outcome.directory_sync_error != 0) {
+      flush_writer(screen);  // the note comes after the summary, on a terminal too
       report_unsynced_directory(file_name, outcome.directory_sync_error, errors);
+      flush_writer(errors);
     }
     if (outcome.failure != Failure::NONE) {
       report_failure(outcome, screen);
