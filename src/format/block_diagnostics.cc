@@ -53,8 +53,23 @@ void start_block_diagnostics(BlockDiagnostics& diagnostics) {
   diagnostics.problem_count = 0;
 }
 
-void note_block_line_in_full(BlockDiagnostics& diagnostics, KeyKind key, int64_t line) {
-  switch (block_role(key).role) {
+void note_block_line(BlockDiagnostics& diagnostics, KeyKind key, int64_t line) {
+  KeyBlockRole role = block_role(key);
+  if (role.role == NOT_IN_A_BLOCK) return;
+  int64_t depth = diagnostics.depth;
+  // The usual lines find their block where it should be.
+  if (role.role == OPENS_A_BLOCK && depth < static_cast<int64_t>(OPEN_BLOCKS_TRACKED)) {
+    diagnostics.open[depth] = {key, line};
+    diagnostics.depth = depth + 1;
+    return;
+  }
+  bool own_block_innermost = depth > 0 && depth <= static_cast<int64_t>(OPEN_BLOCKS_TRACKED) &&
+                             diagnostics.open[depth - 1].opener == role.opener;
+  if (own_block_innermost && role.role != OPENS_A_BLOCK) {
+    if (role.role == CLOSES_A_BLOCK) diagnostics.depth = depth - 1;
+    return;
+  }
+  switch (role.role) {
     case OPENS_A_BLOCK:
       open_block(diagnostics, key, line);
       break;

@@ -80,29 +80,10 @@ inline KeyBlockRole block_role(KeyKind key) {
   }
 }
 
-// Every case, the problems included.
-void note_block_line_in_full(BlockDiagnostics& diagnostics, KeyKind key, int64_t line);
-
 // A line whose key is `key`, the line numbered `line`. Lines of other keys
-// change nothing and may be passed or not. The usual lines, which find
-// their block where it should be, are taken here without a call.
-inline void note_block_line(BlockDiagnostics& diagnostics, KeyKind key, int64_t line) {
-  KeyBlockRole role = block_role(key);
-  if (role.role == NOT_IN_A_BLOCK) return;
-  int64_t depth = diagnostics.depth;
-  if (role.role == OPENS_A_BLOCK && depth < static_cast<int64_t>(OPEN_BLOCKS_TRACKED)) {
-    diagnostics.open[depth] = {key, line};
-    diagnostics.depth = depth + 1;
-    return;
-  }
-  bool own_block_innermost = depth > 0 && depth <= static_cast<int64_t>(OPEN_BLOCKS_TRACKED) &&
-                             diagnostics.open[depth - 1].opener == role.opener;
-  if (own_block_innermost && role.role != OPENS_A_BLOCK) {
-    if (role.role == CLOSES_A_BLOCK) diagnostics.depth = depth - 1;
-    return;
-  }
-  note_block_line_in_full(diagnostics, key, line);
-}
+// change nothing and may be passed or not. Out of line on purpose: the
+// per-line sequence that calls it stays small enough to be inlined whole.
+void note_block_line(BlockDiagnostics& diagnostics, KeyKind key, int64_t line);
 
 // After the last line: the blocks still open become problems, outermost
 // first.
