@@ -100,6 +100,21 @@ TEST(Diff, WithoutItsHelperTheDiffIsAFailureAndTheOthersGoOn) {
   tree.expect_untouched();
 }
 
+TEST(Check, StandardInputIsCheckedAsTheFileNamedDash) {
+  ScratchDir dir;
+  RunResult changed = run_marqueth_on_input(dir.path(), {"--check", "-"}, UNFORMATTED);
+  EXPECT_EQ(changed.exit_status, 1);
+  EXPECT_EQ(changed.standard_output, "-\n");
+  RunResult same = run_marqueth_on_input(dir.path(), {"--check", "-", "-C"}, "IF A\r\n   X\r\n");
+  EXPECT_EQ(same.exit_status, 0);
+  EXPECT_EQ(same.standard_output, "");
+  RunResult diff = run_marqueth_on_input(dir.path(), {"--diff", "-"}, UNFORMATTED);
+  EXPECT_EQ(diff.exit_status, 0);
+  EXPECT_EQ(diff.standard_output.compare(0, 6, "--- -\t"), 0);
+  EXPECT_NE(diff.standard_output.find("\n-  x = 1\r\n+   x = 1\r\n"), std::string::npos);
+  EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
+}
+
 TEST(Check, TextThatCannotBeFormattedWithoutLossIsAFailureNotAChange) {
   Tree tree;
   write_file(tree.dir.file("lossy.prg"), "if a\r\nx\r\nendif\r\n\x1a\r\nmore");
