@@ -38,8 +38,44 @@ ScratchDir::~ScratchDir() {
 
 namespace {
 
+// An unnamed file in the scratch base, holding `content`, offset 0.
+int unnamed_file(const std::string& content) {
+  std::string pattern = default_scratch_base() + "/marqueth-io-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back(0);
+  int fd = mkstemp(name.data());
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  unlink(name.data());
+  if (!content.empty() &&
+      write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
+    throw std::runtime_error("cannot write the input file");
+  }
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+std::string read_unnamed_file(int fd) {
+  std::string content;
+  char buffer[65536];
+  lseek(fd, 0, SEEK_SET);
+  ssize_t got;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0)
+    content.append(buffer, static_cast<size_t>(got));
+  close(fd);
+  return content;
+}
+
+struct ChildSetup {
+  int umask_value = -1;
+  long output_bytes_to_read = -1;
+  const std::string* standard_input = nullptr;  // /dev/null when none
+};
+
 RunResult run_child(const std::string& directory, const std::vector<std::string>& argv,
-                    int umask_value, long output_bytes_to_read) {
+                    const ChildSetup& setup) {
+  int input_fd = setup.standard_input != nullptr ? unnamed_file(*setup.standard_input)
+                                                 : open("/dev/null", O_RDONLY);
+  int error_fd = unnamed_file("");
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
   pid_t child = fork();
@@ -48,10 +84,10 @@ RunResult run_child(const std::string& directory, const std::vector<std::string>
     dup2(pipe_fds[1], STDOUT_FILENO);
     close(pipe_fds[0]);
     close(pipe_fds[1]);
-    int null_fd = open("/dev/null", O_RDONLY);
-    dup2(null_fd, STDIN_FILENO);
+    dup2(input_fd, STDIN_FILENO);
+    dup2(error_fd, STDERR_FILENO);
     if (chdir(directory.c_str()) != 0) _exit(126);
-    if (umask_value >= 0) umask(static_cast<mode_t>(umask_value));
+    if (setup.umask_value >= 0) umask(static_cast<mode_t>(setup.umask_value));
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -63,8 +99,8 @@ RunResult run_child(const std::string& directory, const std::vector<std::string>
   char buffer[65536];
   for (;;) {
     size_t wanted = sizeof buffer;
-    if (output_bytes_to_read >= 0) {
-      long left = output_bytes_to_read - static_cast<long>(result.standard_output.size());
+    if (setup.output_bytes_to_read >= 0) {
+      long left = setup.output_bytes_to_read - static_cast<long>(result.standard_output.size());
       if (left <= 0) break;
       if (static_cast<size_t>(left) < wanted) wanted = static_cast<size_t>(left);
     }
@@ -74,9 +110,11 @@ RunResult run_child(const std::string& directory, const std::vector<std::string>
     result.standard_output.append(buffer, static_cast<size_t>(got));
   }
   close(pipe_fds[0]);
+  close(input_fd);
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  result.standard_error = read_unnamed_file(error_fd);
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal_number = WTERMSIG(status);
   return result;
@@ -85,13 +123,28 @@ RunResult run_child(const std::string& directory, const std::vector<std::string>
 }  // namespace
 
 RunResult run_program(const std::string& directory, const std::vector<std::string>& argv) {
-  return run_child(directory, argv, -1, -1);
+  return run_child(directory, argv, ChildSetup{});
 }
 
 RunResult run_marqueth_with(const RunSetup& setup) {
   std::vector<std::string> argv{marqueth_binary()};
   argv.insert(argv.end(), setup.arguments.begin(), setup.arguments.end());
-  return run_child(setup.directory, argv, setup.umask_value, setup.output_bytes_to_read);
+  ChildSetup child;
+  child.umask_value = setup.umask_value;
+  child.output_bytes_to_read = setup.output_bytes_to_read;
+  if (setup.feeds_input) child.standard_input = &setup.standard_input;
+  return run_child(setup.directory, argv, child);
+}
+
+RunResult run_marqueth_on_input(const std::string& directory,
+                                const std::vector<std::string>& arguments,
+                                const std::string& standard_input) {
+  RunSetup setup;
+  setup.directory = directory;
+  setup.arguments = arguments;
+  setup.feeds_input = true;
+  setup.standard_input = standard_input;
+  return run_marqueth_with(setup);
 }
 
 RunResult run_marqueth(const std::string& directory, const std::vector<std::string>& arguments) {

@@ -30,14 +30,21 @@ struct RunResult {
   int exit_status = -1;   // the status, when the process exited
   int signal_number = 0;  // the signal, when one ended it
   std::string standard_output;
+  std::string standard_error;
 };
 
 // Runs marqueth with `arguments` (the file name and switches) in
-// `directory`; standard output is collected, standard input is /dev/null.
+// `directory`; standard output and standard error are collected, standard
+// input is /dev/null.
 RunResult run_marqueth(const std::string& directory, const std::vector<std::string>& arguments);
 
 // Runs any program the same way (argv[0] is looked up on PATH).
 RunResult run_program(const std::string& directory, const std::vector<std::string>& argv);
+
+// Runs marqueth with `standard_input` as its standard input.
+RunResult run_marqueth_on_input(const std::string& directory,
+                                const std::vector<std::string>& arguments,
+                                const std::string& standard_input);
 
 // A run of marqueth with more control over its surroundings.
 struct RunSetup {
@@ -47,6 +54,9 @@ struct RunSetup {
   // When 0 or more: standard output is read up to this many bytes, then the
   // reading end of its pipe is closed while the run goes on writing.
   long output_bytes_to_read = -1;
+  // Standard input: these bytes, from a file, when `feeds_input`; else /dev/null.
+  bool feeds_input = false;
+  std::string standard_input;
 };
 RunResult run_marqueth_with(const RunSetup& setup);
 

@@ -95,7 +95,7 @@ TEST(Durability, DirectoryThatCannotBeSyncedIsReportedOnStandardError) {
   ASSERT_NE(trace.find("(INJECTED)"), std::string::npos) << trace;
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.standard_output,
-            normal_run_output("", 3, "a.prg", {1, 1, 0, 0, 0, 0}) +
+            BANNER + WORKING_NOTICE + "\r\n\r\n   3 lines in a.prg " + ONE_IF_ROWS +
                 "marqueth: a.prg: the directory was not synced: Input/output error\n");
   EXPECT_EQ(read_file(dir.file("a.prg")), FORMATTED);
   EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
@@ -141,8 +141,8 @@ TEST(Durability, SourceChangedDuringTheRunIsNotReplaced) {
     ASSERT_EQ(shell("cd '" + dir.file("work") + "' && " + row.edit), 0);
     ending = finish(child);
     EXPECT_EQ(ending.exit_status, 1);
-    EXPECT_EQ(ending.standard_output, normal_run_output("", 3, "a.prg", {1, 1, 0, 0, 0, 0}) +
-                                          "File changed while formatting !\r\n");
+    EXPECT_EQ(ending.standard_output, BANNER + WORKING_NOTICE + "\r\n\r\n   3 lines in a.prg " +
+                                          ONE_IF_ROWS + "File changed while formatting !\r\n");
     if (row.source_remains) {
       EXPECT_EQ(read_file(dir.file("work/a.prg")), edited);
     } else {

@@ -25,6 +25,12 @@ TEST(Install, InstalledProgramFormatsAFileAndItsManualPageIsInPlace) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(read_file(work.file("a.prg")), "do while t\r\n   skip\r\nenddo\r\n");
   EXPECT_FALSE(file_exists(work.file("indent.xxx")));
+  // --diff finds its helper beside the installed program.
+  write_file(work.file("b.prg"), "if a\nx\nendif\n");
+  RunResult diff =
+      run_program(work.path(), {prefix.file("bin/marqueth"), "--diff", "--eol=lf", "b.prg"});
+  EXPECT_EQ(diff.exit_status, 0);
+  EXPECT_NE(diff.standard_output.find("\n-x\n+   x\n"), std::string::npos) << diff.standard_error;
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ TEST(Links, LinkIsKeptAndTheFileItResolvesToIsFormatted) {
     std::string data_before = listing(dir.file("data"));
     RunResult result = run_marqueth(dir.file("work"), {row.name});
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.standard_output, normal_run_output("", 3, row.name, {1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(result.standard_output,
+              BANNER + WORKING_NOTICE + "\r\n\r\n   3 lines in " + row.name + " " + ONE_IF_ROWS);
     EXPECT_TRUE(is_symlink(dir.file(row.link)));
     EXPECT_EQ(link_text(dir.file(row.link)), row.link_text);
     EXPECT_EQ(read_file(dir.file(row.real)), FORMATTED);

@@ -59,12 +59,14 @@ TEST(DirectoryLock, WriteOnlyDirectoryIsLockedByAFileThatIsRemovedAtTheEnd) {
   RunResult result = run_program(dir, argv);
   std::string trace = read_file(log);
   EXPECT_EQ(result.exit_status, 0) << trace;
-  EXPECT_EQ(result.standard_output, normal_run_output("", 3, "a.prg", {1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(result.standard_output,
+            BANNER + WORKING_NOTICE + "\r\n\r\n   3 lines in a.prg " + ONE_IF_ROWS);
   EXPECT_EQ(read_file(dir + "/a.prg"), FORMATTED);
   // indent.lck opened, locked, then removed.
   size_t opened = trace.find("\"indent.lck\", O_RDONLY|O_CREAT");
   ASSERT_NE(opened, std::string::npos) << trace;
-  size_t locked = trace.find("LOCK_EX)", opened);
+  // Taken at once (LOCK_EX|LOCK_NB) or after a wait (LOCK_EX).
+  size_t locked = trace.find("LOCK_EX", opened);
   ASSERT_NE(locked, std::string::npos) << trace;
   std::string lock_line = trace.substr(locked, trace.find('\n', locked) - locked);
   EXPECT_NE(lock_line.find("= 0"), std::string::npos) << lock_line;
@@ -138,7 +140,7 @@ TEST(DirectoryLock, LockNameThatIsNotTheRunsOwnIsNeitherUsedNorRemoved) {
         run_program(dir, as_test_user({"sh", "-c", "exec \"$0\" a.prg 2>&1", marqueth_binary()}));
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.standard_output,
-              row.warning + normal_run_output("", 3, "a.prg", {1, 1, 0, 0, 0, 0}));
+              row.warning + BANNER + WORKING_NOTICE + "\r\n\r\n   3 lines in a.prg " + ONE_IF_ROWS);
     EXPECT_EQ(read_file(dir + "/a.prg"), FORMATTED);
     EXPECT_EQ(read_file(dir + "/indent.lck"), "keep me\n");
     EXPECT_EQ(read_file(scratch.file("victim")), "keep me\n");

@@ -88,8 +88,8 @@ TEST(Ownership, SourceTheCallerMayNotWriteIsNotReplaced) {
                            ? run_marqueth(dir, {"a.prg"})
                            : run_marqueth_as(row.caller, TEST_GROUP, "", dir, {"a.prg"});
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.standard_output, normal_run_output("", 3, "a.prg", {1, 1, 0, 0, 0, 0}) +
-                                          "Cannot replace file !\r\n13");
+    EXPECT_EQ(result.standard_output, BANNER + WORKING_NOTICE + "\r\n\r\n   3 lines in a.prg " +
+                                          ONE_IF_ROWS + "Cannot replace file !\r\n13");
     EXPECT_EQ(read_file(dir + "/a.prg"), SOURCE);
     EXPECT_EQ(ownership_of(dir + "/a.prg"), row.source);
     EXPECT_EQ(read_file(dir + "/indent.xxx"), FORMATTED);

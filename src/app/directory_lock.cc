@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "app/interrupt.h"
+#include "app/lock_wait.h"
 
 namespace marqueth {
 
@@ -18,16 +19,9 @@ namespace {
 // many times in a row before it gives up.
 constexpr int LOCK_FILE_ATTEMPTS = 1000;
 
-int wait_for_flock(int fd) {
-  while (flock(fd, LOCK_EX) != 0) {
-    if (errno != EINTR) return errno;
-  }
-  return 0;
-}
-
 // One try: 0 with the lock held on the file that bears the name, EAGAIN
 // when the file locked was removed meanwhile, or another errno value.
-int try_lock_file(DirectoryLock& lock) {
+int try_lock_file(DirectoryLock& lock, void (*say_waiting)()) {
   int fd = open(LOCK_FILE_NAME, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   struct stat held;
@@ -37,7 +31,7 @@ int try_lock_file(DirectoryLock& lock) {
   if (error == 0 && (!S_ISREG(held.st_mode) || held.st_nlink > 1 || held.st_size != 0)) {
     error = EEXIST;
   }
-  if (error == 0) error = wait_for_flock(fd);
+  if (error == 0) error = wait_for_lock(fd, say_waiting);
   struct stat named;
   if (error == 0 && (lstat(LOCK_FILE_NAME, &named) != 0 || named.st_dev != held.st_dev ||
                      named.st_ino != held.st_ino)) {
@@ -53,10 +47,10 @@ int try_lock_file(DirectoryLock& lock) {
   return 0;
 }
 
-int take_lock_file(DirectoryLock& lock) {
+int take_lock_file(DirectoryLock& lock, void (*say_waiting)()) {
   int error = EAGAIN;
   for (int attempt = 0; attempt < LOCK_FILE_ATTEMPTS && error == EAGAIN; ++attempt) {
-    error = try_lock_file(lock);
+    error = try_lock_file(lock, say_waiting);
   }
   return error;
 }
@@ -71,15 +65,15 @@ bool name_is_held_file(const DirectoryLock& lock) {
 
 }  // namespace
 
-int take_directory_lock(DirectoryLock& lock) {
+int take_directory_lock(DirectoryLock& lock, void (*say_waiting)()) {
   lock = DirectoryLock{};
   lock.fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lock.fd < 0 && errno == EACCES) {
-    lock.unlocked_error = take_lock_file(lock);
+    lock.unlocked_error = take_lock_file(lock, say_waiting);
     return 0;
   }
   if (lock.fd < 0) return errno;
-  return wait_for_flock(lock.fd);
+  return wait_for_lock(lock.fd, say_waiting);
 }
 
 void release_directory_lock(DirectoryLock& lock) {

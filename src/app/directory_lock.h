@@ -26,8 +26,9 @@ struct DirectoryLock {
 };
 
 // Returns 0 (locked, or going on without a lock) or the errno of a failure
-// that must end the run.
-int take_directory_lock(DirectoryLock& lock);
+// that must end the run. `say_waiting` is called if another run holds the
+// lock for long (see lock_wait.h).
+int take_directory_lock(DirectoryLock& lock, void (*say_waiting)());
 
 void release_directory_lock(DirectoryLock& lock);
 

@@ -17,6 +17,10 @@ constexpr FailureRow FAILURE_TABLE[] = {
     {Failure::CANNOT_REPLACE, "Cannot replace file !\n", true, true},
     // Someone saved the source while it was formatted: their text stays.
     {Failure::FILE_CHANGED, "File changed while formatting !\n", false, false},
+    {Failure::CANNOT_WRITE_OUTPUT, "Cannot write standard output !\n", true, false},
+    // A text the reading could not take whole is never written back.
+    {Failure::CANNOT_FORMAT_WITHOUT_LOSS, "Cannot format without loss !\n", false, false},
+    {Failure::CANNOT_RUN_DIFF_HELPER, "Cannot run marqueth-diff !\n", true, false},
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 // error number follows it, and whether "indent.xxx" is kept.
 #pragma once
 
+#include "textio/line_reader.h"
+
 namespace marqueth {
 
 enum class Failure {
@@ -15,6 +17,9 @@ enum class Failure {
   CANNOT_WRITE_TEMP,
   CANNOT_REPLACE,
   FILE_CHANGED,
+  CANNOT_WRITE_OUTPUT,  // the filter's standard output
+  CANNOT_FORMAT_WITHOUT_LOSS,
+  CANNOT_RUN_DIFF_HELPER,
 };
 
 struct FileOutcome {
@@ -23,7 +28,18 @@ struct FileOutcome {
   // Not a failure: the source's new text is in place, but a directory that
   // holds it could not be synced (an errno value, 0 when all was synced).
   int directory_sync_error = 0;
+  // CANNOT_FORMAT_WITHOUT_LOSS: the first byte the reading would lose.
+  LossyByte lossy = {};
 };
+
+// The outcome of a text whose reading lost `lossy`, or none.
+inline FileOutcome lossy_outcome(const LossyByte& lossy) {
+  FileOutcome outcome;
+  if (lossy.kind == NOTHING_LOST) return outcome;
+  outcome.failure = Failure::CANNOT_FORMAT_WITHOUT_LOSS;
+  outcome.lossy = lossy;
+  return outcome;
+}
 
 struct FailureRow {
   Failure failure;

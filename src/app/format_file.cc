@@ -5,51 +5,41 @@
 #include <cerrno>
 
 #include "app/durable_sync.h"
+#include "app/format_text.h"
 #include "app/interrupt.h"
 #include "app/replace.h"
 #include "app/replacement_policy.h"
 #include "app/source_file.h"
 #include "app/temp_alias.h"
 #include "app/temp_file.h"
-#include "format/format_line.h"
 #include "format/formatter_state.h"
 #include "report/presentation.h"
-#include "textio/line_reader.h"
 
 namespace marqueth {
 
 namespace {
 
-// Fixed buffers, outside the stack; each call starts them afresh.
-LineReader reader;
-SourceLine line;
-TextWriter output;
-
 struct FileRun {
   const char* source_name;
   const RunOptions& options;
+  const RunSettings& settings;
+  BlockDiagnostics& diagnostics;
   TextWriter& screen;
   TempFile temp;
   SourceFile source;
 };
 
-// The line loop; it stops early once the temporary file cannot be written.
-void format_all_lines(const RunOptions& options, FormatterState& state, TextWriter& screen) {
-  while (output.error == 0 && read_line(reader, line)) {
-    format_line(line, options, state, output, screen);
-  }
-}
-
 FileOutcome write_formatted_text(FileRun& run) {
-  show_start(run.options, run.source_name, run.screen);
-  open_reader(reader, run.source.fd);
-  open_writer(output, run.temp.fd);
+  if (!run.settings.quiet) show_start(run.options, run.source_name, run.screen);
   FormatterState state{};
-  format_all_lines(run.options, state, run.screen);
-  show_summary(run.options, state, run.source_name, run.screen);
-  if (reader.error != 0) return {Failure::CANNOT_READ, reader.error};
-  flush_writer(output);
-  int error = output.error != 0 ? output.error : sync_and_close(run.temp.fd);
+  state.diagnostics = &run.diagnostics;
+  LineEnd line_end = chosen_line_end(run.settings.eol, run.source.fd);
+  TextOutcome text =
+      format_text(run.source.fd, run.temp.fd, line_end, run.options, state, run.screen);
+  if (!run.settings.quiet) show_summary(run.options, state, run.source_name, run.screen);
+  if (text.read_error != 0) return {Failure::CANNOT_READ, text.read_error};
+  if (text.lossy.kind != NOTHING_LOST) return lossy_outcome(text.lossy);
+  int error = text.write_error != 0 ? text.write_error : sync_and_close(run.temp.fd);
   if (error != 0) return {Failure::CANNOT_WRITE_TEMP, error};
   return {};
 }
@@ -92,6 +82,7 @@ int sync_directories(const FileRun& run, const DirectoryLock& lock) {
 }  // namespace
 
 FileOutcome format_file(const char* source_name, const RunOptions& options,
+                        const RunSettings& settings, BlockDiagnostics& diagnostics,
                         const DirectoryLock& lock, TextWriter& screen) {
   // The lock file is as much the run's own as "indent.xxx".
   if (is_temp_file(source_name) || (lock.on_lock_file && is_file_open_on(source_name, lock.fd))) {
@@ -101,7 +92,7 @@ FileOutcome format_file(const char* source_name, const RunOptions& options,
   // between its making and its clean-up; under the lock, any "indent.xxx"
   // here is ours to remove.
   arm_interrupt_cleanup(TEMP_FILE_NAME);
-  FileRun run{source_name, options, screen, TempFile{}, SourceFile{}};
+  FileRun run{source_name, options, settings, diagnostics, screen, TempFile{}, SourceFile{}};
   FileOutcome outcome = run_steps(run);
   // The one clean-up of "indent.xxx", whichever step ended the run.
   if (failure_row(outcome.failure).keeps_temp) {

@@ -13,12 +13,17 @@
 
 #include "app/directory_lock.h"
 #include "app/file_outcome.h"
+#include "app/run_settings.h"
+#include "format/block_diagnostics.h"
 #include "format/run_options.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {
 
+// `settings` choose the line end and whether the banner and summary are
+// shown; the file's block problems are left in `diagnostics`.
 FileOutcome format_file(const char* source_name, const RunOptions& options,
+                        const RunSettings& settings, BlockDiagnostics& diagnostics,
                         const DirectoryLock& lock, TextWriter& screen);
 
 }  // namespace marqueth

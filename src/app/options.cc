@@ -22,13 +22,17 @@ constexpr SwitchRow SWITCH_TABLE[] = {
 
 }  // namespace
 
+void apply_switch(const char* argument, RunOptions& options) {
+  for (const SwitchRow& row : SWITCH_TABLE) {
+    if (std::strcmp(argument, row.argument) == 0) options.*row.option = 1;
+  }
+}
+
 RunOptions read_switches(int argument_count, const char* const* arguments) {
   RunOptions options{};
   for (int index = FIRST_SWITCH_ARGUMENT; index <= LAST_SWITCH_ARGUMENT && index < argument_count;
        ++index) {
-    for (const SwitchRow& row : SWITCH_TABLE) {
-      if (std::strcmp(arguments[index], row.argument) == 0) options.*row.option = 1;
-    }
+    apply_switch(arguments[index], options);
   }
   return options;
 }

@@ -13,4 +13,7 @@ constexpr int LAST_SWITCH_ARGUMENT = 6;
 
 RunOptions read_switches(int argument_count, const char* const* arguments);
 
+// Sets the switch that `argument` names, if it names one.
+void apply_switch(const char* argument, RunOptions& options);
+
 }  // namespace marqueth

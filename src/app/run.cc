@@ -2,14 +2,19 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
+#include <string_view>
 
+#include "app/check_diff.h"
+#include "app/command_line.h"
 #include "app/directory_lock.h"
+#include "app/failure_report.h"
 #include "app/file_outcome.h"
+#include "app/filter.h"
 #include "app/format_file.h"
-#include "app/options.h"
 #include "app/process_setup.h"
+#include "app/usage.h"
+#include "format/block_diagnostics.h"
+#include "report/block_report.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {
@@ -18,51 +23,148 @@ namespace {
 
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_BAD_OPTION = 2;
 
-// Standard output, for the whole run, outside the stack.
+// Standard output and standard error, and the block problems of the file
+// at hand, for the whole run, outside the stack.
 TextWriter screen;
+TextWriter errors;
+BlockDiagnostics diagnostics;
 
-void report_failure(const FileOutcome& outcome) {
-  const FailureRow& row = failure_row(outcome.failure);
-  put_text(screen, row.message);
-  if (row.shows_error_number) put_number(screen, outcome.error, 0);
+bool is_standard_input(const char* file_name) {
+  return std::string_view(file_name) == STANDARD_INPUT_ARGUMENT;
 }
 
-// On standard error: the text is in place, but may not survive a power cut.
-void report_unsynced_directory(const char* source_name, int error) {
-  dprintf(STDERR_FILENO, "marqueth: %s: the directory was not synced: %s\n", source_name,
-          std::strerror(error));
+// Said once, however many times the lock is waited for.
+void say_waiting() {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  put_text(errors, "Waiting for another run in this directory to finish ...\n");
+  flush_writer(errors);
 }
 
-// On standard error, before anything else is written.
-void report_unlocked(int error) {
-  dprintf(STDERR_FILENO,
-          "marqueth: no lock on the current directory (%s): runs here must not overlap\n",
-          std::strerror(error));
+// What a file's run left for standard error: its block problems, at once,
+// so that they stand beside the file's own output; none where the text was
+// not read and formatted to its end, since they would be made up.
+void show_problems_of(const char* file_name, Failure failure) {
+  flush_writer(screen);
+  bool whole_text = failure != Failure::CANNOT_READ && failure != Failure::CANNOT_WRITE_TEMP &&
+                    failure != Failure::CANNOT_FORMAT_WITHOUT_LOSS;
+  if (whole_text) show_block_problems(diagnostics, file_name, errors);
+  flush_writer(errors);
+}
+
+// The classic run, once for each file, under one lock.
+int format_in_place(const CommandLine& command_line) {
+  DirectoryLock lock;
+  int error = take_directory_lock(lock, say_waiting);
+  if (error != 0) {
+    report_failure({Failure::CANNOT_OPEN_TEMP, error}, screen);
+    return EXIT_FAILED;
+  }
+  if (lock.unlocked_error != 0) {
+    report_unlocked(lock.unlocked_error, errors);
+    flush_writer(errors);
+  }
+  int status = EXIT_OK;
+  for (const char* file_name : command_line.files) {
+    start_block_diagnostics(diagnostics);
+    FileOutcome outcome = format_file(file_name, command_line.options, command_line.settings,
+                                      diagnostics, lock, screen);
+    if (outcome.directory_sync_error != 0) {
+      flush_writer(screen);  // the note comes after the summary, on a terminal too
+      report_unsynced_directory(file_name, outcome.directory_sync_error, errors);
+      flush_writer(errors);
+    }
+    if (outcome.failure != Failure::NONE) {
+      report_failure(outcome, screen);
+      flush_writer(screen);
+      report_lost_byte(file_name, outcome, errors);
+      status = EXIT_FAILED;
+    }
+    show_problems_of(file_name, outcome.failure);
+  }
+  release_directory_lock(lock);
+  return status;
+}
+
+// --check and --diff: standard output lists the files that would change,
+// or shows their diffs; failures go to standard error.
+int check_files(const CommandLine& command_line) {
+  bool any_failed = false;
+  bool any_changed = false;
+  for (const char* file_name : command_line.files) {
+    start_block_diagnostics(diagnostics);
+    CheckOutcome checked = is_standard_input(file_name)
+                               ? check_standard_input(command_line.options, command_line.settings,
+                                                      command_line.diff, diagnostics, screen)
+                               : check_file(file_name, command_line.options, command_line.settings,
+                                            command_line.diff, diagnostics, screen);
+    if (checked.outcome.failure != Failure::NONE) {
+      report_failure_of(file_name, checked.outcome, errors);
+      report_lost_byte(file_name, checked.outcome, errors);
+      any_failed = true;
+    }
+    if (checked.changed) {
+      any_changed = true;
+      if (!command_line.diff) {
+        put_text(screen, file_name);
+        put_char(screen, '\n');
+      }
+    }
+    show_problems_of(file_name, checked.outcome.failure);
+  }
+  // The list or the diff is the run's result: losing it is a failure.
+  if (!flush_writer(screen)) {
+    report_failure_of("marqueth", {Failure::CANNOT_WRITE_OUTPUT, screen.error}, errors);
+    return EXIT_FAILED;
+  }
+  if (any_failed) return EXIT_FAILED;
+  return any_changed && command_line.check ? EXIT_FAILED : EXIT_OK;
+}
+
+int filter(const CommandLine& command_line) {
+  start_block_diagnostics(diagnostics);
+  FileOutcome outcome =
+      filter_standard_input(command_line.options, command_line.settings, diagnostics, screen);
+  if (outcome.failure != Failure::NONE) {
+    report_failure_of(STANDARD_INPUT_NAME, outcome, errors);
+    report_lost_byte(STANDARD_INPUT_NAME, outcome, errors);
+  }
+  show_problems_of(STANDARD_INPUT_NAME, outcome.failure);
+  return outcome.failure == Failure::NONE ? EXIT_OK : EXIT_FAILED;
 }
 
 int run_checked(int argument_count, const char* const* arguments) {
-  if (argument_count < 2) {
-    put_text(screen, "No filename entered !\n");
+  CommandLine command_line;
+  CommandLineResult read = read_command_line(argument_count, arguments, command_line);
+  if (read.error != COMMAND_LINE_OK) {
+    report_command_line_error(read, errors);
+    return EXIT_BAD_OPTION;
+  }
+  // Help and version are texts for a Unix terminal: LF line ends.
+  if (command_line.help || command_line.version) {
+    set_line_end(screen, LINE_END_LF);
+    if (command_line.help) {
+      show_help(screen);
+    } else {
+      show_version(screen);
+    }
+    return EXIT_OK;
+  }
+  bool results_only = command_line.check || command_line.diff;
+  if (command_line.files.empty()) {
+    put_text(results_only ? errors : screen, "No filename entered !\n");
     return EXIT_FAILED;
   }
-  DirectoryLock lock;
-  int error = take_directory_lock(lock);
-  if (error != 0) {
-    report_failure({Failure::CANNOT_OPEN_TEMP, error});
-    return EXIT_FAILED;
+  if (results_only) {
+    // File names and diffs are read by scripts and by patch: LF.
+    set_line_end(screen, LINE_END_LF);
+    return check_files(command_line);
   }
-  if (lock.unlocked_error != 0) report_unlocked(lock.unlocked_error);
-  RunOptions options = read_switches(argument_count, arguments);
-  FileOutcome outcome = format_file(arguments[1], options, lock, screen);
-  if (outcome.directory_sync_error != 0) {
-    flush_writer(screen);  // the note comes after the summary, on a terminal too
-    report_unsynced_directory(arguments[1], outcome.directory_sync_error);
-  }
-  release_directory_lock(lock);
-  if (outcome.failure == Failure::NONE) return EXIT_OK;
-  report_failure(outcome);
-  return EXIT_FAILED;
+  if (is_standard_input(command_line.files.first())) return filter(command_line);
+  return format_in_place(command_line);
 }
 
 }  // namespace
@@ -70,8 +172,11 @@ int run_checked(int argument_count, const char* const* arguments) {
 int run(int argument_count, const char* const* arguments) {
   if (!prepare_process()) return EXIT_FAILED;
   open_writer(screen, STDOUT_FILENO);
+  open_writer(errors, STDERR_FILENO);
+  set_line_end(errors, LINE_END_LF);
   int status = run_checked(argument_count, arguments);
   flush_writer(screen);
+  flush_writer(errors);
   return status;
 }
 

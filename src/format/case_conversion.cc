@@ -1,35 +1,54 @@
 #include "format/case_conversion.h"
 
-#include <cstring>
-
-#include "textio/byte_scan.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 
-size_t convertible_prefix(const char* text, size_t length, const LineKey& key,
-                          const RunOptions& options, FormatterState& state) {
-  if (length == 0) return 0;
-  if (key.kind == KEY_ENDTEXT) state.in_text_block = 0;
-  if (state.after_equals != 0) return 0;
-  const void* equals = std::memchr(text, '=', length);
-  size_t before_equals = length;
-  if (equals != nullptr) {
-    before_equals = static_cast<size_t>(static_cast<const char*>(equals) - text);
-    state.after_equals = 1;
+namespace {
+
+// Converts the letters of text[0, length) that stand outside strings and
+// before the line's first equals sign, in one pass: each step finds the
+// next equals sign or string start (or, inside a string, its end).
+void convert_outside_strings(char* text, size_t length, char first_letter, FormatterState& state) {
+  size_t at = 0;
+  while (at < length) {
+    if (state.string_closer != 0) {
+      size_t stop = at + find_either(text + at, length - at, state.string_closer, '=');
+      if (stop == length) return;  // the string goes on
+      if (text[stop] == '=') {
+        state.after_equals = 1;
+        return;
+      }
+      state.string_closer = 0;
+      at = stop + 1;
+      continue;
+    }
+    size_t stop = at + find_any_of(text + at, length - at, '=', '"', '\'', '[');
+    flip_case(text + at, stop - at, first_letter);
+    if (stop == length) return;
+    if (text[stop] == '=') {
+      state.after_equals = 1;
+      return;
+    }
+    state.string_closer = text[stop] == '[' ? ']' : text[stop];
+    at = stop + 1;
   }
-  if (!converts_case(options) || key.kind == KEY_AT || state.in_text_block != 0) return 0;
-  return before_equals;
 }
 
-void change_case(char* text, size_t count, const RunOptions& options) {
+}  // namespace
+
+void before_line(const LineKey& key, FormatterState& state) {
+  state.after_equals = 0;
+  state.string_closer = 0;
+  if (key.kind == KEY_ENDTEXT) state.in_text_block = 0;
+}
+
+void convert_case(char* text, size_t length, const LineKey& key, const RunOptions& options,
+                  FormatterState& state) {
+  if (!converts_case(options) || key.kind == KEY_AT || state.in_text_block != 0) return;
+  if (state.after_equals != 0) return;
   // Upper case first and lower case after it leaves lower case.
-  flip_case(text, count, options.to_lower != 0 ? 'A' : 'a');
-}
-
-char convert_char(char c, const LineKey& key, const RunOptions& options, FormatterState& state) {
-  char text[1 + LOAD_SLACK] = {c};
-  change_case(text, convertible_prefix(text, 1, key, options, state), options);
-  return text[0];
+  convert_outside_strings(text, length, options.to_lower != 0 ? 'A' : 'a', state);
 }
 
 void after_line(const LineKey& key, FormatterState& state) {

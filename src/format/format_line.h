@@ -1,15 +1,20 @@
 // format_line: the per-line sequence. For each SourceLine, in file order, it
-// counts the line, drops it if it is blank and "-b" is on, removes its
-// leading spaces and tabs, builds its LineKey, applies the block rule, puts
-// the blank line before it, its number and its indentation out, writes its
-// characters (case-converted and echoed as the switches say) up to and
-// including its line feed, and puts the blank line after a closer out.
-// A line in several pieces (`continues`) is handled as one line: nothing of
-// it is written until its key is known, it is indented once, and no byte of
-// it is lost.
+// counts the line, builds its LineKey from the line without its leading
+// spaces and tabs, drops it if it is blank and "-b" is on, applies the block
+// rule, puts the blank line before it, its number and its indentation out,
+// writes its characters (case-converted and echoed as the switches say) up
+// to and including its line feed, and puts the blank line after a closer
+// out. A line inside a TEXT block (up to its ENDTEXT line) is written as it
+// was read: counted, numbered and echoed, but not trimmed, converted,
+// dropped, classified or spaced by "+B". Indentation is written up to
+// MAX_INDENT columns.
+//
+// A line longer than the reader's buffer comes in pieces (`continues`),
+// formatted as one line through `long_line` (long_line.h).
 #pragma once
 
 #include "format/formatter_state.h"
+#include "format/long_line.h"
 #include "format/run_options.h"
 #include "textio/line_reader.h"
 #include "textio/text_writer.h"
@@ -17,6 +22,6 @@
 namespace marqueth {
 
 void format_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
-                 TextWriter& output, TextWriter& screen);
+                 LongLine& long_line, TextWriter& output, TextWriter& screen);
 
 }  // namespace marqueth

@@ -7,6 +7,12 @@
 
 namespace marqueth {
 
+const char SPACE_BLOCK[SPACE_BLOCK_LENGTH + 1] =
+    "                                                                "
+    "                                                                "
+    "                                                                "
+    "                                                                ";
+
 namespace {
 
 // Writes all of `length` bytes, going on after short writes and signals.
@@ -38,6 +44,7 @@ void append(TextWriter& writer, const char* data, size_t length) {
 void open_writer(TextWriter& writer, int fd) {
   writer.fd = fd;
   writer.error = 0;
+  writer.line_end = LINE_END_CRLF;
   writer.used = 0;
 }
 
@@ -61,7 +68,11 @@ void put_text(TextWriter& writer, const char* text, size_t length) {
                      : static_cast<size_t>(static_cast<const char*>(line_feed) - text);
     append(writer, text, run);
     if (line_feed == nullptr) return;
-    append(writer, "\r\n", 2);
+    if (writer.line_end == LINE_END_CRLF) {
+      append(writer, "\r\n", 2);
+    } else {
+      append(writer, "\n", 1);
+    }
     text += run + 1;
     length -= run + 1;
   }

@@ -1,6 +1,7 @@
 // TextWriter: a buffered DOS text output stream on a file descriptor (the
 // temporary file or standard output). Every line feed written through it
-// leaves as carriage return plus line feed; all other bytes pass unchanged,
+// leaves as carriage return plus line feed (or, after set_line_end with
+// LINE_END_LF, as the line feed alone); all other bytes pass unchanged,
 // and nothing is added when the stream is flushed. Output collects in a fixed
 // buffer and reaches the descriptor in large writes when the buffer fills and
 // on flush_writer. The first failed write is kept in `error` (an errno value);
@@ -13,7 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "textio/byte_scan.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 
@@ -21,14 +22,24 @@ constexpr size_t TEXT_WRITER_BUFFER_SIZE = 256 * 1024;
 // Room behind the buffer for copies in whole blocks (see byte_scan.h).
 constexpr size_t TEXT_WRITER_SLACK = LOAD_SLACK;
 
+enum LineEnd : unsigned char {
+  LINE_END_LF = 0,
+  LINE_END_CRLF = 1,  // the DOS line end, what open_writer sets
+};
+
 struct TextWriter {
   int fd;
   int error;  // errno of the first failed write, 0 while all is well
+  // As a number, how many carriage returns go before each line feed: the
+  // line end is written without a branch.
+  LineEnd line_end;
   size_t used;
   char buffer[TEXT_WRITER_BUFFER_SIZE + TEXT_WRITER_SLACK];
 };
 
 void open_writer(TextWriter& writer, int fd);
+
+inline void set_line_end(TextWriter& writer, LineEnd line_end) { writer.line_end = line_end; }
 
 // Writes `length` bytes of `text`, each line feed as CR LF.
 void put_text(TextWriter& writer, const char* text, size_t length);
@@ -56,35 +67,40 @@ inline char* reserve_text(TextWriter& writer, size_t length) {
   return room;
 }
 
-inline constexpr char SPACE_BLOCK[TEXT_WRITER_SLACK + 1] =
-    "                                                                ";
-constexpr int64_t SPACE_BLOCK_LENGTH = sizeof SPACE_BLOCK - 1;
+// Spaces to copy indentation from, enough for the deepest one written.
+constexpr int64_t SPACE_BLOCK_LENGTH = 256;
+extern const char SPACE_BLOCK[SPACE_BLOCK_LENGTH + 1];
 
 void put_many_spaces(TextWriter& writer, int64_t count);
 
 // Writes `count` spaces, none for 0 or less.
 inline void put_spaces(TextWriter& writer, int64_t count) {
   if (count <= 0) return;
-  // The usual indentation: one fixed-size copy, its excess in the slack.
+  // The usual indentation: a copy in blocks, its excess within the block.
   if (count <= SPACE_BLOCK_LENGTH && writer.used + SPACE_BLOCK_LENGTH <= TEXT_WRITER_BUFFER_SIZE) {
-    std::memcpy(writer.buffer + writer.used, SPACE_BLOCK, SPACE_BLOCK_LENGTH);
+    copy_blocks(writer.buffer + writer.used, SPACE_BLOCK, static_cast<size_t>(count));
     writer.used += static_cast<size_t>(count);
     return;
   }
   put_many_spaces(writer, count);
 }
 
-// The line end, CR LF.
+// The line end: CR LF, or LF alone.
 inline void put_line_end(TextWriter& writer) {
   if (writer.used + 2 > TEXT_WRITER_BUFFER_SIZE) spill_writer(writer);
-  writer.buffer[writer.used++] = '\r';
+  // The CR is always stored and kept only under CR LF.
+  writer.buffer[writer.used] = '\r';
+  writer.used += writer.line_end;
   writer.buffer[writer.used++] = '\n';
 }
 
 inline void put_char(TextWriter& writer, char c) {
   // Room for CR LF is kept so that a line feed needs a single check.
   if (writer.used + 2 > TEXT_WRITER_BUFFER_SIZE) spill_writer(writer);
-  if (c == '\n') writer.buffer[writer.used++] = '\r';
+  if (c == '\n') {
+    writer.buffer[writer.used] = '\r';
+    writer.used += writer.line_end;
+  }
   writer.buffer[writer.used++] = c;
 }
 

@@ -52,6 +52,34 @@ TEST(TextWriter, PutTextChangesOnlyLineFeeds) {
   EXPECT_EQ(out.written(), "\r\n\r\nA\tb\rc\r\n\0\x1A\x80\xFF\x0D"s);
 }
 
+// Every way a line feed is written: put_char, put_line_end and put_text.
+TEST(TextWriter, LineEndLfWritesEachLineFeedAloneAndKeepsOtherCarriageReturns) {
+  WriterOnMemoryFile out;
+  set_line_end(out.writer(), LINE_END_LF);
+  put_char(out.writer(), 'A');
+  put_char(out.writer(), '\n');
+  put_text(out.writer(), "B\rc\n\n");
+  put_char(out.writer(), 'D');
+  put_line_end(out.writer());
+  EXPECT_EQ(out.written(), "A\nB\rc\n\nD\n");
+}
+
+TEST(TextWriter, LineEndLfAcrossTheBufferEdgeLosesNoByte) {
+  WriterOnMemoryFile out;
+  set_line_end(out.writer(), LINE_END_LF);
+  std::string expected;
+  for (size_t i = 0; i < TEXT_WRITER_BUFFER_SIZE + 7; ++i) {
+    char c = i % 3 == 0 ? '\n' : 'x';
+    put_char(out.writer(), c);
+    expected += c;
+    if (i % 5 == 0) {
+      put_line_end(out.writer());
+      expected += '\n';
+    }
+  }
+  EXPECT_EQ(out.written(), expected);
+}
+
 TEST(TextWriter, FlushAddsNothing) {
   WriterOnMemoryFile out;
   put_text(out.writer(), "ENDIF\n");

@@ -1,0 +1,122 @@
+#include "app/command_line.h"
+
+#include <cstring>
+
+#include "app/options.h"
+
+namespace marqueth {
+
+namespace {
+
+constexpr int MAX_SWITCH_ARGUMENTS = LAST_SWITCH_ARGUMENT - FIRST_SWITCH_ARGUMENT + 1;
+
+bool set_check(const char*, CommandLine& command_line) { return command_line.check = true; }
+bool set_diff(const char*, CommandLine& command_line) { return command_line.diff = true; }
+bool set_quiet(const char*, CommandLine& command_line) {
+  return command_line.settings.quiet = true;
+}
+bool set_help(const char*, CommandLine& command_line) { return command_line.help = true; }
+bool set_version(const char*, CommandLine& command_line) { return command_line.version = true; }
+
+bool set_eol(const char* value, CommandLine& command_line) {
+  if (std::strcmp(value, "crlf") == 0) {
+    command_line.settings.eol = EOL_CRLF;
+  } else if (std::strcmp(value, "lf") == 0) {
+    command_line.settings.eol = EOL_LF;
+  } else if (std::strcmp(value, "keep") == 0) {
+    command_line.settings.eol = EOL_KEEP;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Every long option, one row each, in the order --help lists them.
+constexpr LongOption LONG_OPTIONS[] = {
+    {"check", nullptr, set_check, "list the files that would change; write nothing"},
+    {"diff", nullptr, set_diff, "show the changes as a unified diff; write nothing"},
+    {"eol", "crlf|lf|keep", set_eol, "line ends: CR LF (default), LF, as the first line's"},
+    {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
+    {"help", nullptr, set_help, "show this help and end"},
+    {"version", nullptr, set_version, "show the version and end"},
+};
+
+bool is_long_option(const char* argument) { return std::strncmp(argument, "--", 2) == 0; }
+
+bool looks_like_switch(const char* argument) { return argument[0] == '-' || argument[0] == '+'; }
+
+CommandLineResult apply_long_option(const char* argument, CommandLine& command_line) {
+  const char* name = argument + 2;
+  const char* equals = std::strchr(name, '=');
+  size_t name_length = equals == nullptr ? std::strlen(name) : static_cast<size_t>(equals - name);
+  for (const LongOption& option : LONG_OPTIONS) {
+    if (std::strlen(option.name) != name_length ||
+        std::strncmp(option.name, name, name_length) != 0) {
+      continue;
+    }
+    bool wants_value = option.value_name != nullptr;
+    if (wants_value != (equals != nullptr)) return {BAD_VALUE, argument};
+    if (!option.apply(wants_value ? equals + 1 : nullptr, command_line)) {
+      return {BAD_VALUE, argument};
+    }
+    return {COMMAND_LINE_OK, nullptr};
+  }
+  return {UNKNOWN_OPTION, argument};
+}
+
+// Whether `argument` is a further file name of a command line whose first
+// file does not look like a switch.
+bool is_further_file(const char* argument) {
+  return !is_long_option(argument) && !looks_like_switch(argument);
+}
+
+// The classic form on the arguments that are not long options; `first` is
+// the index of the first of them (argument_count when there is none).
+void read_files_and_switches(int argument_count, const char* const* arguments, int first,
+                             CommandLine& command_line) {
+  // A first argument that looks like a switch is the file name, and only
+  // the positions after it hold switches.
+  bool one_file = first < argument_count && looks_like_switch(arguments[first]);
+  command_line.files.start(arguments, argument_count, first, one_file);
+  int switches_seen = 0;
+  for (int index = first + 1; index < argument_count; ++index) {
+    const char* argument = arguments[index];
+    if (is_long_option(argument) || (!one_file && is_further_file(argument))) continue;
+    if (switches_seen == MAX_SWITCH_ARGUMENTS) continue;
+    ++switches_seen;
+    apply_switch(argument, command_line.options);
+  }
+}
+
+}  // namespace
+
+const LongOption* long_options_begin() { return LONG_OPTIONS; }
+const LongOption* long_options_end() {
+  return LONG_OPTIONS + sizeof LONG_OPTIONS / sizeof LONG_OPTIONS[0];
+}
+
+int FileList::next(int index) const {
+  if (one_file_) return argument_count_;
+  do {
+    ++index;
+  } while (index < argument_count_ && !is_further_file(arguments_[index]));
+  return index;
+}
+
+CommandLineResult read_command_line(int argument_count, const char* const* arguments,
+                                    CommandLine& command_line) {
+  int first = argument_count;
+  for (int index = 1; index < argument_count; ++index) {
+    const char* argument = arguments[index];
+    if (!is_long_option(argument)) {
+      if (first == argument_count) first = index;
+      continue;
+    }
+    CommandLineResult result = apply_long_option(argument, command_line);
+    if (result.error != COMMAND_LINE_OK) return result;
+  }
+  read_files_and_switches(argument_count, arguments, first, command_line);
+  return {COMMAND_LINE_OK, nullptr};
+}
+
+}  // namespace marqueth

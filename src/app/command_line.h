@@ -1,0 +1,107 @@
+// The command line, read once before anything is touched. Long options
+// (arguments that begin with "--") may stand anywhere and are taken out
+// first; what remains is read as the classic form FILE [SWITCH ...]:
+//
+// - The first remaining argument is the first file name, used as typed. "-"
+//   alone stands for standard input (the filter).
+// - When the first file name begins with "-" or "+", arguments 2 to 6 are its
+//   switch arguments, exactly as in a run on one file; no further file is
+//   taken. (So a switch typed before the file name is still taken as the
+//   file name.)
+// - Otherwise every further argument that does not begin with "-" or "+" is
+//   a further file, formatted in turn with the same switches; of the
+//   arguments that do, the first five are the switch arguments and the rest
+//   are ignored. With one file and its switches this is the classic form.
+//
+// Each switch argument is compared with the switch table; one that matches
+// no row is ignored, as always. A long option that is unknown, lacks the
+// value it needs or has a value it cannot take is an error: the result
+// names it and the caller must touch nothing.
+#pragma once
+
+#include <cstddef>
+
+#include "app/run_settings.h"
+#include "format/run_options.h"
+
+namespace marqueth {
+
+// The file names, in the order given, read in place from argv: the first
+// argument that is no long option, then, unless it looks like a switch,
+// every further one that looks like neither. Nothing is allocated.
+class FileList {
+ public:
+  class Iterator {
+   public:
+    Iterator(const FileList& list, int index) : list_(list), index_(index) {}
+    const char* operator*() const { return list_.arguments_[index_]; }
+    Iterator& operator++() {
+      index_ = list_.next(index_);
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return index_ != other.index_; }
+
+   private:
+    const FileList& list_;
+    int index_;
+  };
+
+  void start(const char* const* arguments, int argument_count, int first, bool one_file) {
+    arguments_ = arguments;
+    argument_count_ = argument_count;
+    first_ = first;
+    one_file_ = one_file;
+  }
+  bool empty() const { return first_ >= argument_count_; }
+  const char* first() const { return arguments_[first_]; }
+  Iterator begin() const { return Iterator(*this, first_); }
+  Iterator end() const { return Iterator(*this, argument_count_); }
+
+ private:
+  int next(int index) const;
+
+  const char* const* arguments_ = nullptr;
+  int argument_count_ = 0;
+  int first_ = 0;
+  bool one_file_ = true;
+};
+
+struct CommandLine {
+  FileList files;        // "-" is standard input
+  RunOptions options{};  // the switches
+  bool check = false;    // --check: list files that would change
+  bool diff = false;     // --diff: print the changes as a unified diff
+  bool help = false;
+  bool version = false;
+  RunSettings settings;  // --quiet, --eol
+};
+
+enum CommandLineError : int {
+  COMMAND_LINE_OK,
+  UNKNOWN_OPTION,  // no long option has this name
+  BAD_VALUE,       // a value missing, refused, or given to an option without one
+};
+
+struct CommandLineResult {
+  CommandLineError error;
+  const char* argument;  // the offending argument, as typed; nullptr when all is well
+};
+
+// One row of the long-option table. `apply` sets what the option means and
+// returns false when it cannot take `value`.
+struct LongOption {
+  const char* name;        // after the "--"
+  const char* value_name;  // what follows "=" (for --help); nullptr: takes no value
+  bool (*apply)(const char* value, CommandLine& command_line);
+  const char* description;  // one line for --help
+};
+
+// The table, for --help.
+const LongOption* long_options_begin();
+const LongOption* long_options_end();
+
+// Fills `command_line` from argv. On an error, `command_line` is unusable.
+CommandLineResult read_command_line(int argument_count, const char* const* arguments,
+                                    CommandLine& command_line);
+
+}  // namespace marqueth

@@ -1,0 +1,146 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace marqueth {
+namespace {
+
+// The files point into the arguments, which the record keeps (a moved
+// vector keeps its elements where they are).
+struct Read {
+  std::vector<const char*> arguments;
+  CommandLineResult result;
+  CommandLine command_line;
+};
+
+Read read(const std::vector<const char*>& typed) {
+  Read out;
+  out.arguments = {"marqueth"};
+  out.arguments.insert(out.arguments.end(), typed.begin(), typed.end());
+  out.result = read_command_line(static_cast<int>(out.arguments.size()), out.arguments.data(),
+                                 out.command_line);
+  return out;
+}
+
+std::vector<std::string> files_of(const CommandLine& command_line) {
+  std::vector<std::string> files;
+  for (const char* file : command_line.files) files.push_back(file);
+  return files;
+}
+
+// Which arguments are files and which switches take effect: the switches
+// are shown as the letters of the set ones, in the order s l C c b +B.
+std::string switches_of(const CommandLine& command_line) {
+  const RunOptions& o = command_line.options;
+  std::string set;
+  if (o.echo_to_screen) set += "s";
+  if (o.number_lines) set += "l";
+  if (o.to_upper) set += "C";
+  if (o.to_lower) set += "c";
+  if (o.drop_blank_lines) set += "b";
+  if (o.add_block_spacing) set += "+B";
+  return set;
+}
+
+TEST(CommandLine, FilesAndSwitchesFollowTheClassicFormAndItsExtension) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> typed;
+    std::vector<std::string> files;
+    std::string switches;
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}, ""},
+      {"one file", {"a.prg"}, {"a.prg"}, ""},
+      {"one file and switches", {"a.prg", "-C", "+B", "-x"}, {"a.prg"}, "C+B"},
+      {"switch before the file name is the file name", {"-C", "a.prg", "b.prg", "-b"}, {"-C"}, "b"},
+      {"first file looking like a switch: only arguments 2 to 6 are switches",
+       {"+B", "-x", "-x", "-x", "-x", "-x", "-C"},
+       {"+B"},
+       ""},
+      {"several files share the switches",
+       {"a.prg", "-C", "b.prg", "c.prg"},
+       {"a.prg", "b.prg", "c.prg"},
+       "C"},
+      {"switches after many files",
+       {"a", "b", "c", "d", "e", "f", "g", "-c"},
+       {"a", "b", "c", "d", "e", "f", "g"},
+       "c"},
+      {"the sixth switch argument is ignored",
+       {"a.prg", "-x", "-x", "-x", "-x", "-x", "+B"},
+       {"a.prg"},
+       ""},
+      {"the fifth switch argument counts",
+       {"a.prg", "-x", "-x", "-x", "-x", "+B"},
+       {"a.prg"},
+       "+B"},
+      {"standard input takes switches", {"-", "-C"}, {"-"}, "C"},
+      {"standard input takes no further file", {"-", "a.prg"}, {"-"}, ""},
+      {"a lone dash after a file is a switch argument",
+       {"a.prg", "-", "b.prg"},
+       {"a.prg", "b.prg"},
+       ""},
+      {"long options do not take switch positions",
+       {"a.prg", "--quiet", "-x", "-x", "-x", "-x", "--check", "+B"},
+       {"a.prg"},
+       "+B"},
+      {"a long option first: the file name is the next argument",
+       {"--diff", "a.prg", "-l"},
+       {"a.prg"},
+       "l"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Read got = read(c.typed);
+    EXPECT_EQ(got.result.error, COMMAND_LINE_OK);
+    EXPECT_EQ(files_of(got.command_line), c.files);
+    EXPECT_EQ(switches_of(got.command_line), c.switches);
+  }
+}
+
+TEST(CommandLine, LongOptionsSetTheirSettings) {
+  Read got = read({"--check", "a.prg", "--diff", "--quiet", "--eol=lf"});
+  ASSERT_EQ(got.result.error, COMMAND_LINE_OK);
+  EXPECT_TRUE(got.command_line.check);
+  EXPECT_TRUE(got.command_line.diff);
+  EXPECT_TRUE(got.command_line.settings.quiet);
+  EXPECT_FALSE(got.command_line.help);
+  EXPECT_EQ(got.command_line.settings.eol, EOL_LF);
+  EXPECT_EQ(read({"a.prg"}).command_line.settings.eol, EOL_CRLF);
+  EXPECT_EQ(read({"--eol=keep"}).command_line.settings.eol, EOL_KEEP);
+  EXPECT_EQ(read({"--eol=lf", "--eol=crlf"}).command_line.settings.eol, EOL_CRLF);
+  EXPECT_TRUE(read({"--help"}).command_line.help);
+  EXPECT_TRUE(read({"--version"}).command_line.version);
+}
+
+TEST(CommandLine, BadLongOptionsAreNamed) {
+  struct Case {
+    std::vector<const char*> typed;
+    CommandLineError error;
+    std::string argument;
+  };
+  const Case cases[] = {
+      {{"a.prg", "--frobnicate"}, UNKNOWN_OPTION, "--frobnicate"},
+      {{"--", "a.prg"}, UNKNOWN_OPTION, "--"},
+      {{"--Check", "a.prg"}, UNKNOWN_OPTION, "--Check"},
+      {{"--che", "a.prg"}, UNKNOWN_OPTION, "--che"},
+      {{"a.prg", "--eol"}, BAD_VALUE, "--eol"},
+      {{"a.prg", "--eol="}, BAD_VALUE, "--eol="},
+      {{"a.prg", "--eol=CRLF"}, BAD_VALUE, "--eol=CRLF"},
+      {{"a.prg", "--quiet=1"}, BAD_VALUE, "--quiet=1"},
+      {{"--help", "--nope"}, UNKNOWN_OPTION, "--nope"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    Read got = read(c.typed);
+    EXPECT_EQ(got.result.error, c.error);
+    ASSERT_NE(got.result.argument, nullptr);
+    EXPECT_EQ(std::string(got.result.argument), c.argument);
+  }
+}
+
+}  // namespace
+}  // namespace marqueth

@@ -1,0 +1,53 @@
+#include "app/format_text.h"
+
+#include "format/block_diagnostics.h"
+#include "format/format_line.h"
+#include "textio/first_line_end.h"
+#include "textio/line_reader.h"
+
+namespace marqueth {
+
+namespace {
+
+// Fixed buffers, outside the stack; each call starts them afresh.
+LineReader reader;
+SourceLine line;
+LongLine long_line;
+TextWriter output;
+
+}  // namespace
+
+LineEnd chosen_line_end(EolChoice eol, int source_fd) {
+  switch (eol) {
+    case EOL_LF:
+      return LINE_END_LF;
+    case EOL_KEEP:
+      return first_line_end(source_fd);
+    case EOL_CRLF:
+      break;
+  }
+  return LINE_END_CRLF;
+}
+
+RunOptions without_screen_output(RunOptions options) {
+  options.echo_to_screen = 0;
+  options.number_lines = 0;
+  return options;
+}
+
+TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
+                        FormatterState& state, TextWriter& screen) {
+  open_reader(reader, source_fd);
+  open_writer(output, output_fd);
+  set_line_end(output, line_end);
+  if (state.diagnostics != nullptr) start_block_diagnostics(*state.diagnostics);
+  long_line = LongLine{};
+  while (output.error == 0 && read_line(reader, line)) {
+    format_line(line, options, state, long_line, output, screen);
+  }
+  if (state.diagnostics != nullptr) finish_block_diagnostics(*state.diagnostics);
+  flush_writer(output);
+  return {reader.error, output.error, reader.lossy};
+}
+
+}  // namespace marqueth

@@ -1,0 +1,37 @@
+// format_text: the line loop between two descriptors. Every line read from
+// `source_fd`, from where its offset stands, goes through format_line into
+// `output_fd` with the chosen line end, and the screen output of the
+// switches goes to `screen`. The loop stops early once the output cannot
+// be written; everything is flushed before it returns. The reader and
+// writer buffers are fixed and shared by all calls, so calls come one at a
+// time. The caller owns `state` (zeroed, with its diagnostics set or not:
+// they are started afresh and finished here) and both descriptors.
+#pragma once
+
+#include "app/run_settings.h"
+#include "format/formatter_state.h"
+#include "format/run_options.h"
+#include "textio/line_reader.h"
+#include "textio/text_writer.h"
+
+namespace marqueth {
+
+struct TextOutcome {
+  int read_error;   // errno of a failed read of the source, 0 otherwise
+  int write_error;  // errno of the first failed write of the output, 0 otherwise
+  LossyByte lossy;  // the first byte the reading lost, if any: the text is no good
+};
+
+// The line end to write a source with: `eol` as chosen, and for EOL_KEEP
+// the one the source's first line has.
+LineEnd chosen_line_end(EolChoice eol, int source_fd);
+
+// The switches for a run whose standard output carries only its result:
+// the screen switches (-s, -l) left out. The formatted text does not
+// depend on them.
+RunOptions without_screen_output(RunOptions options);
+
+TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
+                        FormatterState& state, TextWriter& screen);
+
+}  // namespace marqueth

@@ -1,0 +1,176 @@
+#include "format/block_diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "format/format_line.h"
+#include "format/formatter_state.h"
+#include "textio/line_reader.h"
+#include "textio/memory_file_for_tests.h"
+#include "textio/text_writer.h"
+
+namespace marqueth {
+namespace {
+
+const char* key_name(KeyKind key) {
+  switch (key) {
+    case KEY_IF:
+      return "IF";
+    case KEY_ELSE:
+      return "ELSE";
+    case KEY_ENDIF:
+      return "ENDIF";
+    case KEY_DO_WHILE:
+      return "DO WHILE";
+    case KEY_ENDDO:
+      return "ENDDO";
+    case KEY_DO_CASE:
+      return "DO CASE";
+    case KEY_CASE:
+      return "CASE";
+    case KEY_OTHERWISE:
+      return "OTHERWISE";
+    case KEY_ENDCASE:
+      return "ENDCASE";
+    default:
+      return "?";
+  }
+}
+
+// A problem as "LINE what", e.g. "4 ENDDO closes IF@1".
+std::string describe(const BlockProblem& problem) {
+  std::string text = std::to_string(problem.line) + " " + key_name(problem.key);
+  switch (problem.kind) {
+    case CLOSER_WITHOUT_OPENER:
+      return text + " without opener";
+    case MIDDLE_OUTSIDE_BLOCK:
+      return text + " outside";
+    case CLOSER_OF_OTHER_KIND:
+      return text + " closes " + key_name(problem.open_key) + "@" +
+             std::to_string(problem.open_line);
+    case OPENER_NEVER_CLOSED:
+      return text + " never closed";
+  }
+  return text;
+}
+
+struct Found {
+  std::vector<std::string> kept;
+  int64_t count;
+};
+
+// The lines go through format_line, as in a run, with the diagnostics on.
+Found diagnose(const std::string& input, const RunOptions& options = {}) {
+  MemoryFile source(input);
+  MemoryFile output_file;
+  MemoryFile screen_file;
+  auto reader = std::make_unique<LineReader>();
+  auto output = std::make_unique<TextWriter>();
+  auto screen = std::make_unique<TextWriter>();
+  auto diagnostics = std::make_unique<BlockDiagnostics>();
+  open_reader(*reader, source.fd());
+  open_writer(*output, output_file.fd());
+  open_writer(*screen, screen_file.fd());
+  start_block_diagnostics(*diagnostics);
+  FormatterState state{};
+  state.diagnostics = diagnostics.get();
+  SourceLine line;
+  auto long_line = std::make_unique<LongLine>();
+  while (read_line(*reader, line)) format_line(line, options, state, *long_line, *output, *screen);
+  finish_block_diagnostics(*diagnostics);
+  Found found{{}, diagnostics->problem_count};
+  for (size_t index = 0; index < kept_problem_count(*diagnostics); ++index) {
+    found.kept.push_back(describe(diagnostics->kept[index]));
+  }
+  return found;
+}
+
+TEST(BlockDiagnostics, EachKindOfProblemIsFoundAtItsLine) {
+  struct Case {
+    const char* what;
+    std::string input;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"well formed",
+       "if a\ndo while b\nenddo\nelse\ndo case\ncase c\ndo case\notherwise\nendcase\n"
+       "endcase\nendif\n",
+       {}},
+      {"closers without openers",
+       "endif\nenddo\nendcase\n",
+       {"1 ENDIF without opener", "2 ENDDO without opener", "3 ENDCASE without opener"}},
+      {"middles outside their blocks",
+       "else\ncase x\nif a\notherwise\ndo case\nelse\nendcase\nendif\n",
+       {"1 ELSE outside", "2 CASE outside", "4 OTHERWISE outside", "6 ELSE outside"}},
+      {"a closer of another kind closes the innermost block",
+       "if a\ndo while b\nendif\nendif\n",
+       {"3 ENDIF closes DO WHILE@2"}},
+      {"openers never closed, outermost first",
+       "do case\nx\nif a\ndo while b\nenddo\n",
+       {"1 DO CASE never closed", "3 IF never closed"}},
+      {"keywords only in full and by their first word",
+       "endi\nif(a)\nx = 1 && endif\n  ENDIF\n",
+       {"4 ENDIF without opener"}},
+      {"a last line without a line feed", "if a", {"1 IF never closed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Found found = diagnose(c.input);
+    EXPECT_EQ(found.kept, c.expected);
+    EXPECT_EQ(found.count, static_cast<int64_t>(c.expected.size()));
+  }
+}
+
+TEST(BlockDiagnostics, LineNumbersAreThoseOfTheTextWritten) {
+  RunOptions spacing{};
+  spacing.add_block_spacing = 1;
+  // +B puts a blank line before the IF and after the ENDIF.
+  EXPECT_EQ(diagnose("x\nif a\nendif\nendif\n", spacing).kept,
+            std::vector<std::string>{"6 ENDIF without opener"});
+  RunOptions drop{};
+  drop.drop_blank_lines = 1;
+  EXPECT_EQ(diagnose("\n\n  \nendif\n", drop).kept,
+            std::vector<std::string>{"1 ENDIF without opener"});
+}
+
+TEST(BlockDiagnostics, OnlyTheFirstProblemsAreKeptAndAllAreCounted) {
+  std::string input;
+  for (int i = 0; i < 30; ++i) input += "endif\n";
+  Found found = diagnose(input);
+  ASSERT_EQ(found.kept.size(), BLOCK_PROBLEMS_KEPT);
+  EXPECT_EQ(found.kept.front(), "1 ENDIF without opener");
+  EXPECT_EQ(found.kept.back(), "20 ENDIF without opener");
+  EXPECT_EQ(found.count, 30);
+}
+
+// Nesting deeper than the stack: the tracked blocks are still checked, the
+// deeper ones are counted, and nothing outside the stack is touched (the
+// sanitizer build would see it).
+TEST(BlockDiagnostics, NestingDeeperThanTheStackStaysBounded) {
+  const int depth = static_cast<int>(OPEN_BLOCKS_TRACKED) + 50;
+  std::string balanced;
+  for (int i = 0; i < depth; ++i) balanced += "do while x\n";
+  balanced += "else\n";  // innermost block untracked: not judged
+  for (int i = 0; i < depth; ++i) balanced += "enddo\n";
+  EXPECT_EQ(diagnose(balanced).count, 0);
+
+  std::string wrong_outer = "if a\n";
+  for (int i = 0; i < depth; ++i) wrong_outer += "do while x\n";
+  for (int i = 0; i < depth; ++i) wrong_outer += "enddo\n";
+  wrong_outer += "enddo\n";
+  Found found = diagnose(wrong_outer);
+  EXPECT_EQ(found.kept,
+            std::vector<std::string>{std::to_string(2 * depth + 2) + " ENDDO closes IF@1"});
+
+  std::string left_open;
+  for (int i = 0; i < depth; ++i) left_open += "if a\n";
+  found = diagnose(left_open);
+  EXPECT_EQ(found.count, depth);
+  EXPECT_EQ(found.kept.front(), "1 IF never closed");
+}
+
+}  // namespace
+}  // namespace marqueth

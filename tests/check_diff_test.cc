@@ -1,0 +1,248 @@
+// --check and --diff on the built binary: what they print, their exit
+// status, that they write nothing, and that patch applies the diff.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+
+namespace marqueth_test {
+namespace {
+
+const char* const UNFORMATTED = "if a\r\n  x = 1\r\nendif\r\n";
+const char* const FORMATTED = "if a\r\n   x = 1\r\nendif\r\n";
+
+struct Tree {
+  ScratchDir dir;
+  Tree() {
+    write_file(dir.file("bad.prg"), UNFORMATTED);
+    write_file(dir.file("good.prg"), FORMATTED);
+    write_file(dir.file("worse.prg"), "do while x\nskip\nenddo");
+  }
+  // Everything stays as it was.
+  void expect_untouched() const {
+    EXPECT_EQ(read_file(dir.file("bad.prg")), UNFORMATTED);
+    EXPECT_EQ(read_file(dir.file("good.prg")), FORMATTED);
+    EXPECT_EQ(read_file(dir.file("worse.prg")), "do while x\nskip\nenddo");
+    EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
+  }
+};
+
+TEST(Check, ListsEachFileThatWouldChangeAndWritesNothing) {
+  Tree tree;
+  RunResult result = run_marqueth(tree.dir.path(), {"--check", "bad.prg", "good.prg", "worse.prg"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_output, "bad.prg\nworse.prg\n");
+  EXPECT_EQ(result.standard_error, "");
+  tree.expect_untouched();
+}
+
+TEST(Check, FormattedFilesGiveNothingAndStatusZero) {
+  Tree tree;
+  RunResult result = run_marqueth(tree.dir.path(), {"good.prg", "--check", "-l", "-s"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.standard_output, "");
+  tree.expect_untouched();
+}
+
+TEST(Check, TheSwitchesAndLineEndsAreThoseOfTheRun) {
+  Tree tree;
+  EXPECT_EQ(run_marqueth(tree.dir.path(), {"--check", "good.prg", "-C"}).standard_output,
+            "good.prg\n");
+  EXPECT_EQ(run_marqueth(tree.dir.path(), {"--check", "good.prg", "--eol=lf"}).standard_output,
+            "good.prg\n");
+  EXPECT_EQ(run_marqueth(tree.dir.path(), {"--check", "good.prg", "--eol=keep"}).exit_status, 0);
+}
+
+TEST(Check, FailuresGoToStandardErrorAndTheOthersAreStillChecked) {
+  Tree tree;
+  ASSERT_EQ(mkdir(tree.dir.file("folder").c_str(), 0755), 0);
+  RunResult result =
+      run_marqueth(tree.dir.path(), {"--check", "missing.prg", "folder", "good.prg", "bad.prg"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_output, "bad.prg\n");
+  EXPECT_EQ(result.standard_error,
+            "missing.prg: Cannot open file ! 2\nfolder: Cannot read file ! 21\n");
+  tree.expect_untouched();
+  RunResult none = run_marqueth(tree.dir.path(), {"--check"});
+  EXPECT_EQ(none.exit_status, 1);
+  EXPECT_EQ(none.standard_output, "");
+  EXPECT_EQ(none.standard_error, "No filename entered !\n");
+}
+
+TEST(Diff, AResultThatCannotBeWrittenIsAFailure) {
+  Tree tree;
+  RunResult result = run_program(
+      tree.dir.path(),
+      {"sh", "-c", std::string("exec '") + MARQUETH_BINARY + "' --diff bad.prg > /dev/full"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_error, "bad.prg: Cannot write standard output ! 28\n");
+  tree.expect_untouched();
+}
+
+// The diff is printed by marqueth-diff from marqueth's own directory.
+TEST(Diff, WithoutItsHelperTheDiffIsAFailureAndTheOthersGoOn) {
+  Tree tree;
+  ASSERT_EQ(mkdir(tree.dir.file("bin").c_str(), 0755), 0);
+  ASSERT_EQ(shell(std::string("cp '") + MARQUETH_BINARY + "' '" + tree.dir.file("bin") + "'"), 0);
+  RunResult result = run_program(tree.dir.path(), {tree.dir.file("bin/marqueth"), "--diff",
+                                                   "bad.prg", "good.prg", "missing.prg"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_output, "");
+  EXPECT_EQ(result.standard_error,
+            "bad.prg: Cannot run marqueth-diff ! 2\nmissing.prg: Cannot open file ! 2\n");
+  // --check alone needs no helper.
+  RunResult check =
+      run_program(tree.dir.path(), {tree.dir.file("bin/marqueth"), "--check", "bad.prg"});
+  EXPECT_EQ(check.standard_output, "bad.prg\n");
+  tree.expect_untouched();
+}
+
+TEST(Check, StandardInputIsCheckedAsTheFileNamedDash) {
+  ScratchDir dir;
+  RunResult changed = run_marqueth_on_input(dir.path(), {"--check", "-"}, UNFORMATTED);
+  EXPECT_EQ(changed.exit_status, 1);
+  EXPECT_EQ(changed.standard_output, "-\n");
+  RunResult same = run_marqueth_on_input(dir.path(), {"--check", "-", "-C"}, "IF A\r\n   X\r\n");
+  EXPECT_EQ(same.exit_status, 0);
+  EXPECT_EQ(same.standard_output, "");
+  RunResult diff = run_marqueth_on_input(dir.path(), {"--diff", "-"}, UNFORMATTED);
+  EXPECT_EQ(diff.exit_status, 0);
+  EXPECT_EQ(diff.standard_output.compare(0, 6, "--- -\t"), 0);
+  EXPECT_NE(diff.standard_output.find("\n-  x = 1\r\n+   x = 1\r\n"), std::string::npos);
+  EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
+}
+
+TEST(Check, TextThatCannotBeFormattedWithoutLossIsAFailureNotAChange) {
+  Tree tree;
+  write_file(tree.dir.file("lossy.prg"), "if a\r\nx\r\nendif\r\n\x1a\r\nmore");
+  RunResult result = run_marqueth(tree.dir.path(), {"--check", "lossy.prg", "bad.prg"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_output, "bad.prg\n");
+  EXPECT_EQ(result.standard_error,
+            "lossy.prg: Cannot format without loss !\nlossy.prg:5: text after Ctrl-Z\n");
+  RunResult diff = run_marqueth(tree.dir.path(), {"--diff", "lossy.prg"});
+  EXPECT_EQ(diff.exit_status, 1);
+  EXPECT_EQ(diff.standard_output, "");
+  tree.expect_untouched();
+}
+
+// No "indent.xxx", so no lock: a check goes on while another run holds
+// the directory.
+TEST(Check, DoesNotWaitForTheDirectoryLock) {
+  Tree tree;
+  RunResult result = run_program(tree.dir.path(), {"flock", "-n", ".", "timeout", "10",
+                                                   MARQUETH_BINARY, "--check", "bad.prg"});
+  if (result.exit_status == 127 || result.exit_status == 126) GTEST_SKIP() << "no flock(1)";
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_output, "bad.prg\n");
+}
+
+// The time of a "+++" header line, the moment of the run, as "NOW" once it
+// is seen to be in diff's form (2026-12-22 04:14:03.638205473 +0000).
+std::string with_new_times_masked(const std::string& diff) {
+  const std::string form = "dddd-dd-dd dd:dd:dd.ddddddddd +dddd";
+  std::string masked;
+  size_t start = 0;
+  while (start < diff.size()) {
+    size_t end = diff.find('\n', start);
+    end = end == std::string::npos ? diff.size() : end + 1;
+    std::string line = diff.substr(start, end - start);
+    size_t tab = line.find('\t');
+    if (line.compare(0, 4, "+++ ") == 0 && tab != std::string::npos &&
+        line.size() == tab + 1 + form.size() + 1) {
+      bool in_form = true;
+      for (size_t i = 0; i < form.size(); ++i) {
+        char c = line[tab + 1 + i];
+        in_form = in_form && (form[i] == 'd' ? c >= '0' && c <= '9'
+                                             : c == form[i] || (form[i] == '+' && c == '-'));
+      }
+      if (in_form) line = line.substr(0, tab + 1) + "NOW\n";
+    }
+    masked += line;
+    start = end;
+  }
+  return masked;
+}
+
+TEST(Diff, PrintsAUnifiedDiffFromEachFileToItsFormattedText) {
+  Tree tree;
+  ASSERT_EQ(shell("cd '" + tree.dir.path() +
+                  "' && touch -d '2001-02-03 04:05:06.123456789 UTC' bad.prg worse.prg"),
+            0);
+  RunResult result = run_program(tree.dir.path(), {"env", "TZ=UTC", MARQUETH_BINARY, "--diff",
+                                                   "good.prg", "bad.prg", "worse.prg"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(with_new_times_masked(result.standard_output),
+            "--- bad.prg\t2001-02-03 04:05:06.123456789 +0000\n"
+            "+++ bad.prg\tNOW\n"
+            "@@ -1,3 +1,3 @@\n if a\r\n-  x = 1\r\n+   x = 1\r\n endif\r\n"
+            "--- worse.prg\t2001-02-03 04:05:06.123456789 +0000\n"
+            "+++ worse.prg\tNOW\n"
+            "@@ -1,3 +1,3 @@\n-do while x\n-skip\n+do while x\r\n+   skip\r\n enddo\n"
+            "\\ No newline at end of file\n");
+  tree.expect_untouched();
+}
+
+TEST(Diff, WithCheckTheStatusSaysWhetherThereIsADifference) {
+  Tree tree;
+  RunResult changed = run_marqueth(tree.dir.path(), {"--diff", "--check", "bad.prg"});
+  EXPECT_EQ(changed.exit_status, 1);
+  EXPECT_EQ(changed.standard_output.compare(0, 12, "--- bad.prg\t"), 0);
+  RunResult same = run_marqueth(tree.dir.path(), {"--diff", "--check", "good.prg"});
+  EXPECT_EQ(same.exit_status, 0);
+  EXPECT_EQ(same.standard_output, "");
+  tree.expect_untouched();
+}
+
+// patch --binary takes the diff as it comes, CR bytes and missing last
+// line feeds included, and gives the text an in-place run gives.
+TEST(Diff, PatchAppliesItAndGivesTheFormattedFiles) {
+  if (shell("command -v patch >/dev/null") != 0) GTEST_SKIP() << "no patch on this machine";
+  const std::vector<std::string> sources = {
+      UNFORMATTED,
+      "do while x\nskip\nenddo",
+      "  * header\r\n" + repeat("if a\r\n\tif b\r\nx = 1\r\nendif\r\n  y\r\nendif\r\n", 40) +
+          "endif\r\nendif\r\n",
+      std::string("DO CASE\r\nCASE A\r\nX\r\nOTHERWISE\r\n\x80\xFF\r\nENDCASE\r\n\x1A"),
+  };
+  for (const char* switches : {"", "+B", "-b -C"}) {
+    SCOPED_TRACE(switches);
+    ScratchDir patched;
+    ScratchDir in_place;
+    std::vector<std::string> names;
+    for (size_t index = 0; index < sources.size(); ++index) {
+      std::string name = "f" + std::to_string(index) + ".prg";
+      write_file(patched.file(name), sources[index]);
+      write_file(in_place.file(name), sources[index]);
+      names.push_back(name);
+    }
+    std::vector<std::string> arguments = names;
+    arguments.insert(arguments.begin(), "--diff");
+    std::string switch_list = switches;
+    if (!switch_list.empty()) {
+      for (size_t start = 0; start < switch_list.size();) {
+        size_t end = switch_list.find(' ', start);
+        if (end == std::string::npos) end = switch_list.size();
+        arguments.push_back(switch_list.substr(start, end - start));
+        start = end + 1;
+      }
+    }
+    RunResult diff = run_marqueth(patched.path(), arguments);
+    ASSERT_EQ(diff.exit_status, 0);
+    write_file(patched.file("changes.diff"), diff.standard_output);
+    ASSERT_EQ(shell("cd '" + patched.path() +
+                    "' && patch --binary -p0 --quiet < changes.diff >/dev/null"),
+              0);
+    arguments[0] = "--quiet";
+    ASSERT_EQ(run_marqueth(in_place.path(), arguments).exit_status, 0);
+    for (const std::string& name : names) {
+      EXPECT_EQ(read_file(patched.file(name)), read_file(in_place.file(name))) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace marqueth_test
