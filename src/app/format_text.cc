@@ -2,7 +2,7 @@
 
 #include "format/block_diagnostics.h"
 #include "format/format_line.h"
-#include "textio/first_line_end.h"
+#include "app/first_line_end.h"
 #include "textio/line_reader.h"
 
 namespace marqueth {

@@ -1,4 +1,4 @@
-#include "textio/first_line_end.h"
+#include "app/first_line_end.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
