@@ -16,6 +16,9 @@ int sync_and_close(int& fd);
 // for -1).
 int sync_directory_of(const char* file_name, int fallback_fd);
 
+// Syncs the directory open on `fd` (the current one, as the lock holds it).
+int sync_directory_fd(int fd);
+
 // Whether the directory that holds `file_name` is the current directory.
 bool in_current_directory(const char* file_name);
 

@@ -5,7 +5,7 @@
 // valid while armed.
 #pragma once
 
-#include <signal.h>
+#include "app/platform.h"
 
 namespace marqueth {
 
@@ -21,7 +21,7 @@ void disarm_interrupt_cleanup();
 
 // Holds the handled signals back until restore_signals, for a file that
 // must not come into being without being named for clean-up first.
-void block_interrupt_signals(sigset_t& saved);
-void restore_signals(const sigset_t& saved);
+void block_interrupt_signals(SignalMask& saved);
+void restore_signals(const SignalMask& saved);
 
 }  // namespace marqueth
