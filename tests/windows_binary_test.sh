@@ -6,7 +6,8 @@
 #   files, standard output and exit status on both;
 # - a missing file, a read-only file, a file another program holds open
 #   (HOLD_OPEN, a Windows program) and a name with non-ASCII letters each
-#   give their message and exit status.
+#   give their message and exit status;
+# - Ctrl-C in the middle of a run removes indent.xxx and the lock file.
 # WINE_RUN is cmake/wine-run.sh, PREFIX its Wine prefix. Exits 77 (skipped,
 # with a message) where Wine or the Linux program is missing.
 set -u
@@ -188,6 +189,28 @@ cp "$work/name-source.prg" "$work/two/$name"
 cmp -s "$work/one/$name" "$work/two/$name" || fail "a non-ASCII name: not formatted as on Linux"
 cmp -s "$work/out" "$work/linux-name.out" || fail "a non-ASCII name: output differs from Linux"
 [[ ! -e $work/one/indent.xxx ]] || fail "indent.xxx left behind"
+
+# Ctrl-C in the middle of a run: Wine hands SIGINT to the console handler
+# as CTRL_C_EVENT. The run ends with STATUS_CONTROL_C_EXIT (0xC000013A, seen
+# here as 58), the source whole, and neither indent.xxx nor indent.lck left.
+rm -rf "$work/three"
+mkdir "$work/three"
+awk 'BEGIN { for (i = 0; i < 3000000; i++) printf "if a\r\nx = %d\r\nendif\r\n", i }' \
+  >"$work/three/big.prg"
+cp "$work/three/big.prg" "$work/big-before.prg"
+(cd "$work/three" && exec "$wine_run" "$prefix" "$windows" big.prg -s -l >/dev/null 2>&1) &
+runner=$!
+for _ in $(seq 500); do
+  [[ -e $work/three/indent.xxx ]] && break
+  sleep 0.01
+done
+kill -INT "$runner"
+wait "$runner"
+status=$?
+[[ $status == 58 ]] || fail "Ctrl-C: exit status $status, not 58 (did it land mid-run?)"
+cmp -s "$work/three/big.prg" "$work/big-before.prg" || fail "Ctrl-C: the source was changed"
+[[ ! -e $work/three/indent.xxx && ! -e $work/three/indent.lck ]] || fail "Ctrl-C: left $(ls "$work/three")"
+rm -rf "$work/three" "$work/big-before.prg"
 
 if ((failures > 0)); then
   echo "windows_binary_test: $failures failures" >&2
