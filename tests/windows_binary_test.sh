@@ -11,11 +11,12 @@
 # WINE_RUN is cmake/wine-run.sh, PREFIX its Wine prefix. Exits 77 (skipped,
 # with a message) where Wine or the Linux program is missing.
 set -u
-linux=$1
-windows=$2
-hold_open=$3
-wine_run=$4
-prefix=$5
+# Absolute, since the runs happen in scratch directories.
+linux=$(realpath -m "$1")
+windows=$(realpath -m "$2")
+hold_open=$(realpath -m "$3")
+wine_run=$(realpath -m "$4")
+prefix=$(realpath -m "$5")
 
 if [[ ! -x $linux ]]; then
   echo "windows_binary_test: skipped, no Linux program at $linux (build it first, in build/)"
