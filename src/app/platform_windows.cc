@@ -178,8 +178,8 @@ bool prepare_process() {
     return false;
   }
   // Screen mode moves the cursor with ANSI sequences, which the console
-  // understands once virtual-terminal processing is on. A console that
-  // refuses it (before Windows 10) shows them as text.
+  // understands once virtual-terminal processing is on; a console that
+  // refuses it (before Windows 10) is driven by src/console's console calls.
   console_wants_sequences(GetStdHandle(STD_OUTPUT_HANDLE));
   return true;
 }
