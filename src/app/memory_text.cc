@@ -18,7 +18,7 @@ int write_all(int fd, const char* data, size_t length) {
     ssize_t written = write(fd, data, length);
     if (written < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      return io_error_number(errno);
     }
     data += written;
     length -= static_cast<size_t>(written);
@@ -33,7 +33,7 @@ CopyOutcome copy_all(int from_fd, int to_fd) {
   for (;;) {
     ssize_t got = read(from_fd, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return {errno, 0};
+    if (got < 0) return {io_error_number(errno), 0};
     if (got == 0) return {0, 0};
     int error = write_all(to_fd, chunk, static_cast<size_t>(got));
     if (error != 0) return {0, error};

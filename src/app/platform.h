@@ -47,6 +47,11 @@ void local_time(time_t seconds, struct tm& local, char (&zone)[8]);
 // POSIX; the C runtime of Windows would turn LF into CR LF).
 void use_binary_standard_streams();
 
+// The system's error number for a read or a write through the C runtime
+// (textio, the memory files) that failed with errno `error`: `error` itself
+// on POSIX; on Windows the Win32 code that the runtime kept beside it.
+int io_error_number(int error);
+
 // The text of an error number, for the notes on standard error.
 const char* error_text(int error);
 

@@ -34,6 +34,8 @@ void local_time(time_t seconds, struct tm& local, char (&zone)[8]) {
   strftime(zone, sizeof zone, "%z", &local);
 }
 
+int io_error_number(int error) { return error; }
+
 void use_binary_standard_streams() {}
 
 const char* error_text(int error) { return std::strerror(error); }

@@ -87,6 +87,14 @@ int rewind_file(int fd) {
 
 void close_file(int fd) { _close(fd); }
 
+int io_error_number(int error) {
+  if (error == 0) return 0;
+  // Set by the runtime's read and write from GetLastError when the call
+  // below them failed; 0 for a failure of the runtime's own.
+  unsigned long system_error = _doserrno;
+  return system_error != 0 ? static_cast<int>(system_error) : error;
+}
+
 namespace {
 
 // FILETIME counts 100-nanosecond steps from 1601; the Unix epoch is 1970.
