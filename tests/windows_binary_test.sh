@@ -7,6 +7,7 @@
 # - a missing file, a read-only file, a file another program holds open
 #   (HOLD_OPEN, a Windows program) and a name with non-ASCII letters each
 #   give their message and exit status;
+# - a run waits while another holds the lock file, and says so;
 # - Ctrl-C in the middle of a run removes indent.xxx and the lock file.
 # WINE_RUN is cmake/wine-run.sh, PREFIX its Wine prefix. Exits 77 (skipped,
 # with a message) where Wine or the Linux program is missing.
@@ -176,6 +177,34 @@ if [[ -s $work/held ]]; then
 else
   fail "the holding program did not start"
 fi
+
+# Runs in one folder take turns through indent.lck: while another program
+# holds it, a run waits, says so, and goes on once it is let go.
+: >"$work/one/indent.lck"
+rm -f "$work/held"
+(cd "$work/one" && "$wine_run" "$prefix" "$hold_open" indent.lck >"$work/held" 2>/dev/null) &
+holder=$!
+for _ in $(seq 300); do
+  [[ -s $work/held ]] && break
+  sleep 0.05
+done
+(cd "$work/one" && wine_marqueth source.prg >"$work/out" 2>"$work/err") &
+runner=$!
+for _ in $(seq 300); do
+  [[ -s $work/err ]] && break
+  sleep 0.05
+done
+cmp -s "$work/one/source.prg" "$work/before.prg" || fail "the lock: the run did not wait"
+touch "$work/one/indent.lck.release"
+wait "$holder"
+wait "$runner"
+status=$?
+[[ $(head -n 1 "$work/err") == "Waiting for another run in this directory to finish ..." ]] ||
+  fail "the lock: standard error is $(printf %q "$(cat "$work/err")")"
+[[ $status == 0 ]] || fail "the lock: exit status $status after the wait"
+cmp -s "$work/one/source.prg" "$work/before.prg" && fail "the lock: the file was not formatted after the wait"
+[[ ! -e $work/one/indent.lck ]] || fail "the lock: indent.lck left behind"
+rm -f "$work/one/indent.lck.release"
 
 name=$'M\u00fcller-\u00e6\u00f8\u00e5-\u0416\u0443\u043a.prg'
 printf 'if a\r\nx = 1\r\nendif\r\n' >"$work/name-source.prg"

@@ -160,11 +160,14 @@ const char* error_text(int error) {
 
 namespace {
 
-bool console_wants_sequences(HANDLE output) {
+// Screen mode moves the cursor with ANSI sequences, which a console
+// understands once virtual-terminal processing is on; a console that
+// refuses it (before Windows 10) is driven by src/console's console calls,
+// and a file or a pipe takes the bytes as they are.
+void turn_on_sequences(HANDLE output) {
   DWORD mode = 0;
-  if (!GetConsoleMode(output, &mode)) return true;  // a file or a pipe takes the bytes as they are
-  return SetConsoleMode(output,
-                        mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  if (!GetConsoleMode(output, &mode)) return;
+  SetConsoleMode(output, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
 }  // namespace
@@ -185,10 +188,7 @@ bool prepare_process() {
     if (null_fd >= 0) _close(null_fd);
     return false;
   }
-  // Screen mode moves the cursor with ANSI sequences, which the console
-  // understands once virtual-terminal processing is on; a console that
-  // refuses it (before Windows 10) is driven by src/console's console calls.
-  console_wants_sequences(GetStdHandle(STD_OUTPUT_HANDLE));
+  turn_on_sequences(GetStdHandle(STD_OUTPUT_HANDLE));
   return true;
 }
 
