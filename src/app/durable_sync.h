@@ -1,7 +1,8 @@
 // Syncing what a run wrote: a file's data before it takes the source's
 // place, and after the rename the directories whose entries changed, so
 // that a run that ended well does not come back as the old text after a
-// power cut. Functions return 0 or an errno value.
+// power cut. Functions return 0 or the system's error number. Windows
+// syncs no directory: there the replace itself is written through.
 #pragma once
 
 namespace marqueth {

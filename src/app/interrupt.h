@@ -2,7 +2,9 @@
 // the files named here (the temporary file, a copy beside the source, the
 // lock file) are removed and the process then ends by the same signal. The source file needs no
 // care: only the final rename changes it, and a rename is whole or not at all. Names must stay
-// valid while armed.
+// valid while armed. On Windows the events are the console's (Ctrl-C,
+// Ctrl-Break, the window closed), handled on a thread of their own; the
+// process then ends with STATUS_CONTROL_C_EXIT.
 #pragma once
 
 #include "app/platform.h"

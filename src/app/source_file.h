@@ -4,7 +4,8 @@
 // `status` is the file as it was opened. A name that is a symbolic link is
 // followed: `target_name` is the full path of the file it resolves to, which
 // is the file to replace, so that the link stays a link; for any other name
-// it is the name as typed. Returns 0 or an errno value.
+// it is the name as typed (on Windows always: a link there is replaced
+// itself, as Windows tools do). Returns 0 or the system's error number.
 #pragma once
 
 #include <climits>
