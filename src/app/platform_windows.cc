@@ -247,7 +247,11 @@ BOOL WINAPI on_console_event(DWORD event) {
     if (cleanup_lock_handle != nullptr) CloseHandle(cleanup_lock_handle);
     remove_named(cleanup_lock_name);
   }
-  ExitProcess(STATUS_CONTROL_C_EXIT);
+  // Ended at once, without the runtime's own ending, which could wait for
+  // a lock that the interrupted thread holds; the system closes every
+  // handle, and "indent.xxx" goes with its own.
+  TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+  return TRUE;
 }
 
 void install_handler() {
