@@ -6,7 +6,8 @@
 #   files, standard output and exit status on both;
 # - a missing file, a read-only file, a file another program holds open
 #   (HOLD_OPEN, a Windows program) and a name with non-ASCII letters each
-#   give their message and exit status;
+#   give their message and exit status; --diff through marqueth-diff.exe
+#   gives the same diff;
 # - a run waits while another holds the lock file, and says so;
 # - Ctrl-C in the middle of a run removes indent.xxx and the lock file.
 # WINE_RUN is cmake/wine-run.sh, PREFIX its Wine prefix. Exits 77 (skipped,
@@ -91,19 +92,24 @@ mapfile -t files < <(cd "$work/files" && ls)
 # ---- Both programs, the same runs ----
 # Each switch set once over all the files, in place, in a copy of them each.
 switch_sets=("" "-s" "-l" "-C" "-c" "-b" "+B" "-C -b -l" "-c +B -s")
+# One program, `linux` or `windows`, on a fresh copy of the files.
+run_side() {
+  local side=$1
+  shift
+  rm -rf "${work:?}/$side"
+  cp -r "$work/files" "$work/$side"
+  if [[ $side == linux ]]; then
+    (cd "$work/$side" && "$linux" "$@" >"$work/$side.out" 2>"$work/$side.err" <"$work/$side.in")
+  else
+    (cd "$work/$side" && wine_marqueth "$@" >"$work/$side.out" 2>"$work/$side.err" <"$work/$side.in")
+  fi
+  echo $? >"$work/$side.status"
+}
 run_both() {
   local what=$1
   shift
-  for side in linux windows; do
-    rm -rf "${work:?}/$side"
-    cp -r "$work/files" "$work/$side"
-    if [[ $side == linux ]]; then
-      (cd "$work/$side" && "$linux" "$@" >"$work/$side.out" 2>"$work/$side.err" <"$work/$side.in")
-    else
-      (cd "$work/$side" && wine_marqueth "$@" >"$work/$side.out" 2>"$work/$side.err" <"$work/$side.in")
-    fi
-    echo $? >"$work/$side.status"
-  done
+  run_side linux "$@"
+  run_side windows "$@"
   cmp -s "$work/linux.out" "$work/windows.out" || fail "$what: standard output differs"
   cmp -s "$work/linux.err" "$work/windows.err" || fail "$what: standard error differs"
   cmp -s "$work/linux.status" "$work/windows.status" ||
@@ -124,7 +130,19 @@ run_both "--check" --check "${files[@]}"
 cp "$work/files/crlf.prg" "$work/linux.in"
 cp "$work/files/crlf.prg" "$work/windows.in"
 run_both "the filter" - -C
-runs=$((runs + 3))
+# --diff through the helper marqueth-diff, on a name with a space: the
+# same diff but for the times in its two header lines.
+cp "$work/files/crlf.prg" "$work/files/with space.prg"
+run_side linux --diff "with space.prg"
+run_side windows --diff "with space.prg"
+rm "$work/files/with space.prg"
+for side in linux windows; do
+  sed -E '/^(---|\+\+\+) /s/\t.*//' "$work/$side.out" >"$work/$side.diff"
+done
+cmp -s "$work/linux.diff" "$work/windows.diff" || fail "--diff: the diffs differ"
+grep -q '^--- with space.prg$' "$work/windows.diff" || fail "--diff: no diff from the helper"
+cmp -s "$work/linux.status" "$work/windows.status" || fail "--diff: the exit status differs"
+runs=$((runs + 4))
 [[ $(cat "$work/linux.status") == 0 ]] || fail "the filter failed on Linux: $(cat "$work/linux.err")"
 echo "$runs runs of both programs compared"
 
