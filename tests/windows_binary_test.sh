@@ -7,7 +7,7 @@
 # - a missing file, a read-only file, a file another program holds open
 #   (HOLD_OPEN, a Windows program) and a name with non-ASCII letters each
 #   give their message and exit status; --diff through marqueth-diff.exe
-#   gives the same diff;
+#   gives the same diff; a hidden file stays hidden;
 # - a run waits while another holds the lock file, and says so;
 # - Ctrl-C in the middle of a run removes indent.xxx and the lock file.
 # WINE_RUN is cmake/wine-run.sh, PREFIX its Wine prefix. Exits 77 (skipped,
@@ -196,20 +196,30 @@ else
   fail "the holding program did not start"
 fi
 
+# A hidden file stays hidden once it is formatted.
+cp "$work/files/crlf.prg" "$work/one/hidden.prg"
+(cd "$work/one" && "$wine_run" "$prefix" attrib +h hidden.prg >/dev/null 2>&1)
+one_run hidden.prg
+expect "a hidden file" 0 ''
+attributes=$(cd "$work/one" && "$wine_run" "$prefix" attrib hidden.prg 2>/dev/null)
+[[ ${attributes:0:12} == *H* ]] || fail "a hidden file: no longer hidden ($attributes)"
+cmp -s "$work/one/hidden.prg" "$work/before.prg" && fail "a hidden file: not formatted"
+rm "$work/one/hidden.prg"
+
 # Runs in one folder take turns through indent.lck: while another program
 # holds it, a run waits, says so, and goes on once it is let go.
 : >"$work/one/indent.lck"
-rm -f "$work/held"
+rm -f "$work/held" "$work/lock.err"
 (cd "$work/one" && "$wine_run" "$prefix" "$hold_open" indent.lck >"$work/held" 2>/dev/null) &
 holder=$!
 for _ in $(seq 300); do
   [[ -s $work/held ]] && break
   sleep 0.05
 done
-(cd "$work/one" && wine_marqueth source.prg >"$work/out" 2>"$work/err") &
+(cd "$work/one" && wine_marqueth source.prg >"$work/lock.out" 2>"$work/lock.err") &
 runner=$!
 for _ in $(seq 300); do
-  [[ -s $work/err ]] && break
+  [[ -s $work/lock.err ]] && break
   sleep 0.05
 done
 cmp -s "$work/one/source.prg" "$work/before.prg" || fail "the lock: the run did not wait"
@@ -217,8 +227,8 @@ touch "$work/one/indent.lck.release"
 wait "$holder"
 wait "$runner"
 status=$?
-[[ $(head -n 1 "$work/err") == "Waiting for another run in this directory to finish ..." ]] ||
-  fail "the lock: standard error is $(printf %q "$(cat "$work/err")")"
+[[ $(head -n 1 "$work/lock.err") == "Waiting for another run in this directory to finish ..." ]] ||
+  fail "the lock: standard error is $(printf %q "$(cat "$work/lock.err")")"
 [[ $status == 0 ]] || fail "the lock: exit status $status after the wait"
 cmp -s "$work/one/source.prg" "$work/before.prg" && fail "the lock: the file was not formatted after the wait"
 [[ ! -e $work/one/indent.lck ]] || fail "the lock: indent.lck left behind"

@@ -265,7 +265,18 @@ bool in_current_directory(const char* file_name) {
 // The new file takes the access that its folder gives new files, as every
 // file made there does: Windows files have no owner, group and permission
 // bits to copy, and the read-only attribute of a source stops the replace.
-int give_source_access(int, const FileStatus&) { return 0; }
+// What it keeps are the source's hidden and system attributes, so that the
+// file does not come into view after a run. A file system that cannot hold
+// them (Wine on one without extended attributes) costs only that.
+int give_source_access(int fd, const FileStatus& source) {
+  constexpr DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  DWORD attributes = source.attributes & KEPT_ATTRIBUTES;
+  if (attributes == 0) return 0;
+  FILE_BASIC_INFO info = {};  // times of 0 are left as they are
+  info.FileAttributes = attributes | FILE_ATTRIBUTE_ARCHIVE;
+  SetFileInformationByHandle(handle_of(fd), FileBasicInfo, &info, sizeof info);
+  return 0;
+}
 
 bool caller_may_write(const char*, const FileStatus& source) {
   return (source.attributes & FILE_ATTRIBUTE_READONLY) == 0;
