@@ -1,12 +1,10 @@
 #include "app/check_diff.h"
 
-#include <time.h>
-#include <unistd.h>
-
 #include "app/diff_helper.h"
 #include "app/filter.h"
 #include "app/format_text.h"
 #include "app/memory_text.h"
+#include "app/platform.h"
 #include "app/source_file.h"
 
 namespace marqueth {
@@ -36,8 +34,7 @@ FileOutcome print_diff(int source_fd, const timespec& time, int memory_fd, const
                        TextWriter& out) {
   // The helper writes to standard output itself, after what is there.
   if (!flush_writer(out)) return {Failure::CANNOT_WRITE_OUTPUT, out.error};
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
+  timespec now = current_time();
   DiffOutcome diff = show_diff(source_fd, time, memory_fd, now, name);
   if (!diff.helper_ran) return {Failure::CANNOT_RUN_DIFF_HELPER, diff.error};
   if (diff.error != 0) return {Failure::CANNOT_WRITE_OUTPUT, diff.error};
@@ -61,7 +58,7 @@ CheckOutcome check_open_text(int source_fd, const char* name, const timespec& ti
     checked.changed = true;
     if (show_diff) checked.outcome = print_diff(source_fd, time, memory_fd, name, out);
   }
-  if (memory_fd >= 0) close(memory_fd);
+  if (memory_fd >= 0) close_file(memory_fd);
   return checked;
 }
 
@@ -76,8 +73,8 @@ CheckOutcome check_file(const char* source_name, const RunOptions& options,
     close_source(source);
     return {{Failure::CANNOT_OPEN_SOURCE, error}, false};
   }
-  CheckOutcome checked = check_open_text(source.fd, source_name, source.status.st_mtim, options,
-                                         settings, show_diff, diagnostics, out);
+  CheckOutcome checked = check_open_text(source.fd, source_name, modification_time(source.status),
+                                         options, settings, show_diff, diagnostics, out);
   close_source(source);
   return checked;
 }
@@ -88,12 +85,11 @@ CheckOutcome check_standard_input(const RunOptions& options, const RunSettings& 
   FileOutcome kept = keep_standard_input(input_fd);
   CheckOutcome checked{kept, false};
   if (kept.failure == Failure::NONE) {
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
+    timespec now = current_time();
     checked = check_open_text(input_fd, STANDARD_INPUT_ARGUMENT, now, options, settings, show_diff,
                               diagnostics, out);
   }
-  if (input_fd >= 0) close(input_fd);
+  if (input_fd >= 0) close_file(input_fd);
   return checked;
 }
 

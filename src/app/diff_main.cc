@@ -2,13 +2,12 @@
 // diff_helper.h). Called as marqueth-diff NAME FROM_TIME TO_TIME, with the
 // file's text on descriptor 3 and the formatted text on 4, the times as
 // seconds.nanoseconds. Exits 0, or with the errno of what failed.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
+#include "app/platform.h"
 #include "report/unified_diff.h"
 #include "textio/text_writer.h"
 
@@ -21,10 +20,9 @@ marqueth::TextWriter out;
 
 int read_all(int fd, std::string& text) {
   char chunk[64 * 1024];
-  for (off_t offset = 0;;) {
-    ssize_t got = pread(fd, chunk, sizeof chunk, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
+  for (int64_t offset = 0;;) {
+    int64_t got = marqueth::read_at(fd, chunk, sizeof chunk, offset);
+    if (got < 0) return static_cast<int>(-got);
     if (got == 0) return 0;
     text.append(chunk, static_cast<size_t>(got));
     offset += got;
@@ -38,13 +36,12 @@ std::string diff_header(const char* name, const char* time_text) {
   time_t seconds = static_cast<time_t>(std::strtoll(time_text, &rest, 10));
   long nanoseconds = *rest == '.' ? std::strtol(rest + 1, nullptr, 10) : 0;
   struct tm local;
-  localtime_r(&seconds, &local);
+  char zone[8];
+  marqueth::local_time(seconds, local, zone);
   char date[32];
   char fraction[16];
-  char zone[8];
   strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &local);
   snprintf(fraction, sizeof fraction, ".%09ld ", nanoseconds);
-  strftime(zone, sizeof zone, "%z", &local);
   return std::string(name) + "\t" + date + fraction + zone;
 }
 
@@ -52,12 +49,13 @@ std::string diff_header(const char* name, const char* time_text) {
 
 int main(int argc, char** argv) {
   if (argc != 4) return EINVAL;
+  marqueth::use_binary_standard_streams();
   std::string from;
   std::string to;
   int error = read_all(FROM_FD, from);
   if (error == 0) error = read_all(TO_FD, to);
   if (error != 0) return error;
-  marqueth::open_writer(out, STDOUT_FILENO);
+  marqueth::open_writer(out, marqueth::STANDARD_OUTPUT_FD);
   marqueth::set_line_end(out, marqueth::LINE_END_LF);
   marqueth::write_unified_diff(from, to, diff_header(argv[1], argv[2]),
                                diff_header(argv[1], argv[3]), out);

@@ -12,7 +12,9 @@
 // had (a planted link, another user's private file, no room), the run goes
 // on without a lock and `unlocked_error` says why, for the driver to tell
 // the user. A run killed outright may leave "indent.lck" behind; the next
-// run takes it and removes it.
+// run takes it and removes it. Windows locks no directory: there the lock
+// is always "indent.lck", held open with no sharing, which a waiter cannot
+// open until it is let go.
 #pragma once
 
 namespace marqueth {

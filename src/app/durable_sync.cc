@@ -48,6 +48,8 @@ int sync_directory_of(const char* file_name, int fallback_fd) {
   return error;
 }
 
+int sync_directory_fd(int fd) { return fsync(fd) == 0 ? 0 : errno; }
+
 bool in_current_directory(const char* file_name) {
   if (std::strchr(file_name, '/') == nullptr) return true;
   char directory[PATH_MAX];

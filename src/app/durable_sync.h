@@ -1,7 +1,8 @@
 // Syncing what a run wrote: a file's data before it takes the source's
 // place, and after the rename the directories whose entries changed, so
 // that a run that ended well does not come back as the old text after a
-// power cut. Functions return 0 or an errno value.
+// power cut. Functions return 0 or the system's error number. Windows
+// syncs no directory: there the replace itself is written through.
 #pragma once
 
 namespace marqueth {
@@ -15,6 +16,9 @@ int sync_and_close(int& fd);
 // `fallback_fd`, a descriptor of a file in it, is synced instead (nothing,
 // for -1).
 int sync_directory_of(const char* file_name, int fallback_fd);
+
+// Syncs the directory open on `fd` (the current one, as the lock holds it).
+int sync_directory_fd(int fd);
 
 // Whether the directory that holds `file_name` is the current directory.
 bool in_current_directory(const char* file_name);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "app/platform.h"
+
 namespace marqueth {
 
 void report_failure(const FileOutcome& outcome, TextWriter& screen) {
@@ -39,13 +41,13 @@ void report_unsynced_directory(const char* source_name, int error, TextWriter& e
   put_text(errors, "marqueth: ");
   put_text(errors, source_name);
   put_text(errors, ": the directory was not synced: ");
-  put_text(errors, std::strerror(error));
+  put_text(errors, error_text(error));
   put_char(errors, '\n');
 }
 
 void report_unlocked(int error, TextWriter& errors) {
   put_text(errors, "marqueth: no lock on the current directory (");
-  put_text(errors, std::strerror(error));
+  put_text(errors, error_text(error));
   put_text(errors, "): runs here must not overlap\n");
 }
 

@@ -1,11 +1,8 @@
 #include "app/filter.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "app/format_text.h"
 #include "app/memory_text.h"
+#include "app/platform.h"
 
 namespace marqueth {
 
@@ -37,8 +34,9 @@ FileOutcome format_input(FilterFiles& files, const RunOptions& options, const Ru
 // The whole of `fd` to standard output.
 int put_out(int fd) {
   if (fd < 0) return 0;
-  if (lseek(fd, 0, SEEK_SET) != 0) return errno;
-  CopyOutcome copy = copy_all(fd, STDOUT_FILENO);
+  int error = rewind_file(fd);
+  if (error != 0) return error;
+  CopyOutcome copy = copy_all(fd, STANDARD_OUTPUT_FD);
   return copy.read_error != 0 ? copy.read_error : copy.write_error;
 }
 
@@ -50,10 +48,11 @@ FileOutcome keep_standard_input(int& input_fd) {
     input_fd = -1;
     return {Failure::CANNOT_OPEN_TEMP, error};
   }
-  CopyOutcome kept = copy_all(STDIN_FILENO, input_fd);
+  CopyOutcome kept = copy_all(STANDARD_INPUT_FD, input_fd);
   if (kept.read_error != 0) return {Failure::CANNOT_READ, kept.read_error};
   if (kept.write_error != 0) return {Failure::CANNOT_WRITE_TEMP, kept.write_error};
-  if (lseek(input_fd, 0, SEEK_SET) != 0) return {Failure::CANNOT_READ, errno};
+  int rewound = rewind_file(input_fd);
+  if (rewound != 0) return {Failure::CANNOT_READ, rewound};
   return {};
 }
 
@@ -67,8 +66,8 @@ FileOutcome filter_standard_input(const RunOptions& options, const RunSettings& 
   if (outcome.failure == Failure::NONE && error != 0) {
     outcome = {Failure::CANNOT_WRITE_OUTPUT, error};
   }
-  if (files.input >= 0) close(files.input);
-  if (files.output >= 0) close(files.output);
+  if (files.input >= 0) close_file(files.input);
+  if (files.output >= 0) close_file(files.output);
   return outcome;
 }
 

@@ -1,9 +1,8 @@
 #include "app/first_line_end.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+
+#include "app/platform.h"
 
 namespace marqueth {
 
@@ -17,9 +16,8 @@ constexpr size_t CHUNK_SIZE = 4096;
 LineEnd first_line_end(int fd) {
   char chunk[CHUNK_SIZE];
   char before = 0;  // the byte before the chunk
-  for (off_t offset = 0;;) {
-    ssize_t got = pread(fd, chunk, sizeof chunk, offset);
-    if (got < 0 && errno == EINTR) continue;
+  for (int64_t offset = 0;;) {
+    int64_t got = read_at(fd, chunk, sizeof chunk, offset);
     if (got <= 0) return LINE_END_CRLF;
     size_t length = static_cast<size_t>(got);
     for (size_t index = 0; index < length; ++index) {

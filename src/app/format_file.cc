@@ -1,12 +1,9 @@
 #include "app/format_file.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
 #include "app/durable_sync.h"
 #include "app/format_text.h"
 #include "app/interrupt.h"
+#include "app/platform.h"
 #include "app/replace.h"
 #include "app/replacement_policy.h"
 #include "app/source_file.h"
@@ -52,15 +49,16 @@ FileOutcome run_steps(FileRun& run) {
   // A source that opens as the file just made is a name that held nothing
   // before ("indent.xxx" itself, or a dangling link to it).
   if (run.source.status.st_dev == run.temp.device && run.source.status.st_ino == run.temp.inode) {
-    return {Failure::CANNOT_OPEN_SOURCE, ENOENT};
+    return {Failure::CANNOT_OPEN_SOURCE, NO_SUCH_FILE_ERROR};
   }
   error = give_source_access(run.temp.fd, run.source.status);
   if (error != 0) return {Failure::CANNOT_OPEN_TEMP, error};
   FileOutcome written = write_formatted_text(run);
   if (written.failure != Failure::NONE) return written;
   if (!caller_may_write(run.source.target_name, run.source.status)) {
-    return {Failure::CANNOT_REPLACE, EACCES};
+    return {Failure::CANNOT_REPLACE, ACCESS_DENIED_ERROR};
   }
+  release_source_for_replace(run.source);
   error = replace_source(run.temp, run.source.target_name, run.source.status);
   if (error == SOURCE_CHANGED) return {Failure::FILE_CHANGED, 0};
   if (error != 0) return {Failure::CANNOT_REPLACE, error};
@@ -72,7 +70,7 @@ FileOutcome run_steps(FileRun& run) {
 int sync_directories(const FileRun& run, const DirectoryLock& lock) {
   bool here = in_current_directory(run.source.target_name);
   // The lock's descriptor is the current directory, open already.
-  if (here && lock.fd >= 0 && !lock.on_lock_file) return fsync(lock.fd) == 0 ? 0 : errno;
+  if (here && lock.fd >= 0 && !lock.on_lock_file) return sync_directory_fd(lock.fd);
   int error = sync_directory_of(run.source.target_name, run.source.fd);
   if (here) return error;
   int current_error = sync_directory_of(TEMP_FILE_NAME, lock.fd);

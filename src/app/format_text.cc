@@ -3,6 +3,7 @@
 #include "format/block_diagnostics.h"
 #include "format/format_line.h"
 #include "app/first_line_end.h"
+#include "app/platform.h"
 #include "textio/line_reader.h"
 
 namespace marqueth {
@@ -47,7 +48,7 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const Ru
   }
   if (state.diagnostics != nullptr) finish_block_diagnostics(*state.diagnostics);
   flush_writer(output);
-  return {reader.error, output.error, reader.lossy};
+  return {io_error_number(reader.error), io_error_number(output.error), reader.lossy};
 }
 
 }  // namespace marqueth

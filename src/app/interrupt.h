@@ -2,10 +2,12 @@
 // the files named here (the temporary file, a copy beside the source, the
 // lock file) are removed and the process then ends by the same signal. The source file needs no
 // care: only the final rename changes it, and a rename is whole or not at all. Names must stay
-// valid while armed.
+// valid while armed. On Windows the events are the console's (Ctrl-C,
+// Ctrl-Break, the window closed), handled on a thread of their own; the
+// process then ends with STATUS_CONTROL_C_EXIT.
 #pragma once
 
-#include <signal.h>
+#include "app/platform.h"
 
 namespace marqueth {
 
@@ -21,7 +23,7 @@ void disarm_interrupt_cleanup();
 
 // Holds the handled signals back until restore_signals, for a file that
 // must not come into being without being named for clean-up first.
-void block_interrupt_signals(sigset_t& saved);
-void restore_signals(const sigset_t& saved);
+void block_interrupt_signals(SignalMask& saved);
+void restore_signals(const SignalMask& saved);
 
 }  // namespace marqueth

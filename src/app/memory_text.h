@@ -1,4 +1,5 @@
-// Texts held in memory as anonymous files (memfd), for the runs that write
+// Texts held in memory as anonymous files (memfd; on Windows a temporary
+// file that goes when it is closed), for the runs that write
 // no file: --check and --diff format into one, the filter keeps its input
 // and its result in two. Being descriptors, they go through the same line
 // loop as a file on disk. Functions return 0 or an errno value.

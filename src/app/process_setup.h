@@ -12,4 +12,9 @@ namespace marqueth {
 
 bool prepare_process();
 
+// The command line as UTF-8 texts: `arguments` as they are where the
+// system passes them so, or the system's own wide command line converted;
+// `count` is set to their number. Valid until the process ends.
+const char* const* program_arguments(int& count, const char* const* arguments);
+
 }  // namespace marqueth

@@ -12,14 +12,13 @@
 // SOURCE_CHANGED or an errno value.
 #pragma once
 
-#include <sys/stat.h>
-
+#include "app/platform.h"
 #include "app/temp_file.h"
 
 namespace marqueth {
 
 // `source` is the status of the file being replaced, whose owner and access
 // a copy beside it gets.
-int replace_source(TempFile& temp, const char* target_name, const struct stat& source);
+int replace_source(TempFile& temp, const char* target_name, const FileStatus& source);
 
 }  // namespace marqueth

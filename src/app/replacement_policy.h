@@ -6,17 +6,17 @@
 // is never open to more users than the old one.
 #pragma once
 
-#include <sys/stat.h>
+#include "app/platform.h"
 
 namespace marqueth {
 
 // Applies that policy to the open file `fd`, before any text is in it.
 // Returns 0 or the errno of the failed fchmod.
-int give_source_access(int fd, const struct stat& source);
+int give_source_access(int fd, const FileStatus& source);
 
 // False when the caller may not write the source, which is then not
 // replaced, as a read-only file is not deleted: for root, a source with no
 // write bit at all; for others, one that access(2) says they may not write.
-bool caller_may_write(const char* target_name, const struct stat& source);
+bool caller_may_write(const char* target_name, const FileStatus& source);
 
 }  // namespace marqueth

@@ -1,7 +1,5 @@
 #include "app/run.h"
 
-#include <unistd.h>
-
 #include <string_view>
 
 #include "app/check_diff.h"
@@ -11,6 +9,7 @@
 #include "app/file_outcome.h"
 #include "app/filter.h"
 #include "app/format_file.h"
+#include "app/platform.h"
 #include "app/process_setup.h"
 #include "app/usage.h"
 #include "format/block_diagnostics.h"
@@ -171,9 +170,10 @@ int run_checked(int argument_count, const char* const* arguments) {
 
 int run(int argument_count, const char* const* arguments) {
   if (!prepare_process()) return EXIT_FAILED;
-  open_writer(screen, STDOUT_FILENO);
-  open_writer(errors, STDERR_FILENO);
+  open_writer(screen, STANDARD_OUTPUT_FD);
+  open_writer(errors, STANDARD_ERROR_FD);
   set_line_end(errors, LINE_END_LF);
+  arguments = program_arguments(argument_count, arguments);
   int status = run_checked(argument_count, arguments);
   flush_writer(screen);
   flush_writer(errors);

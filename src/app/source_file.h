@@ -4,18 +4,20 @@
 // `status` is the file as it was opened. A name that is a symbolic link is
 // followed: `target_name` is the full path of the file it resolves to, which
 // is the file to replace, so that the link stays a link; for any other name
-// it is the name as typed. Returns 0 or an errno value.
+// it is the name as typed (on Windows always: a link there is replaced
+// itself, as Windows tools do). Returns 0 or the system's error number.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <climits>
+#include <ctime>
+
+#include "app/platform.h"
 
 namespace marqueth {
 
 struct SourceFile {
   int fd = -1;
-  struct stat status = {};
+  FileStatus status = {};
   const char* target_name = nullptr;
   char resolved_name[PATH_MAX] = {};
 };
@@ -29,7 +31,16 @@ constexpr int SOURCE_CHANGED = -1;
 // with the same device, inode, size and modification time; SOURCE_CHANGED
 // when it does not, or names nothing; another errno value when it cannot be
 // looked at.
-int check_source_unchanged(const char* target_name, const struct stat& opened);
+int check_source_unchanged(const char* target_name, const FileStatus& opened);
+
+// When the file of `status` was last changed.
+timespec modification_time(const FileStatus& status);
+
+// Called once the text has been read, just before the source is replaced:
+// lets go of whatever would stop the replace. POSIX replaces an open file
+// by name, so nothing; Windows (and Wine) may refuse to replace a file
+// open anywhere, so there the descriptor is closed.
+void release_source_for_replace(SourceFile& source);
 
 // Closes the descriptor, if open; read only, so nothing can be lost.
 void close_source(SourceFile& source);

@@ -4,11 +4,11 @@
 // making it anew would destroy such a source.
 #pragma once
 
-#include <sys/stat.h>
+#include "app/platform.h"
 
 namespace marqueth {
 
-bool same_file(const struct stat& one, const struct stat& other);
+bool same_file(const FileStatus& one, const FileStatus& other);
 
 bool is_temp_file(const char* source_name);
 

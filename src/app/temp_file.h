@@ -9,7 +9,7 @@
 // Functions return 0 or an errno value.
 #pragma once
 
-#include <sys/types.h>
+#include "app/platform.h"
 
 namespace marqueth {
 
@@ -17,8 +17,8 @@ constexpr const char* TEMP_FILE_NAME = "indent.xxx";
 
 struct TempFile {
   int fd = -1;  // open for reading and writing until closed
-  dev_t device = 0;
-  ino_t inode = 0;
+  FileDevice device = 0;
+  FileNumber inode = 0;
   bool present = false;
 };
 

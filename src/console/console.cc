@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include "console/console_system.h"
+
 namespace marqueth {
 
 namespace {
@@ -12,6 +14,7 @@ int clamp(int value, int limit) {
 }  // namespace
 
 void clear_screen(TextWriter& screen) {
+  if (clear_screen_by_system(screen)) return;
   // Normal attribute first, so that the cleared cells take it; then erase
   // the whole screen and home the cursor.
   put_text(screen, "\x1b[0m\x1b[2J\x1b[H");
@@ -19,11 +22,14 @@ void clear_screen(TextWriter& screen) {
 }
 
 void set_cursor(TextWriter& screen, int row, int column) {
+  row = clamp(row, SCREEN_ROWS);
+  column = clamp(column, SCREEN_COLUMNS);
+  if (set_cursor_by_system(screen, row, column)) return;
   // ANSI counts rows and columns from 1.
   put_text(screen, "\x1b[");
-  put_number(screen, clamp(row, SCREEN_ROWS) + 1, 0);
+  put_number(screen, row + 1, 0);
   put_char(screen, ';');
-  put_number(screen, clamp(column, SCREEN_COLUMNS) + 1, 0);
+  put_number(screen, column + 1, 0);
   put_char(screen, 'H');
   flush_writer(screen);
 }
