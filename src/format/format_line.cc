@@ -4,6 +4,7 @@
 
 #include "format/block_rules.h"
 #include "format/case_conversion.h"
+#include "format/harbour_rules.h"
 #include "format/line_head.h"
 #include "format/line_key.h"
 #include "format/line_output.h"
@@ -91,10 +92,62 @@ void format_whole_line(const SourceLine& line, const RunOptions& options, Format
   blank_after_line(options, state, output, screen);
 }
 
+// The harbour dialect: the same steps, with the line placed by its own
+// rules and the case of its code changed as its scan goes.
+HarbourSettings harbour_settings(const RunOptions& options) {
+  return {options.indent_step > 0 ? options.indent_step : INDENT_STEP, options.flat_routines != 0};
+}
+
+char harbour_target_case(const RunOptions& options) {
+  if (options.to_lower != 0) return 'a';
+  return options.to_upper != 0 ? 'A' : NO_CASE_CHANGE;
+}
+
+void write_harbour_text(const char* text, size_t length, bool ends_line, const RunOptions& options,
+                        FormatterState& state, TextWriter& output, TextWriter& screen) {
+  char* copy = reserve_text(output, length);
+  copy_blocks(copy, text, length);
+  scan_harbour_line(state.harbour, text, length, copy, harbour_target_case(options));
+  if (options.echo_to_screen != 0) {
+    copy_blocks(reserve_text(screen, length), copy, length);
+    if (ends_line) put_line_end(screen);
+  }
+  if (ends_line) put_line_end(output);
+}
+
+void format_harbour_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
+                         TextWriter& output, TextWriter& screen) {
+  size_t start = 0;
+  if (state.line_stage == LINE_START) {
+    begin_line(state);
+    if (!line.continues && drop_if_blank(line, count_leading_blanks(line), options, state)) {
+      return;
+    }
+    HarbourLine decision =
+        start_harbour_line(state.harbour, line.text, line.length, harbour_settings(options));
+    if (decision.spacing_before) blank_before(options, state, output, screen);
+    if (decision.spacing_after) mark_closer(state);
+    show_number(options, state, screen);
+    if (decision.indent > 0) write_spaces(decision.indent, options, output, screen);
+    start = decision.text_start;
+    state.line_stage = LINE_BODY;
+  }
+  write_harbour_text(line.text + start, line.length - start, line.has_line_feed, options, state,
+                     output, screen);
+  if (line.continues) return;
+  end_harbour_line(state.harbour);
+  blank_after_line(options, state, output, screen);
+  state.line_stage = LINE_START;
+}
+
 }  // namespace
 
 void format_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
                  TextWriter& output, TextWriter& screen) {
+  if (options.dialect == DIALECT_HARBOUR) {
+    format_harbour_line(line, options, state, output, screen);
+    return;
+  }
   if (state.line_stage == LINE_START && !line.continues) {
     format_whole_line(line, options, state, output, screen);
     return;

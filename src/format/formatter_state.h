@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "format/harbour_rules.h"
 #include "format/line_head.h"
 #include "format/line_key.h"
 
@@ -45,6 +46,8 @@ struct FormatterState {
   int line_stage;  // a LineStage
   LineHead head;
   LineKey key;
+
+  HarbourState harbour;  // the harbour dialect's own state
 };
 
 }  // namespace marqueth

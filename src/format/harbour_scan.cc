@@ -1,0 +1,115 @@
+#include "format/harbour_scan.h"
+
+namespace marqueth {
+
+namespace {
+
+bool is_word_byte(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+char to_case(char c, char target_case) {
+  if (target_case == 'A' && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  if (target_case == 'a' && c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  return c;
+}
+
+// Marks the * of /* in a block comment's `previous`.
+constexpr char OPENING_STAR = '\x01';
+
+void open_string(HarbourScan& scan, char closing) {
+  // e"..." is one token: the e is its prefix, not a word of its own.
+  scan.escapes = closing == '"' && scan.word_length == 1 && (scan.previous | 0x20) == 'e';
+  scan.escaped = false;
+  scan.closing = closing;
+  scan.mode = SCAN_STRING;
+}
+
+// One byte of code; `next` is the byte after it or 0 at the piece's end.
+// Returns true when the byte is a letter that may change case.
+bool scan_code_byte(HarbourScan& scan, char c, char next) {
+  if (is_blank(c)) {
+    scan.word_length = 0;
+    scan.previous = c;
+    return false;
+  }
+  scan.ends_in_semicolon = c == ';';
+  bool word = is_word_byte(c);
+  if (c == '"' || c == '\'') {
+    open_string(scan, c);
+  } else if (c == '[' && !scan.after_operand) {
+    open_string(scan, ']');
+  } else if ((c == '/' && next == '/') || (c == '&' && next == '&')) {
+    scan.mode = SCAN_LINE_COMMENT;
+    scan.ends_in_semicolon = false;
+  } else if (c == '/' && next == '*') {
+    scan.mode = SCAN_BLOCK_COMMENT;
+    scan.ends_in_semicolon = false;
+    scan.previous = OPENING_STAR;  // the * of /* cannot close it
+    scan.word_length = 0;
+    return false;
+  } else {
+    scan.after_operand = word || c == ')' || c == ']' || c == '}';
+  }
+  scan.word_length = word ? scan.word_length + 1 : 0;
+  scan.previous = c;
+  return word;
+}
+
+void scan_string_byte(HarbourScan& scan, char c) {
+  if (scan.escaped) {
+    scan.escaped = false;
+  } else if (scan.escapes && c == '\\') {
+    scan.escaped = true;
+  } else if (c == scan.closing) {
+    scan.mode = SCAN_CODE;
+    scan.after_operand = true;
+    scan.word_length = 0;
+    scan.previous = c;
+  }
+}
+
+}  // namespace
+
+void start_scan_line(HarbourScan& scan, bool continues_statement) {
+  if (scan.mode != SCAN_BLOCK_COMMENT) scan.mode = SCAN_CODE;
+  if (!continues_statement) scan.after_operand = false;
+  scan.ends_in_semicolon = false;
+  scan.previous = 0;
+  scan.word_length = 0;
+}
+
+void scan_harbour_text(HarbourScan& scan, const char* text, size_t length, char* copy,
+                       char target_case) {
+  bool converts = copy != nullptr && target_case != NO_CASE_CHANGE;
+  for (size_t i = 0; i < length; ++i) {
+    char c = text[i];
+    switch (scan.mode) {
+      case SCAN_CODE:
+        if (scan_code_byte(scan, c, i + 1 < length ? text[i + 1] : 0) && converts) {
+          copy[i] = to_case(c, target_case);
+        }
+        break;
+      case SCAN_STRING:
+        scan_string_byte(scan, c);
+        break;
+      case SCAN_BLOCK_COMMENT:
+        if (scan.previous == OPENING_STAR) {
+          scan.previous = 0;
+        } else if (scan.previous == '*' && c == '/') {
+          scan.mode = SCAN_CODE;
+          scan.previous = 0;
+          scan.word_length = 0;
+        } else {
+          scan.previous = c;
+        }
+        break;
+      case SCAN_LINE_COMMENT:
+        return;
+    }
+  }
+}
+
+}  // namespace marqueth
