@@ -176,6 +176,13 @@ struct Decider {
     line.indent = 0;
   }
 
+  // A class declaration stands outside every routine, like one.
+  void open_class() {
+    state.depth = 0;
+    state.in_routine = false;
+    open(BLOCK_CLASS);
+  }
+
   void end_word(const StatementWords& words) {
     if (!words.has_second) return close_innermost();
     switch (words.second) {
@@ -269,9 +276,9 @@ void Decider::decide(const StatementWords& words) {
     case HW_ENDWITH:
       return close(BLOCK_WITH);
     case HW_CLASS:
-      return words.has_second && !in_class() ? open(BLOCK_CLASS) : statement();
+      return words.has_second && !in_class() ? open_class() : statement();
     case HW_CREATE:
-      return words.second == HW_CLASS ? open(BLOCK_CLASS) : statement();
+      return words.second == HW_CLASS ? open_class() : statement();
     case HW_ENDCLASS:
       return close(BLOCK_CLASS);
     case HW_END:
@@ -323,6 +330,48 @@ bool is_line_comment(const char* text, size_t length, size_t start) {
          (position >= length || is_blank(text[position]));
 }
 
+enum Conditional { NOT_CONDITIONAL, CONDITIONAL_IF, CONDITIONAL_ELSE, CONDITIONAL_ENDIF };
+
+// #if, #ifdef, #ifndef; #else, #elif; #endif.
+Conditional conditional_of(const char* text, size_t length, size_t start) {
+  size_t position = skip_blanks(text, length, start + 1);
+  char word[8];
+  size_t word_length = 0;
+  while (position < length && is_word_byte(text[position]) && word_length < sizeof word) {
+    word[word_length++] = upper(text[position++]);
+  }
+  auto is = [&](const char* name) {
+    return std::strlen(name) == word_length && std::memcmp(word, name, word_length) == 0;
+  };
+  if (is("IF") || is("IFDEF") || is("IFNDEF")) return CONDITIONAL_IF;
+  if (is("ELSE") || is("ELIF")) return CONDITIONAL_ELSE;
+  return is("ENDIF") ? CONDITIONAL_ENDIF : NOT_CONDITIONAL;
+}
+
+void follow_conditional(HarbourState& state, Conditional conditional) {
+  size_t level = state.conditional_depth;
+  if (conditional == CONDITIONAL_IF) {
+    if (level < HARBOUR_CONDITIONAL_DEPTH) {
+      HarbourBranchStart& start = state.branch_starts[level];
+      std::memcpy(start.blocks, state.blocks, sizeof start.blocks);
+      start.depth = state.depth;
+      start.in_routine = state.in_routine;
+      start.between_routines = state.between_routines;
+      start.counters = state.counters;
+    }
+    ++state.conditional_depth;
+  } else if (conditional == CONDITIONAL_ELSE && level > 0 && level <= HARBOUR_CONDITIONAL_DEPTH) {
+    const HarbourBranchStart& start = state.branch_starts[level - 1];
+    std::memcpy(state.blocks, start.blocks, sizeof state.blocks);
+    state.depth = start.depth;
+    state.in_routine = start.in_routine;
+    state.between_routines = start.between_routines;
+    state.counters = start.counters;
+  } else if (conditional == CONDITIONAL_ENDIF && level > 0) {
+    --state.conditional_depth;  // the last branch's blocks go on
+  }
+}
+
 HarbourLine start_statement(HarbourState& state, const char* text, size_t length, size_t blanks,
                             const HarbourSettings& settings) {
   HarbourLine line{};
@@ -332,6 +381,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
   if (first == '#') {
     // Preprocessor names are case-sensitive: such lines keep their letters.
     state.line_converts = false;
+    follow_conditional(state, conditional_of(text, length, blanks));
     if (matches_pragma(text, length, blanks, "BEGINDUMP")) {
       state.next_carry = CARRY_DUMP;
       state.carry_decided = true;

@@ -59,6 +59,18 @@ struct HarbourCounters {
   int64_t closed[BLOCK_KIND_COUNT];
 };
 
+// The blocks as a #if found them: each #else or #elif branch starts from
+// there again, since only one of the branches is compiled.
+struct HarbourBranchStart {
+  uint8_t blocks[HARBOUR_BLOCK_DEPTH];
+  size_t depth;
+  bool in_routine;
+  bool between_routines;
+  HarbourCounters counters;
+};
+
+constexpr size_t HARBOUR_CONDITIONAL_DEPTH = 8;
+
 struct HarbourState {
   uint8_t blocks[HARBOUR_BLOCK_DEPTH];  // HarbourBlock, innermost last
   size_t depth;                         // open blocks; those past the array have no kind
@@ -72,6 +84,8 @@ struct HarbourState {
   bool line_converts;                   // the current line's code may change letter case
   HarbourScan scan;
   HarbourCounters counters;
+  HarbourBranchStart branch_starts[HARBOUR_CONDITIONAL_DEPTH];
+  size_t conditional_depth;  // open #if lines; those past the array are not followed
 };
 
 // The decision on one line.
