@@ -9,6 +9,8 @@ namespace marqueth {
 namespace {
 
 constexpr int64_t TAB_WIDTH = 8;
+// Where only the blocks are wanted, not a line's place, any step will do.
+constexpr int64_t INDENT_STEP_FOR_BLOCKS_ONLY = 1;
 constexpr size_t NOT_OPEN = ~static_cast<size_t>(0);
 
 bool is_word_byte(char c) {
@@ -381,6 +383,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
   if (first == '#') {
     // Preprocessor names are case-sensitive: such lines keep their letters.
     state.line_converts = false;
+    state.line_is_directive = true;
     follow_conditional(state, conditional_of(text, length, blanks));
     if (matches_pragma(text, length, blanks, "BEGINDUMP")) {
       state.next_carry = CARRY_DUMP;
@@ -395,6 +398,10 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     if (comment) state.scan.mode = SCAN_LINE_COMMENT;
     decider.statement();
     if (state.between_routines) line.indent = 0;
+  } else if (first == '}' && find_block(state, BLOCK_CODEBLOCK) != NOT_OPEN) {
+    // The end of a code block's statements stands with them.
+    decider.statement();
+    state.depth = find_block(state, BLOCK_CODEBLOCK);
   } else {
     StatementWords words = read_statement_words(text, length, blanks);
     bool routine_level = state.in_routine && state.depth == 0;
@@ -414,6 +421,31 @@ bool is_text_end(const char* text, size_t length, size_t blanks) {
   return read_word(text, length, position) == HW_ENDTEXT;
 }
 
+// A statement after a ';' on the same line moves the blocks but not the
+// line, which its first statement has placed: FOR ... ; ? i ; NEXT.
+void follow_statement_after_separator(HarbourState& state, const char* text, size_t length,
+                                      size_t position) {
+  size_t start = skip_blanks(text, length, position);
+  if (start >= length || starts_comment(text, length, start)) return;
+  StatementWords words = read_statement_words(text, length, start);
+  switch (words.first) {
+    case HW_FUNCTION:
+    case HW_PROCEDURE:
+    case HW_METHOD:
+    case HW_STATIC:
+    case HW_INIT:
+    case HW_CLASS:
+    case HW_CREATE:
+    case HW_TEXT:
+      return;  // no routine, class or TEXT block starts inside a line
+    default:
+      break;
+  }
+  HarbourLine ignored{};
+  const HarbourSettings any_step{INDENT_STEP_FOR_BLOCKS_ONLY, false};
+  Decider{state, any_step, ignored}.decide(words);
+}
+
 }  // namespace
 
 HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t length,
@@ -423,6 +455,7 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
   int carry = state.carry;
   state.carry_decided = false;
   state.line_converts = true;
+  state.line_is_directive = false;
   start_scan_line(state.scan, carry == CARRY_CONTINUATION);
   if (carry == CARRY_TEXT || carry == CARRY_DUMP) {
     bool ends = carry == CARRY_TEXT ? is_text_end(text, length, blanks)
@@ -455,10 +488,24 @@ void scan_harbour_line(HarbourState& state, const char* text, size_t length, cha
     // TEXT and dump lines are never scanned; a blank line needs no scan.
     if (!state.line_converts) return;
   }
-  scan_harbour_text(state.scan, text, length, state.line_converts ? copy : nullptr, target_case);
+  char* converted = state.line_converts ? copy : nullptr;
+  size_t position = 0;
+  while (position < length) {
+    size_t followed =
+        scan_harbour_text(state.scan, text + position, length - position,
+                          converted != nullptr ? converted + position : nullptr, target_case);
+    position += followed;
+    if (position < length && !state.line_is_directive) {
+      follow_statement_after_separator(state, text, length, position);
+    }
+  }
 }
 
 void end_harbour_line(HarbourState& state) {
+  if (state.scan.ends_in_codeblock_header && !state.line_is_directive && !state.carry_decided) {
+    if (state.depth < HARBOUR_BLOCK_DEPTH) state.blocks[state.depth] = BLOCK_CODEBLOCK;
+    ++state.depth;
+  }
   if (state.carry_decided) {
     state.carry = state.next_carry;
   } else if (state.scan.mode == SCAN_BLOCK_COMMENT) {

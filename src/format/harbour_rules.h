@@ -35,6 +35,7 @@ enum HarbourBlock : uint8_t {
   BLOCK_TRY,
   BLOCK_WITH,
   BLOCK_CLASS,
+  BLOCK_CODEBLOCK,  // {|params| with its statements on the lines after it
   BLOCK_KIND_COUNT,
 };
 
@@ -82,6 +83,7 @@ struct HarbourState {
   int64_t base_columns;                 // columns of blanks before the statement's first line
   int64_t base_indent;                  // the indentation that line was given
   bool line_converts;                   // the current line's code may change letter case
+  bool line_is_directive;               // the current line is a preprocessor line
   HarbourScan scan;
   HarbourCounters counters;
   HarbourBranchStart branch_starts[HARBOUR_CONDITIONAL_DEPTH];

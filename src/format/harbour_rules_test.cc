@@ -108,6 +108,13 @@ const Row CONSTRUCT_ROWS[] = {
      "IF a\n   DEFINE WINDOW w\n   END WINDOW\nENDIF\n"},
     {"keywords used as names", "FUNCTION f()\nnext := 1\nend:x()\ncase[1] := 2\nif(a, b, c)\n",
      "FUNCTION f()\n   next := 1\n   end:x()\n   case[1] := 2\n   if(a, b, c)\n"},
+    {"statements after ';' on the line move the blocks, not the line",
+     "FOR i := 1 TO 3 ; ? i ; NEXT\nIF a ; x() ; ENDIF\nDO WHILE b ; y()\nENDDO\n",
+     "FOR i := 1 TO 3 ; ? i ; NEXT\nIF a ; x() ; ENDIF\nDO WHILE b ; y()\nENDDO\n"},
+    {"a code block's statements on the lines after {|params|",
+     "FUNCTION f()\nAEval( a, {| x |\nIF x\ny()\nENDIF\nRETURN NIL\n} )\nz()\n",
+     "FUNCTION f()\n   AEval( a, {| x |\n      IF x\n         y()\n      ENDIF\n      RETURN NIL\n"
+     "      } )\n   z()\n"},
     {"an opener in each #else branch counts once",
      "FUNCTION f()\n#ifdef A\nIF a\n#else\nIF b\n#endif\nx()\nENDIF\nRETURN nil\n",
      "FUNCTION f()\n#ifdef A\n   IF a\n#else\n   IF b\n#endif\n      x()\n   ENDIF\n   RETURN "

@@ -27,6 +27,22 @@ void open_string(HarbourScan& scan, char closing) {
   scan.mode = SCAN_STRING;
 }
 
+// Follows {|params| (or {||), the head of a code block, through its bytes.
+void follow_codeblock_header(HarbourScan& scan, char c) {
+  scan.ends_in_codeblock_header = false;
+  if (c == '{') {
+    scan.codeblock_header = AFTER_BRACE;
+  } else if (c == '|' && scan.codeblock_header == AFTER_BRACE) {
+    scan.codeblock_header = IN_PARAMETERS;
+  } else if (c == '|' && scan.codeblock_header == IN_PARAMETERS) {
+    scan.codeblock_header = NO_HEADER;
+    scan.ends_in_codeblock_header = true;
+  } else if (scan.codeblock_header != IN_PARAMETERS ||
+             !(is_word_byte(c) || c == ',' || c == '.' || c == '@')) {
+    scan.codeblock_header = NO_HEADER;
+  }
+}
+
 // One byte of code; `next` is the byte after it or 0 at the piece's end.
 // Returns true when the byte is a letter that may change case.
 bool scan_code_byte(HarbourScan& scan, char c, char next) {
@@ -36,6 +52,7 @@ bool scan_code_byte(HarbourScan& scan, char c, char next) {
     return false;
   }
   scan.ends_in_semicolon = c == ';';
+  follow_codeblock_header(scan, c);
   bool word = is_word_byte(c);
   if (c == '"' || c == '\'') {
     open_string(scan, c);
@@ -79,10 +96,12 @@ void start_scan_line(HarbourScan& scan, bool continues_statement) {
   scan.ends_in_semicolon = false;
   scan.previous = 0;
   scan.word_length = 0;
+  scan.codeblock_header = NO_HEADER;
+  scan.ends_in_codeblock_header = false;
 }
 
-void scan_harbour_text(HarbourScan& scan, const char* text, size_t length, char* copy,
-                       char target_case) {
+size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, char* copy,
+                         char target_case) {
   bool converts = copy != nullptr && target_case != NO_CASE_CHANGE;
   for (size_t i = 0; i < length; ++i) {
     char c = text[i];
@@ -91,6 +110,7 @@ void scan_harbour_text(HarbourScan& scan, const char* text, size_t length, char*
         if (scan_code_byte(scan, c, i + 1 < length ? text[i + 1] : 0) && converts) {
           copy[i] = to_case(c, target_case);
         }
+        if (c == ';' && scan.mode == SCAN_CODE) return i + 1;
         break;
       case SCAN_STRING:
         scan_string_byte(scan, c);
@@ -107,9 +127,10 @@ void scan_harbour_text(HarbourScan& scan, const char* text, size_t length, char*
         }
         break;
       case SCAN_LINE_COMMENT:
-        return;
+        return length;
     }
   }
+  return length;
 }
 
 }  // namespace marqueth
