@@ -388,6 +388,12 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     if (matches_pragma(text, length, blanks, "BEGINDUMP")) {
       state.next_carry = CARRY_DUMP;
       state.carry_decided = true;
+    } else if (matches_pragma(text, length, blanks, "__TEXT") ||
+               matches_pragma(text, length, blanks, "__STREAM") ||
+               matches_pragma(text, length, blanks, "__CSTREAM")) {
+      // What the TEXT command becomes: the lines up to ENDTEXT are text.
+      state.next_carry = CARRY_TEXT;
+      state.carry_decided = true;
     }
     state.base_indent = 0;
     return line;
@@ -417,6 +423,9 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
 }
 
 bool is_text_end(const char* text, size_t length, size_t blanks) {
+  if (blanks < length && text[blanks] == '#') {
+    return matches_pragma(text, length, blanks, "__ENDTEXT");
+  }
   size_t position = blanks;
   return read_word(text, length, position) == HW_ENDTEXT;
 }
