@@ -36,6 +36,7 @@ LineReader reader;
 TextWriter output;
 TextWriter screen;
 SourceLine line;
+marqueth::LongLine long_line;
 
 struct Input {
   int fd;
@@ -94,7 +95,7 @@ void format_input(benchmark::State& state, const Input& input, const RunOptions&
     rewind_input(input);
     FormatterState formatter_state{};
     while (marqueth::read_line(reader, line)) {
-      marqueth::format_line(line, options, formatter_state, output, screen);
+      marqueth::format_line(line, options, formatter_state, long_line, output, screen);
     }
     marqueth::flush_writer(output);
     marqueth::flush_writer(screen);

@@ -41,6 +41,7 @@ constexpr char CTRL_Z = 26;
 // The fixed buffers of a run, outside the stack as in the program.
 LineReader reader;
 SourceLine line;
+LongLine long_line;
 TextWriter output;
 TextWriter screen;
 
@@ -103,8 +104,9 @@ Formatted format_text(MemoryFiles& files, const std::string& text, const RunOpti
   open_writer(output, files.output);
   open_writer(screen, files.screen);
   FormatterState state{};
+  long_line = LongLine{};
   while (output.error == 0 && read_line(reader, line)) {
-    format_line(line, options, state, output, screen);
+    format_line(line, options, state, long_line, output, screen);
   }
   check(flush_writer(output), "output write failed");
   check(flush_writer(screen), "screen write failed");

@@ -32,6 +32,7 @@ TextWriter screen;
 TextWriter output;
 LineReader reader;
 SourceLine line;
+LongLine long_line;
 
 int fail(const char* message, int error_number) {
   put_text(screen, message);
@@ -56,7 +57,7 @@ int open_source(const char* source_name, int& source_fd, mode_t& mode) {
 // The line loop; it stops early once the temporary file cannot be written.
 void format_all_lines(const RunOptions& options, FormatterState& state) {
   while (output.error == 0 && read_line(reader, line)) {
-    format_line(line, options, state, output, screen);
+    format_line(line, options, state, long_line, output, screen);
   }
 }
 

@@ -8,12 +8,18 @@
 
 #include "format/formatter_state.h"
 #include "format/line_key.h"
+#include "scan/load_slack.h"
 
 namespace marqueth {
 namespace {
 
 BlockSpacing apply_to(const char* trimmed, FormatterState& state) {
-  return apply_block_rule(make_line_key(trimmed, std::strlen(trimmed)), state);
+  char line[256 + LOAD_SLACK] = {};  // with slack, as a line in the reader's buffer
+  size_t length = std::strlen(trimmed);
+  std::memcpy(line, trimmed, length);
+  LineKey key;
+  make_line_key(line, length, key);
+  return apply_block_rule(key, state);
 }
 
 struct IndentRow {

@@ -2,34 +2,28 @@
 
 #include <cstring>
 
-#include "textio/byte_scan.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 
-size_t convertible_prefix(const char* text, size_t length, const LineKey& key,
-                          const RunOptions& options, FormatterState& state) {
-  if (length == 0) return 0;
+void before_line(const LineKey& key, FormatterState& state) {
+  state.after_equals = 0;
+  state.string_closer = 0;
   if (key.kind == KEY_ENDTEXT) state.in_text_block = 0;
-  if (state.after_equals != 0) return 0;
+}
+
+void convert_case(char* text, size_t length, const LineKey& key, const RunOptions& options,
+                  FormatterState& state) {
+  if (!converts_case(options) || key.kind == KEY_AT || state.in_text_block != 0) return;
+  if (state.after_equals != 0) return;
   const void* equals = std::memchr(text, '=', length);
   size_t before_equals = length;
   if (equals != nullptr) {
     before_equals = static_cast<size_t>(static_cast<const char*>(equals) - text);
     state.after_equals = 1;
   }
-  if (!converts_case(options) || key.kind == KEY_AT || state.in_text_block != 0) return 0;
-  return before_equals;
-}
-
-void change_case(char* text, size_t count, const RunOptions& options) {
   // Upper case first and lower case after it leaves lower case.
-  flip_case(text, count, options.to_lower != 0 ? 'A' : 'a');
-}
-
-char convert_char(char c, const LineKey& key, const RunOptions& options, FormatterState& state) {
-  char text[1 + LOAD_SLACK] = {c};
-  change_case(text, convertible_prefix(text, 1, key, options, state), options);
-  return text[0];
+  flip_case(text, before_equals, options.to_lower != 0 ? 'A' : 'a');
 }
 
 void after_line(const LineKey& key, FormatterState& state) {

@@ -1,9 +1,12 @@
 // Letter case conversion under "-C" (to_upper) and "-c" (to_lower). Letters
-// stay as they are inside a TEXT block, on lines whose key is "@ ", and from
-// the first equals sign of a line on. Only the 26 ASCII letters of each case
-// change. With both switches the result is lower case. The ENDTEXT line is
-// converted: it closes the block before its first character. A TEXT line is
-// converted unless a block is already open; the block opens after it.
+// stay as they are inside a TEXT block, on lines whose key is "@ ", inside
+// strings, and from the first equals sign of a line on. A string starts at
+// a double or single quote and ends at the same character, or starts at
+// "[" and ends at "]"; every string ends with its line. The equals sign
+// ends the conversion even inside a string. Only the 26 ASCII letters of
+// each case change; with both switches the result is lower case. The
+// ENDTEXT line is converted: it closes the block before its first
+// character. A TEXT line opens the block after it has been written.
 #pragma once
 
 #include <cstddef>
@@ -19,21 +22,15 @@ inline bool converts_case(const RunOptions& options) {
   return options.to_upper != 0 || options.to_lower != 0;
 }
 
-// Of the next `length` characters of the line, how many from the first on
-// take the case change; the rest keep their letters. Keeps the equals-sign
-// and TEXT states as the characters pass.
-size_t convertible_prefix(const char* text, size_t length, const LineKey& key,
-                          const RunOptions& options, FormatterState& state);
+// Before the first character of a line that is formatted: the equals-sign
+// and string states start afresh, and an ENDTEXT line closes the block.
+void before_line(const LineKey& key, FormatterState& state);
 
-// Changes the letters of text[0, count) to the case the switches ask for.
-// The text lies in a buffer with LOAD_SLACK spare bytes: the bytes after
-// `count` are read and written back unchanged.
-void change_case(char* text, size_t count, const RunOptions& options);
-
-// The conversion of the line's next character, one at a time: the same
-// rules as convertible_prefix and change_case, which the formatter applies
-// to runs of characters.
-char convert_char(char c, const LineKey& key, const RunOptions& options, FormatterState& state);
+// Converts the line's next `length` characters, which the caller has copied
+// into `text` (a buffer with LOAD_SLACK spare bytes), keeping the
+// equals-sign and string states as they pass.
+void convert_case(char* text, size_t length, const LineKey& key, const RunOptions& options,
+                  FormatterState& state);
 
 // After the line has been written: a TEXT line opens a TEXT block.
 void after_line(const LineKey& key, FormatterState& state);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "textio/byte_scan.h"
+#include "scan/load_slack.h"
 
 namespace marqueth {
 namespace {
@@ -16,47 +16,60 @@ struct CaseRow {
   int to_lower;
   int in_text_block;
   const char* expected;
+  int in_text_block_after;
 };
 
-// Converted one character at a time, and as one run the way lines are
-// written: both must give `expected` and leave the same TEXT state.
-TEST(CaseConversion, OneCharacterAtATimeAndOneRunAgree) {
+// Each line converted as the formatter does it: the key, the state before
+// the line, the characters in a copy with slack, the state after the line.
+TEST(CaseConversion, ConvertsWhatTheSwitchesAndTheLineAllow) {
   const CaseRow rows[] = {
-      {"store 'abc' to x", 1, 0, 0, "STORE 'ABC' TO X"},
-      {"x = 'abc'", 1, 0, 0, "X = 'abc'"},
-      {"X = 'ABC'", 0, 1, 0, "x = 'ABC'"},
-      {"@ 1,2 SAY 'Name'", 0, 1, 0, "@ 1,2 SAY 'Name'"},
-      {"@1,2 SAY", 0, 1, 0, "@1,2 say"},
-      {"endtext", 1, 0, 1, "ENDTEXT"},
-      {"hello", 1, 0, 1, "hello"},
-      {"Mixed Case", 1, 1, 0, "mixed case"},
-      {"caf\xC9 \xE9t\xE9", 1, 0, 0, "CAF\xC9 \xE9T\xE9"},  // only a to z change
-      {"unchanged = 1", 0, 0, 0, "unchanged = 1"},
+      {"store 'abc' to x", 1, 0, 0, "STORE 'ABC' TO X", 0},
+      {"x = 'abc'", 1, 0, 0, "X = 'abc'", 0},
+      {"X = 'ABC'", 0, 1, 0, "x = 'ABC'", 0},
+      {"@ 1,2 SAY 'Name'", 0, 1, 0, "@ 1,2 SAY 'Name'", 0},
+      {"@1,2 SAY", 0, 1, 0, "@1,2 say", 0},
+      {"endtext", 1, 0, 1, "ENDTEXT", 0},
+      {"hello", 1, 0, 1, "hello", 1},
+      {"text", 1, 0, 0, "TEXT", 1},
+      {"Mixed Case", 1, 1, 0, "mixed case", 0},
+      {"caf\xC9 \xE9t\xE9", 1, 0, 0, "CAF\xC9 \xE9T\xE9", 0},  // only a to z change
+      {"unchanged = 1", 0, 0, 0, "unchanged = 1", 0},
   };
   for (const CaseRow& row : rows) {
     size_t length = std::strlen(row.line);
-    LineKey key = make_line_key(row.line, length);
+    char text[64 + LOAD_SLACK] = {};
+    std::memcpy(text, row.line, length);
+    LineKey key;
+    make_line_key(text, length, key);
     RunOptions options{};
     options.to_upper = row.to_upper;
     options.to_lower = row.to_lower;
-
-    FormatterState by_char{};
-    by_char.in_text_block = row.in_text_block;
-    std::string one_at_a_time;
-    for (size_t i = 0; i < length; ++i) {
-      one_at_a_time += convert_char(row.line[i], key, options, by_char);
-    }
-
-    FormatterState by_run{};
-    by_run.in_text_block = row.in_text_block;
-    char run[64 + LOAD_SLACK] = {};
-    std::memcpy(run, row.line, length);
-    change_case(run, convertible_prefix(run, length, key, options, by_run), options);
-
-    EXPECT_EQ(one_at_a_time, row.expected) << row.line;
-    EXPECT_EQ(std::string(run, length), row.expected) << row.line;
-    EXPECT_EQ(by_char.in_text_block, by_run.in_text_block) << row.line;
+    FormatterState state{};
+    state.in_text_block = row.in_text_block;
+    before_line(key, state);
+    convert_case(text, length, key, options, state);
+    after_line(key, state);
+    EXPECT_EQ(std::string(text, length), row.expected) << row.line;
+    EXPECT_EQ(state.in_text_block, row.in_text_block_after) << row.line;
   }
+}
+
+// The characters of a line may come in several runs (a long line's
+// pieces): the equals sign of an earlier run ends the conversion of later
+// ones.
+TEST(CaseConversion, EqualsSignInAnEarlierRunEndsTheConversion) {
+  char text[16 + LOAD_SLACK] = "x = a";
+  LineKey key;
+  make_line_key(text, 5, key);
+  RunOptions options{};
+  options.to_upper = 1;
+  FormatterState state{};
+  before_line(key, state);
+  convert_case(text, 5, key, options, state);
+  char later[16 + LOAD_SLACK] = "bcd";
+  convert_case(later, 3, key, options, state);
+  EXPECT_EQ(std::string(text, 5), "X = a");
+  EXPECT_EQ(std::string(later, 3), "bcd");
 }
 
 }  // namespace

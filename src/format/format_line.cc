@@ -5,41 +5,47 @@
 #include "format/block_rules.h"
 #include "format/case_conversion.h"
 #include "format/harbour_rules.h"
-#include "format/line_head.h"
 #include "format/line_key.h"
 #include "format/line_output.h"
-#include "textio/byte_scan.h"
+#include "scan/byte_scan.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {
 
 namespace {
 
+// A whole line is written with one reservation in the writer's buffer.
+static_assert(LINE_READER_BUFFER_SIZE <= TEXT_WRITER_BUFFER_SIZE, "a line fits the writer");
+
 // The helpers on every line's path are forced inline: left as calls, they
 // cost a tenth of the run's instructions.
 
-// Writes characters of one line to one writer, the first `convert` of them
-// in the switches' letter case, and its line end where `ends_line`. The case
-// is changed in the writer's copy, so the line itself is never stored to.
-[[gnu::always_inline]] inline void put_converted(TextWriter& writer, const char* text,
-                                                 size_t length, size_t convert, bool ends_line,
-                                                 const RunOptions& options) {
-  char* copy = reserve_text(writer, length);
+// Writes characters of one line: copied into the file's buffer, converted
+// there (so the line itself is never stored to), then the same bytes to the
+// screen under echo, and the line end where `ends_line`.
+[[gnu::always_inline]] inline void write_text(const char* text, size_t length, bool ends_line,
+                                              const LineKey& key, const RunOptions& options,
+                                              FormatterState& state, TextWriter& output,
+                                              TextWriter& screen) {
+  char* copy = reserve_text(output, length);
   copy_blocks(copy, text, length);
-  if (convert > 0) change_case(copy, convert, options);
-  if (ends_line) put_line_end(writer);
+  if (converts_case(options)) convert_case(copy, length, key, options, state);
+  if (options.echo_to_screen != 0) {
+    copy_blocks(reserve_text(screen, length), copy, length);
+    if (ends_line) put_line_end(screen);
+  }
+  if (ends_line) put_line_end(output);
 }
 
-// Writes characters of one line: converted, then echoed, then to the file.
-// Without a case switch the conversion is skipped outright; the equals-sign
-// and TEXT states it keeps change nothing else.
-[[gnu::always_inline]] inline void write_text(const char* text, size_t length, bool ends_line,
-                                              const RunOptions& options, FormatterState& state,
-                                              TextWriter& output, TextWriter& screen) {
-  size_t convert =
-      converts_case(options) ? convertible_prefix(text, length, state.key, options, state) : 0;
-  if (options.echo_to_screen != 0) put_converted(screen, text, length, convert, ends_line, options);
-  put_converted(output, text, length, convert, ends_line, options);
+// Writes characters of a line as they were read.
+void write_as_read(const char* text, size_t length, bool ends_line, const RunOptions& options,
+                   TextWriter& output, TextWriter& screen) {
+  if (options.echo_to_screen != 0) {
+    copy_blocks(reserve_text(screen, length), text, length);
+    if (ends_line) put_line_end(screen);
+  }
+  copy_blocks(reserve_text(output, length), text, length);
+  if (ends_line) put_line_end(output);
 }
 
 void write_spaces(int64_t count, const RunOptions& options, TextWriter& output,
@@ -48,52 +54,135 @@ void write_spaces(int64_t count, const RunOptions& options, TextWriter& output,
   put_spaces(output, count);
 }
 
-// Once the key is known: the block rule, the blank line before, the number
-// and the indentation.
-[[gnu::always_inline]] inline void write_line_start(const RunOptions& options,
-                                                    FormatterState& state, TextWriter& output,
-                                                    TextWriter& screen) {
-  BlockSpacing spacing = apply_block_rule(state.key, state);
+// The sequence up to the line's own characters, from the line's start
+// (`text`, of which `blanks` are its leading blanks; for a long line, its
+// head): the count, the key, and then the block rule, the blank line before,
+// the number and the indentation, or for a line that is dropped or written
+// as read whatever of these applies. The key is left in `key`.
+[[gnu::always_inline]] inline LineWay start_line(const char* text, size_t length, size_t blanks,
+                                                 LineKey& key, const RunOptions& options,
+                                                 FormatterState& state, TextWriter& output,
+                                                 TextWriter& screen) {
+  begin_line(state);
+  make_line_key(text + blanks, length - blanks, key);
+  if (drop_if_blank(blanks == length, options, state)) return LINE_DROPPED;
+  before_line(key, state);
+  BlockSpacing spacing = apply_block_rule(key, state);
   if (spacing.before) blank_before(options, state, output, screen);
   if (spacing.after) mark_closer(state);
   show_number(options, state, screen);
   if (state.line_indent > 0) write_spaces(state.line_indent, options, output, screen);
+  return LINE_FORMATTED;
 }
 
-// The words of the key as they stood in the line, for a line whose head
-// came in more than one piece.
-void write_kept_head(const RunOptions& options, FormatterState& state, TextWriter& output,
-                     TextWriter& screen) {
-  const LineHead& head = state.head;
-  write_text(head.first_word, head.first_word_length, false, options, state, output, screen);
-  if (head.spaces_after_do > 0) {
-    write_spaces(static_cast<int64_t>(head.spaces_after_do), options, output, screen);
-  }
-  write_text(head.second_word, head.second_word_length, false, options, state, output, screen);
-}
-
-size_t count_leading_blanks(const SourceLine& line) {
-  return find_neither(line.text, line.length, ' ', '\t');
-}
-
-// The usual case, a line that comes whole in one piece: the same steps as
-// below, with the key's words found where they stand.
-void format_whole_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
-                       TextWriter& output, TextWriter& screen) {
-  begin_line(state);
-  state.after_equals = 0;
-  size_t blanks = count_leading_blanks(line);
-  if (drop_if_blank(line, blanks, options, state)) return;
-  make_key_in_place(line.text + blanks, line.length - blanks, state.key);
-  write_line_start(options, state, output, screen);
-  write_text(line.text + blanks, line.length - blanks, line.has_line_feed, options, state, output,
-             screen);
-  after_line(state.key, state);
+// After the line's characters: a TEXT line opens its block, and a closer
+// gets its blank line.
+void end_line(const LineKey& key, const RunOptions& options, FormatterState& state,
+              TextWriter& output, TextWriter& screen) {
+  after_line(key, state);
   blank_after_line(options, state, output, screen);
 }
 
+// The usual line, whole in one piece and used where it stands.
+void format_whole_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
+                       TextWriter& output, TextWriter& screen) {
+  LineKey key;
+  size_t blanks = find_neither(line.text, line.length, ' ', '\t');
+  LineWay way = start_line(line.text, line.length, blanks, key, options, state, output, screen);
+  if (way == LINE_DROPPED) return;
+  if (way == LINE_AS_READ) {
+    write_as_read(line.text, line.length, line.has_line_feed, options, output, screen);
+    return;
+  }
+  write_text(line.text + blanks, line.length - blanks, line.has_line_feed, key, options, state,
+             output, screen);
+  end_line(key, options, state, output, screen);
+}
+
+bool head_is_do_and_space(const LongLine& long_line) {
+  return long_line.head_length == 3 && is_do_word(long_line.head, 2) && long_line.head[2] == ' ';
+}
+
+// Takes the start of a long line into its head, from the start of the
+// piece: outside a TEXT block without the leading blanks, which are never
+// written, and with the spaces after DO counted instead of kept, so that
+// LONG_LINE_HEAD_SIZE bytes always decide the key. Returns how many bytes
+// of the piece it took.
+size_t take_into_head(LongLine& long_line, const char* text, size_t length) {
+  size_t taken = 0;
+  if (!long_line.as_read_head && long_line.head_length == 0) {
+    taken = find_neither(text, length, ' ', '\t');
+  }
+  while (taken < length && long_line.head_length < LONG_LINE_HEAD_SIZE) {
+    if (!long_line.as_read_head && head_is_do_and_space(long_line)) {
+      size_t spaces = find_neither(text + taken, length - taken, ' ', ' ');
+      long_line.spaces_after_do += spaces;
+      taken += spaces;
+      if (taken == length) break;
+    }
+    // Up to the third byte first, to see whether the head starts with "DO ".
+    size_t room = long_line.head_length < 3 ? 3 - long_line.head_length
+                                            : LONG_LINE_HEAD_SIZE - long_line.head_length;
+    size_t count = length - taken < room ? length - taken : room;
+    std::memcpy(long_line.head + long_line.head_length, text + taken, count);
+    long_line.head_length += count;
+    taken += count;
+  }
+  return taken;
+}
+
+// The head of a long line is complete: the sequence starts on it, and the
+// head goes out as the line's first characters.
+void start_long_line(LongLine& long_line, const RunOptions& options, FormatterState& state,
+                     TextWriter& output, TextWriter& screen) {
+  const char* head = long_line.head;
+  size_t length = long_line.head_length;
+  size_t blanks = find_neither(head, length, ' ', '\t');
+  long_line.way = start_line(head, length, blanks, long_line.key, options, state, output, screen);
+  if (long_line.way == LINE_AS_READ) {
+    write_as_read(head, length, false, options, output, screen);
+  } else if (long_line.way == LINE_FORMATTED) {
+    size_t before_spaces = long_line.spaces_after_do > 0 ? 3 : length;
+    write_text(head, before_spaces, false, long_line.key, options, state, output, screen);
+    if (long_line.spaces_after_do > 0) {
+      write_spaces(static_cast<int64_t>(long_line.spaces_after_do), options, output, screen);
+      write_text(head + 3, length - 3, false, long_line.key, options, state, output, screen);
+    }
+  }
+}
+
+// A piece of a line longer than the reader's buffer.
+void format_piece(const SourceLine& line, const RunOptions& options, FormatterState& state,
+                  LongLine& long_line, TextWriter& output, TextWriter& screen) {
+  size_t taken = 0;
+  if (!long_line.active) {
+    long_line.active = true;
+    long_line.way = LINE_UNDECIDED;
+    long_line.as_read_head = false;
+    long_line.head_length = 0;
+    long_line.spaces_after_do = 0;
+  }
+  if (long_line.way == LINE_UNDECIDED) {
+    taken = take_into_head(long_line, line.text, line.length);
+    if (long_line.head_length < LONG_LINE_HEAD_SIZE && line.continues) return;
+    start_long_line(long_line, options, state, output, screen);
+  }
+  const char* rest = line.text + taken;
+  size_t rest_length = line.length - taken;
+  if (long_line.way == LINE_AS_READ) {
+    write_as_read(rest, rest_length, line.has_line_feed, options, output, screen);
+  } else if (long_line.way == LINE_FORMATTED) {
+    write_text(rest, rest_length, line.has_line_feed, long_line.key, options, state, output,
+               screen);
+  }
+  if (line.continues) return;
+  if (long_line.way == LINE_FORMATTED) end_line(long_line.key, options, state, output, screen);
+  long_line.active = false;
+}
+
 // The harbour dialect: the same steps, with the line placed by its own
-// rules and the case of its code changed as its scan goes.
+// rules and the case of its code changed as its scan goes. A line longer
+// than the reader's buffer is placed by its first piece.
 HarbourSettings harbour_settings(const RunOptions& options) {
   return {options.indent_step > 0 ? options.indent_step : INDENT_STEP, options.flat_routines != 0};
 }
@@ -116,13 +205,12 @@ void write_harbour_text(const char* text, size_t length, bool ends_line, const R
 }
 
 void format_harbour_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
-                         TextWriter& output, TextWriter& screen) {
+                         LongLine& long_line, TextWriter& output, TextWriter& screen) {
   size_t start = 0;
-  if (state.line_stage == LINE_START) {
+  if (!long_line.active) {
     begin_line(state);
-    if (!line.continues && drop_if_blank(line, count_leading_blanks(line), options, state)) {
-      return;
-    }
+    bool blank = find_neither(line.text, line.length, ' ', '\t') == line.length;
+    if (!line.continues && drop_if_blank(blank, options, state)) return;
     HarbourLine decision =
         start_harbour_line(state.harbour, line.text, line.length, harbour_settings(options));
     if (decision.spacing_before) blank_before(options, state, output, screen);
@@ -130,70 +218,28 @@ void format_harbour_line(const SourceLine& line, const RunOptions& options, Form
     show_number(options, state, screen);
     if (decision.indent > 0) write_spaces(decision.indent, options, output, screen);
     start = decision.text_start;
-    state.line_stage = LINE_BODY;
   }
+  long_line.active = line.continues;
   write_harbour_text(line.text + start, line.length - start, line.has_line_feed, options, state,
                      output, screen);
   if (line.continues) return;
   end_harbour_line(state.harbour);
   blank_after_line(options, state, output, screen);
-  state.line_stage = LINE_START;
 }
 
 }  // namespace
 
 void format_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
-                 TextWriter& output, TextWriter& screen) {
+                 LongLine& long_line, TextWriter& output, TextWriter& screen) {
   if (options.dialect == DIALECT_HARBOUR) {
-    format_harbour_line(line, options, state, output, screen);
+    format_harbour_line(line, options, state, long_line, output, screen);
     return;
   }
-  if (state.line_stage == LINE_START && !line.continues) {
+  if (!long_line.active && !line.continues) {
     format_whole_line(line, options, state, output, screen);
     return;
   }
-  constexpr size_t NO_HEAD_START = SOURCE_LINE_SIZE;
-  size_t position = 0;
-  size_t head_start = NO_HEAD_START;  // where the head began, if in this piece
-  if (state.line_stage == LINE_START) {
-    begin_line(state);
-    state.after_equals = 0;
-    state.line_stage = LINE_LEADING_BLANKS;
-  }
-  if (state.line_stage == LINE_LEADING_BLANKS) {
-    size_t blanks = count_leading_blanks(line);
-    if (blanks == line.length && line.continues) return;  // the blanks go on
-    if (drop_if_blank(line, blanks, options, state)) {
-      state.line_stage = LINE_START;
-      return;
-    }
-    position = blanks;
-    head_start = blanks;
-    start_head(state.head);
-    state.line_stage = LINE_HEAD;
-  }
-  if (state.line_stage == LINE_HEAD) {
-    position += feed_head(state.head, line.text + position, line.length - position);
-    if (state.head.stage != HEAD_COMPLETE) {
-      if (line.continues) return;  // the words of the key go on
-      finish_head(state.head);
-    }
-    make_key_from_head(state.head, state.key);
-    write_line_start(options, state, output, screen);
-    // Usually the whole head is in this piece and goes out with the rest.
-    if (head_start != NO_HEAD_START) {
-      position = head_start;
-    } else {
-      write_kept_head(options, state, output, screen);
-    }
-    state.line_stage = LINE_BODY;
-  }
-  write_text(line.text + position, line.length - position, line.has_line_feed, options, state,
-             output, screen);
-  if (line.continues) return;
-  after_line(state.key, state);
-  blank_after_line(options, state, output, screen);
-  state.line_stage = LINE_START;
+  format_piece(line, options, state, long_line, output, screen);
 }
 
 }  // namespace marqueth

@@ -1,22 +1,48 @@
 // format_line: the per-line sequence. For each SourceLine, in file order, it
-// counts the line, drops it if it is blank and "-b" is on, removes its
-// leading spaces and tabs, builds its LineKey, applies the block rule, puts
-// the blank line before it, its number and its indentation out, writes its
-// characters (case-converted and echoed as the switches say) up to and
-// including its line feed, and puts the blank line after a closer out.
-// A line in several pieces (`continues`) is handled as one line: nothing of
-// it is written until its key is known, it is indented once, and no byte of
-// it is lost.
+// counts the line, builds its LineKey from the line without its leading
+// spaces and tabs, drops it if it is blank and "-b" is on, applies the block
+// rule, puts the blank line before it, its number and its indentation out,
+// writes its characters (case-converted and echoed as the switches say) up
+// to and including its line feed, and puts the blank line after a closer
+// out. A line inside a TEXT block is written as it was read: counted,
+// numbered and echoed, but not trimmed, converted, dropped or classified.
+//
+// A line longer than the reader's buffer comes in pieces (`continues`): its
+// start is held in a LongLine until its key is known, and the same sequence
+// then runs on it, so it is indented once and no byte of it is lost. The
+// LongLine is the line loop's, beside its FormatterState; it starts
+// zero-initialised.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "format/formatter_state.h"
+#include "format/line_key.h"
 #include "format/run_options.h"
+#include "scan/load_slack.h"
 #include "textio/line_reader.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {
 
+// How a line is written, once its key is known.
+enum LineWay : int { LINE_UNDECIDED, LINE_DROPPED, LINE_AS_READ, LINE_FORMATTED };
+
+// Enough of a line's start for its key, however long its first word.
+constexpr size_t LONG_LINE_HEAD_SIZE = 2 * LINE_KEY_SIZE;
+
+struct LongLine {
+  bool active;        // pieces of a line are arriving
+  int way;            // a LineWay
+  bool as_read_head;  // the head keeps the leading blanks (in a TEXT block)
+  size_t head_length;
+  uint64_t spaces_after_do;  // after the head's "DO ", left out of it
+  LineKey key;
+  char head[LONG_LINE_HEAD_SIZE + LOAD_SLACK];
+};
+
 void format_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
-                 TextWriter& output, TextWriter& screen);
+                 LongLine& long_line, TextWriter& output, TextWriter& screen);
 
 }  // namespace marqueth

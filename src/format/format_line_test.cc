@@ -35,20 +35,25 @@ struct Formatted {
 };
 
 // Reads the input through a LineReader and hands every line to format_line,
-// as the line loop of a run does, with both writers on memory files.
-Formatted format_text(const std::string& input, const RunOptions& options) {
+// as the line loop of a run does, with both writers on memory files. A
+// small `capacity` of the reader's buffer makes most lines come in pieces.
+Formatted format_text(const std::string& input, const RunOptions& options,
+                      size_t capacity = LINE_READER_BUFFER_SIZE) {
   MemoryFile source(input);
   MemoryFile output_file;
   MemoryFile screen_file;
   auto reader = std::make_unique<LineReader>();
   auto output = std::make_unique<TextWriter>();
   auto screen = std::make_unique<TextWriter>();
-  open_reader(*reader, source.fd());
+  open_reader(*reader, source.fd(), capacity);
   open_writer(*output, output_file.fd());
   open_writer(*screen, screen_file.fd());
+  auto long_line = std::make_unique<LongLine>();
   FormatterState state{};
   SourceLine line;
-  while (read_line(*reader, line)) format_line(line, options, state, *output, *screen);
+  while (read_line(*reader, line)) {
+    format_line(line, options, state, *long_line, *output, *screen);
+  }
   EXPECT_EQ(reader->error, 0);
   EXPECT_TRUE(flush_writer(*output));
   EXPECT_TRUE(flush_writer(*screen));
@@ -104,6 +109,14 @@ TEST_P(FormatLineTable, WritesTheFileAndTheScreen) {
   EXPECT_EQ(formatted.output, expected_output);
   EXPECT_EQ(formatted.screen, row.expected_screen);
   EXPECT_EQ(formatted.output_line_count, lines_in(formatted.output));
+  // Lines longer than the reader's buffer come in pieces and are formatted
+  // the same way.
+  for (size_t capacity : {1, 2, 5, 64}) {
+    Formatted in_pieces = format_text(row.input, switches(row.typed_switches), capacity);
+    EXPECT_EQ(in_pieces.output, expected_output) << "buffer of " << capacity;
+    EXPECT_EQ(in_pieces.screen, row.expected_screen) << "buffer of " << capacity;
+    EXPECT_EQ(in_pieces.output_line_count, formatted.output_line_count);
+  }
   if (!row.stable) return;
   EXPECT_EQ(format_text(expected_output, RunOptions{}).output, expected_output)
       << "formatting the result again changes it";
@@ -215,15 +228,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"LineOfAThousandCharactersIndentedOnce", "IF a\n\t" + LONG_TEXT + "\r\nENDIF\n",
                    "-s", "IF a\n   " + LONG_TEXT + "\nENDIF\n",
                    dos_text("IF a\n   " + LONG_TEXT + "\nENDIF\n"), true},
-        FormatCase{"LineFeedAfterAFullPiece",
-                   "IF a\n" + std::string(SOURCE_LINE_MAX, 'b') + "\nENDIF\n", "",
-                   "IF a\n   " + std::string(SOURCE_LINE_MAX, 'b') + "\nENDIF\n", "", true},
+        FormatCase{"LineFeedAfterAFullPiece", "IF a\n" + std::string(253, 'b') + "\nENDIF\n", "",
+                   "IF a\n   " + std::string(253, 'b') + "\nENDIF\n", "", true},
         FormatCase{"FirstWordLongerThanTheKey", "IF a\n" + std::string(500, 'w') + " z\nENDIF\n",
                    "-l", "IF a\n   " + std::string(500, 'w') + " z\nENDIF\n", "   1    2    3 ",
                    true},
         FormatCase{"BlankLineLongerThanAPieceKeepsItsIndentation",
-                   "IF a\n" + std::string(SOURCE_LINE_MAX, ' ') + "\n" + std::string(400, '\t') +
-                       "\nENDIF\n",
+                   "IF a\n" + std::string(253, ' ') + "\n" + std::string(400, '\t') + "\nENDIF\n",
                    "", "IF a\n   \n   \nENDIF\n", "", true},
         FormatCase{"LongBlankLinesAreDropped",
                    std::string(300, ' ') + "\n" + std::string(300, ' ') + "x\n", "-b", "x\n", "",

@@ -34,8 +34,11 @@ std::string format_harbour(const std::string& input, const RunOptions& options) 
   open_writer(*output, output_file.fd());
   open_writer(*screen, screen_file.fd());
   auto state = std::make_unique<FormatterState>();
+  auto long_line = std::make_unique<LongLine>();
   SourceLine line;
-  while (read_line(*reader, line)) format_line(line, options, *state, *output, *screen);
+  while (read_line(*reader, line)) {
+    format_line(line, options, *state, *long_line, *output, *screen);
+  }
   EXPECT_TRUE(flush_writer(*output));
   std::string text;
   for (char c : output_file.contents()) {

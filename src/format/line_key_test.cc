@@ -4,15 +4,24 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "format/line_head.h"
+#include "scan/load_slack.h"
 
 namespace marqueth {
 namespace {
 
-std::string key_of(const char* trimmed) {
-  return make_line_key(trimmed, std::strlen(trimmed)).text;
+// The key of a trimmed line, which lies in a buffer with slack as a line in
+// the reader's buffer does.
+LineKey key_of_text(const std::string& trimmed) {
+  std::vector<char> buffer(trimmed.size() + LOAD_SLACK);
+  std::memcpy(buffer.data(), trimmed.data(), trimmed.size());
+  LineKey key;
+  make_line_key(buffer.data(), trimmed.size(), key);
+  return key;
 }
+
+std::string key_of(const char* trimmed) { return key_of_text(trimmed).text; }
 
 TEST(LineKey, DoTakesItsSecondWordAfterSpacesOnly) {
   EXPECT_EQ(key_of("do   while x\n"), "DO WHILE ");
@@ -53,7 +62,7 @@ TEST(LineKey, FirstWordUpperCasedAndFollowedByOneSpace) {
       {"* if\n", "* ", KEY_OTHER},
   };
   for (const KeyCase& c : cases) {
-    LineKey key = make_line_key(c.trimmed, std::strlen(c.trimmed));
+    LineKey key = key_of_text(c.trimmed);
     EXPECT_EQ(key.text, std::string(c.key)) << c.trimmed;
     EXPECT_EQ(key.length, std::strlen(c.key)) << c.trimmed;
     EXPECT_EQ(key.kind, c.kind) << c.trimmed;
@@ -82,7 +91,7 @@ TEST(LineKey, KeywordsInAnyCaseAndTheirNearMisses) {
       {"do case\x7f\n", "DO CASE\x7f ", KEY_OTHER},
   };
   for (const KeyCase& c : cases) {
-    LineKey key = make_line_key(c.trimmed, std::strlen(c.trimmed));
+    LineKey key = key_of_text(c.trimmed);
     EXPECT_EQ(key.text, std::string(c.key)) << c.trimmed;
     EXPECT_EQ(key.kind, c.kind) << c.trimmed;
   }
@@ -101,7 +110,7 @@ TEST(LineKey, DoLinesTakeTheSecondWord) {
       {"DONE x\n", "DONE ", KEY_OTHER},
   };
   for (const KeyCase& c : cases) {
-    LineKey key = make_line_key(c.trimmed, std::strlen(c.trimmed));
+    LineKey key = key_of_text(c.trimmed);
     EXPECT_EQ(key.text, std::string(c.key)) << c.trimmed;
     EXPECT_EQ(key.kind, c.kind) << c.trimmed;
   }
@@ -110,7 +119,7 @@ TEST(LineKey, DoLinesTakeTheSecondWord) {
 // A key that has been cut keeps its bytes within the buffer and is longer
 // than every keyword, so it matches none.
 void expect_cut_key(const std::string& trimmed, const std::string& key_start) {
-  LineKey key = make_line_key(trimmed.data(), trimmed.size());
+  LineKey key = key_of_text(trimmed);
   ASSERT_LT(key.length, LINE_KEY_SIZE);
   EXPECT_EQ(key.text[key.length], 0);
   EXPECT_EQ(key.text[key.length - 1], ' ');
@@ -128,72 +137,8 @@ TEST(LineKey, VeryLongWordsAreCutToFitAndMatchNothing) {
 
 TEST(LineKey, FirstWordThatJustFitsIsKeptWhole) {
   std::string word(LINE_KEY_SIZE - 2, 'k');
-  LineKey key = make_line_key((word + " x\n").data(), word.size() + 3);
+  LineKey key = key_of_text(word + " x\n");
   EXPECT_EQ(key.text, std::string(LINE_KEY_SIZE - 2, 'K') + " ");
-}
-
-// Feeding the head in pieces, as format_line does with the pieces of a long
-// line, gives the key of the whole line at every split. Each piece lives in
-// its own buffer, and the first is scribbled over before the second is fed,
-// as the next read overwrites a line's storage: what the head still needs of
-// an earlier piece it must have kept.
-TEST(LineHead, KeyFromPiecesEqualsKeyOfTheWholeLine) {
-  const std::string lines[] = {
-      "IF x\n",
-      "do    while .t.\n",
-      "DO\n",
-      "DO",
-      "DO   \n",
-      "DO CASE",
-      "ELSE * x\n",
-      "\n",
-      "endtext\n",
-      "DO MENU WITH 3\n",
-      "IF\tx\n",
-      std::string(300, 'w') + " x\n",
-      "DO " + std::string(300, 'm') + "\n",
-      "DO" + std::string(40, ' ') + "WHILE x\n",
-  };
-  for (const std::string& line : lines) {
-    LineKey whole = make_line_key(line.data(), line.size());
-    for (size_t split = 0; split <= line.size(); ++split) {
-      // Pieces live in buffers with slack behind them, as a reader's do.
-      std::string first_piece = line.substr(0, split);
-      std::string second_piece = line.substr(split);
-      first_piece.reserve(first_piece.size() + LOAD_SLACK);
-      second_piece.reserve(second_piece.size() + LOAD_SLACK);
-      LineHead head;
-      start_head(head);
-      size_t taken = feed_head(head, first_piece.data(), first_piece.size());
-      if (head.stage != HEAD_COMPLETE) {
-        ASSERT_EQ(taken, split) << "an incomplete head takes its whole piece";
-        first_piece.assign(first_piece.size(), '#');
-        feed_head(head, second_piece.data(), second_piece.size());
-      }
-      finish_head(head);
-      LineKey key;
-      make_key_from_head(head, key);
-      EXPECT_EQ(std::string(key.text), std::string(whole.text)) << line << " split at " << split;
-      EXPECT_EQ(key.kind, whole.kind);
-    }
-  }
-}
-
-TEST(LineHead, ByteByByteGivesTheKeyOfTheWholeLine) {
-  const std::string line = "Do   Case  && menu\n";
-  LineHead head;
-  start_head(head);
-  // One buffer for every piece, as a reader reuses its storage.
-  char piece[1 + LOAD_SLACK] = {};
-  for (size_t i = 0; i < line.size() && head.stage != HEAD_COMPLETE; ++i) {
-    piece[0] = line[i];
-    feed_head(head, piece, 1);
-  }
-  finish_head(head);
-  LineKey key;
-  make_key_from_head(head, key);
-  EXPECT_EQ(std::string(key.text), "DO CASE ");
-  EXPECT_EQ(key.kind, KEY_DO_CASE);
 }
 
 }  // namespace

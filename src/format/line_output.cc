@@ -7,10 +7,8 @@ void begin_line(FormatterState& state) {
   state.blank_after = 0;
 }
 
-bool drop_if_blank(const SourceLine& line, size_t leading_blank_count, const RunOptions& options,
-                   FormatterState& state) {
-  if (options.drop_blank_lines == 0) return false;
-  if (leading_blank_count != line.length) return false;
+bool drop_if_blank(bool is_blank, const RunOptions& options, FormatterState& state) {
+  if (options.drop_blank_lines == 0 || !is_blank) return false;
   --state.output_line_count;
   return true;
 }

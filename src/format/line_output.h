@@ -11,7 +11,6 @@
 
 #include "format/formatter_state.h"
 #include "format/run_options.h"
-#include "textio/line_reader.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {
@@ -19,11 +18,9 @@ namespace marqueth {
 // At the start of every line: count it, and it closes nothing yet.
 void begin_line(FormatterState& state);
 
-// Under drop_blank_lines, drops a line that holds only spaces and tabs:
-// `leading_blank_count` of the piece's characters are blanks and nothing
-// follows them but the line end. True when the line is dropped.
-bool drop_if_blank(const SourceLine& line, size_t leading_blank_count, const RunOptions& options,
-                   FormatterState& state);
+// Under drop_blank_lines, drops a line that holds only spaces and tabs
+// (`is_blank`). True when the line is dropped.
+bool drop_if_blank(bool is_blank, const RunOptions& options, FormatterState& state);
 
 // Under add_block_spacing, a blank line before the current one.
 void blank_before(const RunOptions& options, FormatterState& state, TextWriter& output,

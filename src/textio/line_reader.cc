@@ -5,121 +5,197 @@
 #include <cerrno>
 #include <cstring>
 
-#include "textio/byte_scan.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 
 namespace {
 
-constexpr unsigned char CARRIAGE_RETURN = 13;
-constexpr unsigned char CTRL_Z = 26;  // marks the end of DOS text
+constexpr char CARRIAGE_RETURN = 13;
+constexpr char CTRL_Z = 26;  // marks the end of DOS text
 
-// The first byte of run[0, limit) that stops a run of characters: the
-// line end, or a byte that is dropped or ends the input.
-size_t find_stop(const char* run, size_t limit) {
-  return find_any_of(run, limit, '\n', static_cast<char>(CARRIAGE_RETURN), 0,
-                     static_cast<char>(CTRL_Z));
+// The line being read: its characters are buffer[start, kept); the bytes
+// from `scan` on have not been looked at; between `kept` and `scan` lie
+// bytes that were dropped.
+struct LineInBuffer {
+  size_t start;
+  size_t kept;
+  size_t scan;
+};
+
+void note_lossy(LineReader& reader, LossyKind kind, uint64_t line) {
+  if (reader.lossy.kind == NOTHING_LOST) reader.lossy = {kind, line};
 }
 
-// Makes at least one unread byte available; false at the end of the input.
-bool refill(LineReader& reader) {
-  if (reader.at_end) return false;
+// Reads more bytes behind `filled`; false at the end of the file or on a
+// read error (its errno then kept).
+bool read_more(LineReader& reader) {
   for (;;) {
-    ssize_t got = read(reader.fd, reader.buffer, LINE_READER_BUFFER_SIZE);
+    ssize_t got = read(reader.fd, reader.buffer + reader.filled, reader.capacity - reader.filled);
     if (got > 0) {
-      reader.position = 0;
-      reader.filled = static_cast<size_t>(got);
+      reader.filled += static_cast<size_t>(got);
       return true;
     }
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) reader.error = errno;
-    reader.at_end = true;
     return false;
   }
 }
 
-// After a full piece: true when a further character of the same line
-// follows. Dropped bytes before it are consumed; a Ctrl-Z ends the input.
-bool more_follows(LineReader& reader) {
-  for (;;) {
-    if (reader.position == reader.filled && !refill(reader)) return false;
-    unsigned char c = static_cast<unsigned char>(reader.buffer[reader.position]);
-    if (c == CTRL_Z) {
-      reader.at_end = true;
-      return false;
-    }
-    if (c != CARRIAGE_RETURN && c != 0) return true;
-    ++reader.position;
+// Keeps the looked-at bytes up to `end` as characters of the line, closing
+// the gap that dropped bytes left (there is none on most lines).
+void keep_up_to(LineReader& reader, LineInBuffer& line, size_t end) {
+  if (line.kept != line.scan) {
+    std::memmove(reader.buffer + line.kept, reader.buffer + line.scan, end - line.scan);
   }
+  line.kept += end - line.scan;
+  line.scan = end;
 }
 
-// The usual line: it lies whole in the buffer, ends in LF or CR LF and
-// holds no other byte to drop, so it is used where it stands.
-bool take_line_in_place(LineReader& reader, SourceLine& line) {
-  char* run = reader.buffer + reader.position;
-  size_t available = reader.filled - reader.position;
-  size_t limit = available < SOURCE_LINE_MAX ? available : SOURCE_LINE_MAX;
-  size_t end = find_stop(run, limit);
-  if (end == limit) return false;
-  if (run[end] == '\n') {
-    reader.position += end + 1;
-  } else if (run[end] == CARRIAGE_RETURN && end + 1 < available && run[end + 1] == '\n') {
-    reader.position += end + 2;
-  } else {
-    return false;
-  }
-  line.text = run;
-  line.length = end;
-  line.has_line_feed = true;
-  line.continues = false;
+// Before a refill: the unfinished line moves to the front of the buffer.
+void move_to_front(LineReader& reader, LineInBuffer& line) {
+  size_t length = line.kept - line.start;
+  if (line.start > 0) std::memmove(reader.buffer, reader.buffer + line.start, length);
+  line = {0, length, length};
+  reader.filled = length;
+}
+
+bool hand_over(LineReader& reader, const LineInBuffer& kept, SourceLine& line, bool line_feed,
+               bool continues) {
+  line.text = reader.buffer + kept.start;
+  line.length = kept.kept - kept.start;
+  line.has_line_feed = line_feed;
+  line.continues = continues;
+  if (line_feed) ++reader.line_number;
   return true;
 }
 
-// Any line: its characters are gathered into the line's storage, across
-// buffer refills, dropping what must be dropped.
-bool gather_line(LineReader& reader, SourceLine& line) {
-  size_t stored = 0;
-  bool ended_by_line_feed = false;
-  // The line feed counts as one of the SOURCE_LINE_MAX characters.
-  while (stored < SOURCE_LINE_MAX && !ended_by_line_feed && !reader.at_end) {
-    if (reader.position == reader.filled && !refill(reader)) break;
-    const char* run = reader.buffer + reader.position;
-    size_t available = reader.filled - reader.position;
-    size_t room = SOURCE_LINE_MAX - stored;
-    size_t limit = available < room ? available : room;
-    size_t count = find_stop(run, limit);
-    std::memcpy(line.storage + stored, run, count);
-    stored += count;
-    reader.position += count;
-    if (count == limit) continue;
-    unsigned char stop = static_cast<unsigned char>(run[count]);
-    ++reader.position;
-    if (stop == '\n') {
-      ended_by_line_feed = true;
-    } else if (stop == CTRL_Z) {
-      reader.at_end = true;
+// Behind the first Ctrl-Z only more end marks, zero bytes and line ends
+// may follow without loss; the rest of the file is read to see that.
+void check_after_ctrl_z(LineReader& reader) {
+  if (!reader.after_ctrl_z) return;
+  reader.after_ctrl_z = false;
+  uint64_t line = reader.line_number;
+  size_t from = reader.position;
+  while (reader.lossy.kind == NOTHING_LOST) {
+    for (size_t i = from; i < reader.filled; ++i) {
+      char c = reader.buffer[i];
+      if (c == '\n') {
+        ++line;
+      } else if (c != CTRL_Z && c != 0 && c != CARRIAGE_RETURN) {
+        note_lossy(reader, TEXT_AFTER_CTRL_Z, line);
+        return;
+      }
     }
+    reader.filled = 0;
+    from = 0;
+    if (!read_more(reader)) return;
   }
-  line.text = line.storage;
-  line.length = stored;
-  line.has_line_feed = ended_by_line_feed;
-  line.continues = stored == SOURCE_LINE_MAX && !ended_by_line_feed && more_follows(reader);
-  return stored > 0 || ended_by_line_feed;
+}
+
+// The text has ended: what was read of the line is its last line. A line
+// in pieces gets its last piece even when that is empty.
+bool end_text(LineReader& reader, const LineInBuffer& kept, SourceLine& line) {
+  reader.at_end = true;
+  if (reader.carriage_return_pending) {
+    note_lossy(reader, CARRIAGE_RETURN_WITHOUT_LINE_FEED, reader.line_number);
+    reader.carriage_return_pending = false;
+  }
+  if (kept.kept == kept.start && !reader.in_pieces) {
+    check_after_ctrl_z(reader);
+    return false;
+  }
+  reader.in_pieces = false;
+  return hand_over(reader, kept, line, false, false);
+}
+
+// A carriage return met when the bytes read so far ended in a run of them:
+// the run is harmless only where a line feed follows it.
+void settle_pending_carriage_return(LineReader& reader, char next) {
+  if (next == CARRIAGE_RETURN) return;
+  reader.carriage_return_pending = false;
+  if (next != '\n') note_lossy(reader, CARRIAGE_RETURN_WITHOUT_LINE_FEED, reader.line_number);
 }
 
 }  // namespace
 
-void open_reader(LineReader& reader, int fd) {
+void open_reader(LineReader& reader, int fd, size_t capacity) {
   reader.fd = fd;
   reader.error = 0;
   reader.at_end = false;
+  reader.lossy = {NOTHING_LOST, 0};
+  reader.capacity = capacity < LINE_READER_BUFFER_SIZE ? capacity : LINE_READER_BUFFER_SIZE;
   reader.position = 0;
   reader.filled = 0;
+  reader.line_number = 1;
+  reader.carriage_return_pending = false;
+  reader.after_ctrl_z = false;
+  reader.in_pieces = false;
 }
 
 bool read_line(LineReader& reader, SourceLine& line) {
-  if (!reader.at_end && take_line_in_place(reader, line)) return true;
-  return gather_line(reader, line);
+  if (reader.at_end) {
+    check_after_ctrl_z(reader);
+    return false;
+  }
+  char* buffer = reader.buffer;
+  LineInBuffer kept{reader.position, reader.position, reader.position};
+  for (;;) {
+    if (kept.scan == reader.filled) {
+      if (kept.kept - kept.start == reader.capacity) {
+        // A line longer than the buffer: this much of it is a piece.
+        reader.position = kept.scan;
+        reader.in_pieces = true;
+        return hand_over(reader, kept, line, false, true);
+      }
+      move_to_front(reader, kept);
+      if (!read_more(reader)) return end_text(reader, kept, line);
+    }
+    if (reader.carriage_return_pending) settle_pending_carriage_return(reader, buffer[kept.scan]);
+    // The line end, or a byte that is dropped or ends the text.
+    size_t stop = kept.scan + find_any_of(buffer + kept.scan, reader.filled - kept.scan, '\n',
+                                          CARRIAGE_RETURN, 0, CTRL_Z);
+    keep_up_to(reader, kept, stop);
+    if (stop == reader.filled) continue;
+    char byte = buffer[stop];
+    size_t after = stop + 1;
+    if (byte == CARRIAGE_RETURN) {
+      after = stop +
+              find_neither(buffer + stop, reader.filled - stop, CARRIAGE_RETURN, CARRIAGE_RETURN);
+      reader.carriage_return_pending = after == reader.filled;
+      if (after < reader.filled && buffer[after] != '\n') {
+        note_lossy(reader, CARRIAGE_RETURN_WITHOUT_LINE_FEED, reader.line_number);
+      }
+      // The usual CR LF ends the line at once.
+      if (after < reader.filled && buffer[after] == '\n') byte = buffer[after++];
+    }
+    if (byte == '\n') {
+      reader.position = after;
+      reader.in_pieces = false;
+      return hand_over(reader, kept, line, true, false);
+    }
+    if (byte == CTRL_Z) {
+      reader.position = after;
+      reader.after_ctrl_z = true;
+      return end_text(reader, kept, line);
+    }
+    if (byte == 0) note_lossy(reader, ZERO_BYTE, reader.line_number);
+    kept.scan = after;
+  }
+}
+
+const char* lossy_byte_text(LossyKind kind) {
+  switch (kind) {
+    case ZERO_BYTE:
+      return "zero byte";
+    case CARRIAGE_RETURN_WITHOUT_LINE_FEED:
+      return "carriage return without line feed";
+    case TEXT_AFTER_CTRL_Z:
+      return "text after Ctrl-Z";
+    case NOTHING_LOST:
+      break;
+  }
+  return "nothing lost";
 }
 
 }  // namespace marqueth

@@ -31,13 +31,15 @@ void PrintTo(const Piece& piece, std::ostream* out) {
 }
 
 // Every piece read_line delivers from the descriptor, until it says no.
-std::vector<Piece> read_pieces(int fd, int* error = nullptr) {
+std::vector<Piece> read_pieces(int fd, int* error = nullptr,
+                               size_t capacity = LINE_READER_BUFFER_SIZE,
+                               LossyByte* lossy = nullptr) {
   auto reader = std::make_unique<LineReader>();
-  open_reader(*reader, fd);
+  open_reader(*reader, fd, capacity);
   std::vector<Piece> pieces;
   SourceLine line;
   while (read_line(*reader, line)) {
-    EXPECT_LE(line.length, SOURCE_LINE_MAX);
+    EXPECT_LE(line.length, capacity);
     std::string text(line.text, line.length);
     if (line.has_line_feed) text += '\n';
     pieces.push_back({text, line.continues});
@@ -45,13 +47,15 @@ std::vector<Piece> read_pieces(int fd, int* error = nullptr) {
   EXPECT_TRUE(reader->at_end);
   EXPECT_FALSE(read_line(*reader, line)) << "the end of the input stays the end";
   if (error != nullptr) *error = reader->error;
+  if (lossy != nullptr) *lossy = reader->lossy;
   return pieces;
 }
 
-std::vector<Piece> read_pieces_of(const std::string& bytes) {
+std::vector<Piece> read_pieces_of(const std::string& bytes,
+                                  size_t capacity = LINE_READER_BUFFER_SIZE) {
   MemoryFile file(bytes);
   int error = 0;
-  std::vector<Piece> pieces = read_pieces(file.fd(), &error);
+  std::vector<Piece> pieces = read_pieces(file.fd(), &error, capacity);
   EXPECT_EQ(error, 0);
   return pieces;
 }
@@ -66,6 +70,7 @@ struct ReadCase {
   const char* name;
   std::string input;
   std::vector<Piece> expected;
+  size_t capacity = LINE_READER_BUFFER_SIZE;
 };
 
 void PrintTo(const ReadCase& row, std::ostream* out) { *out << row.name; }
@@ -73,10 +78,12 @@ void PrintTo(const ReadCase& row, std::ostream* out) { *out << row.name; }
 class ReadLineTable : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadLineTable, DeliversTheLinesOfDosText) {
-  EXPECT_EQ(read_pieces_of(GetParam().input), GetParam().expected);
+  EXPECT_EQ(read_pieces_of(GetParam().input, GetParam().capacity), GetParam().expected);
 }
 
-const std::string FULL(SOURCE_LINE_MAX, 'a');
+// Long lines are read with a buffer of 8 bytes.
+constexpr size_t SMALL = 8;
+const std::string FULL(SMALL, 'a');
 
 INSTANTIATE_TEST_SUITE_P(
     LineReader, ReadLineTable,
@@ -108,41 +115,51 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"HighBytesPassUnchanged",
                  "? '" + all_high_bytes() + "'\r\n",
                  {{"? '" + all_high_bytes() + "'\n", false}}},
+        ReadCase{"LineOfThreeHundredBytesComesWhole",
+                 std::string(300, 'a') + "\r\nB\n",
+                 {{std::string(300, 'a') + "\n", false}, {"B\n", false}}},
         ReadCase{"LineOfExactlyTheBufferFitsWithItsLineFeed",
-                 std::string(SOURCE_LINE_MAX - 1, 'a') + "\r\nB\n",
-                 {{std::string(SOURCE_LINE_MAX - 1, 'a') + "\n", false}, {"B\n", false}}},
-        ReadCase{"LineFeedAfterAFullPieceIsAPieceOfItsOwn",
-                 FULL + "\nB\n",
-                 {{FULL, true}, {"\n", false}, {"B\n", false}}},
-        ReadCase{"CrLfAfterAFullPieceStillContinuesTheLine",
-                 FULL + "\r\nB\n",
-                 {{FULL, true}, {"\n", false}, {"B\n", false}}},
+                 std::string(SMALL, 'a') + "\r\nB\n",
+                 {{FULL, true}, {"\n", false}, {"B\n", false}},
+                 SMALL},
+        ReadCase{"LinesThatFitTheBufferComeWhole",
+                 "abc\r\ndefgh\nij\r\n",
+                 {{"abc\n", false}, {"defgh\n", false}, {"ij\n", false}},
+                 SMALL},
         ReadCase{"DroppedBytesAfterAFullPieceAreSkipped",
                  FULL + "\r\0\rbc\n"s,
-                 {{FULL, true}, {"bc\n", false}}},
+                 {{FULL, true}, {"bc\n", false}},
+                 SMALL},
         ReadCase{"CtrlZAfterAFullPieceEndsTheLine",
                  FULL + "\x1A"
                         "bc\n",
-                 {{FULL, false}}},
-        ReadCase{"CarriageReturnAtTheEndAfterAFullPiece", FULL + "\r", {{FULL, false}}},
-        ReadCase{"FullPieceAtTheEndOfTheFile", FULL, {{FULL, false}}},
-        ReadCase{"CarriageReturnsDoNotCountTowardsAPiece",
-                 std::string(200, 'a') + "\r" + std::string(100, 'b') + "\n",
-                 {{std::string(200, 'a') + std::string(53, 'b'), true},
-                  {std::string(47, 'b') + "\n", false}}},
+                 {{FULL, true}, {"", false}},
+                 SMALL},
+        ReadCase{"CarriageReturnAtTheEndAfterAFullPiece",
+                 FULL + "\r",
+                 {{FULL, true}, {"", false}},
+                 SMALL},
+        ReadCase{"FullPieceAtTheEndOfTheFile", FULL, {{FULL, true}, {"", false}}, SMALL},
+        ReadCase{"DroppedBytesDoNotCountTowardsAPiece",
+                 "aaaaa\r\0bbbbbb\n"s,
+                 {{"aaaaabbb", true}, {"bbb\n", false}},
+                 SMALL},
         ReadCase{"LongLineArrivesInOrderedPieces",
-                 std::string(600, 'x') + "\r\nB",
-                 {{std::string(253, 'x'), true},
-                  {std::string(253, 'x'), true},
-                  {std::string(94, 'x') + "\n", false},
-                  {"B", false}}},
-        ReadCase{"LineOfTwoFullPiecesAndItsLineFeed",
-                 std::string(2 * SOURCE_LINE_MAX, 'x') + "\n",
-                 {{std::string(253, 'x'), true}, {std::string(253, 'x'), true}, {"\n", false}}}),
+                 std::string(20, 'x') + "\r\nB",
+                 {{FULL.substr(0, 0) + std::string(8, 'x'), true},
+                  {std::string(8, 'x'), true},
+                  {std::string(4, 'x') + "\n", false},
+                  {"B", false}},
+                 SMALL},
+        ReadCase{"CarriageReturnsAcrossARefillBeforeALineFeed",
+                 "abcdefg\r\r\r\r\nxy\n",
+                 {{"abcdefg\n", false}, {"xy\n", false}},
+                 SMALL}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-// Ctrl-Z and the bytes after it are never read from the descriptor.
-TEST(LineReader, NothingAfterCtrlZIsRead) {
+// The bytes after Ctrl-Z are no text, but they are read to see whether
+// anything would be lost.
+TEST(LineReader, BytesAfterCtrlZAreNoText) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   const std::string bytes =
@@ -159,21 +176,22 @@ TEST(LineReader, NothingAfterCtrlZIsRead) {
   EXPECT_FALSE(read_line(*reader, line));
   EXPECT_TRUE(reader->at_end);
   EXPECT_EQ(reader->error, 0);
+  EXPECT_EQ(reader->lossy.kind, TEXT_AFTER_CTRL_Z);
+  EXPECT_EQ(reader->lossy.line, 2u);
   close(fds[0]);
 }
 
-// A pipe in packet mode hands each write to one read, so the reader meets a
-// short read at every chunk boundary: inside CR LF, inside a long line and
-// right after a full piece.
+// A pipe fed a few bytes at a time gives short reads, so the reader meets
+// them at chunk boundaries: inside CR LF, inside a long line and right after
+// a full piece of a 256-byte buffer. (Not a pipe in packet mode: a read
+// shorter than its packet would lose the rest of it.)
 TEST(LineReader, ShortReadsGiveTheSameLinesAsOneRead) {
   std::string input = "IF X\r\n" + std::string(253, 'a') + "\r\n" + std::string(700, 'b') +
                       "\r\n\r\nDO\0 WHILE\r\n"s + std::string(253, 'c') + "\r\0\r"s + "d\r\n" +
                       "ENDIF\r\n\x1A"
                       "junk";
   int fds[2];
-  if (pipe2(fds, O_DIRECT) != 0) {
-    ASSERT_EQ(pipe(fds), 0);
-  }
+  ASSERT_EQ(pipe(fds), 0);
   std::thread feeder([&] {
     size_t done = 0;
     for (size_t chunk = 1; done < input.size(); chunk = chunk % 7 + 1) {
@@ -185,21 +203,19 @@ TEST(LineReader, ShortReadsGiveTheSameLinesAsOneRead) {
     close(fds[1]);
   });
   int error = -1;
-  std::vector<Piece> chunked = read_pieces(fds[0], &error);
+  std::vector<Piece> chunked = read_pieces(fds[0], &error, 256);
   feeder.join();
   close(fds[0]);
   EXPECT_EQ(error, 0);
-  EXPECT_EQ(chunked, read_pieces_of(input));
+  EXPECT_EQ(chunked, read_pieces_of(input, 256));
   std::vector<Piece> expected = {{"IF X\n", false},
-                                 {std::string(253, 'a'), true},
-                                 {"\n", false},
-                                 {std::string(253, 'b'), true},
-                                 {std::string(253, 'b'), true},
-                                 {std::string(194, 'b') + "\n", false},
+                                 {std::string(253, 'a') + "\n", false},
+                                 {std::string(256, 'b'), true},
+                                 {std::string(256, 'b'), true},
+                                 {std::string(188, 'b') + "\n", false},
                                  {"\n", false},
                                  {"DO WHILE\n", false},
-                                 {std::string(253, 'c'), true},
-                                 {"d\n", false},
+                                 {std::string(253, 'c') + "d\n", false},
                                  {"ENDIF\n", false}};
   EXPECT_EQ(chunked, expected);
 }

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "textio/byte_scan.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 

@@ -1,32 +1,27 @@
-// Scans over runs of bytes, sixteen at a time where the machine allows. Each
-// scan looks for bytes in text[0, limit) and returns the index of the first
-// byte it looks for, or `limit` if there is none.
-//
-// The buffers that hold line text (the reader's buffer, a line's and a
-// head's storage, a key, the writer's buffer) carry LOAD_SLACK spare bytes
-// behind their last byte, so that text in them can be read and copied in
-// whole blocks of 16 bytes whatever its length. A scan may read up to
-// LOAD_SLACK - 1 bytes past `limit`; what it finds there is ignored.
+// The byte scans of byte_scan.h, sixteen bytes at a time with SSE2: each
+// block of 16 is compared with the bytes looked for in a few vector
+// instructions, and the first match is the lowest set bit of the mask that
+// _mm_movemask_epi8 makes of the comparison. The loads and stores cover
+// whole blocks, so they may reach up to LOAD_SLACK - 1 bytes past the end.
 #pragma once
+
+#ifdef __SSE2__
+
+#include <emmintrin.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "scan/load_slack.h"
 
 namespace marqueth {
+namespace sse2 {
 
-constexpr size_t LOAD_SLACK = 64;
-
-#ifdef __SSE2__
 // The first index below `limit` whose byte `matches` (a mask of 16 bytes)
 // finds, or `limit`; BLOCKS blocks of 16 a step.
 template <int BLOCKS, typename Matcher>
 inline size_t scan_blocks(const char* text, size_t limit, Matcher matches) {
-  static_assert(BLOCKS * 16 <= 64 && BLOCKS * 16 <= LOAD_SLACK, "a step reads within the slack");
+  static_assert(BLOCKS * 16 <= LOAD_SLACK, "a step reads within the slack");
   for (size_t offset = 0; offset < limit; offset += 16 * BLOCKS) {
     uint64_t mask = 0;
     for (int block = 0; block < BLOCKS; ++block) {
@@ -45,59 +40,28 @@ inline size_t scan_blocks(const char* text, size_t limit, Matcher matches) {
 inline __m128i byte_is(__m128i bytes, char value) {
   return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(value));
 }
-#endif
 
-// The first of the four bytes `a`, `b`, `c`, `d`. Made for finding line
-// ends: 64 bytes a step, so that most lines take one well-predicted step.
+// 64 bytes a step, so that most lines take one well-predicted step.
 inline size_t find_any_of(const char* text, size_t limit, char a, char b, char c, char d) {
-#ifdef __SSE2__
   return scan_blocks<4>(text, limit, [=](__m128i bytes) {
     return _mm_or_si128(_mm_or_si128(byte_is(bytes, a), byte_is(bytes, b)),
                         _mm_or_si128(byte_is(bytes, c), byte_is(bytes, d)));
   });
-#else
-  size_t found = 0;
-  while (found < limit && text[found] != a && text[found] != b && text[found] != c &&
-         text[found] != d) {
-    ++found;
-  }
-  return found;
-#endif
 }
 
-// The first of the two bytes `a` and `b`.
 inline size_t find_either(const char* text, size_t limit, char a, char b) {
-#ifdef __SSE2__
   return scan_blocks<1>(text, limit, [=](__m128i bytes) {
     return _mm_or_si128(byte_is(bytes, a), byte_is(bytes, b));
   });
-#else
-  return find_any_of(text, limit, a, b, a, b);
-#endif
 }
 
-// The first byte that is neither `a` nor `b`.
 inline size_t find_neither(const char* text, size_t limit, char a, char b) {
-#ifdef __SSE2__
   return scan_blocks<1>(text, limit, [=](__m128i bytes) {
     __m128i either = _mm_or_si128(byte_is(bytes, a), byte_is(bytes, b));
     return _mm_xor_si128(either, _mm_set1_epi8(-1));
   });
-#else
-  size_t found = 0;
-  while (found < limit && (text[found] == a || text[found] == b)) ++found;
-  return found;
-#endif
 }
 
-// Copies `length` bytes in blocks of 64, so that most lines take one
-// well-predicted step: up to LOAD_SLACK - 1 bytes past the end are read
-// from `from` and written to `to`.
-inline void copy_blocks(char* to, const char* from, size_t length) {
-  for (size_t done = 0; done < length; done += 64) std::memcpy(to + done, from + done, 64);
-}
-
-#ifdef __SSE2__
 // The case bit (0x20) of each byte that is one of the 26 letters from
 // `first_letter` on, 0 for the others. Signed compares: bytes above 127 are
 // negative and never letters.
@@ -107,14 +71,9 @@ inline __m128i case_bits_of_letters(__m128i bytes, char first_letter) {
                     _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(first_letter + 26))));
   return _mm_and_si128(letters, _mm_set1_epi8(0x20));
 }
-#endif
 
-// Flips the letter case of the bytes of text[0, count) that are one of the
-// 26 letters from `first_letter` on ('a' makes them upper case, 'A' lower
-// case). Works in blocks of 16: up to LOAD_SLACK - 1 bytes past `count` are
-// read and written back unchanged.
+// Bytes past `count` are written back as they were read.
 inline void flip_case(char* text, size_t count, char first_letter) {
-#ifdef __SSE2__
   const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   for (size_t done = 0; done < count; done += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + done));
@@ -125,29 +84,17 @@ inline void flip_case(char* text, size_t count, char first_letter) {
         _mm_xor_si128(bytes, _mm_and_si128(case_bits_of_letters(bytes, first_letter), in_count));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(text + done), bytes);
   }
-#else
-  for (size_t i = 0; i < count; ++i) {
-    if (text[i] >= first_letter && text[i] < first_letter + 26) {
-      text[i] = static_cast<char>(text[i] ^ 0x20);
-    }
-  }
-#endif
 }
 
-// Copies `length` bytes in blocks of 16, flipping the case of the letters
-// from `first_letter` on as flip_case does; bytes past `length` in `to` are
-// left as garbage, for the caller to overwrite or ignore.
 inline void copy_flipping_case(char* to, const char* from, size_t length, char first_letter) {
-#ifdef __SSE2__
   for (size_t done = 0; done < length; done += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
     bytes = _mm_xor_si128(bytes, case_bits_of_letters(bytes, first_letter));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done), bytes);
   }
-#else
-  std::memcpy(to, from, length);
-  flip_case(to, length, first_letter);
-#endif
 }
 
+}  // namespace sse2
 }  // namespace marqueth
+
+#endif  // __SSE2__

@@ -1,0 +1,74 @@
+#include "format/keyword_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "format/dbase_keywords.h"
+
+namespace marqueth {
+namespace {
+
+// A list that breaks a rule gives a table marked invalid, which the
+// dialect's static_assert turns into a compile error.
+constexpr Keyword LOWER_CASE[] = {{"if ", KEY_IF}};
+constexpr Keyword NO_SPACE[] = {{"IF", KEY_IF}};
+constexpr Keyword TWICE[] = {{"IF ", KEY_IF}, {"IF ", KEY_ENDIF}};
+constexpr Keyword TOO_LONG[] = {{"ABCDEFGHIJKLMNOPQ ", KEY_IF}};
+constexpr Keyword GOOD[] = {{"IF ", KEY_IF}, {"ABCDEFGHIJKLMNO ", KEY_ELSE}};
+static_assert(!make_keyword_table(LOWER_CASE).valid);
+static_assert(!make_keyword_table(NO_SPACE).valid);
+static_assert(!make_keyword_table(TWICE).valid);
+static_assert(!make_keyword_table(TOO_LONG).valid);
+static_assert(make_keyword_table(GOOD).valid);
+
+KeyKind kind_of(const KeywordTable& table, const std::string& key) {
+  char text[KEYWORD_MAX_LENGTH + 32] = {};  // 16 readable bytes behind any key
+  std::memcpy(text, key.data(), key.size());
+  // Bytes behind the key must not matter.
+  std::memset(text + key.size(), 'X', sizeof text - key.size());
+  return find_keyword(table, text, key.size());
+}
+
+TEST(KeywordTable, FindsEachKeywordByItsWholeText) {
+  constexpr KeywordTable table = make_keyword_table(GOOD);
+  EXPECT_EQ(kind_of(table, "IF "), KEY_IF);
+  EXPECT_EQ(kind_of(table, "ABCDEFGHIJKLMNO "), KEY_ELSE);
+  EXPECT_EQ(kind_of(table, "IF"), KEY_OTHER);
+  EXPECT_EQ(kind_of(table, "IFF "), KEY_OTHER);
+  EXPECT_EQ(kind_of(table, "ABCDEFGHIJKLMNP "), KEY_OTHER);
+  EXPECT_EQ(kind_of(table, "ABCDEFGHIJKLMNOP "), KEY_OTHER);
+}
+
+TEST(KeywordTable, DbaseKeysAndTheirMeanings) {
+  const struct {
+    const char* key;
+    KeyKind kind;
+  } rows[] = {
+      {"IF ", KEY_IF},
+      {"ELSE ", KEY_ELSE},
+      {"ENDIF ", KEY_ENDIF},
+      {"DO WHILE ", KEY_DO_WHILE},
+      {"ENDDO ", KEY_ENDDO},
+      {"DO CASE ", KEY_DO_CASE},
+      {"CASE ", KEY_CASE},
+      {"OTHERWISE ", KEY_OTHERWISE},
+      {"ENDCASE ", KEY_ENDCASE},
+      {"TEXT ", KEY_TEXT},
+      {"ENDTEXT ", KEY_ENDTEXT},
+      {"@ ", KEY_AT},
+      {" ", KEY_OTHER},
+      {"DO ", KEY_OTHER},
+      {"DO  ", KEY_OTHER},
+      {"ENDI ", KEY_OTHER},
+      {"OTHERWISEE ", KEY_OTHER},
+      {"` ", KEY_OTHER},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(kind_of(DBASE_KEYWORD_TABLE, row.key), row.kind) << row.key;
+  }
+}
+
+}  // namespace
+}  // namespace marqueth

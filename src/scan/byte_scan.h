@@ -1,0 +1,61 @@
+// Scans and copies over runs of bytes, the hot loops of the line path. Each
+// scan looks for bytes in text[0, limit) and returns the index of the first
+// byte it looks for, or `limit` if there is none. Where the machine has SSE2
+// they work sixteen bytes at a time (byte_scan_sse2.h) and may read, and
+// the copies write, up to LOAD_SLACK - 1 bytes past the end, so every buffer
+// they work on carries LOAD_SLACK spare bytes; elsewhere the plain loops of
+// byte_scan_scalar.h do the same job.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "scan/byte_scan_scalar.h"
+#include "scan/byte_scan_sse2.h"
+#include "scan/load_slack.h"
+
+namespace marqueth {
+
+#ifdef __SSE2__
+namespace fastest = sse2;
+#else
+namespace fastest = scalar;
+#endif
+
+// The first of the four bytes `a`, `b`, `c`, `d`.
+inline size_t find_any_of(const char* text, size_t limit, char a, char b, char c, char d) {
+  return fastest::find_any_of(text, limit, a, b, c, d);
+}
+
+// The first of the two bytes `a` and `b`.
+inline size_t find_either(const char* text, size_t limit, char a, char b) {
+  return fastest::find_either(text, limit, a, b);
+}
+
+// The first byte that is neither `a` nor `b`.
+inline size_t find_neither(const char* text, size_t limit, char a, char b) {
+  return fastest::find_neither(text, limit, a, b);
+}
+
+// Flips the letter case of the bytes of text[0, count) that are one of the
+// 26 letters from `first_letter` on ('a' makes them upper case, 'A' lower
+// case); the bytes after `count` keep their values.
+inline void flip_case(char* text, size_t count, char first_letter) {
+  fastest::flip_case(text, count, first_letter);
+}
+
+// Copies `length` bytes, flipping the case of the letters from
+// `first_letter` on as flip_case does; bytes past `length` in `to` are left
+// as garbage, for the caller to overwrite or ignore.
+inline void copy_flipping_case(char* to, const char* from, size_t length, char first_letter) {
+  fastest::copy_flipping_case(to, from, length, first_letter);
+}
+
+// Copies `length` bytes in blocks of 64, so that most lines take one
+// well-predicted step: up to LOAD_SLACK - 1 bytes past the end are read
+// from `from` and written to `to`.
+inline void copy_blocks(char* to, const char* from, size_t length) {
+  for (size_t done = 0; done < length; done += 64) std::memcpy(to + done, from + done, 64);
+}
+
+}  // namespace marqueth

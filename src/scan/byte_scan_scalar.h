@@ -1,0 +1,46 @@
+// The byte scans of byte_scan.h written one byte at a time: the version
+// built where the machine has no SSE2, and the reference that the SSE2
+// version is tested against. Same contracts as in byte_scan.h, except that
+// nothing past `limit` or `length` is read or written.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+namespace marqueth {
+namespace scalar {
+
+inline size_t find_any_of(const char* text, size_t limit, char a, char b, char c, char d) {
+  size_t found = 0;
+  while (found < limit && text[found] != a && text[found] != b && text[found] != c &&
+         text[found] != d) {
+    ++found;
+  }
+  return found;
+}
+
+inline size_t find_either(const char* text, size_t limit, char a, char b) {
+  return find_any_of(text, limit, a, b, a, b);
+}
+
+inline size_t find_neither(const char* text, size_t limit, char a, char b) {
+  size_t found = 0;
+  while (found < limit && (text[found] == a || text[found] == b)) ++found;
+  return found;
+}
+
+inline void flip_case(char* text, size_t count, char first_letter) {
+  for (size_t i = 0; i < count; ++i) {
+    if (text[i] >= first_letter && text[i] < first_letter + 26) {
+      text[i] = static_cast<char>(text[i] ^ 0x20);
+    }
+  }
+}
+
+inline void copy_flipping_case(char* to, const char* from, size_t length, char first_letter) {
+  std::memcpy(to, from, length);
+  flip_case(to, length, first_letter);
+}
+
+}  // namespace scalar
+}  // namespace marqueth

@@ -1,0 +1,71 @@
+#include "scan/byte_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace marqueth {
+namespace {
+
+TEST(ByteScan, FixedCasesFindTheFirstByte) {
+  char text[16 + LOAD_SLACK] = "ab\rc\nd";
+  EXPECT_EQ(find_any_of(text, 6, '\n', '\r', 0, 26), 2u);
+  EXPECT_EQ(find_any_of(text, 2, '\n', '\r', 0, 26), 2u) << "nothing is found past the limit";
+  EXPECT_EQ(find_either(text, 6, 'c', 'd'), 3u);
+  EXPECT_EQ(find_neither(text, 6, 'a', 'b'), 2u);
+  EXPECT_EQ(find_neither(text, 0, 'a', 'b'), 0u);
+  flip_case(text, 4, 'a');
+  EXPECT_EQ(std::string(text, 6), "AB\rC\nd");
+  char copy[16 + LOAD_SLACK];
+  copy_flipping_case(copy, text, 6, 'A');
+  EXPECT_EQ(std::string(copy, 6), "ab\rc\nd");
+}
+
+#ifdef __SSE2__
+// Random text over a few bytes that the scans look for, some letters of
+// both cases, the letters' neighbours in the code table and high bytes, so
+// that every kind of byte stands at every position of a block.
+std::vector<char> random_text(std::mt19937& random, size_t length) {
+  static const char ALPHABET[] = "\n\r\0\x1A \t\"'[]=@`{azAZmM\x7F\x80\xC1\xE1\xFF";
+  std::uniform_int_distribution<size_t> pick(0, sizeof ALPHABET - 2);
+  std::vector<char> text(length + LOAD_SLACK);
+  for (char& c : text) c = ALPHABET[pick(random)];
+  return text;
+}
+
+TEST(ByteScan, Sse2AndScalarAgreeOnRandomText) {
+  std::mt19937 random(12);
+  std::uniform_int_distribution<size_t> length_of(0, 200);
+  const char TARGETS[] = "\n\r\0\x1A \t\"'[a";
+  std::uniform_int_distribution<size_t> target(0, sizeof TARGETS - 2);
+  for (int round = 0; round < 20000; ++round) {
+    size_t length = length_of(random);
+    std::vector<char> text = random_text(random, length);
+    char a = TARGETS[target(random)], b = TARGETS[target(random)];
+    char c = TARGETS[target(random)], d = TARGETS[target(random)];
+    ASSERT_EQ(sse2::find_any_of(text.data(), length, a, b, c, d),
+              scalar::find_any_of(text.data(), length, a, b, c, d));
+    ASSERT_EQ(sse2::find_either(text.data(), length, a, b),
+              scalar::find_either(text.data(), length, a, b));
+    ASSERT_EQ(sse2::find_neither(text.data(), length, a, b),
+              scalar::find_neither(text.data(), length, a, b));
+
+    char first_letter = round % 2 == 0 ? 'a' : 'A';
+    std::vector<char> by_sse2 = text, by_scalar = text;
+    sse2::flip_case(by_sse2.data(), length, first_letter);
+    scalar::flip_case(by_scalar.data(), length, first_letter);
+    ASSERT_EQ(by_sse2, by_scalar) << "the bytes after the count are left as they were too";
+
+    std::vector<char> copied_sse2(length + LOAD_SLACK), copied_scalar(length + LOAD_SLACK);
+    sse2::copy_flipping_case(copied_sse2.data(), text.data(), length, first_letter);
+    scalar::copy_flipping_case(copied_scalar.data(), text.data(), length, first_letter);
+    ASSERT_EQ(std::memcmp(copied_sse2.data(), copied_scalar.data(), length), 0);
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace marqueth
