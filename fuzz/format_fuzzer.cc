@@ -2,7 +2,7 @@
 // loop the way the program's own run does: a LineReader on a memory file
 // holding the input, format_line for every line read, TextWriters for the
 // output file and the screen writing into memory files. The first input
-// byte picks the switches; the rest is the command file.
+// byte picks the switches and the dialect; the rest is the command file.
 //
 // Nothing is recomputed; the target checks what must hold for every input:
 //   - the text survives: the output with the spaces at each line start and
@@ -122,6 +122,8 @@ RunOptions options_from_byte(unsigned char bits) {
   options.to_lower = (bits >> 3) & 1;
   options.drop_blank_lines = (bits >> 4) & 1;
   options.add_block_spacing = (bits >> 5) & 1;
+  options.dialect = (bits >> 6) & 1 ? DIALECT_HARBOUR : DIALECT_DBASE;
+  options.flat_routines = (bits >> 7) & 1;
   return options;
 }
 
@@ -197,8 +199,10 @@ void check_formatting(const std::string& input, const RunOptions& options) {
   const bool ignore_blank_lines = options.drop_blank_lines != 0 || options.add_block_spacing != 0;
 
   std::vector<std::string> input_lines = trimmed_lines(read_text, " \t");
+  // The harbour dialect leaves the blanks of lines it does not move.
+  const bool harbour = options.dialect == DIALECT_HARBOUR;
   std::vector<std::string> output_lines =
-      trimmed_lines(without_carriage_returns(formatted.output), " ");
+      trimmed_lines(without_carriage_returns(formatted.output), harbour ? " \t" : " ");
   check(comparable(output_lines, fold_case, ignore_blank_lines) ==
             comparable(input_lines, fold_case, ignore_blank_lines),
         "the output's text is not the input's text");
@@ -225,7 +229,10 @@ void check_formatting(const std::string& input, const RunOptions& options) {
   }
 
   if (options.add_block_spacing == 0) {
-    Formatted again = format_text(files, formatted.output, RunOptions{});
+    RunOptions plain{};
+    plain.dialect = options.dialect;
+    plain.flat_routines = options.flat_routines;
+    Formatted again = format_text(files, formatted.output, plain);
     check(again.output == formatted.output, "formatting the output again changes it");
   }
 }
@@ -238,6 +245,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   check_formatting(input, options);
   // The same file without switches gets the strictest checks.
-  if (data[0] != 0) check_formatting(input, RunOptions{});
+  RunOptions plain{};
+  plain.dialect = options.dialect;
+  plain.flat_routines = options.flat_routines;
+  if ((data[0] & 0x3f) != 0) check_formatting(input, plain);
   return 0;
 }
