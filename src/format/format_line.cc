@@ -204,8 +204,10 @@ void write_harbour_text(const char* text, size_t length, bool ends_line, const R
   if (ends_line) put_line_end(output);
 }
 
-void format_harbour_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
-                         LongLine& long_line, TextWriter& output, TextWriter& screen) {
+// Kept out of line, so that the dBase sequence is compiled as it was.
+[[gnu::noinline]] void format_harbour_line(const SourceLine& line, const RunOptions& options,
+                                           FormatterState& state, LongLine& long_line,
+                                           TextWriter& output, TextWriter& screen) {
   size_t start = 0;
   if (!long_line.active) {
     begin_line(state);
