@@ -29,8 +29,9 @@ namespace marqueth {
 // How a line is written, once its key is known.
 enum LineWay : int { LINE_UNDECIDED, LINE_DROPPED, LINE_AS_READ, LINE_FORMATTED };
 
-// Enough of a line's start for its key, however long its first word.
-constexpr size_t LONG_LINE_HEAD_SIZE = 2 * LINE_KEY_SIZE;
+// Enough of a line's start for its key, however long its first word, with
+// room for leading blanks of a line in a TEXT block.
+constexpr size_t LONG_LINE_HEAD_SIZE = 256;
 
 struct LongLine {
   bool active;        // pieces of a line are arriving

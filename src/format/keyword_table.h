@@ -1,15 +1,15 @@
 // KeywordTable: the keys of a dialect that mean something to the formatter,
 // found by their text. A dialect lists its keywords once, as an array of
-// Keyword (the key text as make_line_key builds it, upper case and ending in
-// one space, and what it means); make_keyword_table turns the list into a
+// Keyword (the key's text, upper case and ending in one space, and what it
+// means); make_keyword_table turns the list into a
 // table at compile time and checks it there: every key short enough, in
-// upper case, ending in its space, and none twice. A lookup compares the key
-// only with the keywords of its own length, each in two 8-byte words.
+// upper case, ending in its space, none twice, and few enough alike. A
+// lookup compares the key, as two 8-byte words, only with the few keywords
+// of its length that start with a byte like its own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "format/key_kind.h"
 
@@ -20,19 +20,25 @@ struct Keyword {
   KeyKind kind;
 };
 
-constexpr size_t KEYWORD_MAX_LENGTH = 16;      // a key's bytes, its space counted
-constexpr size_t KEYWORDS_OF_ONE_LENGTH = 16;  // room for a dialect's keywords of one length
+constexpr size_t KEYWORD_MAX_LENGTH = 16;  // a key's bytes, its space counted
+// Keys are filed by their length and the low two bits of their first byte;
+// each slot holds a few, all compared at once without a branch.
+constexpr size_t KEYWORD_SLOTS = 4 * (KEYWORD_MAX_LENGTH + 1);
+constexpr size_t KEYWORDS_IN_A_SLOT = 4;
 
 struct KeywordTable {
-  struct SameLength {
-    uint64_t low[KEYWORDS_OF_ONE_LENGTH];   // bytes 0 to 7 of each key
-    uint64_t high[KEYWORDS_OF_ONE_LENGTH];  // bytes 8 to 15, zero past the key
-    KeyKind kind[KEYWORDS_OF_ONE_LENGTH];
+  struct Slot {
+    uint64_t low[KEYWORDS_IN_A_SLOT];   // bytes 0 to 7 of each key
+    uint64_t high[KEYWORDS_IN_A_SLOT];  // bytes 8 to 15, zero past the key
+    KeyKind kind[KEYWORDS_IN_A_SLOT];   // KEY_OTHER where no key is filed
     size_t count;
   };
-  SameLength by_length[KEYWORD_MAX_LENGTH + 1];
+  Slot slots[KEYWORD_SLOTS];
   bool valid;  // the list met every rule above
 };
+
+constexpr size_t keyword_slot(uint64_t low, size_t length) { return 4 * length + (low & 3); }
+static_assert(KEY_OTHER == 0, "an empty place in a slot adds nothing to a lookup");
 
 // Bytes [from, from + 8) of a key of `length` bytes as one number, the
 // first byte lowest; bytes past the key count as zero.
@@ -68,40 +74,44 @@ constexpr KeywordTable make_keyword_table(const Keyword (&keywords)[COUNT]) {
       table.valid = false;
       continue;
     }
-    KeywordTable::SameLength& same = table.by_length[length];
     uint64_t low = key_word(keyword.key, length, 0);
     uint64_t high = key_word(keyword.key, length, 8);
-    for (size_t i = 0; i < same.count; ++i) {
-      if (same.low[i] == low && same.high[i] == high) table.valid = false;
+    KeywordTable::Slot& slot = table.slots[keyword_slot(low, length)];
+    for (size_t i = 0; i < slot.count; ++i) {
+      if (slot.low[i] == low && slot.high[i] == high) table.valid = false;
     }
-    if (same.count == KEYWORDS_OF_ONE_LENGTH) {
+    if (slot.count == KEYWORDS_IN_A_SLOT) {
       table.valid = false;
       continue;
     }
-    same.low[same.count] = low;
-    same.high[same.count] = high;
-    same.kind[same.count] = keyword.kind;
-    ++same.count;
+    slot.low[slot.count] = low;
+    slot.high[slot.count] = high;
+    slot.kind[slot.count] = keyword.kind;
+    ++slot.count;
   }
   return table;
 }
 
-// What the key means in `table`, KEY_OTHER for a key that is no keyword.
-// The key lies in a buffer with at least 16 readable bytes.
-inline KeyKind find_keyword(const KeywordTable& table, const char* key, size_t length) {
-  if (length > KEYWORD_MAX_LENGTH) return KEY_OTHER;
-  const KeywordTable::SameLength& same = table.by_length[length];
-  if (same.count == 0) return KEY_OTHER;
+// A key of at most KEYWORD_MAX_LENGTH bytes as two 8-byte words, the first
+// byte lowest, zero past the key: the form in which keys are compared.
+struct KeyWords {
   uint64_t low;
   uint64_t high;
-  std::memcpy(&low, key, 8);
-  std::memcpy(&high, key + 8, 8);
-  if (length < 8) low &= (uint64_t{1} << (8 * length)) - 1;
-  high = length <= 8 ? 0 : length < 16 ? high & ((uint64_t{1} << (8 * (length - 8))) - 1) : high;
-  for (size_t i = 0; i < same.count; ++i) {
-    if (same.low[i] == low && same.high[i] == high) return same.kind[i];
+  size_t length;
+};
+
+// What the key means in `table`, KEY_OTHER for a key that is no keyword.
+// An empty place in a slot holds zero words, which no key of its length
+// has, and KEY_OTHER.
+inline KeyKind find_keyword(const KeywordTable& table, const KeyWords& key) {
+  if (key.length > KEYWORD_MAX_LENGTH) return KEY_OTHER;
+  const KeywordTable::Slot& slot = table.slots[keyword_slot(key.low, key.length)];
+  int kind = KEY_OTHER;
+  for (size_t i = 0; i < KEYWORDS_IN_A_SLOT; ++i) {
+    bool same = (slot.low[i] == key.low) & (slot.high[i] == key.high);
+    kind |= same ? slot.kind[i] : 0;
   }
-  return KEY_OTHER;
+  return static_cast<KeyKind>(kind);
 }
 
 }  // namespace marqueth

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "format/dbase_keywords.h"
@@ -24,11 +23,9 @@ static_assert(!make_keyword_table(TOO_LONG).valid);
 static_assert(make_keyword_table(GOOD).valid);
 
 KeyKind kind_of(const KeywordTable& table, const std::string& key) {
-  char text[KEYWORD_MAX_LENGTH + 32] = {};  // 16 readable bytes behind any key
-  std::memcpy(text, key.data(), key.size());
-  // Bytes behind the key must not matter.
-  std::memset(text + key.size(), 'X', sizeof text - key.size());
-  return find_keyword(table, text, key.size());
+  if (key.size() > KEYWORD_MAX_LENGTH) return KEY_OTHER;
+  return find_keyword(table, {key_word(key.data(), key.size(), 0),
+                              key_word(key.data(), key.size(), 8), key.size()});
 }
 
 TEST(KeywordTable, FindsEachKeywordByItsWholeText) {

@@ -12,133 +12,104 @@ namespace marqueth {
 namespace {
 
 // The key of a trimmed line, which lies in a buffer with slack as a line in
-// the reader's buffer does.
-LineKey key_of_text(const std::string& trimmed) {
-  std::vector<char> buffer(trimmed.size() + LOAD_SLACK);
+// the reader's buffer does; the bytes behind it must not matter.
+KeyKind kind_of(const std::string& trimmed) {
+  std::vector<char> buffer(trimmed.size() + LOAD_SLACK, 'x');
   std::memcpy(buffer.data(), trimmed.data(), trimmed.size());
   LineKey key;
   make_line_key(buffer.data(), trimmed.size(), key);
-  return key;
-}
-
-std::string key_of(const char* trimmed) { return key_of_text(trimmed).text; }
-
-TEST(LineKey, DoTakesItsSecondWordAfterSpacesOnly) {
-  EXPECT_EQ(key_of("do   while x\n"), "DO WHILE ");
-  EXPECT_EQ(key_of("DO MENU WITH 3\n"), "DO MENU ");
-  EXPECT_EQ(key_of("DO\n"), "DO  ");
-  EXPECT_EQ(key_of("DO WHILE\tx\n"), "DO WHILE\tX ");
+  return key.kind;
 }
 
 struct KeyCase {
-  const char* trimmed;
-  const char* key;
+  std::string trimmed;
   KeyKind kind;
 };
 
-TEST(LineKey, FirstWordUpperCasedAndFollowedByOneSpace) {
-  const KeyCase cases[] = {
-      {"if x > 1\n", "IF ", KEY_IF},
-      {"If", "IF ", KEY_IF},  // a last line without line feed
-      {"IF(x > 1)\n", "IF(X ", KEY_OTHER},
-      {"IF\tx\n", "IF\tX ", KEY_OTHER},  // a tab does not end a word
-      {"else\n", "ELSE ", KEY_ELSE},
-      {"ELSE && the other way\n", "ELSE ", KEY_ELSE},
-      {"ELSE&& no space\n", "ELSE&& ", KEY_OTHER},
-      {"endif\n", "ENDIF ", KEY_ENDIF},
-      {"ENDI\n", "ENDI ", KEY_OTHER},
-      {"enddo\n", "ENDDO ", KEY_ENDDO},
-      {"case a = 1\n", "CASE ", KEY_CASE},
-      {"otherwise\n", "OTHERWISE ", KEY_OTHERWISE},
-      {"OTHE\n", "OTHE ", KEY_OTHER},
-      {"endcase\n", "ENDCASE ", KEY_ENDCASE},
-      {"text\n", "TEXT ", KEY_TEXT},
-      {"endtext\n", "ENDTEXT ", KEY_ENDTEXT},
-      {"@ 1,2 say 'x'\n", "@ ", KEY_AT},
-      {"@1,2 say 'x'\n", "@1,2 ", KEY_OTHER},
-      {"\n", " ", KEY_OTHER},  // a blank line
-      {"", " ", KEY_OTHER},
-      {"\xE9t\xE9 = 1\n", "\xE9T\xE9 ", KEY_OTHER},  // only a to z change
-      {"* if\n", "* ", KEY_OTHER},
-  };
-  for (const KeyCase& c : cases) {
-    LineKey key = key_of_text(c.trimmed);
-    EXPECT_EQ(key.text, std::string(c.key)) << c.trimmed;
-    EXPECT_EQ(key.length, std::strlen(c.key)) << c.trimmed;
-    EXPECT_EQ(key.kind, c.kind) << c.trimmed;
-  }
+void expect_kinds(const std::vector<KeyCase>& cases) {
+  for (const KeyCase& c : cases) EXPECT_EQ(kind_of(c.trimmed), c.kind) << c.trimmed;
 }
 
-// Keywords are found by their folded bytes: each in mixed case is found,
-// and a word one byte off from it, or that folds like it, is not.
+TEST(LineKey, FirstWordUpToASpaceOrTheLineEnd) {
+  expect_kinds({
+      {"if x > 1\n", KEY_IF},
+      {"If", KEY_IF},  // a last line without line feed
+      {"IF(x > 1)\n", KEY_OTHER},
+      {"IF\tx\n", KEY_OTHER},  // a tab does not end a word
+      {"else\n", KEY_ELSE},
+      {"ELSE && the other way\n", KEY_ELSE},
+      {"ELSE&& no space\n", KEY_OTHER},
+      {"endif\n", KEY_ENDIF},
+      {"ENDI\n", KEY_OTHER},
+      {"enddo\n", KEY_ENDDO},
+      {"case a = 1\n", KEY_CASE},
+      {"otherwise\n", KEY_OTHERWISE},
+      {"OTHE\n", KEY_OTHER},
+      {"endcase\n", KEY_ENDCASE},
+      {"text\n", KEY_TEXT},
+      {"endtext\n", KEY_ENDTEXT},
+      {"@ 1,2 say 'x'\n", KEY_AT},
+      {"@1,2 say 'x'\n", KEY_OTHER},
+      {"\n", KEY_OTHER},  // a blank line
+      {"", KEY_OTHER},
+      {"\xE9t\xE9 = 1\n", KEY_OTHER},
+      {"* if\n", KEY_OTHER},
+  });
+}
+
+// Only the letters a to z are upper-cased: a byte that differs from a
+// keyword's letter in the case bit alone is not that letter.
 TEST(LineKey, KeywordsInAnyCaseAndTheirNearMisses) {
-  const KeyCase cases[] = {
-      {"oThErWiSe\n", "OTHERWISE ", KEY_OTHERWISE},
-      {"OTHERWISF\n", "OTHERWISF ", KEY_OTHER},
-      {"OTHERWISEE\n", "OTHERWISEE ", KEY_OTHER},
-      {"OTHERWIS\n", "OTHERWIS ", KEY_OTHER},
-      {"EndText\n", "ENDTEXT ", KEY_ENDTEXT},
-      {"ENDTEXt\n", "ENDTEXT ", KEY_ENDTEXT},
-      {"ENDTEX\x14\n", "ENDTEX\x14 ", KEY_OTHER},  // 0x14 | 0x20 is no letter
-      {"`\n", "` ", KEY_OTHER},                    // folds as @ does
-      {"@\n", "@ ", KEY_AT},
-      {"iF\n", "IF ", KEY_IF},
-      {"I\x06\n", "I\x06 ", KEY_OTHER},  // 0x06 | 0x20 is "&", not "f"
-      {"cAsE\n", "CASE ", KEY_CASE},
-      {"Do CaSe\n", "DO CASE ", KEY_DO_CASE},
-      {"do whilE\n", "DO WHILE ", KEY_DO_WHILE},
-      {"do WHIL\n", "DO WHIL ", KEY_OTHER},
-      {"do case\x7f\n", "DO CASE\x7f ", KEY_OTHER},
-  };
-  for (const KeyCase& c : cases) {
-    LineKey key = key_of_text(c.trimmed);
-    EXPECT_EQ(key.text, std::string(c.key)) << c.trimmed;
-    EXPECT_EQ(key.kind, c.kind) << c.trimmed;
-  }
+  expect_kinds({
+      {"oThErWiSe\n", KEY_OTHERWISE},
+      {"OTHERWISF\n", KEY_OTHER},
+      {"OTHERWISEE\n", KEY_OTHER},
+      {"OTHERWIS\n", KEY_OTHER},
+      {"EndText\n", KEY_ENDTEXT},
+      {"ENDTEX\x14\n", KEY_OTHER},
+      {"ENDTEX\xD4\n", KEY_OTHER},  // 0xD4 is 'T' with the top bit set
+      {"ENDTEX\xF4\n", KEY_OTHER},  // and 0xF4 is 't' with it
+      {"`\n", KEY_OTHER},
+      {"@\n", KEY_AT},
+      {"iF\n", KEY_IF},
+      {"I\x06\n", KEY_OTHER},
+      {"cAsE\n", KEY_CASE},
+      {"Do CaSe\n", KEY_DO_CASE},
+      {"do whilE\n", KEY_DO_WHILE},
+      {"do WHIL\n", KEY_OTHER},
+      {"do case\x7f\n", KEY_OTHER},
+  });
 }
 
-TEST(LineKey, DoLinesTakeTheSecondWord) {
-  const KeyCase cases[] = {
-      {"DO WHILE .T.\n", "DO WHILE ", KEY_DO_WHILE},
-      {"do case\n", "DO CASE ", KEY_DO_CASE},
-      {"Do   Case", "DO CASE ", KEY_DO_CASE},
-      {"DO", "DO  ", KEY_OTHER},
-      {"DO   \n", "DO  ", KEY_OTHER},
-      {"DO\tWHILE x\n", "DO\tWHILE ", KEY_OTHER},    // the first word runs over the tab
-      {"DO \tWHILE x\n", "DO \tWHILE ", KEY_OTHER},  // only spaces are skipped
-      {"DOWHILE x\n", "DOWHILE ", KEY_OTHER},
-      {"DONE x\n", "DONE ", KEY_OTHER},
-  };
-  for (const KeyCase& c : cases) {
-    LineKey key = key_of_text(c.trimmed);
-    EXPECT_EQ(key.text, std::string(c.key)) << c.trimmed;
-    EXPECT_EQ(key.kind, c.kind) << c.trimmed;
-  }
+TEST(LineKey, DoLinesTakeTheSecondWordAfterSpacesOnly) {
+  expect_kinds({
+      {"DO WHILE .T.\n", KEY_DO_WHILE},
+      {"do   while x\n", KEY_DO_WHILE},
+      {"do case\n", KEY_DO_CASE},
+      {"Do   Case", KEY_DO_CASE},
+      {"DO", KEY_OTHER},
+      {"DO\n", KEY_OTHER},
+      {"DO   \n", KEY_OTHER},
+      {"DO MENU WITH 3\n", KEY_OTHER},
+      {"DO WHILE\tx\n", KEY_OTHER},
+      {"DO\tWHILE x\n", KEY_OTHER},   // the first word runs over the tab
+      {"DO \tWHILE x\n", KEY_OTHER},  // only spaces are skipped
+      {"DOWHILE x\n", KEY_OTHER},
+      {"DONE x\n", KEY_OTHER},
+      {"DO" + std::string(300, ' ') + "CASE x\n", KEY_DO_CASE},
+  });
 }
 
-// A key that has been cut keeps its bytes within the buffer and is longer
-// than every keyword, so it matches none.
-void expect_cut_key(const std::string& trimmed, const std::string& key_start) {
-  LineKey key = key_of_text(trimmed);
-  ASSERT_LT(key.length, LINE_KEY_SIZE);
-  EXPECT_EQ(key.text[key.length], 0);
-  EXPECT_EQ(key.text[key.length - 1], ' ');
-  EXPECT_EQ(std::string(key.text, key_start.size()), key_start);
-  EXPECT_GT(key.length, 10u);
-  EXPECT_EQ(key.kind, KEY_OTHER);
-}
-
-TEST(LineKey, VeryLongWordsAreCutToFitAndMatchNothing) {
-  expect_cut_key(std::string(500, 'w') + " x\n", std::string(100, 'W'));
-  expect_cut_key("endif" + std::string(300, 'x') + "\n", "ENDIFXXX");
-  expect_cut_key("DO " + std::string(400, 'm') + " WITH 3\n", "DO " + std::string(100, 'M'));
-  expect_cut_key("DO while" + std::string(300, 'y'), "DO WHILEYYY");
-}
-
-TEST(LineKey, FirstWordThatJustFitsIsKeptWhole) {
-  std::string word(LINE_KEY_SIZE - 2, 'k');
-  LineKey key = key_of_text(word + " x\n");
-  EXPECT_EQ(key.text, std::string(LINE_KEY_SIZE - 2, 'K') + " ");
+TEST(LineKey, VeryLongWordsMatchNothing) {
+  expect_kinds({
+      {std::string(500, 'w') + " x\n", KEY_OTHER},
+      {"endif" + std::string(300, 'x') + "\n", KEY_OTHER},
+      {"endifxxxxxxxxxxx\n", KEY_OTHER},  // sixteen bytes
+      {"endifxxxxxxxxxx\n", KEY_OTHER},   // fifteen
+      {"DO " + std::string(400, 'm') + " WITH 3\n", KEY_OTHER},
+      {"DO while" + std::string(300, 'y'), KEY_OTHER},
+      {"DO casexxxxxxxxxxxxxxxx\n", KEY_OTHER},
+  });
 }
 
 }  // namespace

@@ -52,10 +52,10 @@ inline void copy_flipping_case(char* to, const char* from, size_t length, char f
 }
 
 // Copies `length` bytes in blocks of 64, so that most lines take one
-// well-predicted step: up to LOAD_SLACK - 1 bytes past the end are read
+// well-predicted step: up to LOAD_SLACK - 1 bytes past the end may be read
 // from `from` and written to `to`.
 inline void copy_blocks(char* to, const char* from, size_t length) {
-  for (size_t done = 0; done < length; done += 64) std::memcpy(to + done, from + done, 64);
+  fastest::copy_blocks(to, from, length);
 }
 
 }  // namespace marqueth

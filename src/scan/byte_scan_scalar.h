@@ -29,6 +29,11 @@ inline size_t find_neither(const char* text, size_t limit, char a, char b) {
   return found;
 }
 
+// Unlike the SSE2 version, copies exactly `length` bytes.
+inline void copy_blocks(char* to, const char* from, size_t length) {
+  std::memcpy(to, from, length);
+}
+
 inline void flip_case(char* text, size_t count, char first_letter) {
   for (size_t i = 0; i < count; ++i) {
     if (text[i] >= first_letter && text[i] < first_letter + 26) {

@@ -62,6 +62,23 @@ inline size_t find_neither(const char* text, size_t limit, char a, char b) {
   });
 }
 
+// Four loads and four stores of 16 bytes a step: a plain copy of 64 bytes
+// would be compiled into a string move, slow to start for so few bytes.
+inline void copy_blocks(char* to, const char* from, size_t length) {
+  for (size_t done = 0; done < length; done += 64) {
+    const __m128i* source = reinterpret_cast<const __m128i*>(from + done);
+    __m128i* target = reinterpret_cast<__m128i*>(to + done);
+    __m128i first = _mm_loadu_si128(source);
+    __m128i second = _mm_loadu_si128(source + 1);
+    __m128i third = _mm_loadu_si128(source + 2);
+    __m128i fourth = _mm_loadu_si128(source + 3);
+    _mm_storeu_si128(target, first);
+    _mm_storeu_si128(target + 1, second);
+    _mm_storeu_si128(target + 2, third);
+    _mm_storeu_si128(target + 3, fourth);
+  }
+}
+
 // The case bit (0x20) of each byte that is one of the 26 letters from
 // `first_letter` on, 0 for the others. Signed compares: bytes above 127 are
 // negative and never letters.

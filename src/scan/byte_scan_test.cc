@@ -63,6 +63,11 @@ TEST(ByteScan, Sse2AndScalarAgreeOnRandomText) {
     sse2::copy_flipping_case(copied_sse2.data(), text.data(), length, first_letter);
     scalar::copy_flipping_case(copied_scalar.data(), text.data(), length, first_letter);
     ASSERT_EQ(std::memcmp(copied_sse2.data(), copied_scalar.data(), length), 0);
+
+    std::vector<char> blocks_sse2(length + LOAD_SLACK), blocks_scalar(length + LOAD_SLACK);
+    sse2::copy_blocks(blocks_sse2.data(), text.data(), length);
+    scalar::copy_blocks(blocks_scalar.data(), text.data(), length);
+    ASSERT_EQ(std::memcmp(blocks_sse2.data(), blocks_scalar.data(), length), 0);
   }
 }
 #endif

@@ -7,6 +7,12 @@
 
 namespace marqueth {
 
+const char SPACE_BLOCK[SPACE_BLOCK_LENGTH + 1] =
+    "                                                                "
+    "                                                                "
+    "                                                                "
+    "                                                                ";
+
 namespace {
 
 // Writes all of `length` bytes, going on after short writes and signals.

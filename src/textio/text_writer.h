@@ -56,18 +56,18 @@ inline char* reserve_text(TextWriter& writer, size_t length) {
   return room;
 }
 
-inline constexpr char SPACE_BLOCK[TEXT_WRITER_SLACK + 1] =
-    "                                                                ";
-constexpr int64_t SPACE_BLOCK_LENGTH = sizeof SPACE_BLOCK - 1;
+// Spaces to copy indentation from, enough for the deepest one written.
+constexpr int64_t SPACE_BLOCK_LENGTH = 256;
+extern const char SPACE_BLOCK[SPACE_BLOCK_LENGTH + 1];
 
 void put_many_spaces(TextWriter& writer, int64_t count);
 
 // Writes `count` spaces, none for 0 or less.
 inline void put_spaces(TextWriter& writer, int64_t count) {
   if (count <= 0) return;
-  // The usual indentation: one fixed-size copy, its excess in the slack.
+  // The usual indentation: a copy in blocks, its excess within the block.
   if (count <= SPACE_BLOCK_LENGTH && writer.used + SPACE_BLOCK_LENGTH <= TEXT_WRITER_BUFFER_SIZE) {
-    std::memcpy(writer.buffer + writer.used, SPACE_BLOCK, SPACE_BLOCK_LENGTH);
+    copy_blocks(writer.buffer + writer.used, SPACE_BLOCK, static_cast<size_t>(count));
     writer.used += static_cast<size_t>(count);
     return;
   }
