@@ -25,9 +25,10 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 struct StatementWords {
   HarbourWord first;
   HarbourWord second;
-  bool has_second;   // an identifier follows the first word
-  bool alone;        // nothing but blanks or a comment follows the first word
-  bool is_variable;  // the first word is assigned, indexed or called: no keyword
+  bool has_second;          // an identifier follows the first word
+  bool named_on_next_line;  // the first word ends the line's code with ';'
+  bool alone;               // nothing but blanks or a comment follows the first word
+  bool is_variable;         // the first word is assigned, indexed or called: no keyword
 };
 
 // The word at text[position], upper-cased as far as a keyword can reach.
@@ -91,6 +92,7 @@ StatementWords read_statement_words(const char* text, size_t length, size_t star
   words.is_variable = is_used_as_variable(text, length, position, words.first);
   size_t next = skip_blanks(text, length, position);
   words.alone = next >= length || starts_comment(text, length, next);
+  words.named_on_next_line = next < length && text[next] == ';';
   if (next > position && next < length && is_word_byte(text[next])) {
     words.has_second = true;
     words.second = read_word(text, length, next);
@@ -287,7 +289,7 @@ void Decider::decide(const StatementWords& words) {
       return end_word(words);
     case HW_FUNCTION:
     case HW_PROCEDURE:
-      return words.has_second ? routine() : statement();
+      return words.has_second || words.named_on_next_line ? routine() : statement();
     case HW_METHOD:
       return words.has_second && !in_class() ? routine() : statement();
     case HW_STATIC:

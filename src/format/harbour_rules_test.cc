@@ -93,6 +93,8 @@ const Row CONSTRUCT_ROWS[] = {
      "EXIT PROCEDURE k\nPROCEDURE m\nEXIT\n",
      "FUNCTION f()\n   IF a\n      DO WHILE b\nSTATIC PROCEDURE g()\n   x()\nINIT PROCEDURE h\n"
      "EXIT PROCEDURE k\nPROCEDURE m\n   EXIT\n"},
+    {"a routine named on its next line", "IF a\nfunction;\n   main(x)\nx()\n",
+     "IF a\nfunction;\n   main(x)\n   x()\n"},
     {"nesting",
      "PROCEDURE Main()\nFOR i := 1 TO 2\nIF i > 1\nDO CASE\nCASE i == 2\n"
      "WHILE .T.\nEXIT\nENDDO\nENDCASE\nENDIF\nNEXT\nRETURN\n",
