@@ -12,6 +12,11 @@
 // then runs on it, so it is indented once and no byte of it is lost. The
 // LongLine is the line loop's, beside its FormatterState; it starts
 // zero-initialised.
+//
+// In the harbour dialect the same steps run with the line placed by
+// harbour_rules (a line's blanks kept where it keeps its place, blank lines
+// written empty, letter case changed only in code); a longer line is placed
+// by its first piece.
 #pragma once
 
 #include <cstddef>
