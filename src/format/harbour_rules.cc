@@ -465,8 +465,9 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
   while (blanks < length && is_blank(text[blanks])) ++blanks;
   int carry = state.carry;
   state.carry_decided = false;
-  state.line_converts = true;
-  state.line_is_directive = false;
+  // The lines that continue a preprocessor line are part of it.
+  state.line_is_directive = carry == CARRY_CONTINUATION && state.line_is_directive;
+  state.line_converts = !state.line_is_directive;
   start_scan_line(state.scan, carry == CARRY_CONTINUATION);
   if (carry == CARRY_TEXT || carry == CARRY_DUMP) {
     bool ends = carry == CARRY_TEXT ? is_text_end(text, length, blanks)
