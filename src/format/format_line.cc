@@ -212,7 +212,8 @@ void write_harbour_text(const char* text, size_t length, bool ends_line, const R
   if (!long_line.active) {
     begin_line(state);
     bool blank = find_neither(line.text, line.length, ' ', '\t') == line.length;
-    if (!line.continues && drop_if_blank(blank, options, state)) return;
+    bool droppable = !line.continues && !harbour_line_is_text(state.harbour);
+    if (droppable && drop_if_blank(blank, options, state)) return;
     HarbourLine decision =
         start_harbour_line(state.harbour, line.text, line.length, harbour_settings(options));
     if (decision.spacing_before) blank_before(options, state, output, screen);

@@ -311,11 +311,11 @@ int64_t count_columns(const char* text, size_t blanks) {
 
 // A line that belongs to the statement, comment or block before it keeps
 // its offset from that statement's first line; unmoved, it keeps its very
-// blanks.
-HarbourLine offset_line(const HarbourState& state, const char* text, size_t blanks) {
+// blanks, and so does a blank line.
+HarbourLine offset_line(const HarbourState& state, const char* text, size_t length, size_t blanks) {
   HarbourLine line{};
   int64_t shift = state.base_indent - state.base_columns;
-  if (shift == 0) return line;
+  if (shift == 0 || blanks == length) return line;
   int64_t indent = count_columns(text, blanks) + shift;
   line.indent = indent > 0 ? indent : 0;
   line.text_start = blanks;
@@ -476,11 +476,11 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
     state.next_carry = ends ? CARRY_NONE : carry;
     state.carry_decided = true;
     state.line_converts = carry == CARRY_TEXT && ends;
-    return offset_line(state, text, blanks);
+    return offset_line(state, text, length, blanks);
   }
   if (blanks == length) {
     // A blank line ends a continued statement; inside a comment it is kept.
-    if (carry == CARRY_COMMENT) return offset_line(state, text, blanks);
+    if (carry == CARRY_COMMENT) return offset_line(state, text, length, blanks);
     state.next_carry = CARRY_NONE;
     state.carry_decided = true;
     state.scan.mode = SCAN_CODE;
@@ -489,7 +489,7 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
     return line;
   }
   if (carry == CARRY_COMMENT || carry == CARRY_CONTINUATION) {
-    return offset_line(state, text, blanks);
+    return offset_line(state, text, length, blanks);
   }
   return start_statement(state, text, length, blanks, settings);
 }

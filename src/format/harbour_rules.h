@@ -98,6 +98,12 @@ struct HarbourLine {
   bool spacing_after;   // a closer: a blank line after it under "+B"
 };
 
+// The next line lies in a TEXT block or dumped C: it is text, whose blank
+// lines are kept.
+inline bool harbour_line_is_text(const HarbourState& state) {
+  return state.carry == CARRY_TEXT || state.carry == CARRY_DUMP;
+}
+
 // Decides a line from its first `length` bytes (the whole line, or at least
 // its blanks and first words); the line feed is not among them.
 HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t length,

@@ -197,6 +197,16 @@ TEST(HarbourRules, CaseConversionChangesCodeButNeverStringsOrComments) {
   EXPECT_EQ(format_harbour("X := \"ABC\" * Y\n", lower), "x := \"ABC\" * y\n");
 }
 
+TEST(HarbourRules, BlankLinesAreDroppedExceptInTextAndDumpedC) {
+  RunOptions drop = harbour();
+  drop.drop_blank_lines = 1;
+  EXPECT_EQ(format_harbour("IF a\n\n  \nTEXT\n\nENDTEXT\n\n#pragma BEGINDUMP\n\n"
+                           "#pragma ENDDUMP\n/*\n\n*/\nENDIF\n",
+                           drop),
+            "IF a\n   TEXT\n\n   ENDTEXT\n#pragma BEGINDUMP\n\n#pragma ENDDUMP\n   /*\n   */\n"
+            "ENDIF\n");
+}
+
 TEST(HarbourRules, DecidesAWholeLineAtATime) {
   HarbourState state{};
   HarbourSettings settings{3, false};
