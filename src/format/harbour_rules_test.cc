@@ -134,6 +134,8 @@ const Row KEPT_OFFSET_ROWS[] = {
     {"continued lines keep their offset from the statement's first line",
      "FUNCTION f()\n        x := a + ;\n             b + ;\n       c\ny()\n",
      "FUNCTION f()\n   x := a + ;\n        b + ;\n  c\n   y()\n"},
+    {"a comment after the ';' still continues the statement",
+     "IF a .OR. ; // why\n      b\nx()\nENDIF\n", "IF a .OR. ; // why\n      b\n   x()\nENDIF\n"},
     {"a ';' in a string or comment continues nothing", "IF a\nx := \"a;\"\ny := 1 // z;\nENDIF\n",
      "IF a\n   x := \"a;\"\n   y := 1 // z;\nENDIF\n"},
     {"block comment lines keep their offsets", "IF a\n/* one\n     two\n */\nx()\nENDIF\n",

@@ -51,6 +51,13 @@ bool scan_code_byte(HarbourScan& scan, char c, char next) {
     scan.previous = c;
     return false;
   }
+  // A comment after the last code changes nothing of what the code was.
+  if ((c == '/' && (next == '/' || next == '*')) || (c == '&' && next == '&')) {
+    scan.mode = next == '*' ? SCAN_BLOCK_COMMENT : SCAN_LINE_COMMENT;
+    scan.previous = OPENING_STAR;  // in a block comment, the * of /* cannot close it
+    scan.word_length = 0;
+    return false;
+  }
   scan.ends_in_semicolon = c == ';';
   follow_codeblock_header(scan, c);
   bool word = is_word_byte(c);
@@ -58,15 +65,6 @@ bool scan_code_byte(HarbourScan& scan, char c, char next) {
     open_string(scan, c);
   } else if (c == '[' && !scan.after_operand) {
     open_string(scan, ']');
-  } else if ((c == '/' && next == '/') || (c == '&' && next == '&')) {
-    scan.mode = SCAN_LINE_COMMENT;
-    scan.ends_in_semicolon = false;
-  } else if (c == '/' && next == '*') {
-    scan.mode = SCAN_BLOCK_COMMENT;
-    scan.ends_in_semicolon = false;
-    scan.previous = OPENING_STAR;  // the * of /* cannot close it
-    scan.word_length = 0;
-    return false;
   } else {
     scan.after_operand = word || c == ')' || c == ']' || c == '}';
   }
