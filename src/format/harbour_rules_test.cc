@@ -209,6 +209,13 @@ TEST(HarbourRules, BlankLinesAreDroppedExceptInTextAndDumpedC) {
             "ENDIF\n");
 }
 
+TEST(HarbourRules, BlockSpacingPutsBlankLinesAroundEveryBlock) {
+  RunOptions spacing = harbour();
+  spacing.add_block_spacing = 1;
+  EXPECT_EQ(format_harbour("FOR i := 1 TO 2\nSWITCH i\nCASE 1\nx()\nEND\nNEXT\ny()\n", spacing),
+            "\nFOR i := 1 TO 2\n\n   SWITCH i\n\n   CASE 1\n      x()\n   END\n\nNEXT\n\ny()\n");
+}
+
 TEST(HarbourRules, DecidesAWholeLineAtATime) {
   HarbourState state{};
   HarbourSettings settings{3, false};
