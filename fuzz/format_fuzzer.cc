@@ -2,10 +2,11 @@
 // loop the way the program's own run does: a LineReader on a memory file
 // holding the input, format_line for every line read, TextWriters for the
 // output file and the screen writing into memory files. The first input
-// byte picks the switches and the dialect; the rest is the command file.
+// byte picks the switches; the rest is the command file, formatted in the
+// dBase dialect and then in the harbour dialect.
 //
 // Nothing is recomputed; the target checks what must hold for every input:
-//   - the text survives: the output with the spaces at each line start and
+//   - the text survives: the output with the blanks at each line start and
 //     its carriage returns removed is the input with the blanks at each line
 //     start, its carriage returns and zero bytes removed, cut at the first
 //     Ctrl-Z (ASCII letter case folded under -C/-c, blank lines left aside
@@ -15,7 +16,9 @@
 //   - output_line_count is the number of lines in the output, a last input
 //     line without a line feed counted as one even where nothing of it shows;
 //   - in screen mode without line numbers the screen shows exactly the bytes
-//     of the file.
+//     of the file;
+//   - with a small reader's buffer (the first byte's top bits), long lines
+//     come in pieces and the output is the same as with whole lines.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -96,11 +99,12 @@ struct MemoryFiles {
   int screen = make_memory_file("screen");
 };
 
-Formatted format_text(MemoryFiles& files, const std::string& text, const RunOptions& options) {
+Formatted format_text(MemoryFiles& files, const std::string& text, const RunOptions& options,
+                      size_t capacity = LINE_READER_BUFFER_SIZE) {
   fill_file(files.input, text);
   reset_file(files.output);
   reset_file(files.screen);
-  open_reader(reader, files.input);
+  open_reader(reader, files.input, capacity);
   open_writer(output, files.output);
   open_writer(screen, files.screen);
   FormatterState state{};
@@ -122,8 +126,6 @@ RunOptions options_from_byte(unsigned char bits) {
   options.to_lower = (bits >> 3) & 1;
   options.drop_blank_lines = (bits >> 4) & 1;
   options.add_block_spacing = (bits >> 5) & 1;
-  options.dialect = (bits >> 6) & 1 ? DIALECT_HARBOUR : DIALECT_DBASE;
-  options.flat_routines = (bits >> 7) & 1;
   return options;
 }
 
@@ -191,18 +193,24 @@ size_t count_line_feeds(const std::string& text) {
   return count;
 }
 
-void check_formatting(const std::string& input, const RunOptions& options) {
+// The reader's buffer, from the first byte's two top bits: mostly small, so
+// that long lines come in pieces.
+size_t capacity_from_byte(unsigned char bits) {
+  static const size_t CAPACITIES[] = {LINE_READER_BUFFER_SIZE, 1, 7, 64};
+  return CAPACITIES[bits >> 6];
+}
+
+void check_formatting(const std::string& input, const RunOptions& options, size_t capacity) {
   static MemoryFiles files;
-  Formatted formatted = format_text(files, input, options);
+  Formatted formatted = format_text(files, input, options, capacity);
   const std::string read_text = as_read(input);
   const bool fold_case = options.to_upper != 0 || options.to_lower != 0;
   const bool ignore_blank_lines = options.drop_blank_lines != 0 || options.add_block_spacing != 0;
 
   std::vector<std::string> input_lines = trimmed_lines(read_text, " \t");
-  // The harbour dialect leaves the blanks of lines it does not move.
-  const bool harbour = options.dialect == DIALECT_HARBOUR;
+  // Lines of a TEXT block keep their own blanks, tabs included.
   std::vector<std::string> output_lines =
-      trimmed_lines(without_carriage_returns(formatted.output), harbour ? " \t" : " ");
+      trimmed_lines(without_carriage_returns(formatted.output), " \t");
   check(comparable(output_lines, fold_case, ignore_blank_lines) ==
             comparable(input_lines, fold_case, ignore_blank_lines),
         "the output's text is not the input's text");
@@ -213,12 +221,15 @@ void check_formatting(const std::string& input, const RunOptions& options) {
         "a carriage return that is not part of CR LF");
 
   // A last line without a line feed counts even where it writes nothing: it
-  // may be all blanks at level 0, or a closer whose blank line ends it.
+  // may be all blanks at level 0, or a closer whose blank line ends it. A
+  // last blank line is dropped under -b, unless it stands in a TEXT block,
+  // which only the formatter follows: there either count is right.
   bool last_open = !read_text.empty() && read_text.back() != '\n';
-  bool last_dropped = last_open && options.drop_blank_lines != 0 && input_lines.back().empty();
-  int64_t expected_count = static_cast<int64_t>(count_line_feeds(formatted.output)) +
-                           (last_open && !last_dropped ? 1 : 0);
-  check(formatted.output_line_count == expected_count,
+  bool last_blank = last_open && options.drop_blank_lines != 0 && input_lines.back().empty();
+  int64_t line_feeds = static_cast<int64_t>(count_line_feeds(formatted.output));
+  int64_t expected_count = line_feeds + (last_open && !last_blank ? 1 : 0);
+  check(formatted.output_line_count == expected_count ||
+            (last_blank && formatted.output_line_count == line_feeds + 1),
         "output_line_count is not the number of lines written");
 
   if (options.echo_to_screen != 0 && options.number_lines == 0) {
@@ -242,12 +253,29 @@ void check_formatting(const std::string& input, const RunOptions& options) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   RunOptions options = options_from_byte(data[0]);
+  size_t capacity = capacity_from_byte(data[0]);
   std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
-  check_formatting(input, options);
-  // The same file without switches gets the strictest checks.
-  RunOptions plain{};
-  plain.dialect = options.dialect;
-  plain.flat_routines = options.flat_routines;
-  if ((data[0] & 0x3f) != 0) check_formatting(input, plain);
+  check_formatting(input, options, capacity);
+  // The same file without switches gets the strictest checks, and must
+  // come out the same whether its lines come whole or in pieces.
+  if (data[0] != 0) check_formatting(input, RunOptions{}, capacity);
+  static MemoryFiles files;
+  if (capacity != LINE_READER_BUFFER_SIZE) {
+    check(format_text(files, input, options, capacity).output ==
+              format_text(files, input, options).output,
+          "a line in pieces is formatted differently from the whole line");
+  }
+  // The harbour dialect on the same text and switches, its lines whole (it
+  // places a line by its first piece, and real pieces are 256 KiB long).
+  RunOptions harbour = options;
+  harbour.dialect = DIALECT_HARBOUR;
+  harbour.flat_routines = (data[0] >> 6) & 1;
+  check_formatting(input, harbour, LINE_READER_BUFFER_SIZE);
+  if ((data[0] & 0x3f) != 0) {
+    RunOptions harbour_plain{};
+    harbour_plain.dialect = DIALECT_HARBOUR;
+    harbour_plain.flat_routines = harbour.flat_routines;
+    check_formatting(input, harbour_plain, LINE_READER_BUFFER_SIZE);
+  }
   return 0;
 }

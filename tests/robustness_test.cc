@@ -276,7 +276,26 @@ TEST(Robustness, RandomBytesKeepEveryCharacterOfTheText) {
       c = random() % 2 == 0 ? static_cast<char>(value == 26 ? 27 : value)
                             : favourites[value % favourites.size()];
     }
-    if (seed == 4) input[input.size() * 3 / 4] = 26;
+    // Dropped bytes that would lose something make the run refuse the
+    // file: here every carriage return comes before a line feed, no byte
+    // is zero, and after a Ctrl-Z stand only bytes that are never text.
+    for (size_t i = 0; i < input.size(); ++i) {
+      if (input[i] == 0) input[i] = 1;
+      bool last = i + 1 == input.size();
+      if (input[i] == '\r' && (last || (input[i + 1] != '\r' && input[i + 1] != '\n'))) {
+        if (last)
+          input[i] = 'x';
+        else
+          input[i + 1] = '\n';
+      }
+    }
+    if (seed == 4) {
+      const char not_text[] = {26, 0, '\r', '\n'};
+      for (size_t i = input.size() * 3 / 4; i < input.size(); ++i) {
+        input[i] = not_text[random() % 4];
+      }
+      input[input.size() * 3 / 4] = 26;
+    }
     ScratchDir dir;
     write_file(dir.file("random.prg"), input);
     Ending ending = run_marqueth_until(dir.path(), {"random.prg"});
@@ -292,7 +311,8 @@ struct HostileCase {
   const char* description;
   std::string file_name;
   std::string content;
-  std::string expected;
+  std::string expected;  // empty with `refused`: the file stays as it was
+  bool refused = false;  // formatting would lose bytes: exit 1
 };
 
 TEST(Robustness, HostileBytesAndNamesAreFormattedByTheRules) {
@@ -302,9 +322,9 @@ TEST(Robustness, HostileBytesAndNamesAreFormattedByTheRules) {
   const std::string block = "if a\r\n  x = 1\r\nendif\r\n";
   const std::string block_formatted = "if a\r\n   x = 1\r\nendif\r\n";
   const HostileCase cases[] = {
-      {"only zero bytes", "zeros.prg", std::string(4096, '\0'), ""},
-      {"zero bytes inside lines", "zin.prg", std::string("i\0f a\r\n\0\0 x\r\nendif\0", 20),
-       "if a\r\n   x\r\nendif"},
+      {"only zero bytes", "zeros.prg", std::string(4096, '\0'), "", true},
+      {"zero bytes inside lines", "zin.prg", std::string("i\0f a\r\n\0\0 x\r\nendif\0", 20), "",
+       true},
       {"bytes 128 to 255", "high.prg", "if " + high_bytes + "\r\n " + high_bytes + "\r\nendif\r\n",
        "if " + high_bytes + "\r\n   " + high_bytes + "\r\nendif\r\n"},
       {"a single line of 20 MiB", "huge.prg", "if a\r\n     x = '" + huge + "'\r\nendif\r\n",
@@ -323,10 +343,11 @@ TEST(Robustness, HostileBytesAndNamesAreFormattedByTheRules) {
     ScratchDir dir(big_scratch_base());
     write_file(dir.file(row.file_name), row.content);
     Ending ending = run_marqueth_until(dir.path(), {row.file_name});
-    EXPECT_EQ(ending.exit_status, 0);
+    EXPECT_EQ(ending.exit_status, row.refused ? 1 : 0);
     std::string output = whole_file(dir.file(row.file_name));
-    EXPECT_EQ(output.size(), row.expected.size());
-    EXPECT_TRUE(output == row.expected) << "output differs from the expected text";
+    const std::string& expected = row.refused ? row.content : row.expected;
+    EXPECT_EQ(output.size(), expected.size());
+    EXPECT_TRUE(output == expected) << "output differs from the expected text";
     EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
   }
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <vector>
 
 #include "app/editorconfig_step.h"
@@ -54,6 +55,19 @@ int open_source(const char* source_name, int& source_fd, mode_t& mode) {
   return 0;
 }
 
+// A source that the reading could not take without loss (a stray carriage
+// return, a zero byte, text after Ctrl-Z) is never replaced: the message
+// goes to standard output, the place of the first such byte to standard
+// error.
+int refuse_lossy_source(const char* source_name) {
+  unlink(TEMP_FILE_NAME);
+  put_text(screen, "Cannot format without loss !\n");
+  flush_writer(screen);
+  dprintf(STDERR_FILENO, "%s:%llu: %s\n", source_name,
+          static_cast<unsigned long long>(reader.lossy.line), lossy_byte_text(reader.lossy.kind));
+  return EXIT_FAILED;
+}
+
 // The line loop; it stops early once the temporary file cannot be written.
 void format_all_lines(const RunOptions& options, FormatterState& state) {
   while (output.error == 0 && read_line(reader, line)) {
@@ -76,6 +90,7 @@ int format_and_replace(const char* source_name, int source_fd, mode_t source_mod
     unlink(TEMP_FILE_NAME);
     return fail("Cannot read file !\n", reader.error);
   }
+  if (reader.lossy.kind != NOTHING_LOST) return refuse_lossy_source(source_name);
   flush_writer(output);
   int error = output.error != 0 ? output.error : sync_and_close_temp_file(temp);
   if (error != 0) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "scan/load_slack.h"
 
@@ -23,7 +24,13 @@ struct CaseRow {
 // the line, the characters in a copy with slack, the state after the line.
 TEST(CaseConversion, ConvertsWhatTheSwitchesAndTheLineAllow) {
   const CaseRow rows[] = {
-      {"store 'abc' to x", 1, 0, 0, "STORE 'ABC' TO X", 0},
+      {"store 'abc' to x", 1, 0, 0, "STORE 'abc' TO X", 0},
+      {"seek \"Smith\" + name", 1, 0, 0, "SEEK \"Smith\" + NAME", 0},
+      {"seek [Smith] + name", 1, 0, 0, "SEEK [Smith] + NAME", 0},
+      {"? [it's] + 'a\"b' + x", 1, 0, 0, "? [it's] + 'a\"b' + X", 0},
+      {"? 'it''s' + x", 1, 0, 0, "? 'it''s' + X", 0},
+      {"? \"open to the end", 1, 0, 0, "? \"open to the end", 0},
+      {"replace x with \"a=b\", y", 1, 0, 0, "REPLACE X WITH \"a=b\", y", 0},
       {"x = 'abc'", 1, 0, 0, "X = 'abc'", 0},
       {"X = 'ABC'", 0, 1, 0, "x = 'ABC'", 0},
       {"@ 1,2 SAY 'Name'", 0, 1, 0, "@ 1,2 SAY 'Name'", 0},
@@ -54,22 +61,38 @@ TEST(CaseConversion, ConvertsWhatTheSwitchesAndTheLineAllow) {
   }
 }
 
-// The characters of a line may come in several runs (a long line's
-// pieces): the equals sign of an earlier run ends the conversion of later
-// ones.
-TEST(CaseConversion, EqualsSignInAnEarlierRunEndsTheConversion) {
-  char text[16 + LOAD_SLACK] = "x = a";
-  LineKey key;
-  make_line_key(text, 5, key);
+// Lines under -C whose characters come in several runs (as a long line's
+// pieces do), each line's key taken from its first run; the runs come back
+// converted, joined by "|", one string a line.
+std::vector<std::string> convert_runs(const std::vector<std::vector<std::string>>& lines) {
   RunOptions options{};
   options.to_upper = 1;
   FormatterState state{};
-  before_line(key, state);
-  convert_case(text, 5, key, options, state);
-  char later[16 + LOAD_SLACK] = "bcd";
-  convert_case(later, 3, key, options, state);
-  EXPECT_EQ(std::string(text, 5), "X = a");
-  EXPECT_EQ(std::string(later, 3), "bcd");
+  std::vector<std::string> converted;
+  for (const std::vector<std::string>& runs : lines) {
+    LineKey key;
+    std::string joined;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      char text[64 + LOAD_SLACK] = {};
+      std::memcpy(text, runs[i].data(), runs[i].size());
+      if (i == 0) {
+        make_line_key(text, runs[i].size(), key);
+        before_line(key, state);
+      }
+      convert_case(text, runs[i].size(), key, options, state);
+      joined += (i == 0 ? "" : "|") + std::string(text, runs[i].size());
+    }
+    converted.push_back(joined);
+  }
+  return converted;
+}
+
+// The equals sign of an earlier run ends the conversion of later ones, a
+// string goes on into them, and every string ends with its line.
+TEST(CaseConversion, StatesGoOnAcrossTheRunsOfALine) {
+  EXPECT_EQ(convert_runs({{"x = a", "bcd"}}), std::vector<std::string>{"X = a|bcd"});
+  EXPECT_EQ(convert_runs({{"? 'ab", "cd' ef"}, {"'x"}, {"y"}}),
+            (std::vector<std::string>{"? 'ab|cd' EF", "'x", "Y"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "format/block_rules.h"
 #include "format/case_conversion.h"
 #include "format/harbour_rules.h"
+#include "format/keyword_table.h"
 #include "format/line_key.h"
 #include "format/line_output.h"
 #include "scan/byte_scan.h"
@@ -65,13 +66,21 @@ void write_spaces(int64_t count, const RunOptions& options, TextWriter& output,
                                                  TextWriter& screen) {
   begin_line(state);
   make_line_key(text + blanks, length - blanks, key);
+  // A TEXT block is the program's own output: its lines stay as they are.
+  if (state.in_text_block != 0 && key.kind != KEY_ENDTEXT) {
+    show_number(options, state, screen);
+    return LINE_AS_READ;
+  }
   if (drop_if_blank(blanks == length, options, state)) return LINE_DROPPED;
   before_line(key, state);
   BlockSpacing spacing = apply_block_rule(key, state);
   if (spacing.before) blank_before(options, state, output, screen);
   if (spacing.after) mark_closer(state);
   show_number(options, state, screen);
-  if (state.line_indent > 0) write_spaces(state.line_indent, options, output, screen);
+  // Deep levels are written at MAX_INDENT, so that unclosed blocks cannot
+  // make the output grow with the square of the input.
+  int64_t indent = state.line_indent < MAX_INDENT ? state.line_indent : MAX_INDENT;
+  if (indent > 0) write_spaces(indent, options, output, screen);
   return LINE_FORMATTED;
 }
 
@@ -138,12 +147,20 @@ void start_long_line(LongLine& long_line, const RunOptions& options, FormatterSt
   const char* head = long_line.head;
   size_t length = long_line.head_length;
   size_t blanks = find_neither(head, length, ' ', '\t');
+  // A head full of the blanks of a line in a TEXT block may not show its
+  // first word whole: such a line is taken as text.
+  if (long_line.as_read_head && length == LONG_LINE_HEAD_SIZE &&
+      length - blanks < KEYWORD_MAX_LENGTH) {
+    blanks = length;
+  }
   long_line.way = start_line(head, length, blanks, long_line.key, options, state, output, screen);
   if (long_line.way == LINE_AS_READ) {
     write_as_read(head, length, false, options, output, screen);
   } else if (long_line.way == LINE_FORMATTED) {
+    // The spaces after DO are only ever left out of a head without blanks.
     size_t before_spaces = long_line.spaces_after_do > 0 ? 3 : length;
-    write_text(head, before_spaces, false, long_line.key, options, state, output, screen);
+    write_text(head + blanks, before_spaces - blanks, false, long_line.key, options, state, output,
+               screen);
     if (long_line.spaces_after_do > 0) {
       write_spaces(static_cast<int64_t>(long_line.spaces_after_do), options, output, screen);
       write_text(head + 3, length - 3, false, long_line.key, options, state, output, screen);
@@ -158,7 +175,7 @@ void format_piece(const SourceLine& line, const RunOptions& options, FormatterSt
   if (!long_line.active) {
     long_line.active = true;
     long_line.way = LINE_UNDECIDED;
-    long_line.as_read_head = false;
+    long_line.as_read_head = state.in_text_block != 0;
     long_line.head_length = 0;
     long_line.spaces_after_do = 0;
   }
@@ -219,7 +236,8 @@ void write_harbour_text(const char* text, size_t length, bool ends_line, const R
     if (decision.spacing_before) blank_before(options, state, output, screen);
     if (decision.spacing_after) mark_closer(state);
     show_number(options, state, screen);
-    if (decision.indent > 0) write_spaces(decision.indent, options, output, screen);
+    int64_t indent = decision.indent < MAX_INDENT ? decision.indent : MAX_INDENT;
+    if (indent > 0) write_spaces(indent, options, output, screen);
     start = decision.text_start;
   }
   long_line.active = line.continues;

@@ -4,8 +4,10 @@
 // rule, puts the blank line before it, its number and its indentation out,
 // writes its characters (case-converted and echoed as the switches say) up
 // to and including its line feed, and puts the blank line after a closer
-// out. A line inside a TEXT block is written as it was read: counted,
-// numbered and echoed, but not trimmed, converted, dropped or classified.
+// out. A line inside a TEXT block (up to its ENDTEXT line) is written as it
+// was read: counted, numbered and echoed, but not trimmed, converted,
+// dropped, classified or spaced by "+B". Indentation is written up to
+// MAX_INDENT columns.
 //
 // A line longer than the reader's buffer comes in pieces (`continues`): its
 // start is held in a LongLine until its key is known, and the same sequence

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -67,17 +69,36 @@ int64_t lines_in(const std::string& text) {
   return count;
 }
 
+// The first word of a line, upper-cased.
+std::string first_word(const std::string& line) {
+  size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos) return "";
+  size_t end = line.find_first_of(" \r\n", start);
+  std::string word = line.substr(start, end == std::string::npos ? end : end - start);
+  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return word;
+}
+
 // The formatted text with each line's indentation replaced by a different
-// mix of spaces and tabs, and every other CR LF shortened to LF.
+// mix of spaces and tabs, and every other CR LF shortened to LF. Lines
+// inside a TEXT block are written as read, so theirs is left alone.
 std::string scramble(const std::string& formatted) {
   static const char* const BLANKS[] = {"", "\t", "  \t ", " ", "\t\t     "};
   std::string scrambled;
   size_t line_number = 0;
+  bool in_text_block = false;
   size_t start = 0;
   while (start < formatted.size()) {
     size_t end = formatted.find('\n', start);
     end = end == std::string::npos ? formatted.size() : end + 1;
     std::string line = formatted.substr(start, end - start);
+    std::string word = first_word(line);
+    if (in_text_block && word != "ENDTEXT") {
+      scrambled += line;
+      start = end;
+      continue;
+    }
+    in_text_block = word == "TEXT" || (in_text_block && word != "ENDTEXT");
     line.erase(0, line.find_first_not_of(" \t"));
     if (line_number % 2 == 1 && line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) {
       line.erase(line.size() - 2, 1);
@@ -158,24 +179,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     LetterCase, FormatLineTable,
-    ::testing::Values(FormatCase{"UpperConvertsALineWithoutEqualsSign", "store 'abc' to x\n", "-C",
-                                 "STORE 'ABC' TO X\n", "", true},
+    ::testing::Values(FormatCase{"UpperConvertsALineWithoutEqualsSignOutsideStrings",
+                                 "store 'abc' to x\n", "-C", "STORE 'abc' TO X\n", "", true},
                       FormatCase{"UpperStopsAtTheFirstEqualsSign", "x = 'abc'\nif a = b .and. c\n",
                                  "-C", "X = 'abc'\nIF A = b .and. c\n", "", true},
                       FormatCase{"LowerLeavesSayLinesButConvertsAtDigit",
                                  "@ 1,2 SAY 'Hello'\n@1,2 SAY 'Hello'\n", "-c",
-                                 "@ 1,2 SAY 'Hello'\n@1,2 say 'hello'\n", "", true},
+                                 "@ 1,2 SAY 'Hello'\n@1,2 say 'Hello'\n", "", true},
                       FormatCase{"TextBlockIsLeftAsItIs", "text\nhello\nendtext\nbye\n", "-C",
                                  "TEXT\nhello\nENDTEXT\nBYE\n", "", true},
                       FormatCase{"TextLineInsideATextBlockIsNotConverted", "text\ntext\nendtext\n",
                                  "-C", "TEXT\ntext\nENDTEXT\n", "", true},
                       FormatCase{"UpperAndLowerTogetherGiveLower", "Store 'AbC' TO x\n", "-C -c",
-                                 "store 'abc' to x\n", "", true},
+                                 "store 'AbC' to x\n", "", true},
                       FormatCase{"UnclosedTextBlockRunsToTheEnd", "text\nif a\n  hello\nendif\n",
-                                 "-C", "TEXT\nif a\n   hello\nendif\n", "", true},
+                                 "-C", "TEXT\nif a\n  hello\nendif\n", "", true},
                       FormatCase{"NoSwitchChangesNoLetter",
                                  "Text\nx = 'A'\n@ 1,1 say 'b'\nendText\nIf a\n", "",
                                  "Text\nx = 'A'\n@ 1,1 say 'b'\nendText\nIf a\n", "", true}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// The lines of a TEXT block are the program's output: written as read.
+// (Strings under -C and -c: CaseConversion's table.)
+INSTANTIATE_TEST_SUITE_P(
+    TextBlocks, FormatLineTable,
+    ::testing::Values(FormatCase{"TextBlockLinesAreWrittenAsRead",
+                                 "IF a\ntext\n   if b\n\n\tx = 1\nendtext\nENDIF\n", "-b +B",
+                                 "\nIF a\n\n   text\n   if b\n\n\tx = 1\n   endtext\n\nENDIF\n\n",
+                                 "", false},
+                      FormatCase{"TextBlockLinesAreNumberedAndEchoed", "  text\n  a\n endtext\n",
+                                 "-s -l", "text\n  a\nendtext\n",
+                                 dos_text("   1 text\n   2   a\n   3 endtext\n"), true}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,6 +283,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "y = " + std::string(600, 'a') + "\n", "-C",
                    "Y = " + std::string(600, 'a') + "\n", "", true}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// The indentation written stops at MAX_INDENT columns; the level itself
+// goes on, so the closers come back down exactly.
+TEST(FormatLine, IndentationIsCappedAtTwoHundredFortyColumns) {
+  std::string input;
+  for (int i = 0; i < 85; ++i) input += "IF x\n";
+  input += "y\n";
+  for (int i = 0; i < 85; ++i) input += "ENDIF\n";
+  Formatted formatted = format_text(input, RunOptions{});
+  std::string expected;
+  for (int i = 0; i < 85; ++i) expected += std::string(std::min(3 * i, 240), ' ') + "IF x\r\n";
+  expected += std::string(240, ' ') + "y\r\n";
+  for (int i = 84; i >= 0; --i) expected += std::string(std::min(3 * i, 240), ' ') + "ENDIF\r\n";
+  EXPECT_EQ(formatted.output, expected);
+}
 
 // A last line of only blanks and no line feed leaves nothing visible, yet it
 // is a line of the output file.

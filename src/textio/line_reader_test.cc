@@ -220,6 +220,42 @@ TEST(LineReader, ShortReadsGiveTheSameLinesAsOneRead) {
   EXPECT_EQ(chunked, expected);
 }
 
+struct LossyRow {
+  std::string input;
+  LossyKind kind;
+  uint64_t line;
+  size_t capacity = LINE_READER_BUFFER_SIZE;
+};
+
+// The first byte whose dropping would lose something, and its line; the
+// usual line ends and end marks are no loss.
+TEST(LineReader, NotesTheFirstByteThatWouldBeLost) {
+  const LossyRow rows[] = {
+      {"a\r\nb\r\n", NOTHING_LOST, 0},
+      {"a\r\r\r\nb\n", NOTHING_LOST, 0},
+      {"a\r\n\x1a", NOTHING_LOST, 0},
+      {"a\r\n\x1a\x1a\0\r\r\n\n"s, NOTHING_LOST, 0},
+      {"a\rb\n", CARRIAGE_RETURN_WITHOUT_LINE_FEED, 1},
+      {"a\nb\nc\r", CARRIAGE_RETURN_WITHOUT_LINE_FEED, 3},
+      {"a\n\r\r\x1a", CARRIAGE_RETURN_WITHOUT_LINE_FEED, 2},
+      {"a\nb\0\rc\n"s, ZERO_BYTE, 2},
+      {"a\nb\rc\0\n"s, CARRIAGE_RETURN_WITHOUT_LINE_FEED, 2},
+      {"\0"s, ZERO_BYTE, 1},
+      {"a\n\x1a\n\nx", TEXT_AFTER_CTRL_Z, 4},
+      {"a\x1a \n", TEXT_AFTER_CTRL_Z, 1},
+      {"abcdefgh\r\r\r\r\r\r\r\r\r\nx\n", NOTHING_LOST, 0, 8},
+      {"abcdefgh\r\r\r\r\r\r\r\r\rx\n", CARRIAGE_RETURN_WITHOUT_LINE_FEED, 1, 8},
+      {"a\nbcdefghijklmnop\x1a" + std::string(20, '\0') + "q", TEXT_AFTER_CTRL_Z, 2, 8},
+  };
+  for (const LossyRow& row : rows) {
+    MemoryFile file(row.input);
+    LossyByte lossy{};
+    read_pieces(file.fd(), nullptr, row.capacity, &lossy);
+    EXPECT_EQ(lossy.kind, row.kind) << ::testing::PrintToString(row.input);
+    EXPECT_EQ(lossy.line, row.line) << ::testing::PrintToString(row.input);
+  }
+}
+
 TEST(LineReader, ReadErrorEndsTheInputWithItsErrno) {
   int directory = open(".", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(directory, 0);
