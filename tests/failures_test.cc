@@ -70,8 +70,8 @@ TEST(Replace, ImmutableSourceKeepsFormattedTextInTempFile) {
   RunResult result = run_marqueth(dir.path(), {"a.prg"});
   shell("chattr -i '" + dir.file("a.prg") + "'");
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.standard_output,
-            normal_run_output("", 3, "a.prg", {1, 1, 0, 0, 0, 0}) + "Cannot replace file !\r\n1");
+  EXPECT_EQ(result.standard_output, BANNER + WORKING_NOTICE + "\r\n\r\n   3 lines in a.prg " +
+                                        ONE_IF_ROWS + "Cannot replace file !\r\n1");
   EXPECT_EQ(read_file(dir.file("a.prg")), SAMPLE_SOURCE);
   EXPECT_EQ(read_file(dir.file("indent.xxx")), SAMPLE_FORMATTED);
   EXPECT_EQ(listing(dir.path()), "a.prg indent.xxx ");
@@ -82,8 +82,8 @@ TEST(ReadError, DirectoryAsSourceReportsReadErrorAndRemovesTempFile) {
   ASSERT_EQ(mkdir(dir.file("folder.prg").c_str(), 0755), 0);
   RunResult result = run_marqueth(dir.path(), {"folder.prg"});
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.standard_output,
-            normal_run_output("", 0, "folder.prg", {}) + "Cannot read file !\r\n21");
+  EXPECT_EQ(result.standard_output, BANNER + WORKING_NOTICE + "\r\n\r\n   0 lines in folder.prg " +
+                                        NO_BLOCK_ROWS + "Cannot read file !\r\n21");
   EXPECT_EQ(listing(dir.path()), "folder.prg ");
   EXPECT_EQ(listing(dir.file("folder.prg")), "");
 }
@@ -104,7 +104,8 @@ TEST(Replace, SourceOnAnotherFileSystemIsFormattedAndLeavesNothingBehind) {
     setup.umask_value = 022;
     RunResult result = run_marqueth_with(setup);
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.standard_output, normal_run_output("", 3, name, {1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(result.standard_output,
+              BANNER + WORKING_NOTICE + "\r\n\r\n   3 lines in " + name + " " + ONE_IF_ROWS);
     EXPECT_EQ(read_file(dir.file("elsewhere/a.prg")), SAMPLE_FORMATTED);
     EXPECT_EQ(file_mode(dir.file("elsewhere/a.prg")), 0640);
     EXPECT_EQ(listing(dir.file("elsewhere")), "a.prg ");
@@ -144,8 +145,9 @@ TEST(Output, ReaderOfStandardOutputGoingAwayDoesNotStopTheRun) {
   RunResult result = run_marqueth_with(setup);
   EXPECT_EQ(result.signal_number, 0);
   EXPECT_EQ(result.exit_status, 0);
-  // The 37th column (counted from 0) for a name of 7 characters.
-  const std::string start = screen_heading("big.prg", 37) + "   1 if a\r\n   2    x = 1\r\n";
+  // Column 37 (counted from 0) for a name of 7 characters.
+  const std::string start =
+      BANNER + CLEAR_SCREEN + "\x1b[1;38Hbig.prg\r\n\r\n\r\n" + "   1 if a\r\n   2    x = 1\r\n";
   EXPECT_EQ(result.standard_output.substr(0, start.size()), start);
   EXPECT_EQ(result.standard_output.size(), 1000u);
   EXPECT_EQ(read_file(dir.file("big.prg")), repeat(SAMPLE_FORMATTED, pairs));
@@ -157,8 +159,15 @@ TEST(Limits, CountsBeyond32767AreReportedInFull) {
   write_file(dir.file("many.prg"), repeat("IF A\r\nENDIF\r\n", 40000) + "DO WHILE B\r\n");
   RunResult result = run_marqueth(dir.path(), {"many.prg"});
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.standard_output,
-            normal_run_output("", 80001, "many.prg", {40000, 40000, 1, 0, 0, 0}));
+  EXPECT_EQ(result.standard_output, BANNER + WORKING_NOTICE +
+                                        "\r\n\r\n80001 lines in many.prg "
+                                        "\r\n\r\n40000 IF's\r\n"
+                                        "40000 ENDFIF's\r\n"
+                                        "   1 DO WHILE's\r\n"
+                                        "   0 ENDDO's\r\n"
+                                        "Errors found in DO WHILE constructs !\r\n"
+                                        "   0 DO CASE's\r\n"
+                                        "   0 ENDCASE's\r\n");
   EXPECT_EQ(read_file(dir.file("many.prg")), repeat("IF A\r\nENDIF\r\n", 40000) + "DO WHILE B\r\n");
 }
 
@@ -168,7 +177,7 @@ TEST(Limits, HundredKilobyteLinesAreEachOneLine) {
     const char* what;
     std::string input;
     std::string expected;
-    BlockCounts counts;
+    std::string summary;  // after the banner and the notice
   };
   const std::string text(100 * 1024, 'x');
   const std::string blanks(100 * 1024, ' ');
@@ -176,16 +185,26 @@ TEST(Limits, HundredKilobyteLinesAreEachOneLine) {
       {"long lines inside blocks",
        "do while t\r\n \t if " + text + "\r\n" + text + "\r\nendif\r\nenddo\r\n",
        "do while t\r\n   if " + text + "\r\n      " + text + "\r\n   endif\r\nenddo\r\n",
-       {1, 1, 1, 1, 0, 0}},
-      {"long leading blanks before the first word",
-       blanks + "\tif a\r\nx\r\nendif",
-       "if a\r\n   x\r\nendif",
-       {1, 1, 0, 0, 0, 0}},
-      {"long gap between DO and its second word",
-       "do" + blanks + "while t\r\nx\r\nenddo\r\n",
+       "\r\n\r\n   5 lines in long.prg "
+       "\r\n\r\n   1 IF's\r\n"
+       "   1 ENDFIF's\r\n"
+       "   1 DO WHILE's\r\n"
+       "   1 ENDDO's\r\n"
+       "   0 DO CASE's\r\n"
+       "   0 ENDCASE's\r\n"},
+      {"long leading blanks before the first word", blanks + "\tif a\r\nx\r\nendif",
+       "if a\r\n   x\r\nendif", "\r\n\r\n   3 lines in long.prg " + ONE_IF_ROWS},
+      {"long gap between DO and its second word", "do" + blanks + "while t\r\nx\r\nenddo\r\n",
        "do" + blanks + "while t\r\n   x\r\nenddo\r\n",
-       {0, 0, 1, 1, 0, 0}},
-      {"long first word is no keyword", "if" + text + "\r\nx\r\n", "if" + text + "\r\nx\r\n", {}},
+       "\r\n\r\n   3 lines in long.prg "
+       "\r\n\r\n   0 IF's\r\n"
+       "   0 ENDFIF's\r\n"
+       "   1 DO WHILE's\r\n"
+       "   1 ENDDO's\r\n"
+       "   0 DO CASE's\r\n"
+       "   0 ENDCASE's\r\n"},
+      {"long first word is no keyword", "if" + text + "\r\nx\r\n", "if" + text + "\r\nx\r\n",
+       "\r\n\r\n   2 lines in long.prg " + NO_BLOCK_ROWS},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -193,9 +212,7 @@ TEST(Limits, HundredKilobyteLinesAreEachOneLine) {
     write_file(dir.file("long.prg"), c.input);
     RunResult result = run_marqueth(dir.path(), {"long.prg"});
     EXPECT_EQ(result.exit_status, 0);
-    int64_t lines = c.expected.back() == '\n' ? 0 : 1;
-    for (char character : c.expected) lines += character == '\n' ? 1 : 0;
-    EXPECT_EQ(result.standard_output, normal_run_output("", lines, "long.prg", c.counts));
+    EXPECT_EQ(result.standard_output, BANNER + WORKING_NOTICE + c.summary);
     EXPECT_TRUE(read_file(dir.file("long.prg")) == c.expected) << "the formatted text differs";
   }
 }

@@ -9,14 +9,12 @@
 
 #include "binary_runner.h"
 #include "child_process.h"
+#include "expected_output.h"
 
 namespace marqueth_test {
 namespace {
 
-const char* const BANNER_AND_NOTICE =
-    " Marqueth  Version 1.0 \r\n"
-    " dBase Program Indentation  Copyright (c) 2026 the Marqueth developers \r\n"
-    "\r\n\r\n\t\t Working .....\r\n\r\n\r\n";
+const std::string BANNER_AND_NOTICE = BANNER + WORKING_NOTICE;
 
 TEST(InputSafety, UnclosedBlocksKeepTheOutputBoundedAndTheCountsExact) {
   ScratchDir dir(big_scratch_base());
@@ -51,14 +49,8 @@ TEST(InputSafety, TextBlockLinesAreNotCounted) {
   write_file(dir.file("t.prg"), "IF a\r\ntext\r\n  if b\r\nendtext\r\nENDIF\r\n");
   RunResult result = run_marqueth(dir.path(), {"t.prg"});
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.standard_output, std::string(BANNER_AND_NOTICE) +
-                                        "\r\n\r\n   5 lines in t.prg "
-                                        "\r\n\r\n   1 IF's\r\n"
-                                        "   1 ENDFIF's\r\n"
-                                        "   0 DO WHILE's\r\n"
-                                        "   0 ENDDO's\r\n"
-                                        "   0 DO CASE's\r\n"
-                                        "   0 ENDCASE's\r\n");
+  EXPECT_EQ(result.standard_output,
+            std::string(BANNER_AND_NOTICE) + "\r\n\r\n   5 lines in t.prg " + ONE_IF_ROWS);
   EXPECT_EQ(read_file(dir.file("t.prg")), "IF a\r\n   text\r\n  if b\r\n   endtext\r\nENDIF\r\n");
 }
 
@@ -87,14 +79,8 @@ TEST(InputSafety, LossyFileIsReportedAndLeftAsItWas) {
         shell("cd '" + dir.path() + "' && '" + marqueth_binary() + "' a.prg >out.txt 2>err.txt");
     EXPECT_NE(status, 0);
     EXPECT_EQ(read_file(dir.file("err.txt")), c.standard_error);
-    EXPECT_EQ(read_file(dir.file("out.txt")), std::string(BANNER_AND_NOTICE) + c.summary +
-                                                  "\r\n\r\n   0 IF's\r\n"
-                                                  "   0 ENDFIF's\r\n"
-                                                  "   0 DO WHILE's\r\n"
-                                                  "   0 ENDDO's\r\n"
-                                                  "   0 DO CASE's\r\n"
-                                                  "   0 ENDCASE's\r\n"
-                                                  "Cannot format without loss !\r\n");
+    EXPECT_EQ(read_file(dir.file("out.txt")),
+              BANNER_AND_NOTICE + c.summary + NO_BLOCK_ROWS + "Cannot format without loss !\r\n");
     EXPECT_EQ(read_file(dir.file("a.prg")), c.content);
     EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
   }

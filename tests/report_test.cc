@@ -109,8 +109,18 @@ TEST(Report, UnmatchedCountsAreFollowedByTheirErrorLine) {
 
 TEST(Report, EmptyFileReportsZeroLinesAndZeroCounts) {
   const RunCase cases[] = {
-      {"empty file", "", {}, "", normal_run_output("", 0, "a.prg", {}), true},
-      {"only Ctrl-Z", "\x1a", {}, "", normal_run_output("", 0, "a.prg", {}), true},
+      {"empty file",
+       "",
+       {},
+       "",
+       BANNER + WORKING_NOTICE + "\r\n\r\n   0 lines in a.prg " + NO_BLOCK_ROWS,
+       true},
+      {"only Ctrl-Z",
+       "\x1a",
+       {},
+       "",
+       BANNER + WORKING_NOTICE + "\r\n\r\n   0 lines in a.prg " + NO_BLOCK_ROWS,
+       true},
   };
   for (const RunCase& c : cases) check_run(c);
 }
@@ -122,83 +132,91 @@ TEST(Report, BlankLinesNumbersAndEchoShowAsDocumented) {
   const std::string if_spaced = "\r\nIF A\r\n   X\r\nENDIF\r\n\r\nY\r\n";
   const std::string case_block = "DO CASE\r\nCASE A\r\nX\r\nENDCASE\r\nY\r\n";
   const std::string case_spaced = "\r\nDO CASE\r\n\r\nCASE A\r\n   X\r\n\r\nENDCASE\r\n\r\nY\r\n";
-  const BlockCounts one_if{1, 1, 0, 0, 0, 0};
-  const BlockCounts one_case{0, 0, 0, 0, 1, 1};
   const RunCase cases[] = {
       {"+B around an IF block",
        if_block,
        {"+B"},
        if_spaced,
-       normal_run_output("", 6, "a.prg", one_if),
+       BANNER + WORKING_NOTICE + "\r\n\r\n   6 lines in a.prg " + ONE_IF_ROWS,
        true},
       {"+B around an IF block, numbered on the screen",
        if_block,
        {"-s", "-l", "+B"},
        if_spaced,
-       screen_run_output("   1 \r\n"
-                         "   2 IF A\r\n"
-                         "   3    X\r\n"
-                         "   4 ENDIF\r\n"
-                         "   5 \r\n"
-                         "   6 Y\r\n",
-                         "a.prg", one_if),
+       A_PRG_HEADING +
+           "   1 \r\n"
+           "   2 IF A\r\n"
+           "   3    X\r\n"
+           "   4 ENDIF\r\n"
+           "   5 \r\n"
+           "   6 Y\r\n" +
+           ONE_IF_ROWS,
        true},
       {"+B around a DO CASE block",
        case_block,
        {"+B"},
        case_spaced,
-       normal_run_output("", 9, "a.prg", one_case),
+       BANNER + WORKING_NOTICE + "\r\n\r\n   9 lines in a.prg " + ONE_CASE_ROWS,
        false},
       {"+B around a DO CASE block, numbered on the screen",
        case_block,
        {"-s", "-l", "+B"},
        case_spaced,
-       screen_run_output("   1 \r\n"
-                         "   2 DO CASE\r\n"
-                         "   3 \r\n"
-                         "   4 CASE A\r\n"
-                         "   5    X\r\n"
-                         "   6 \r\n"
-                         "   7 ENDCASE\r\n"
-                         "   8 \r\n"
-                         "   9 Y\r\n",
-                         "a.prg", one_case),
+       A_PRG_HEADING +
+           "   1 \r\n"
+           "   2 DO CASE\r\n"
+           "   3 \r\n"
+           "   4 CASE A\r\n"
+           "   5    X\r\n"
+           "   6 \r\n"
+           "   7 ENDCASE\r\n"
+           "   8 \r\n"
+           "   9 Y\r\n" +
+           ONE_CASE_ROWS,
        false},
       {"-l alone: numbers with no line ends",
        if_block,
        {"-l"},
        "IF A\r\n   X\r\nENDIF\r\nY\r\n",
-       normal_run_output("   1    2    3    4 ", 4, "a.prg", one_if),
+       BANNER + WORKING_NOTICE + "   1    2    3    4 \r\n\r\n   4 lines in a.prg " + ONE_IF_ROWS,
        true},
       {"-l and +B off the screen: inserted lines get no number",
        if_block,
        {"-l", "+B"},
        if_spaced,
-       normal_run_output("   2    3    4    6 ", 6, "a.prg", one_if),
+       BANNER + WORKING_NOTICE + "   2    3    4    6 \r\n\r\n   6 lines in a.prg " + ONE_IF_ROWS,
        true},
       {"-b and +B: the only blank lines are the inserted ones",
        "\r\nIF A\r\n \t \r\nX\r\n\r\nENDIF\r\n\t\r\nY\r\n\r\n",
        {"-b", "+B"},
        if_spaced,
-       normal_run_output("", 6, "a.prg", one_if),
+       BANNER + WORKING_NOTICE + "\r\n\r\n   6 lines in a.prg " + ONE_IF_ROWS,
        true},
       {"-b alone drops blank lines from the file and the count",
        "IF A\r\n\r\n  \r\nX\r\n",
        {"-b"},
        "IF A\r\n   X\r\n",
-       normal_run_output("", 2, "a.prg", {1, 0, 0, 0, 0, 0}),
+       BANNER + WORKING_NOTICE +
+           "\r\n\r\n   2 lines in a.prg "
+           "\r\n\r\n   1 IF's\r\n"
+           "   0 ENDFIF's\r\n"
+           "Errors found in IF constructs !\r\n"
+           "   0 DO WHILE's\r\n"
+           "   0 ENDDO's\r\n"
+           "   0 DO CASE's\r\n"
+           "   0 ENDCASE's\r\n",
        true},
       {"-s alone shows the text as it goes to the file",
        "  IF A\r\n\r\nX\r\nENDIF",
        {"-s"},
        "IF A\r\n   \r\n   X\r\nENDIF",
-       screen_run_output("IF A\r\n   \r\n   X\r\nENDIF", "a.prg", {1, 1, 0, 0, 0, 0}),
+       A_PRG_HEADING + "IF A\r\n   \r\n   X\r\nENDIF" + ONE_IF_ROWS,
        true},
       {"-s and +B show every inserted line as an empty screen line",
        if_block,
        {"-s", "+B"},
        if_spaced,
-       screen_run_output(if_spaced, "a.prg", one_if),
+       A_PRG_HEADING + if_spaced + ONE_IF_ROWS,
        true},
   };
   for (const RunCase& c : cases) check_run(c);

@@ -42,17 +42,17 @@ TEST(Screen, ScreenModeClearsPlacesTheNameAndEchoesWithoutLineCount) {
 TEST(Screen, NameStandsAtFortyLessHalfItsLengthAndNeverLeftOfColumnZero) {
   struct Case {
     std::string name;
-    int column;
+    const char* cursor;  // row 1 and the column counted from 1
   };
   const Case cases[] = {
-      {"a", 40},
-      {"ab", 39},
-      {"demo1.prg", 36},
-      {std::string(79, 'n'), 1},
-      {std::string(80, 'n'), 0},
-      {std::string(81, 'n'), 0},
-      {std::string(82, 'n'), 0},
-      {std::string(150, 'n'), 0},
+      {"a", "\x1b[1;41H"},
+      {"ab", "\x1b[1;40H"},
+      {"demo1.prg", "\x1b[1;37H"},
+      {std::string(79, 'n'), "\x1b[1;2H"},
+      {std::string(80, 'n'), "\x1b[1;1H"},
+      {std::string(81, 'n'), "\x1b[1;1H"},
+      {std::string(82, 'n'), "\x1b[1;1H"},
+      {std::string(150, 'n'), "\x1b[1;1H"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.size());
@@ -60,8 +60,8 @@ TEST(Screen, NameStandsAtFortyLessHalfItsLengthAndNeverLeftOfColumnZero) {
     write_file(dir.file(c.name), "x\r\n");
     RunResult result = run_marqueth(dir.path(), {c.name, "-S"});
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.standard_output.substr(0, screen_heading(c.name, c.column).size()),
-              screen_heading(c.name, c.column));
+    const std::string heading = BANNER + CLEAR_SCREEN + c.cursor + c.name + "\r\n\r\n\r\n";
+    EXPECT_EQ(result.standard_output.substr(0, heading.size()), heading);
   }
 }
 

@@ -106,10 +106,13 @@ struct KeyWords {
 inline KeyKind find_keyword(const KeywordTable& table, const KeyWords& key) {
   if (key.length > KEYWORD_MAX_LENGTH) return KEY_OTHER;
   const KeywordTable::Slot& slot = table.slots[keyword_slot(key.low, key.length)];
-  int kind = KEY_OTHER;
+  // Arithmetic, not comparisons and jumps: which keyword a line has is
+  // what a branch predictor cannot guess.
+  unsigned kind = KEY_OTHER;
   for (size_t i = 0; i < KEYWORDS_IN_A_SLOT; ++i) {
-    bool same = (slot.low[i] == key.low) & (slot.high[i] == key.high);
-    kind |= same ? slot.kind[i] : 0;
+    uint64_t difference = (slot.low[i] ^ key.low) | (slot.high[i] ^ key.high);
+    unsigned same = static_cast<unsigned>(difference == 0);
+    kind |= static_cast<unsigned>(slot.kind[i]) & (0u - same);
   }
   return static_cast<KeyKind>(kind);
 }

@@ -1,0 +1,102 @@
+// The steps of the per-line sequence, shared by a whole line and by the
+// head of a line that comes in pieces: start_line runs everything up to the
+// line's own characters and says how the line is written; write_text and
+// write_as_read write characters of it; end_line follows its last one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "format/block_rules.h"
+#include "format/case_conversion.h"
+#include "format/formatter_state.h"
+#include "format/line_key.h"
+#include "format/line_output.h"
+#include "format/run_options.h"
+#include "scan/byte_scan.h"
+#include "textio/line_reader.h"
+#include "textio/text_writer.h"
+
+namespace marqueth {
+
+// How a line is written, once its key is known.
+enum LineWay : int { LINE_UNDECIDED, LINE_DROPPED, LINE_AS_READ, LINE_FORMATTED };
+
+// A whole line is written with one reservation in the writer's buffer.
+static_assert(LINE_READER_BUFFER_SIZE <= TEXT_WRITER_BUFFER_SIZE, "a line fits the writer");
+
+// The helpers on every line's path are forced inline: left as calls, they
+// cost a tenth of the run's instructions.
+
+// Writes characters of one line: copied into the file's buffer, converted
+// there (so the line itself is never stored to), then the same bytes to the
+// screen under echo, and the line end where `ends_line`.
+[[gnu::always_inline]] inline void write_text(const char* text, size_t length, bool ends_line,
+                                              const LineKey& key, const RunOptions& options,
+                                              FormatterState& state, TextWriter& output,
+                                              TextWriter& screen) {
+  char* copy = reserve_text(output, length);
+  copy_blocks(copy, text, length);
+  if (converts_case(options)) convert_case(copy, length, key, options, state);
+  if (options.echo_to_screen != 0) {
+    copy_blocks(reserve_text(screen, length), copy, length);
+    if (ends_line) put_line_end(screen);
+  }
+  if (ends_line) put_line_end(output);
+}
+
+// Writes characters of a line as they were read.
+inline void write_as_read(const char* text, size_t length, bool ends_line,
+                          const RunOptions& options, TextWriter& output, TextWriter& screen) {
+  if (options.echo_to_screen != 0) {
+    copy_blocks(reserve_text(screen, length), text, length);
+    if (ends_line) put_line_end(screen);
+  }
+  copy_blocks(reserve_text(output, length), text, length);
+  if (ends_line) put_line_end(output);
+}
+
+inline void write_spaces(int64_t count, const RunOptions& options, TextWriter& output,
+                         TextWriter& screen) {
+  echo_spaces(options, count, screen);
+  put_spaces(output, count);
+}
+
+// The sequence up to the line's own characters, from the line's start
+// (`text`, of which `blanks` are its leading blanks; for a long line, its
+// head): the count, the key, and then the block rule, the blank line before,
+// the number and the indentation, or for a line that is dropped or written
+// as read whatever of these applies. The key is left in `key`.
+[[gnu::always_inline]] inline LineWay start_line(const char* text, size_t length, size_t blanks,
+                                                 LineKey& key, const RunOptions& options,
+                                                 FormatterState& state, TextWriter& output,
+                                                 TextWriter& screen) {
+  begin_line(state);
+  make_line_key(text + blanks, length - blanks, key);
+  // A TEXT block is the program's own output: its lines stay as they are.
+  if (state.in_text_block != 0 && key.kind != KEY_ENDTEXT) {
+    show_number(options, state, screen);
+    return LINE_AS_READ;
+  }
+  if (drop_if_blank(blanks == length, options, state)) return LINE_DROPPED;
+  before_line(key, state);
+  BlockSpacing spacing = apply_block_rule(key, state);
+  if (spacing.before) blank_before(options, state, output, screen);
+  if (spacing.after) mark_closer(state);
+  show_number(options, state, screen);
+  // Deep levels are written at MAX_INDENT, so that unclosed blocks cannot
+  // make the output grow with the square of the input.
+  int64_t indent = state.line_indent < MAX_INDENT ? state.line_indent : MAX_INDENT;
+  if (indent > 0) write_spaces(indent, options, output, screen);
+  return LINE_FORMATTED;
+}
+
+// After the line's characters: a TEXT line opens its block, and a closer
+// gets its blank line.
+inline void end_line(const LineKey& key, const RunOptions& options, FormatterState& state,
+                     TextWriter& output, TextWriter& screen) {
+  after_line(key, state);
+  blank_after_line(options, state, output, screen);
+}
+
+}  // namespace marqueth
