@@ -46,13 +46,12 @@ void read_one(const char* argument, LongOptions& options) {
 }  // namespace
 
 LongOptions read_long_options(int argument_count, const char* const* arguments,
-                              std::vector<const char*>& others) {
+                              OtherArguments& others) {
   LongOptions options{};
-  others.clear();
-  if (argument_count > 0) others.push_back(arguments[0]);
-  for (int index = 1; index < argument_count; ++index) {
-    if (!is_long_option(arguments[index])) {
-      others.push_back(arguments[index]);
+  others.count = 0;
+  for (int index = 0; index < argument_count; ++index) {
+    if (index == 0 || !is_long_option(arguments[index])) {
+      if (others.count <= LAST_SWITCH_ARGUMENT) others.arguments[others.count++] = arguments[index];
     } else if (options.bad_option == nullptr) {
       read_one(arguments[index], options);
     }

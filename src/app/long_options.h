@@ -7,8 +7,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "app/options.h"
 #include "format/run_options.h"
 
 namespace marqueth {
@@ -22,10 +22,17 @@ struct LongOptions {
   const char* bad_option;  // the argument whose value is wrong, or null
 };
 
-// Reads the long options of arguments[1, count) and puts the program name
-// and every other argument, in order, into `others`.
+// The arguments that are no long options, in order, as far as the file name
+// and the switches reach: the program name, the file name and the
+// arguments up to LAST_SWITCH_ARGUMENT.
+struct OtherArguments {
+  const char* arguments[LAST_SWITCH_ARGUMENT + 1];
+  int count;
+};
+
+// Reads the long options of arguments[1, count) and keeps the others.
 LongOptions read_long_options(int argument_count, const char* const* arguments,
-                              std::vector<const char*>& others);
+                              OtherArguments& others);
 
 // Copies the long options' settings into the switches' record.
 void apply_long_options(const LongOptions& long_options, RunOptions& options);

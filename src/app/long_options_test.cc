@@ -16,10 +16,10 @@ struct Read {
 Read read(const std::vector<const char*>& typed) {
   std::vector<const char*> arguments = {"marqueth"};
   arguments.insert(arguments.end(), typed.begin(), typed.end());
-  std::vector<const char*> others;
+  OtherArguments others;
   Read result;
   result.options = read_long_options(static_cast<int>(arguments.size()), arguments.data(), others);
-  for (const char* other : others) result.others.push_back(other);
+  for (int i = 0; i < others.count; ++i) result.others.push_back(others.arguments[i]);
   return result;
 }
 
@@ -48,6 +48,12 @@ TEST(LongOptions, AValueTheOptionCannotTakeIsNamed) {
     EXPECT_STREQ(read({"prog.prg", option}).options.bad_option, option) << option;
   }
   EXPECT_EQ(read({"--indent=1", "--indent=32"}).options.indent_step, 32);
+}
+
+TEST(LongOptions, OnlyTheArgumentsUpToTheSixthOtherOneAreKept) {
+  Read result = read({"a", "--indent=2", "1", "2", "3", "4", "--flat-routines", "5", "6"});
+  EXPECT_EQ(result.others, (std::vector<std::string>{"marqueth", "a", "1", "2", "3", "4", "5"}));
+  EXPECT_EQ(result.options.flat_routines, 1);
 }
 
 TEST(LongOptions, OtherLongOptionsAreTakenOutAndPassedOver) {

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <vector>
 
 #include "app/editorconfig_step.h"
 #include "app/interrupt.h"
@@ -107,9 +106,9 @@ int format_and_replace(const char* source_name, int source_fd, mode_t source_mod
 // The options that reach the formatter: the switches, the long options and,
 // for the harbour dialect without "--indent=", the step an .editorconfig
 // gives the file.
-RunOptions read_options(const std::vector<const char*>& arguments, const LongOptions& long_options,
+RunOptions read_options(const OtherArguments& others, const LongOptions& long_options,
                         const char* source_name) {
-  RunOptions options = read_switches(static_cast<int>(arguments.size()), arguments.data());
+  RunOptions options = read_switches(others.count, others.arguments);
   apply_long_options(long_options, options);
   if (options.dialect == DIALECT_HARBOUR && options.indent_step == 0) {
     options.indent_step = editorconfig_indent_step(source_name);
@@ -118,15 +117,16 @@ RunOptions read_options(const std::vector<const char*>& arguments, const LongOpt
 }
 
 int run_checked(int all_argument_count, const char* const* all_arguments) {
-  std::vector<const char*> arguments;
-  LongOptions long_options = read_long_options(all_argument_count, all_arguments, arguments);
+  OtherArguments others;
+  LongOptions long_options = read_long_options(all_argument_count, all_arguments, others);
   if (long_options.bad_option != nullptr) {
     put_text(screen, "Bad option ");
     put_text(screen, long_options.bad_option);
     put_text(screen, " !\n");
     return EXIT_FAILED;
   }
-  int argument_count = static_cast<int>(arguments.size());
+  int argument_count = others.count;
+  const char* const* arguments = others.arguments;
   if (argument_count < 2) {
     put_text(screen, "No filename entered !\n");
     return EXIT_FAILED;
@@ -150,7 +150,7 @@ int run_checked(int all_argument_count, const char* const* all_arguments) {
   mode_t source_mode = 0;
   error = open_source(source_name, source_fd, source_mode);
   if (error != 0) return fail("Cannot open file !\n", error);
-  RunOptions options = read_options(arguments, long_options, source_name);
+  RunOptions options = read_options(others, long_options, source_name);
   return format_and_replace(source_name, source_fd, source_mode, temp, options);
 }
 
