@@ -8,9 +8,12 @@
 // that are no statements of their own keep their offset from the line they
 // belong to: the lines continuing a statement that ends in ';', the lines
 // of a /* */ comment, of a TEXT block and of #pragma BEGINDUMP ... ENDDUMP.
-// Preprocessor lines stand at column 0; comment lines at the level of the
-// code around them, and at column 0 between routines (after a RETURN that
-// ends a routine's body).
+// Class declarations stand at column 0 like routines. Preprocessor lines
+// stand at column 0, and each #else branch starts from the blocks its #if
+// found; comment lines stand at the level of the code around them, and at
+// column 0 between routines (after a RETURN that ends a routine's body).
+// Statements after a ';' on the same line move the blocks too, and a line
+// ending in a code block's head {|x| opens a level up to its } line.
 //
 // A line is decided from its start (start_harbour_line, which sees at least
 // the line's first words), followed through all of its text, piece by piece
