@@ -43,6 +43,12 @@ void follow_codeblock_header(HarbourScan& scan, char c) {
   }
 }
 
+// A bracket after the statement's first word and a blank is a string
+// (RETURN [text]); straight after a name it indexes it.
+bool after_command_word(const HarbourScan& scan) {
+  return scan.statement_tokens == 1 && is_blank(scan.previous);
+}
+
 // One byte of code; `next` is the byte after it or 0 at the piece's end.
 // Returns true when the byte is a letter that may change case.
 bool scan_code_byte(HarbourScan& scan, char c, char next) {
@@ -63,11 +69,13 @@ bool scan_code_byte(HarbourScan& scan, char c, char next) {
   bool word = is_word_byte(c);
   if (c == '"' || c == '\'') {
     open_string(scan, c);
-  } else if (c == '[' && !scan.after_operand) {
+  } else if (c == '[' && (!scan.after_operand || after_command_word(scan))) {
     open_string(scan, ']');
   } else {
     scan.after_operand = word || c == ')' || c == ']' || c == '}';
   }
+  if ((!word || scan.word_length == 0) && scan.statement_tokens < 2) ++scan.statement_tokens;
+  if (c == ';') scan.statement_tokens = 0;  // another statement may follow
   scan.word_length = word ? scan.word_length + 1 : 0;
   scan.previous = c;
   return word;
@@ -91,6 +99,7 @@ void scan_string_byte(HarbourScan& scan, char c) {
 void start_scan_line(HarbourScan& scan, bool continues_statement) {
   if (scan.mode != SCAN_BLOCK_COMMENT) scan.mode = SCAN_CODE;
   if (!continues_statement) scan.after_operand = false;
+  scan.statement_tokens = continues_statement ? 2 : 0;
   scan.ends_in_semicolon = false;
   scan.previous = 0;
   scan.word_length = 0;

@@ -26,6 +26,7 @@ struct HarbourScan {
   bool ends_in_semicolon;         // the last code byte of the line so far is ';'
   char previous;                  // the byte before, in code
   size_t word_length;             // letters, digits and _ right before, in code
+  int statement_tokens;           // tokens of the statement so far, counted up to 2
   int codeblock_header;           // a CodeblockHeader: how far a {|params| has come
   bool ends_in_codeblock_header;  // the last code of the line so far is {|params|
 };

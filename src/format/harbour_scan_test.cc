@@ -21,6 +21,8 @@ TEST(HarbourScan, TellsCodeFromStringsAndComments) {
       {"x := \"a;\"", false, SCAN_CODE, "X := \"a;\""},
       {"x := 'it''s' ; // note;", true, SCAN_LINE_COMMENT, "X := 'it''s' ; // note;"},
       {"x := a[ 1 ] + [b;]", false, SCAN_CODE, "X := A[ 1 ] + [b;]"},
+      {"return [it; is]", false, SCAN_CODE, "RETURN [it; is]"},
+      {"a ; return [b]", false, SCAN_CODE, "A ; RETURN [b]"},
       {"y := e\"q\\\"r;\" + z", false, SCAN_CODE, "Y := E\"q\\\"r;\" + Z"},
       {"f( a ) && b ;", false, SCAN_LINE_COMMENT, "F( A ) && b ;"},
       {"a /* b ; */ c ;", true, SCAN_CODE, "A /* b ; */ C ;"},
