@@ -22,8 +22,18 @@ RunOptions harbour(int64_t step = 0, int flat_routines = 0) {
   return options;
 }
 
-// The text as a run formats it, with the line ends back to LF.
-std::string format_harbour(const std::string& input, const RunOptions& options) {
+std::string without_carriage_returns(const std::string& text) {
+  std::string result;
+  for (char c : text) {
+    if (c != '\r') result += c;
+  }
+  return result;
+}
+
+// The text as a run formats it, with the line ends back to LF; the bytes
+// shown on the screen go to `screen_text` where it is given.
+std::string format_harbour(const std::string& input, const RunOptions& options,
+                           std::string* screen_text = nullptr) {
   MemoryFile source(input);
   MemoryFile output_file;
   MemoryFile screen_file;
@@ -40,11 +50,9 @@ std::string format_harbour(const std::string& input, const RunOptions& options) 
     format_line(line, options, *state, *long_line, *output, *screen);
   }
   EXPECT_TRUE(flush_writer(*output));
-  std::string text;
-  for (char c : output_file.contents()) {
-    if (c != '\r') text += c;
-  }
-  return text;
+  EXPECT_TRUE(flush_writer(*screen));
+  if (screen_text != nullptr) *screen_text = without_carriage_returns(screen_file.contents());
+  return without_carriage_returns(output_file.contents());
 }
 
 struct Row {
@@ -214,6 +222,16 @@ TEST(HarbourRules, BlockSpacingPutsBlankLinesAroundEveryBlock) {
   spacing.add_block_spacing = 1;
   EXPECT_EQ(format_harbour("FOR i := 1 TO 2\nSWITCH i\nCASE 1\nx()\nEND\nNEXT\ny()\n", spacing),
             "\nFOR i := 1 TO 2\n\n   SWITCH i\n\n   CASE 1\n      x()\n   END\n\nNEXT\n\ny()\n");
+}
+
+TEST(HarbourRules, TheScreenShowsTheFormattedTextWithItsNumbers) {
+  RunOptions echo = harbour();
+  echo.echo_to_screen = 1;
+  echo.number_lines = 1;
+  echo.to_upper = 1;
+  std::string screen;
+  EXPECT_EQ(format_harbour("if a\nx := 'q'\nendif\n", echo, &screen), "IF A\n   X := 'q'\nENDIF\n");
+  EXPECT_EQ(screen, "   1 IF A\n   2    X := 'q'\n   3 ENDIF\n");
 }
 
 TEST(HarbourRules, DecidesAWholeLineAtATime) {
