@@ -88,9 +88,9 @@ measure "one-line file (start-up)" "$STARTUP_PAIRS" one.prg
 
 target_of() {
   case $1 in
-    "no switches") echo 2.0 ;;
-    "-C +B -b") echo 3.0 ;;
-    "one-line file (start-up)") echo 1.5 ;;
+    "no switches") echo 1.6 ;;
+    "-C +B -b") echo 2.0 ;;
+    "one-line file (start-up)") echo 1.0 ;;
     *) echo - ;;
   esac
 }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "format/key_kind.h"
 
@@ -34,6 +35,8 @@ struct KeywordTable {
     size_t count;
   };
   Slot slots[KEYWORD_SLOTS];
+  // Bit b of word b / 64: some keyword starts with byte b, in either case.
+  uint64_t first_bytes[4];
   bool valid;  // the list met every rule above
 };
 
@@ -84,6 +87,15 @@ constexpr KeywordTable make_keyword_table(const Keyword (&keywords)[COUNT]) {
       table.valid = false;
       continue;
     }
+    for (unsigned char first : {static_cast<unsigned char>(keyword.key[0]),
+                                static_cast<unsigned char>(keyword.key[0] | 0x20)}) {
+      // Only A to Z have a lower case; "@" and the like stand for themselves.
+      if (first != static_cast<unsigned char>(keyword.key[0]) &&
+          (keyword.key[0] < 'A' || keyword.key[0] > 'Z')) {
+        continue;
+      }
+      table.first_bytes[first / 64] |= uint64_t{1} << (first % 64);
+    }
     slot.low[slot.count] = low;
     slot.high[slot.count] = high;
     slot.kind[slot.count] = keyword.kind;
@@ -99,6 +111,13 @@ struct KeyWords {
   uint64_t high;
   size_t length;
 };
+
+// False when no keyword of `table` starts with `first`, the first byte of
+// a line's word: most lines are then told from keywords at once.
+inline bool may_be_keyword(const KeywordTable& table, char first) {
+  unsigned char byte = static_cast<unsigned char>(first);
+  return (table.first_bytes[byte / 64] >> (byte % 64) & 1) != 0;
+}
 
 // What the key means in `table`, KEY_OTHER for a key that is no keyword.
 // An empty place in a slot holds zero words, which no key of its length

@@ -38,6 +38,17 @@ TEST(KeywordTable, FindsEachKeywordByItsWholeText) {
   EXPECT_EQ(kind_of(table, "ABCDEFGHIJKLMNOP "), KEY_OTHER);
 }
 
+TEST(KeywordTable, KnowsTheBytesKeywordsStartWith) {
+  constexpr Keyword keywords[] = {{"IF ", KEY_IF}, {"@ ", KEY_AT}};
+  constexpr KeywordTable table = make_keyword_table(keywords);
+  EXPECT_TRUE(may_be_keyword(table, 'I'));
+  EXPECT_TRUE(may_be_keyword(table, 'i'));
+  EXPECT_TRUE(may_be_keyword(table, '@'));
+  EXPECT_FALSE(may_be_keyword(table, '`'));  // "@" has no lower case
+  EXPECT_FALSE(may_be_keyword(table, 'F'));
+  EXPECT_FALSE(may_be_keyword(table, '\xC9'));
+}
+
 TEST(KeywordTable, DbaseKeysAndTheirMeanings) {
   const struct {
     const char* key;

@@ -66,6 +66,10 @@ bool is_do_word(const char* word, size_t length) {
 }
 
 void make_line_key(const char* trimmed, size_t length, LineKey& key) {
+  if (length == 0 || !may_be_keyword(DBASE_KEYWORD_TABLE, trimmed[0])) {
+    key.kind = KEY_OTHER;
+    return;
+  }
   // A word as long as the longest keyword with its space is no keyword:
   // only that many bytes of a word are ever looked at.
   size_t first = word_length(trimmed, length, KEYWORD_MAX_LENGTH);
