@@ -141,14 +141,18 @@ void BM_CopyLines(benchmark::State& state) {
 }
 
 constexpr RunOptions NO_SWITCHES{};
-constexpr RunOptions UPPER_BLOCKS_DROP{0, 0, 1, 0, 1, 1};  // -C +B -b
-constexpr RunOptions SCREEN_NUMBERS{1, 1, 0, 0, 0, 0};     // -s -l
+constexpr RunOptions UPPER_BLOCKS_DROP{0, 0, 1, 0, 1, 1, marqueth::DIALECT_DBASE,
+                                       0, 0};                                          // -C +B -b
+constexpr RunOptions SCREEN_NUMBERS{1, 1, 0, 0, 0, 0, marqueth::DIALECT_DBASE, 0, 0};  // -s -l
+constexpr RunOptions HARBOUR{0, 0, 0, 0, 0, 0, marqueth::DIALECT_HARBOUR,
+                             0, 0};  // --dialect=harbour
 
 BENCHMARK(BM_ReadLinesOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyLines)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FormatLines, no_switches, NO_SWITCHES)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FormatLines, upper_blocks_drop, UPPER_BLOCKS_DROP)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FormatLines, harbour_dialect, HARBOUR)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FormatLines, screen_numbers, SCREEN_NUMBERS)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FormatLongLine, no_switches, NO_SWITCHES)->Unit(benchmark::kMillisecond);
 

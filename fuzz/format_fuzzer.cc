@@ -2,7 +2,8 @@
 // loop the way the program's own run does: a LineReader on a memory file
 // holding the input, format_line for every line read, TextWriters for the
 // output file and the screen writing into memory files. The first input
-// byte picks the switches; the rest is the command file.
+// byte picks the switches; the rest is the command file, formatted in the
+// dBase dialect and then in the harbour dialect.
 //
 // Nothing is recomputed; the target checks what must hold for every input:
 //   - the text survives: the output with the blanks at each line start and
@@ -239,7 +240,10 @@ void check_formatting(const std::string& input, const RunOptions& options, size_
   }
 
   if (options.add_block_spacing == 0) {
-    Formatted again = format_text(files, formatted.output, RunOptions{});
+    RunOptions plain{};
+    plain.dialect = options.dialect;
+    plain.flat_routines = options.flat_routines;
+    Formatted again = format_text(files, formatted.output, plain);
     check(again.output == formatted.output, "formatting the output again changes it");
   }
 }
@@ -260,6 +264,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(format_text(files, input, options, capacity).output ==
               format_text(files, input, options).output,
           "a line in pieces is formatted differently from the whole line");
+  }
+  // The harbour dialect on the same text and switches, its lines whole (it
+  // places a line by its first piece, and real pieces are 256 KiB long).
+  RunOptions harbour = options;
+  harbour.dialect = DIALECT_HARBOUR;
+  harbour.flat_routines = (data[0] >> 6) & 1;
+  check_formatting(input, harbour, LINE_READER_BUFFER_SIZE);
+  if ((data[0] & 0x3f) != 0) {
+    RunOptions harbour_plain{};
+    harbour_plain.dialect = DIALECT_HARBOUR;
+    harbour_plain.flat_routines = harbour.flat_routines;
+    check_formatting(input, harbour_plain, LINE_READER_BUFFER_SIZE);
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "format/format_line.h"
 
+#include "format/harbour_line.h"
 #include "format/line_steps.h"
 #include "format/long_line.h"
 #include "scan/byte_scan.h"
@@ -28,6 +29,10 @@ void format_whole_line(const SourceLine& line, const RunOptions& options, Format
 
 void format_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
                  LongLine& long_line, TextWriter& output, TextWriter& screen) {
+  if (options.dialect == DIALECT_HARBOUR) {
+    format_harbour_line(line, options, state, long_line, output, screen);
+    return;
+  }
   if (!long_line.active && !line.continues) {
     format_whole_line(line, options, state, output, screen);
     return;

@@ -11,6 +11,9 @@
 //
 // A line longer than the reader's buffer comes in pieces (`continues`),
 // formatted as one line through `long_line` (long_line.h).
+//
+// In the harbour dialect the same steps run with the line placed by
+// harbour_rules (harbour_line.h).
 #pragma once
 
 #include "format/formatter_state.h"

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "format/block_diagnostics.h"
+#include "format/harbour_rules.h"
 
 namespace marqueth {
 
@@ -36,6 +37,8 @@ struct FormatterState {
   int blank_after;  // per line: a blank line follows it (a closer)
 
   BlockDiagnostics* diagnostics;  // where block problems are noted; nullptr: not looked for
+
+  HarbourState harbour;  // the harbour dialect's own state
 };
 
 }  // namespace marqueth

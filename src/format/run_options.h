@@ -1,8 +1,17 @@
 // RunOptions: the six on/off switches of a run, each 0 or 1 and all 0 unless
-// the command line sets them. The formatter only reads them.
+// the command line sets them, and the settings of the long options, whose
+// zero values are the defaults (the dbase dialect). The formatter only
+// reads them.
 #pragma once
 
+#include <cstdint>
+
 namespace marqueth {
+
+enum Dialect : int {
+  DIALECT_DBASE,    // the block commands of dBase, as the tool always knew them
+  DIALECT_HARBOUR,  // Clipper 5, Harbour and xHarbour
+};
 
 struct RunOptions {
   int echo_to_screen;     // "-s": the formatted text is shown on the screen
@@ -11,6 +20,9 @@ struct RunOptions {
   int to_lower;           // "-c": letters to lower case
   int drop_blank_lines;   // "-b": blank input lines are left out
   int add_block_spacing;  // "+B": blank lines around blocks
+  int dialect;            // a Dialect ("--dialect=")
+  int64_t indent_step;    // "--indent=": the harbour dialect's step; 0 for the default
+  int flat_routines;      // "--flat-routines": routine bodies at the routine's column
 };
 
 }  // namespace marqueth

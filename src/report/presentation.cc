@@ -30,6 +30,30 @@ void show_pair(TextWriter& screen, int64_t opened, const char* opener_label, int
   if (opened != closed) put_text(screen, error_line);
 }
 
+// The six counts of the dBase blocks, from the harbour dialect's counters.
+BlockCounters harbour_six(const HarbourCounters& counters) {
+  return {counters.opened[BLOCK_IF],    counters.closed[BLOCK_IF],   counters.opened[BLOCK_WHILE],
+          counters.closed[BLOCK_WHILE], counters.opened[BLOCK_CASE], counters.closed[BLOCK_CASE]};
+}
+
+struct HarbourRow {
+  HarbourBlock kind;
+  const char* opener_label;
+  const char* closer_label;
+  const char* error_line;
+};
+
+// The harbour dialect's other blocks, after the six rows.
+constexpr HarbourRow HARBOUR_ROWS[] = {
+    {BLOCK_FOR, " FOR's\n", " NEXT's\n", "Errors found in FOR constructs !\n"},
+    {BLOCK_SWITCH, " SWITCH's\n", " ENDSWITCH's\n", "Errors found in SWITCH constructs !\n"},
+    {BLOCK_SEQUENCE, " BEGIN SEQUENCE's\n", " END SEQUENCE's\n",
+     "Errors found in BEGIN SEQUENCE constructs !\n"},
+    {BLOCK_TRY, " TRY's\n", " END TRY's\n", "Errors found in TRY constructs !\n"},
+    {BLOCK_WITH, " WITH OBJECT's\n", " END WITH's\n", "Errors found in WITH OBJECT constructs !\n"},
+    {BLOCK_CLASS, " CLASS's\n", " ENDCLASS's\n", "Errors found in CLASS constructs !\n"},
+};
+
 }  // namespace
 
 void show_start(const RunOptions& options, const char* file_name, TextWriter& screen) {
@@ -57,7 +81,9 @@ void show_summary(const RunOptions& options, const FormatterState& state, const 
     put_text(screen, file_name);
     put_char(screen, ' ');
   }
-  const BlockCounters& counters = state.block_counters;
+  bool harbour = options.dialect == DIALECT_HARBOUR;
+  const BlockCounters counters =
+      harbour ? harbour_six(state.harbour.counters) : state.block_counters;
   put_text(screen, "\n\n");
   show_pair(screen, counters.if_count, " IF's\n", counters.endif_count, " ENDFIF's\n",
             "Errors found in IF constructs !\n");
@@ -65,6 +91,11 @@ void show_summary(const RunOptions& options, const FormatterState& state, const 
             "Errors found in DO WHILE constructs !\n");
   show_pair(screen, counters.do_case_count, " DO CASE's\n", counters.endcase_count, " ENDCASE's\n",
             "Errors found in DO CASE constructs !\n");
+  if (!harbour) return;
+  for (const HarbourRow& row : HARBOUR_ROWS) {
+    show_pair(screen, state.harbour.counters.opened[row.kind], row.opener_label,
+              state.harbour.counters.closed[row.kind], row.closer_label, row.error_line);
+  }
 }
 
 }  // namespace marqueth

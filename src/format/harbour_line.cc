@@ -1,0 +1,70 @@
+#include "format/harbour_line.h"
+
+#include "format/harbour_rules.h"
+#include "format/line_steps.h"
+#include "scan/byte_scan.h"
+
+namespace marqueth {
+
+namespace {
+
+HarbourSettings harbour_settings(const RunOptions& options) {
+  return {options.indent_step > 0 ? options.indent_step : INDENT_STEP, options.flat_routines != 0};
+}
+
+char harbour_target_case(const RunOptions& options) {
+  if (options.to_lower != 0) return 'a';
+  return options.to_upper != 0 ? 'A' : NO_CASE_CHANGE;
+}
+
+// Characters of the line: copied into the file's buffer, their code's
+// letters changed there as the scan goes, then the same bytes to the screen
+// under echo.
+void write_harbour_text(const char* text, size_t length, bool ends_line, const RunOptions& options,
+                        FormatterState& state, TextWriter& output, TextWriter& screen) {
+  char* copy = reserve_text(output, length);
+  copy_blocks(copy, text, length);
+  scan_harbour_line(state.harbour, text, length, copy, harbour_target_case(options));
+  if (options.echo_to_screen != 0) {
+    copy_blocks(reserve_text(screen, length), copy, length);
+    if (ends_line) put_line_end(screen);
+  }
+  if (ends_line) put_line_end(output);
+}
+
+// Up to the line's characters; false when the line is dropped. `start` is
+// where its characters begin.
+bool start_harbour_text(const SourceLine& line, const RunOptions& options, FormatterState& state,
+                        TextWriter& output, TextWriter& screen, size_t& start) {
+  begin_line(state);
+  bool blank = find_neither(line.text, line.length, ' ', '\t') == line.length;
+  bool droppable = !line.continues && !harbour_line_is_text(state.harbour);
+  if (droppable && drop_if_blank(blank, options, state)) return false;
+  HarbourLine decision =
+      start_harbour_line(state.harbour, line.text, line.length, harbour_settings(options));
+  if (decision.spacing_before) blank_before(options, state, output, screen);
+  if (decision.spacing_after) mark_closer(state);
+  show_number(options, state, screen);
+  int64_t indent = decision.indent < MAX_INDENT ? decision.indent : MAX_INDENT;
+  if (indent > 0) write_spaces(indent, options, output, screen);
+  start = decision.text_start;
+  return true;
+}
+
+}  // namespace
+
+void format_harbour_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
+                         LongLine& long_line, TextWriter& output, TextWriter& screen) {
+  size_t start = 0;
+  if (!long_line.active && !start_harbour_text(line, options, state, output, screen, start)) {
+    return;
+  }
+  long_line.active = line.continues;
+  write_harbour_text(line.text + start, line.length - start, line.has_line_feed, options, state,
+                     output, screen);
+  if (line.continues) return;
+  end_harbour_line(state.harbour);
+  blank_after_line(options, state, output, screen);
+}
+
+}  // namespace marqueth

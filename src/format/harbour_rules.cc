@@ -1,0 +1,540 @@
+#include "format/harbour_rules.h"
+
+#include <cstring>
+
+#include "format/harbour_keywords.h"
+
+namespace marqueth {
+
+namespace {
+
+constexpr int64_t TAB_WIDTH = 8;
+// Where only the blocks are wanted, not a line's place, any step will do.
+constexpr int64_t INDENT_STEP_FOR_BLOCKS_ONLY = 1;
+constexpr size_t NOT_OPEN = ~static_cast<size_t>(0);
+
+bool is_word_byte(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The first words of a statement, as far as the rules need them.
+struct StatementWords {
+  HarbourWord first;
+  HarbourWord second;
+  bool has_second;          // an identifier follows the first word
+  bool named_on_next_line;  // the first word ends the line's code with ';'
+  bool alone;               // nothing but blanks or a comment follows the first word
+  bool is_variable;         // the first word is assigned, indexed or called: no keyword
+};
+
+// The word at text[position], upper-cased as far as a keyword can reach.
+HarbourWord read_word(const char* text, size_t length, size_t& position) {
+  char word[HARBOUR_WORD_MAX + 1];
+  size_t start = position;
+  while (position < length && is_word_byte(text[position])) {
+    if (position - start <= HARBOUR_WORD_MAX) word[position - start] = upper(text[position]);
+    ++position;
+  }
+  return find_harbour_word(word, position - start);
+}
+
+size_t skip_blanks(const char* text, size_t length, size_t position) {
+  while (position < length && is_blank(text[position])) ++position;
+  return position;
+}
+
+bool starts_comment(const char* text, size_t length, size_t position) {
+  if (position + 1 >= length) return false;
+  char c = text[position];
+  char next = text[position + 1];
+  return (c == '/' && (next == '/' || next == '*')) || (c == '&' && next == '&');
+}
+
+// Keywords that take an expression may have it in parentheses right after
+// them, IF(x); any other word followed by one is a function call.
+bool takes_expression(HarbourWord word) {
+  return word == HW_IF || word == HW_ELSEIF || word == HW_WHILE || word == HW_CASE ||
+         word == HW_SWITCH || word == HW_RETURN;
+}
+
+// After the first word: an assignment, an alias, a message, an index or a
+// call make the word a variable or function of that name.
+bool is_used_as_variable(const char* text, size_t length, size_t word_end, HarbourWord first) {
+  if (word_end < length) {
+    char c = text[word_end];
+    char next = word_end + 1 < length ? text[word_end + 1] : 0;
+    if (c == '(' && !takes_expression(first)) return true;
+    if (c == '[' || (c == ':' && next != ':' && next != '=')) return true;
+  }
+  size_t position = skip_blanks(text, length, word_end);
+  if (position >= length) return false;
+  char c = text[position];
+  char next = position + 1 < length ? text[position + 1] : 0;
+  if (next == '=' &&
+      (c == ':' || c == '+' || c == '-' || c == '*' || c == '/' || c == '%' || c == '^')) {
+    return true;
+  }
+  if ((c == '+' && next == '+') || (c == '-' && next == '-') || (c == '-' && next == '>')) {
+    return true;
+  }
+  return c == '=' && next != '=';
+}
+
+StatementWords read_statement_words(const char* text, size_t length, size_t start) {
+  StatementWords words{};
+  size_t position = start;
+  words.first = read_word(text, length, position);
+  if (words.first == HW_NONE) return words;
+  words.is_variable = is_used_as_variable(text, length, position, words.first);
+  size_t next = skip_blanks(text, length, position);
+  words.alone = next >= length || starts_comment(text, length, next);
+  words.named_on_next_line = next < length && text[next] == ';';
+  if (next > position && next < length && is_word_byte(text[next])) {
+    words.has_second = true;
+    words.second = read_word(text, length, next);
+  }
+  return words;
+}
+
+bool matches_pragma(const char* text, size_t length, size_t start, const char* what) {
+  size_t position = skip_blanks(text, length, start + 1);  // after the #
+  const char* pragma = "PRAGMA";
+  for (size_t i = 0; pragma[i] != 0; ++i, ++position) {
+    if (position >= length || upper(text[position]) != pragma[i]) return false;
+  }
+  size_t word = skip_blanks(text, length, position);
+  if (word == position) return false;
+  size_t i = 0;
+  for (; what[i] != 0; ++i) {
+    if (word + i >= length || upper(text[word + i]) != what[i]) return false;
+  }
+  return word + i >= length || !is_word_byte(text[word + i]);
+}
+
+int64_t level_indent(const HarbourState& state, const HarbourSettings& settings, size_t depth) {
+  int64_t body = state.in_routine && !settings.flat_routines ? settings.indent_step : 0;
+  return body + static_cast<int64_t>(depth) * settings.indent_step;
+}
+
+size_t find_block(const HarbourState& state, HarbourBlock kind) {
+  size_t known = state.depth < HARBOUR_BLOCK_DEPTH ? state.depth : HARBOUR_BLOCK_DEPTH;
+  for (size_t i = known; i > 0; --i) {
+    if (state.blocks[i - 1] == kind) return i - 1;
+  }
+  return NOT_OPEN;
+}
+
+size_t find_branching_block(const HarbourState& state) {
+  size_t do_case = find_block(state, BLOCK_CASE);
+  size_t switch_block = find_block(state, BLOCK_SWITCH);
+  if (do_case == NOT_OPEN) return switch_block;
+  if (switch_block == NOT_OPEN) return do_case;
+  return do_case > switch_block ? do_case : switch_block;
+}
+
+struct Decider {
+  HarbourState& state;
+  const HarbourSettings& settings;
+  HarbourLine& line;
+
+  void statement() { line.indent = level_indent(state, settings, state.depth); }
+
+  void open(HarbourBlock kind) {
+    statement();
+    if (state.depth < HARBOUR_BLOCK_DEPTH) state.blocks[state.depth] = kind;
+    ++state.depth;
+    ++state.counters.opened[kind];
+    line.spacing_before = true;
+  }
+
+  // A middle line (ELSE, CASE, RECOVER ...) stands at its block's opener.
+  void branch(size_t block) {
+    if (block == NOT_OPEN) return statement();
+    state.depth = block + 1;
+    line.indent = level_indent(state, settings, block);
+  }
+
+  void close(HarbourBlock kind) {
+    size_t block = find_block(state, kind);
+    if (block != NOT_OPEN) state.depth = block;
+    statement();
+    ++state.counters.closed[kind];
+    line.spacing_after = true;
+  }
+
+  void close_innermost() {
+    if (state.depth == 0) return statement();
+    --state.depth;
+    if (state.depth < HARBOUR_BLOCK_DEPTH) ++state.counters.closed[state.blocks[state.depth]];
+    statement();
+    line.spacing_after = true;
+  }
+
+  void routine() {
+    state.depth = 0;
+    state.in_routine = true;
+    line.indent = 0;
+  }
+
+  // A class declaration stands outside every routine, like one.
+  void open_class() {
+    state.depth = 0;
+    state.in_routine = false;
+    open(BLOCK_CLASS);
+  }
+
+  void end_word(const StatementWords& words) {
+    if (!words.has_second) return close_innermost();
+    switch (words.second) {
+      case HW_IF:
+        return close(BLOCK_IF);
+      case HW_DO:
+      case HW_WHILE:
+        return close(BLOCK_WHILE);
+      case HW_CASE:
+        return close(BLOCK_CASE);
+      case HW_FOR:
+        return close(BLOCK_FOR);
+      case HW_SWITCH:
+        return close(BLOCK_SWITCH);
+      case HW_SEQUENCE:
+        return close(BLOCK_SEQUENCE);
+      case HW_TRY:
+        return close(BLOCK_TRY);
+      case HW_WITH:
+      case HW_OBJECT:
+        return close(BLOCK_WITH);
+      case HW_CLASS:
+        return close(BLOCK_CLASS);
+      default:
+        return statement();  // END of a command's own block, such as END WINDOW
+    }
+  }
+
+  bool in_class() const { return find_block(state, BLOCK_CLASS) != NOT_OPEN; }
+
+  bool names_routine(const StatementWords& words) const {
+    return words.second == HW_FUNCTION || words.second == HW_PROCEDURE;
+  }
+
+  void decide(const StatementWords& words);
+};
+
+void Decider::decide(const StatementWords& words) {
+  if (words.is_variable) return statement();
+  switch (words.first) {
+    case HW_IF:
+      return open(BLOCK_IF);
+    case HW_ELSEIF:
+    case HW_ELSE:
+      return branch(find_block(state, BLOCK_IF));
+    case HW_ENDIF:
+      return close(BLOCK_IF);
+    case HW_DO:
+      if (words.second == HW_WHILE) return open(BLOCK_WHILE);
+      if (words.second == HW_CASE) return open(BLOCK_CASE);
+      return statement();
+    case HW_WHILE:
+      return open(BLOCK_WHILE);
+    case HW_ENDDO:
+      return close(BLOCK_WHILE);
+    case HW_CASE:
+    case HW_OTHERWISE:
+      line.spacing_before = true;
+      return branch(find_branching_block(state));
+    case HW_DEFAULT:
+      if (!words.alone) return statement();
+      line.spacing_before = true;
+      return branch(find_block(state, BLOCK_SWITCH));
+    case HW_ENDCASE:
+      line.spacing_before = true;
+      return close(BLOCK_CASE);
+    case HW_FOR:
+      return open(BLOCK_FOR);
+    case HW_NEXT:
+      return close(BLOCK_FOR);
+    case HW_SWITCH:
+      return open(BLOCK_SWITCH);
+    case HW_ENDSWITCH:
+      return close(BLOCK_SWITCH);
+    case HW_BEGIN:
+      return words.second == HW_SEQUENCE ? open(BLOCK_SEQUENCE) : statement();
+    case HW_RECOVER:
+    case HW_ALWAYS:
+      return branch(find_block(state, BLOCK_SEQUENCE));
+    case HW_ENDSEQUENCE:
+      return close(BLOCK_SEQUENCE);
+    case HW_TRY:
+      return words.alone ? open(BLOCK_TRY) : statement();
+    case HW_CATCH:
+    case HW_FINALLY:
+      return branch(find_block(state, BLOCK_TRY));
+    case HW_ENDTRY:
+      return close(BLOCK_TRY);
+    case HW_WITH:
+      return words.second == HW_OBJECT ? open(BLOCK_WITH) : statement();
+    case HW_ENDWITH:
+      return close(BLOCK_WITH);
+    case HW_CLASS:
+      return words.has_second && !in_class() ? open_class() : statement();
+    case HW_CREATE:
+      return words.second == HW_CLASS ? open_class() : statement();
+    case HW_ENDCLASS:
+      return close(BLOCK_CLASS);
+    case HW_END:
+      return end_word(words);
+    case HW_FUNCTION:
+    case HW_PROCEDURE:
+      return words.has_second || words.named_on_next_line ? routine() : statement();
+    case HW_METHOD:
+      return words.has_second && !in_class() ? routine() : statement();
+    case HW_STATIC:
+    case HW_INIT:
+    case HW_EXIT:
+      return names_routine(words) ? routine() : statement();
+    default:
+      return statement();
+  }
+}
+
+int64_t count_columns(const char* text, size_t blanks) {
+  int64_t columns = 0;
+  for (size_t i = 0; i < blanks; ++i) {
+    columns = text[i] == '\t' ? (columns / TAB_WIDTH + 1) * TAB_WIDTH : columns + 1;
+  }
+  return columns;
+}
+
+// A line that belongs to the statement, comment or block before it keeps
+// its offset from that statement's first line; unmoved, it keeps its very
+// blanks, and so does a blank line.
+HarbourLine offset_line(const HarbourState& state, const char* text, size_t length, size_t blanks) {
+  HarbourLine line{};
+  int64_t shift = state.base_indent - state.base_columns;
+  if (shift == 0 || blanks == length) return line;
+  int64_t indent = count_columns(text, blanks) + shift;
+  line.indent = indent > 0 ? indent : 0;
+  line.text_start = blanks;
+  return line;
+}
+
+bool is_line_comment(const char* text, size_t length, size_t start) {
+  char c = text[start];
+  if (c == '*') return true;
+  if (start + 1 < length &&
+      ((c == '/' && text[start + 1] == '/') || (c == '&' && text[start + 1] == '&'))) {
+    return true;
+  }
+  size_t position = start;
+  return read_word(text, length, position) == HW_NOTE &&
+         (position >= length || is_blank(text[position]));
+}
+
+enum Conditional { NOT_CONDITIONAL, CONDITIONAL_IF, CONDITIONAL_ELSE, CONDITIONAL_ENDIF };
+
+// #if, #ifdef, #ifndef; #else, #elif; #endif.
+Conditional conditional_of(const char* text, size_t length, size_t start) {
+  size_t position = skip_blanks(text, length, start + 1);
+  char word[8];
+  size_t word_length = 0;
+  while (position < length && is_word_byte(text[position]) && word_length < sizeof word) {
+    word[word_length++] = upper(text[position++]);
+  }
+  auto is = [&](const char* name) {
+    return std::strlen(name) == word_length && std::memcmp(word, name, word_length) == 0;
+  };
+  if (is("IF") || is("IFDEF") || is("IFNDEF")) return CONDITIONAL_IF;
+  if (is("ELSE") || is("ELIF")) return CONDITIONAL_ELSE;
+  return is("ENDIF") ? CONDITIONAL_ENDIF : NOT_CONDITIONAL;
+}
+
+void follow_conditional(HarbourState& state, Conditional conditional) {
+  size_t level = state.conditional_depth;
+  if (conditional == CONDITIONAL_IF) {
+    if (level < HARBOUR_CONDITIONAL_DEPTH) {
+      HarbourBranchStart& start = state.branch_starts[level];
+      std::memcpy(start.blocks, state.blocks, sizeof start.blocks);
+      start.depth = state.depth;
+      start.in_routine = state.in_routine;
+      start.between_routines = state.between_routines;
+      start.counters = state.counters;
+    }
+    ++state.conditional_depth;
+  } else if (conditional == CONDITIONAL_ELSE && level > 0 && level <= HARBOUR_CONDITIONAL_DEPTH) {
+    const HarbourBranchStart& start = state.branch_starts[level - 1];
+    std::memcpy(state.blocks, start.blocks, sizeof state.blocks);
+    state.depth = start.depth;
+    state.in_routine = start.in_routine;
+    state.between_routines = start.between_routines;
+    state.counters = start.counters;
+  } else if (conditional == CONDITIONAL_ENDIF && level > 0) {
+    --state.conditional_depth;  // the last branch's blocks go on
+  }
+}
+
+HarbourLine start_statement(HarbourState& state, const char* text, size_t length, size_t blanks,
+                            const HarbourSettings& settings) {
+  HarbourLine line{};
+  line.text_start = blanks;
+  state.base_columns = count_columns(text, blanks);
+  char first = text[blanks];
+  if (first == '#') {
+    // Preprocessor names are case-sensitive: such lines keep their letters.
+    state.line_converts = false;
+    state.line_is_directive = true;
+    follow_conditional(state, conditional_of(text, length, blanks));
+    if (matches_pragma(text, length, blanks, "BEGINDUMP")) {
+      state.next_carry = CARRY_DUMP;
+      state.carry_decided = true;
+    } else if (matches_pragma(text, length, blanks, "__TEXT") ||
+               matches_pragma(text, length, blanks, "__STREAM") ||
+               matches_pragma(text, length, blanks, "__CSTREAM")) {
+      // What the TEXT command becomes: the lines up to ENDTEXT are text.
+      state.next_carry = CARRY_TEXT;
+      state.carry_decided = true;
+    }
+    state.base_indent = 0;
+    return line;
+  }
+  Decider decider{state, settings, line};
+  bool comment = is_line_comment(text, length, blanks);
+  if (comment || (first == '/' && blanks + 1 < length && text[blanks + 1] == '*')) {
+    if (comment) state.scan.mode = SCAN_LINE_COMMENT;
+    decider.statement();
+    if (state.between_routines) line.indent = 0;
+  } else if (first == '}' && find_block(state, BLOCK_CODEBLOCK) != NOT_OPEN) {
+    // The end of a code block's statements stands with them.
+    decider.statement();
+    state.depth = find_block(state, BLOCK_CODEBLOCK);
+  } else {
+    StatementWords words = read_statement_words(text, length, blanks);
+    bool routine_level = state.in_routine && state.depth == 0;
+    decider.decide(words);
+    state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
+    if (words.first == HW_TEXT && !words.is_variable) {
+      state.next_carry = CARRY_TEXT;
+      state.carry_decided = true;
+    }
+  }
+  state.base_indent = line.indent;
+  return line;
+}
+
+bool is_text_end(const char* text, size_t length, size_t blanks) {
+  if (blanks < length && text[blanks] == '#') {
+    return matches_pragma(text, length, blanks, "__ENDTEXT");
+  }
+  size_t position = blanks;
+  return read_word(text, length, position) == HW_ENDTEXT;
+}
+
+// A statement after a ';' on the same line moves the blocks but not the
+// line, which its first statement has placed: FOR ... ; ? i ; NEXT.
+void follow_statement_after_separator(HarbourState& state, const char* text, size_t length,
+                                      size_t position) {
+  size_t start = skip_blanks(text, length, position);
+  if (start >= length || starts_comment(text, length, start)) return;
+  StatementWords words = read_statement_words(text, length, start);
+  switch (words.first) {
+    case HW_FUNCTION:
+    case HW_PROCEDURE:
+    case HW_METHOD:
+    case HW_STATIC:
+    case HW_INIT:
+    case HW_CLASS:
+    case HW_CREATE:
+    case HW_TEXT:
+      return;  // no routine, class or TEXT block starts inside a line
+    default:
+      break;
+  }
+  HarbourLine ignored{};
+  const HarbourSettings any_step{INDENT_STEP_FOR_BLOCKS_ONLY, false};
+  Decider{state, any_step, ignored}.decide(words);
+}
+
+}  // namespace
+
+HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t length,
+                               const HarbourSettings& settings) {
+  size_t blanks = 0;
+  while (blanks < length && is_blank(text[blanks])) ++blanks;
+  int carry = state.carry;
+  state.carry_decided = false;
+  // The lines that continue a preprocessor line are part of it.
+  state.line_is_directive = carry == CARRY_CONTINUATION && state.line_is_directive;
+  state.line_converts = !state.line_is_directive;
+  start_scan_line(state.scan, carry == CARRY_CONTINUATION);
+  if (carry == CARRY_TEXT || carry == CARRY_DUMP) {
+    bool ends = carry == CARRY_TEXT ? is_text_end(text, length, blanks)
+                                    : blanks < length && text[blanks] == '#' &&
+                                          matches_pragma(text, length, blanks, "ENDDUMP");
+    state.next_carry = ends ? CARRY_NONE : carry;
+    state.carry_decided = true;
+    state.line_converts = carry == CARRY_TEXT && ends;
+    return offset_line(state, text, length, blanks);
+  }
+  if (blanks == length) {
+    // A blank line ends a continued statement; inside a comment it is kept.
+    if (carry == CARRY_COMMENT) return offset_line(state, text, length, blanks);
+    state.next_carry = CARRY_NONE;
+    state.carry_decided = true;
+    state.scan.mode = SCAN_CODE;
+    HarbourLine line{};
+    line.text_start = blanks;
+    return line;
+  }
+  if (carry == CARRY_COMMENT || carry == CARRY_CONTINUATION) {
+    return offset_line(state, text, length, blanks);
+  }
+  return start_statement(state, text, length, blanks, settings);
+}
+
+void scan_harbour_line(HarbourState& state, const char* text, size_t length, char* copy,
+                       char target_case) {
+  if (state.carry_decided) {
+    // TEXT and dump lines are never scanned; a blank line needs no scan.
+    if (!state.line_converts) return;
+  }
+  char* converted = state.line_converts ? copy : nullptr;
+  size_t position = 0;
+  while (position < length) {
+    size_t followed =
+        scan_harbour_text(state.scan, text + position, length - position,
+                          converted != nullptr ? converted + position : nullptr, target_case);
+    position += followed;
+    if (position < length && !state.line_is_directive) {
+      follow_statement_after_separator(state, text, length, position);
+    }
+  }
+}
+
+void end_harbour_line(HarbourState& state) {
+  if (state.scan.ends_in_codeblock_header && !state.line_is_directive && !state.carry_decided) {
+    if (state.depth < HARBOUR_BLOCK_DEPTH) state.blocks[state.depth] = BLOCK_CODEBLOCK;
+    ++state.depth;
+  }
+  if (state.carry_decided) {
+    state.carry = state.next_carry;
+  } else if (state.scan.mode == SCAN_BLOCK_COMMENT) {
+    state.carry = CARRY_COMMENT;
+  } else {
+    state.carry = state.scan.ends_in_semicolon ? CARRY_CONTINUATION : CARRY_NONE;
+  }
+  if (state.scan.mode != SCAN_BLOCK_COMMENT) state.scan.mode = SCAN_CODE;
+}
+
+HarbourLine decide_harbour_line(HarbourState& state, const char* text, size_t length,
+                                const HarbourSettings& settings) {
+  HarbourLine line = start_harbour_line(state, text, length, settings);
+  scan_harbour_line(state, text + line.text_start, length - line.text_start, nullptr,
+                    NO_CASE_CHANGE);
+  end_harbour_line(state);
+  return line;
+}
+
+}  // namespace marqueth

@@ -1,0 +1,127 @@
+// The harbour dialect's rules: the indentation of each line of Clipper 5,
+// Harbour or xHarbour code. A statement's place follows from its first
+// words and the blocks open before it (a stack of block kinds, so that END
+// closes whatever is open and a closer finds its opener through blocks left
+// open inside it). Routines (FUNCTION, PROCEDURE, METHOD outside a CLASS,
+// STATIC, INIT and EXIT ones) start at column 0 and close every open block;
+// their bodies stand one step in, or at column 0 with `flat_routines`. Lines
+// that are no statements of their own keep their offset from the line they
+// belong to: the lines continuing a statement that ends in ';', the lines
+// of a /* */ comment, of a TEXT block and of #pragma BEGINDUMP ... ENDDUMP.
+// Class declarations stand at column 0 like routines. Preprocessor lines
+// stand at column 0, and each #else branch starts from the blocks its #if
+// found; comment lines stand at the level of the code around them, and at
+// column 0 between routines (after a RETURN that ends a routine's body).
+// Statements after a ';' on the same line move the blocks too, and a line
+// ending in a code block's head {|x| opens a level up to its } line.
+//
+// A line is decided from its start (start_harbour_line, which sees at least
+// the line's first words), followed through all of its text, piece by piece
+// (scan_harbour_line), and closed (end_harbour_line). HarbourState starts
+// zero-initialised and lives for the whole file; nothing is allocated.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "format/harbour_scan.h"
+
+namespace marqueth {
+
+enum HarbourBlock : uint8_t {
+  BLOCK_IF,
+  BLOCK_WHILE,
+  BLOCK_CASE,  // DO CASE
+  BLOCK_FOR,
+  BLOCK_SWITCH,
+  BLOCK_SEQUENCE,
+  BLOCK_TRY,
+  BLOCK_WITH,
+  BLOCK_CLASS,
+  BLOCK_CODEBLOCK,  // {|params| with its statements on the lines after it
+  BLOCK_KIND_COUNT,
+};
+
+// What the lines after the current one belong to.
+enum HarbourCarry : int {
+  CARRY_NONE,
+  CARRY_CONTINUATION,  // the statement ended in ';'
+  CARRY_COMMENT,       // inside /* */
+  CARRY_TEXT,          // inside TEXT ... ENDTEXT
+  CARRY_DUMP,          // inside #pragma BEGINDUMP ... ENDDUMP
+};
+
+constexpr size_t HARBOUR_BLOCK_DEPTH = 128;
+
+struct HarbourSettings {
+  int64_t indent_step;
+  bool flat_routines;
+};
+
+struct HarbourCounters {
+  int64_t opened[BLOCK_KIND_COUNT];
+  int64_t closed[BLOCK_KIND_COUNT];
+};
+
+// The blocks as a #if found them: each #else or #elif branch starts from
+// there again, since only one of the branches is compiled.
+struct HarbourBranchStart {
+  uint8_t blocks[HARBOUR_BLOCK_DEPTH];
+  size_t depth;
+  bool in_routine;
+  bool between_routines;
+  HarbourCounters counters;
+};
+
+constexpr size_t HARBOUR_CONDITIONAL_DEPTH = 8;
+
+struct HarbourState {
+  uint8_t blocks[HARBOUR_BLOCK_DEPTH];  // HarbourBlock, innermost last
+  size_t depth;                         // open blocks; those past the array have no kind
+  bool in_routine;                      // inside a routine's body
+  bool between_routines;                // a RETURN closed the routine's body
+  int carry;                            // a HarbourCarry, from the line before
+  int next_carry;                       // a HarbourCarry, where the line's start decides it
+  bool carry_decided;                   // next_carry holds; else the line's end decides
+  int64_t base_columns;                 // columns of blanks before the statement's first line
+  int64_t base_indent;                  // the indentation that line was given
+  bool line_converts;                   // the current line's code may change letter case
+  bool line_is_directive;               // the current line is a preprocessor line
+  HarbourScan scan;
+  HarbourCounters counters;
+  HarbourBranchStart branch_starts[HARBOUR_CONDITIONAL_DEPTH];
+  size_t conditional_depth;  // open #if lines; those past the array are not followed
+};
+
+// The decision on one line.
+struct HarbourLine {
+  int64_t indent;       // spaces written before the line's text
+  size_t text_start;    // bytes of the line's start left out (its blanks)
+  bool spacing_before;  // an opener or a branch: a blank line before it under "+B"
+  bool spacing_after;   // a closer: a blank line after it under "+B"
+};
+
+// The next line lies in a TEXT block or dumped C: it is text, whose blank
+// lines are kept.
+inline bool harbour_line_is_text(const HarbourState& state) {
+  return state.carry == CARRY_TEXT || state.carry == CARRY_DUMP;
+}
+
+// Decides a line from its first `length` bytes (the whole line, or at least
+// its blanks and first words); the line feed is not among them.
+HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t length,
+                               const HarbourSettings& settings);
+
+// Follows the line's bytes from `text_start` on, in order, piece by piece;
+// where `copy` is not null, code letters in it take `target_case`.
+void scan_harbour_line(HarbourState& state, const char* text, size_t length, char* copy,
+                       char target_case);
+
+// After the line's last byte: what the next line continues.
+void end_harbour_line(HarbourState& state);
+
+// All three on one whole line.
+HarbourLine decide_harbour_line(HarbourState& state, const char* text, size_t length,
+                                const HarbourSettings& settings);
+
+}  // namespace marqueth

@@ -1,0 +1,259 @@
+#include "format/harbour_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "format/format_line.h"
+#include "format/formatter_state.h"
+#include "textio/line_reader.h"
+#include "textio/memory_file_for_tests.h"
+#include "textio/text_writer.h"
+
+namespace marqueth {
+namespace {
+
+RunOptions harbour(int64_t step = 0, int flat_routines = 0) {
+  RunOptions options{};
+  options.dialect = DIALECT_HARBOUR;
+  options.indent_step = step;
+  options.flat_routines = flat_routines;
+  return options;
+}
+
+std::string without_carriage_returns(const std::string& text) {
+  std::string result;
+  for (char c : text) {
+    if (c != '\r') result += c;
+  }
+  return result;
+}
+
+// The text as a run formats it, with the line ends back to LF; the bytes
+// shown on the screen go to `screen_text` where it is given.
+std::string format_harbour(const std::string& input, const RunOptions& options,
+                           std::string* screen_text = nullptr) {
+  MemoryFile source(input);
+  MemoryFile output_file;
+  MemoryFile screen_file;
+  auto reader = std::make_unique<LineReader>();
+  auto output = std::make_unique<TextWriter>();
+  auto screen = std::make_unique<TextWriter>();
+  open_reader(*reader, source.fd());
+  open_writer(*output, output_file.fd());
+  open_writer(*screen, screen_file.fd());
+  auto state = std::make_unique<FormatterState>();
+  auto long_line = std::make_unique<LongLine>();
+  SourceLine line;
+  while (read_line(*reader, line)) {
+    format_line(line, options, *state, *long_line, *output, *screen);
+  }
+  EXPECT_TRUE(flush_writer(*output));
+  EXPECT_TRUE(flush_writer(*screen));
+  if (screen_text != nullptr) *screen_text = without_carriage_returns(screen_file.contents());
+  return without_carriage_returns(output_file.contents());
+}
+
+struct Row {
+  const char* name;
+  const char* input;
+  const char* expected;
+};
+
+// Each row's input comes out as its expected text, and the expected text
+// formatted again is unchanged.
+void expect_rows(const Row* rows, size_t count, const RunOptions& options) {
+  for (size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(format_harbour(rows[i].input, options), rows[i].expected) << rows[i].name;
+    EXPECT_EQ(format_harbour(rows[i].expected, options), rows[i].expected)
+        << rows[i].name << " (again)";
+  }
+}
+
+const Row CONSTRUCT_ROWS[] = {
+    {"IF, ELSEIF, ELSE, ENDIF", "IF a\nx()\nELSEIF b\ny()\nELSE\nz()\nENDIF\nw()\n",
+     "IF a\n   x()\nELSEIF b\n   y()\nELSE\n   z()\nENDIF\nw()\n"},
+    {"END closes an IF", "if a\nx()\nend\n", "if a\n   x()\nend\n"},
+    {"DO WHILE and WHILE, ENDDO, ENDWHILE, END, with LOOP and EXIT",
+     "DO WHILE a\nLOOP\nENDDO\nWHILE b\nEXIT\nENDWHILE\nwhile c\nend\n",
+     "DO WHILE a\n   LOOP\nENDDO\nWHILE b\n   EXIT\nENDWHILE\nwhile c\nend\n"},
+    {"FOR, FOR EACH, NEXT, ENDFOR", "FOR i := 1 TO 3\nFOR EACH x IN a\n? x\nNEXT\nENDFOR\n",
+     "FOR i := 1 TO 3\n   FOR EACH x IN a\n      ? x\n   NEXT\nENDFOR\n"},
+    {"DO CASE: branches at the opener", "DO CASE\nCASE a\nx()\nOTHERWISE\ny()\nENDCASE\n",
+     "DO CASE\nCASE a\n   x()\nOTHERWISE\n   y()\nENDCASE\n"},
+    {"SWITCH with CASE, OTHERWISE, EXIT, ENDSWITCH and END",
+     "SWITCH n\nCASE 1\nx()\nEXIT\nOTHERWISE\ny()\nENDSWITCH\nswitch m\ncase 2\nend\n",
+     "SWITCH n\nCASE 1\n   x()\n   EXIT\nOTHERWISE\n   y()\nENDSWITCH\nswitch m\ncase 2\nend\n"},
+    {"BEGIN SEQUENCE, RECOVER USING, ALWAYS, END SEQUENCE",
+     "BEGIN SEQUENCE\nx()\nRECOVER USING e\ny()\nALWAYS\nz()\nEND SEQUENCE\n",
+     "BEGIN SEQUENCE\n   x()\nRECOVER USING e\n   y()\nALWAYS\n   z()\nEND SEQUENCE\n"},
+    {"TRY, CATCH, FINALLY, END", "TRY\nx()\nCATCH e\ny()\nFINALLY\nz()\nEND\n",
+     "TRY\n   x()\nCATCH e\n   y()\nFINALLY\n   z()\nEND\n"},
+    {"WITH OBJECT, END", "WITH OBJECT o\n:x := 1\nEND\n", "WITH OBJECT o\n   :x := 1\nEND\n"},
+    {"CLASS with METHOD, DATA and VAR lines, then its methods",
+     "CREATE CLASS Foo INHERIT Bar\nEXPORTED:\nVAR a INIT 0\nDATA b\nMETHOD New()\n"
+     "ENDCLASS\nMETHOD New() CLASS Foo\n::a := 1\nRETURN Self\n",
+     "CREATE CLASS Foo INHERIT Bar\n   EXPORTED:\n   VAR a INIT 0\n   DATA b\n   METHOD New()\n"
+     "ENDCLASS\nMETHOD New() CLASS Foo\n   ::a := 1\n   RETURN Self\n"},
+    {"routines end every open block",
+     "FUNCTION f()\nIF a\nDO WHILE b\nSTATIC PROCEDURE g()\nx()\nINIT PROCEDURE h\n"
+     "EXIT PROCEDURE k\nPROCEDURE m\nEXIT\n",
+     "FUNCTION f()\n   IF a\n      DO WHILE b\nSTATIC PROCEDURE g()\n   x()\nINIT PROCEDURE h\n"
+     "EXIT PROCEDURE k\nPROCEDURE m\n   EXIT\n"},
+    {"a routine named on its next line", "IF a\nfunction;\n   main(x)\nx()\n",
+     "IF a\nfunction;\n   main(x)\n   x()\n"},
+    {"nesting",
+     "PROCEDURE Main()\nFOR i := 1 TO 2\nIF i > 1\nDO CASE\nCASE i == 2\n"
+     "WHILE .T.\nEXIT\nENDDO\nENDCASE\nENDIF\nNEXT\nRETURN\n",
+     "PROCEDURE Main()\n   FOR i := 1 TO 2\n      IF i > 1\n         DO CASE\n         CASE i == "
+     "2\n"
+     "            WHILE .T.\n               EXIT\n            ENDDO\n         ENDCASE\n"
+     "      ENDIF\n   NEXT\n   RETURN\n"},
+    {"Clipper's abbreviations",
+     "FUNC f\nIF a\nELSE\nENDI\nDO WHIL b\nENDD\nDO CASE\nCASE c\n"
+     "OTHE\nENDC\nRETU nil\n",
+     "FUNC f\n   IF a\n   ELSE\n   ENDI\n   DO WHIL b\n   ENDD\n   DO CASE\n   CASE c\n"
+     "   OTHE\n   ENDC\n   RETU nil\n"},
+    {"a closer finds its opener through blocks left open", "IF a\nDO WHILE b\nENDIF\nx()\n",
+     "IF a\n   DO WHILE b\nENDIF\nx()\n"},
+    {"END with a word of no block is a statement", "IF a\nDEFINE WINDOW w\nEND WINDOW\nENDIF\n",
+     "IF a\n   DEFINE WINDOW w\n   END WINDOW\nENDIF\n"},
+    {"keywords used as names", "FUNCTION f()\nnext := 1\nend:x()\ncase[1] := 2\nif(a, b, c)\n",
+     "FUNCTION f()\n   next := 1\n   end:x()\n   case[1] := 2\n   if(a, b, c)\n"},
+    {"statements after ';' on the line move the blocks, not the line",
+     "FOR i := 1 TO 3 ; ? i ; NEXT\nIF a ; x() ; ENDIF\nDO WHILE b ; y()\nENDDO\n",
+     "FOR i := 1 TO 3 ; ? i ; NEXT\nIF a ; x() ; ENDIF\nDO WHILE b ; y()\nENDDO\n"},
+    {"a code block's statements on the lines after {|params|",
+     "FUNCTION f()\nAEval( a, {| x |\nIF x\ny()\nENDIF\nRETURN NIL\n} )\nz()\n",
+     "FUNCTION f()\n   AEval( a, {| x |\n      IF x\n         y()\n      ENDIF\n      RETURN NIL\n"
+     "      } )\n   z()\n"},
+    {"an opener in each #else branch counts once",
+     "FUNCTION f()\n#ifdef A\nIF a\n#else\nIF b\n#endif\nx()\nENDIF\nRETURN nil\n",
+     "FUNCTION f()\n#ifdef A\n   IF a\n#else\n   IF b\n#endif\n      x()\n   ENDIF\n   RETURN "
+     "nil\n"},
+};
+
+TEST(HarbourRules, EachConstructIndentsItsBody) {
+  expect_rows(CONSTRUCT_ROWS, sizeof CONSTRUCT_ROWS / sizeof CONSTRUCT_ROWS[0], harbour());
+}
+
+const Row KEPT_OFFSET_ROWS[] = {
+    {"continued lines keep their offset from the statement's first line",
+     "FUNCTION f()\n        x := a + ;\n             b + ;\n       c\ny()\n",
+     "FUNCTION f()\n   x := a + ;\n        b + ;\n  c\n   y()\n"},
+    {"a comment after the ';' still continues the statement",
+     "IF a .OR. ; // why\n      b\nx()\nENDIF\n", "IF a .OR. ; // why\n      b\n   x()\nENDIF\n"},
+    {"a ';' in a string or comment continues nothing", "IF a\nx := \"a;\"\ny := 1 // z;\nENDIF\n",
+     "IF a\n   x := \"a;\"\n   y := 1 // z;\nENDIF\n"},
+    {"block comment lines keep their offsets", "IF a\n/* one\n     two\n */\nx()\nENDIF\n",
+     "IF a\n   /* one\n        two\n    */\n   x()\nENDIF\n"},
+    {"TEXT blocks keep their offsets", "IF a\nTEXT\n  if b\n    x\nENDTEXT\nENDIF\n",
+     "IF a\n   TEXT\n     if b\n       x\n   ENDTEXT\nENDIF\n"},
+    {"so do the lines of #pragma __text ... __endtext",
+     "IF a\n#pragma __text|QOut(%s)\n  x\n#pragma __endtext\nx()\nENDIF\n",
+     "IF a\n#pragma __text|QOut(%s)\n  x\n#pragma __endtext\n   x()\nENDIF\n"},
+    {"dumped C keeps its lines",
+     "#pragma BEGINDUMP\n  int f( void )\n{ return 0; }\n#pragma ENDDUMP\n",
+     "#pragma BEGINDUMP\n  int f( void )\n{ return 0; }\n#pragma ENDDUMP\n"},
+};
+
+TEST(HarbourRules, LinesThatBelongToAStatementKeepTheirOffsets) {
+  expect_rows(KEPT_OFFSET_ROWS, sizeof KEPT_OFFSET_ROWS / sizeof KEPT_OFFSET_ROWS[0], harbour());
+}
+
+const Row COMMENT_ROWS[] = {
+    {"comment lines stand with the code",
+     "FUNCTION f()\n// a\n&& b\n* c\nNOTE d\nIF x\n// e\nENDIF\n",
+     "FUNCTION f()\n   // a\n   && b\n   * c\n   NOTE d\n   IF x\n      // e\n   ENDIF\n"},
+    {"after a routine's last RETURN comments stand at column 0",
+     "FUNCTION f()\nRETURN 1\n// next one\n/* more\n */\nFUNCTION g()\n",
+     "FUNCTION f()\n   RETURN 1\n// next one\n/* more\n */\nFUNCTION g()\n"},
+    {"a continued preprocessor line opens no block",
+     "FUNCTION f()\n#xcommand ENSURE <c> => ;\n   IF ! <c> ; Break() ; END ; IF .T.\nx()\n",
+     "FUNCTION f()\n#xcommand ENSURE <c> => ;\n   IF ! <c> ; Break() ; END ; IF .T.\n   x()\n"},
+    {"preprocessor lines at column 0",
+     "FUNCTION f()\nIF a\n#define B 1\n#include \"x.ch\"\nENDIF\n",
+     "FUNCTION f()\n   IF a\n#define B 1\n#include \"x.ch\"\n   ENDIF\n"},
+    {"blank lines are left empty", "IF a\n  \nENDIF\n", "IF a\n\nENDIF\n"},
+};
+
+TEST(HarbourRules, CommentsAndPreprocessorLinesStandWhereMaintainersPutThem) {
+  expect_rows(COMMENT_ROWS, sizeof COMMENT_ROWS / sizeof COMMENT_ROWS[0], harbour());
+}
+
+TEST(HarbourRules, IndentStepAndFlatRoutines) {
+  const Row step_rows[] = {{"a step of 2", "FUNCTION f()\nIF a\nx()\nENDIF\n",
+                            "FUNCTION f()\n  IF a\n    x()\n  ENDIF\n"}};
+  expect_rows(step_rows, 1, harbour(2));
+  const Row flat_rows[] = {{"flat routines", "FUNCTION f()\nIF a\nx()\nENDIF\nRETURN nil\n",
+                            "FUNCTION f()\nIF a\n   x()\nENDIF\nRETURN nil\n"}};
+  expect_rows(flat_rows, 1, harbour(0, 1));
+}
+
+TEST(HarbourRules, CaseConversionChangesCodeButNeverStringsOrComments) {
+  RunOptions upper = harbour();
+  upper.to_upper = 1;
+  EXPECT_EQ(format_harbour("if x = 'abc' .and. y == [d] // note\n"
+                           "a := e\"q\\\"r\" + b[1] /* c */\n"
+                           "text\nkeep me\nendtext\n#define low 1\n",
+                           upper),
+            "IF X = 'abc' .AND. Y == [d] // note\n"
+            "   A := E\"q\\\"r\" + B[1] /* c */\n"
+            "   TEXT\n   keep me\n   ENDTEXT\n#define low 1\n");
+  RunOptions lower = harbour();
+  lower.to_lower = 1;
+  lower.to_upper = 1;
+  EXPECT_EQ(format_harbour("X := \"ABC\" * Y\n", lower), "x := \"ABC\" * y\n");
+}
+
+TEST(HarbourRules, BlankLinesAreDroppedExceptInTextAndDumpedC) {
+  RunOptions drop = harbour();
+  drop.drop_blank_lines = 1;
+  EXPECT_EQ(format_harbour("IF a\n\n  \nTEXT\n\nENDTEXT\n\n#pragma BEGINDUMP\n\n"
+                           "#pragma ENDDUMP\n/*\n\n*/\nENDIF\n",
+                           drop),
+            "IF a\n   TEXT\n\n   ENDTEXT\n#pragma BEGINDUMP\n\n#pragma ENDDUMP\n   /*\n   */\n"
+            "ENDIF\n");
+}
+
+TEST(HarbourRules, BlockSpacingPutsBlankLinesAroundEveryBlock) {
+  RunOptions spacing = harbour();
+  spacing.add_block_spacing = 1;
+  EXPECT_EQ(format_harbour("FOR i := 1 TO 2\nSWITCH i\nCASE 1\nx()\nEND\nNEXT\ny()\n", spacing),
+            "\nFOR i := 1 TO 2\n\n   SWITCH i\n\n   CASE 1\n      x()\n   END\n\nNEXT\n\ny()\n");
+}
+
+TEST(HarbourRules, TheScreenShowsTheFormattedTextWithItsNumbers) {
+  RunOptions echo = harbour();
+  echo.echo_to_screen = 1;
+  echo.number_lines = 1;
+  echo.to_upper = 1;
+  std::string screen;
+  EXPECT_EQ(format_harbour("if a\nx := 'q'\nendif\n", echo, &screen), "IF A\n   X := 'q'\nENDIF\n");
+  EXPECT_EQ(screen, "   1 IF A\n   2    X := 'q'\n   3 ENDIF\n");
+}
+
+TEST(HarbourRules, DecidesAWholeLineAtATime) {
+  HarbourState state{};
+  HarbourSettings settings{3, false};
+  const char opener[] = "   IF a .AND. ;";
+  HarbourLine line = decide_harbour_line(state, opener, sizeof opener - 1, settings);
+  EXPECT_EQ(line.indent, 0);
+  EXPECT_EQ(line.text_start, 3u);
+  EXPECT_TRUE(line.spacing_before);
+  EXPECT_EQ(state.carry, CARRY_CONTINUATION);
+  const char continued[] = "         b";
+  line = decide_harbour_line(state, continued, sizeof continued - 1, settings);
+  EXPECT_EQ(line.indent, 6);
+  EXPECT_EQ(state.carry, CARRY_NONE);
+  const char closer[] = "ENDIF";
+  line = decide_harbour_line(state, closer, sizeof closer - 1, settings);
+  EXPECT_EQ(line.indent, 0);
+  EXPECT_TRUE(line.spacing_after);
+  EXPECT_EQ(state.counters.opened[BLOCK_IF], 1);
+  EXPECT_EQ(state.counters.closed[BLOCK_IF], 1);
+}
+
+}  // namespace
+}  // namespace marqueth

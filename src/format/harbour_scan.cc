@@ -1,0 +1,143 @@
+#include "format/harbour_scan.h"
+
+namespace marqueth {
+
+namespace {
+
+bool is_word_byte(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+char to_case(char c, char target_case) {
+  if (target_case == 'A' && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  if (target_case == 'a' && c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  return c;
+}
+
+// Marks the * of /* in a block comment's `previous`.
+constexpr char OPENING_STAR = '\x01';
+
+void open_string(HarbourScan& scan, char closing) {
+  // e"..." is one token: the e is its prefix, not a word of its own.
+  scan.escapes = closing == '"' && scan.word_length == 1 && (scan.previous | 0x20) == 'e';
+  scan.escaped = false;
+  scan.closing = closing;
+  scan.mode = SCAN_STRING;
+}
+
+// Follows {|params| (or {||), the head of a code block, through its bytes.
+void follow_codeblock_header(HarbourScan& scan, char c) {
+  scan.ends_in_codeblock_header = false;
+  if (c == '{') {
+    scan.codeblock_header = AFTER_BRACE;
+  } else if (c == '|' && scan.codeblock_header == AFTER_BRACE) {
+    scan.codeblock_header = IN_PARAMETERS;
+  } else if (c == '|' && scan.codeblock_header == IN_PARAMETERS) {
+    scan.codeblock_header = NO_HEADER;
+    scan.ends_in_codeblock_header = true;
+  } else if (scan.codeblock_header != IN_PARAMETERS ||
+             !(is_word_byte(c) || c == ',' || c == '.' || c == '@')) {
+    scan.codeblock_header = NO_HEADER;
+  }
+}
+
+// A bracket after the statement's first word and a blank is a string
+// (RETURN [text]); straight after a name it indexes it.
+bool after_command_word(const HarbourScan& scan) {
+  return scan.statement_tokens == 1 && is_blank(scan.previous);
+}
+
+// One byte of code; `next` is the byte after it or 0 at the piece's end.
+// Returns true when the byte is a letter that may change case.
+bool scan_code_byte(HarbourScan& scan, char c, char next) {
+  if (is_blank(c)) {
+    scan.word_length = 0;
+    scan.previous = c;
+    return false;
+  }
+  // A comment after the last code changes nothing of what the code was.
+  if ((c == '/' && (next == '/' || next == '*')) || (c == '&' && next == '&')) {
+    scan.mode = next == '*' ? SCAN_BLOCK_COMMENT : SCAN_LINE_COMMENT;
+    scan.previous = OPENING_STAR;  // in a block comment, the * of /* cannot close it
+    scan.word_length = 0;
+    return false;
+  }
+  scan.ends_in_semicolon = c == ';';
+  follow_codeblock_header(scan, c);
+  bool word = is_word_byte(c);
+  if (c == '"' || c == '\'') {
+    open_string(scan, c);
+  } else if (c == '[' && (!scan.after_operand || after_command_word(scan))) {
+    open_string(scan, ']');
+  } else {
+    scan.after_operand = word || c == ')' || c == ']' || c == '}';
+  }
+  if ((!word || scan.word_length == 0) && scan.statement_tokens < 2) ++scan.statement_tokens;
+  if (c == ';') scan.statement_tokens = 0;  // another statement may follow
+  scan.word_length = word ? scan.word_length + 1 : 0;
+  scan.previous = c;
+  return word;
+}
+
+void scan_string_byte(HarbourScan& scan, char c) {
+  if (scan.escaped) {
+    scan.escaped = false;
+  } else if (scan.escapes && c == '\\') {
+    scan.escaped = true;
+  } else if (c == scan.closing) {
+    scan.mode = SCAN_CODE;
+    scan.after_operand = true;
+    scan.word_length = 0;
+    scan.previous = c;
+  }
+}
+
+}  // namespace
+
+void start_scan_line(HarbourScan& scan, bool continues_statement) {
+  if (scan.mode != SCAN_BLOCK_COMMENT) scan.mode = SCAN_CODE;
+  if (!continues_statement) scan.after_operand = false;
+  scan.statement_tokens = continues_statement ? 2 : 0;
+  scan.ends_in_semicolon = false;
+  scan.previous = 0;
+  scan.word_length = 0;
+  scan.codeblock_header = NO_HEADER;
+  scan.ends_in_codeblock_header = false;
+}
+
+size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, char* copy,
+                         char target_case) {
+  bool converts = copy != nullptr && target_case != NO_CASE_CHANGE;
+  for (size_t i = 0; i < length; ++i) {
+    char c = text[i];
+    switch (scan.mode) {
+      case SCAN_CODE:
+        if (scan_code_byte(scan, c, i + 1 < length ? text[i + 1] : 0) && converts) {
+          copy[i] = to_case(c, target_case);
+        }
+        if (c == ';' && scan.mode == SCAN_CODE) return i + 1;
+        break;
+      case SCAN_STRING:
+        scan_string_byte(scan, c);
+        break;
+      case SCAN_BLOCK_COMMENT:
+        if (scan.previous == OPENING_STAR) {
+          scan.previous = 0;
+        } else if (scan.previous == '*' && c == '/') {
+          scan.mode = SCAN_CODE;
+          scan.previous = 0;
+          scan.word_length = 0;
+        } else {
+          scan.previous = c;
+        }
+        break;
+      case SCAN_LINE_COMMENT:
+        return length;
+    }
+  }
+  return length;
+}
+
+}  // namespace marqueth

@@ -1,0 +1,47 @@
+// HarbourScan follows a line of Clipper/Harbour code character by character
+// to tell code from strings and comments: "..." and '...' strings, [...]
+// strings where a bracket cannot index (after an operator or at the start),
+// e"..." strings with backslash escapes, // and && comments to the end of
+// the line and /* ... */ comments across lines. It is fed the line in one or
+// more pieces; strings and line comments end with the line, a block comment
+// goes on into the next. While it scans it can change the letter case of a
+// copy of the text in code (keywords and identifiers), never in strings or
+// comments.
+#pragma once
+
+#include <cstddef>
+
+namespace marqueth {
+
+enum ScanMode : int { SCAN_CODE, SCAN_STRING, SCAN_LINE_COMMENT, SCAN_BLOCK_COMMENT };
+
+enum CodeblockHeader : int { NO_HEADER, AFTER_BRACE, IN_PARAMETERS };
+
+struct HarbourScan {
+  int mode;                       // a ScanMode
+  char closing;                   // the byte that ends the current string
+  bool escapes;                   // the current string is an e"..." string
+  bool escaped;                   // the byte before was a backslash in such a string
+  bool after_operand;             // the last token could be indexed: a [ there is no string
+  bool ends_in_semicolon;         // the last code byte of the line so far is ';'
+  char previous;                  // the byte before, in code
+  size_t word_length;             // letters, digits and _ right before, in code
+  int statement_tokens;           // tokens of the statement so far, counted up to 2
+  int codeblock_header;           // a CodeblockHeader: how far a {|params| has come
+  bool ends_in_codeblock_header;  // the last code of the line so far is {|params|
+};
+
+// Where case is changed: 'A' for upper case, 'a' for lower, 0 for none.
+constexpr char NO_CASE_CHANGE = 0;
+
+// The start of a line: strings and line comments have ended.
+void start_scan_line(HarbourScan& scan, bool continues_statement);
+
+// Follows text[0, length); where `copy` is not null and `target_case` is
+// not NO_CASE_CHANGE, the letters of code in copy[0, length) take that case.
+// Stops after a ';' in code, where another statement may follow on the same
+// line; returns how many bytes it followed.
+size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, char* copy,
+                         char target_case);
+
+}  // namespace marqueth
