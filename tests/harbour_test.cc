@@ -1,7 +1,7 @@
 // Whole runs in the harbour dialect: the fixtures of tests/fixtures/harbour
 // come back from scrambled copies and stay as they are when formatted
-// again, the long options stand anywhere, an .editorconfig sets the step,
-// and the summary has the dialect's rows.
+// again, the long options stand anywhere, and the summary has the
+// dialect's rows. (The step from .editorconfig: editorconfig_test.cc.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,8 +50,7 @@ TEST(Harbour, FixturesComeBackFromScrambledCopiesAndAreStable) {
   const FixtureCase cases[] = {
       {"invoice", {"--dialect=harbour"}, ""},
       {"ledger", {"--flat-routines", "--dialect=harbour"}, ""},
-      {"session", {"--dialect=harbour"}, "root = true\n[*.prg]\nindent_size = 2\n"},
-      {"session", {"--dialect=harbour", "--indent=2"}, "root = true\n[*]\nindent_size = 8\n"},
+      {"session", {"--dialect=harbour", "--indent=2"}, ""},
   };
   for (const FixtureCase& c : cases) {
     std::string expected = dos_text(fixture(std::string(c.name) + ".prg"));
@@ -74,16 +73,6 @@ TEST(Harbour, TheDbaseDialectIsTheDefault) {
   EXPECT_EQ(format_file(input, {}), "for i = 1 to 2\r\nif a\r\nendif\r\nnext\r\n");
   EXPECT_EQ(format_file(input, {"--dialect=dbase"}), format_file(input, {}));
   EXPECT_EQ(format_file(input, {}, "root = true\n[*]\nindent_size = 8\n"), format_file(input, {}));
-}
-
-TEST(Harbour, AnOptionValueThatCannotBeTakenIsReportedAndNothingIsMade) {
-  ScratchDir dir;
-  write_file(dir.file("a.prg"), "if a\r\n");
-  RunResult result = run_marqueth(dir.path(), {"a.prg", "--indent=none"});
-  EXPECT_EQ(result.standard_output, "Bad option --indent=none !\r\n");
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(read_file(dir.file("a.prg")), "if a\r\n");
-  EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
 }
 
 TEST(Harbour, TheSummaryAddsARowPairForEachOtherBlock) {

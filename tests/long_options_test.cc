@@ -22,6 +22,10 @@ TEST(LongOptions, AWrongOneIsNamedAndNothingIsTouched) {
       {{"--chek", "a.prg", "-C"}, "Unknown option --chek !\nTry marqueth --help\n"},
       {{"a.prg", "--eol=cr"}, "Bad value in option --eol=cr !\nTry marqueth --help\n"},
       {{"a.prg", "--quiet=yes"}, "Bad value in option --quiet=yes !\nTry marqueth --help\n"},
+      {{"a.prg", "--dialect=foo"}, "Bad value in option --dialect=foo !\nTry marqueth --help\n"},
+      {{"--dialect=harbour", "a.prg", "--indent=0"},
+       "Bad value in option --indent=0 !\nTry marqueth --help\n"},
+      {{"a.prg", "--indent=none"}, "Bad value in option --indent=none !\nTry marqueth --help\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -42,9 +46,10 @@ TEST(LongOptions, HelpNamesEverySwitchAndOptionAndTouchesNothing) {
   RunResult result = run_marqueth(dir.path(), {"a.prg", "--help"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.standard_output.compare(0, 34, "Usage: marqueth FILE [SWITCH ...]\n"), 0);
-  for (const char* entry : {"  -s, -S  ", "  -l, -L  ", "  -C      ", "  -c      ", "  -b, -B  ",
-                            "  +B, +b  ", "  --check  ", "  --diff  ", "  --eol=crlf|lf|keep  ",
-                            "  --quiet  ", "  --help  ", "  --version  "}) {
+  for (const char* entry :
+       {"  -s, -S  ", "  -l, -L  ", "  -C      ", "  -c      ", "  -b, -B  ", "  +B, +b  ",
+        "  --check  ", "  --diff  ", "  --eol=crlf|lf|keep  ", "  --quiet  ", "  --help  ",
+        "  --version  ", "  --dialect=dbase|harbour\n", "  --indent=N  ", "  --flat-routines  "}) {
     EXPECT_NE(result.standard_output.find(entry), std::string::npos) << entry;
   }
   EXPECT_EQ(result.standard_output.find('\r'), std::string::npos);

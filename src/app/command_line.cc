@@ -31,11 +31,44 @@ bool set_eol(const char* value, CommandLine& command_line) {
   return true;
 }
 
+bool set_dialect(const char* value, CommandLine& command_line) {
+  if (std::strcmp(value, "dbase") == 0) {
+    command_line.options.dialect = DIALECT_DBASE;
+  } else if (std::strcmp(value, "harbour") == 0) {
+    command_line.options.dialect = DIALECT_HARBOUR;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A step of 1 to LARGEST_INDENT_STEP columns, in plain decimal digits.
+bool set_indent(const char* value, CommandLine& command_line) {
+  int64_t step = 0;
+  if (*value == 0) return false;
+  for (; *value != 0; ++value) {
+    if (*value < '0' || *value > '9') return false;
+    step = step * 10 + (*value - '0');
+    if (step > LARGEST_INDENT_STEP) return false;
+  }
+  command_line.options.indent_step = step;
+  return step > 0;
+}
+
+bool set_flat_routines(const char*, CommandLine& command_line) {
+  command_line.options.flat_routines = 1;
+  return true;
+}
+
 // Every long option, one row each, in the order --help lists them.
 constexpr LongOption LONG_OPTIONS[] = {
     {"check", nullptr, set_check, "list the files that would change; write nothing"},
     {"diff", nullptr, set_diff, "show the changes as a unified diff; write nothing"},
     {"eol", "crlf|lf|keep", set_eol, "line ends: CR LF (default), LF, as the first line's"},
+    {"dialect", "dbase|harbour", set_dialect, "the language: dBase (default) or Clipper/Harbour"},
+    {"indent", "N", set_indent, "harbour dialect: N columns a block, 1 to 32 (default 3)"},
+    {"flat-routines", nullptr, set_flat_routines,
+     "harbour dialect: routine bodies at the routine's column"},
     {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
     {"help", nullptr, set_help, "show this help and end"},
     {"version", nullptr, set_version, "show the version and end"},

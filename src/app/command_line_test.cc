@@ -116,6 +116,24 @@ TEST(CommandLine, LongOptionsSetTheirSettings) {
   EXPECT_TRUE(read({"--version"}).command_line.version);
 }
 
+TEST(CommandLine, DialectOptionsSetTheFormattersSettings) {
+  Read got = read({"--dialect=harbour", "a.prg", "-C", "--indent=4", "+B", "--flat-routines"});
+  ASSERT_EQ(got.result.error, COMMAND_LINE_OK);
+  EXPECT_EQ(got.command_line.options.dialect, DIALECT_HARBOUR);
+  EXPECT_EQ(got.command_line.options.indent_step, 4);
+  EXPECT_EQ(got.command_line.options.flat_routines, 1);
+  EXPECT_EQ(files_of(got.command_line), std::vector<std::string>{"a.prg"});
+  EXPECT_EQ(switches_of(got.command_line), "C+B");
+  Read plain = read({"a.prg"});
+  EXPECT_EQ(plain.command_line.options.dialect, DIALECT_DBASE);
+  EXPECT_EQ(plain.command_line.options.indent_step, 0);
+  EXPECT_EQ(plain.command_line.options.flat_routines, 0);
+  EXPECT_EQ(read({"--dialect=harbour", "--dialect=dbase"}).command_line.options.dialect,
+            DIALECT_DBASE);
+  EXPECT_EQ(read({"--indent=1"}).command_line.options.indent_step, 1);
+  EXPECT_EQ(read({"--indent=32"}).command_line.options.indent_step, 32);
+}
+
 TEST(CommandLine, BadLongOptionsAreNamed) {
   struct Case {
     std::vector<const char*> typed;
@@ -132,6 +150,16 @@ TEST(CommandLine, BadLongOptionsAreNamed) {
       {{"a.prg", "--eol=CRLF"}, BAD_VALUE, "--eol=CRLF"},
       {{"a.prg", "--quiet=1"}, BAD_VALUE, "--quiet=1"},
       {{"--help", "--nope"}, UNKNOWN_OPTION, "--nope"},
+      {{"a.prg", "--dialect=clipper"}, BAD_VALUE, "--dialect=clipper"},
+      {{"a.prg", "--dialect=Harbour"}, BAD_VALUE, "--dialect=Harbour"},
+      {{"a.prg", "--dialect"}, BAD_VALUE, "--dialect"},
+      {{"a.prg", "--indent=0"}, BAD_VALUE, "--indent=0"},
+      {{"a.prg", "--indent=33"}, BAD_VALUE, "--indent=33"},
+      {{"a.prg", "--indent=99999999999999999999"}, BAD_VALUE, "--indent=99999999999999999999"},
+      {{"a.prg", "--indent=-1"}, BAD_VALUE, "--indent=-1"},
+      {{"a.prg", "--indent=2x"}, BAD_VALUE, "--indent=2x"},
+      {{"a.prg", "--indent="}, BAD_VALUE, "--indent="},
+      {{"a.prg", "--flat-routines=yes"}, BAD_VALUE, "--flat-routines=yes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/long_options.h"
+#include "format/run_options.h"
 
 namespace marqueth {
 

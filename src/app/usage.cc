@@ -12,6 +12,7 @@ constexpr const char* HELP_HEAD =
     "       marqueth [OPTION ...] - [SWITCH ...] < INPUT > OUTPUT\n"
     "\n"
     "Re-indents dBase command files in place: 3 columns for each open block.\n"
+    "With --dialect=harbour, Clipper, Harbour and xHarbour code instead.\n"
     "Further files follow the first unless it begins with - or +. The first\n"
     "five switch arguments apply to every file; a switch given first is taken\n"
     "as the file name. The file name - reads standard input and writes only the\n"

@@ -13,6 +13,10 @@ enum Dialect : int {
   DIALECT_HARBOUR,  // Clipper 5, Harbour and xHarbour
 };
 
+// The widest step the harbour dialect takes, from "--indent=" or an
+// .editorconfig: wider ones would be typing errors more often than choices.
+constexpr int64_t LARGEST_INDENT_STEP = 32;
+
 struct RunOptions {
   int echo_to_screen;     // "-s": the formatted text is shown on the screen
   int number_lines;       // "-l": output line numbers on standard output
