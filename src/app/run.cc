@@ -5,6 +5,7 @@
 #include "app/check_diff.h"
 #include "app/command_line.h"
 #include "app/directory_lock.h"
+#include "app/editorconfig_step.h"
 #include "app/failure_report.h"
 #include "app/file_outcome.h"
 #include "app/filter.h"
@@ -69,8 +70,8 @@ int format_in_place(const CommandLine& command_line) {
   int status = EXIT_OK;
   for (const char* file_name : command_line.files) {
     start_block_diagnostics(diagnostics);
-    FileOutcome outcome = format_file(file_name, command_line.options, command_line.settings,
-                                      diagnostics, lock, screen);
+    FileOutcome outcome = format_file(file_name, options_for_file(command_line.options, file_name),
+                                      command_line.settings, diagnostics, lock, screen);
     if (outcome.directory_sync_error != 0) {
       flush_writer(screen);  // the note comes after the summary, on a terminal too
       report_unsynced_directory(file_name, outcome.directory_sync_error, errors);
@@ -95,11 +96,13 @@ int check_files(const CommandLine& command_line) {
   bool any_changed = false;
   for (const char* file_name : command_line.files) {
     start_block_diagnostics(diagnostics);
-    CheckOutcome checked = is_standard_input(file_name)
-                               ? check_standard_input(command_line.options, command_line.settings,
-                                                      command_line.diff, diagnostics, screen)
-                               : check_file(file_name, command_line.options, command_line.settings,
-                                            command_line.diff, diagnostics, screen);
+    // Standard input has no file, and so no .editorconfig.
+    CheckOutcome checked =
+        is_standard_input(file_name)
+            ? check_standard_input(command_line.options, command_line.settings, command_line.diff,
+                                   diagnostics, screen)
+            : check_file(file_name, options_for_file(command_line.options, file_name),
+                         command_line.settings, command_line.diff, diagnostics, screen);
     if (checked.outcome.failure != Failure::NONE) {
       report_failure_of(file_name, checked.outcome, errors);
       report_lost_byte(file_name, checked.outcome, errors);
@@ -123,6 +126,7 @@ int check_files(const CommandLine& command_line) {
   return any_changed && command_line.check ? EXIT_FAILED : EXIT_OK;
 }
 
+// The filter reads no .editorconfig: it has no file to look one up for.
 int filter(const CommandLine& command_line) {
   start_block_diagnostics(diagnostics);
   FileOutcome outcome =

@@ -4,7 +4,9 @@
 // on standard output in the tool's own words with its errno, as always),
 // --check or --diff (check_file for each file; results on standard output,
 // failures on standard error), or the filter for "-". The block problems of
-// each file go to standard error. A failure leaves its source untouched and
+// each file go to standard error. In the harbour dialect without
+// "--indent=", each named file is formatted with the step its .editorconfig
+// gives (standard input with the default). A failure leaves its source untouched and
 // does not stop the other files. Returns the exit status: 0 when all went
 // well, 1 when a file failed (or, with --check, would change), 2 for a
 // wrong long option.

@@ -1,0 +1,113 @@
+// The harbour dialect's step from .editorconfig, through the real binary,
+// in every way of running: in place on several files (each its own step),
+// --check, --diff and the filter, which has no file and reads none.
+// "--indent=" and the dBase dialect are not moved by it. A build without
+// libeditorconfig reads no .editorconfig; these tests skip themselves there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+
+namespace marqueth_test {
+namespace {
+
+const char* const SOURCE = "function f\nif a\nx\nendif\nreturn nil\n";
+const char* const STEP_2 = "function f\r\n  if a\r\n    x\r\n  endif\r\n  return nil\r\n";
+const char* const STEP_3 = "function f\r\n   if a\r\n      x\r\n   endif\r\n   return nil\r\n";
+const char* const STEP_5 =
+    "function f\r\n     if a\r\n          x\r\n     endif\r\n     return nil\r\n";
+
+// Two folders, each with an .editorconfig of its own: two/ matches *.prg
+// only, and an .editorconfig above both says 8 for all, which "root" stops.
+struct Folders {
+  ScratchDir dir;
+  Folders() {
+    shell("mkdir " + dir.file("one") + " " + dir.file("two"));
+    write_file(dir.file(".editorconfig"), "[*]\nindent_size = 8\n");
+    write_file(dir.file("one/.editorconfig"), "root = true\n[*]\nindent_size = 2\n");
+    write_file(dir.file("two/.editorconfig"),
+               "root = true\n[*.prg]\nindent_size = 5\n[*.txt]\nindent_size = 1\n");
+  }
+};
+
+#define SKIP_WITHOUT_EDITORCONFIG()                                           \
+  if (!MARQUETH_EDITORCONFIG) {                                               \
+    GTEST_SKIP() << "this build reads no .editorconfig (no libeditorconfig)"; \
+  }
+
+TEST(EditorConfig, GivesEachFileItsStepInPlace) {
+  SKIP_WITHOUT_EDITORCONFIG();
+  Folders folders;
+  write_file(folders.dir.file("one/a.prg"), SOURCE);
+  write_file(folders.dir.file("two/b.prg"), SOURCE);
+  RunResult result =
+      run_marqueth(folders.dir.path(), {"--dialect=harbour", "--quiet", "one/a.prg", "two/b.prg"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(read_file(folders.dir.file("one/a.prg")), STEP_2);
+  EXPECT_EQ(read_file(folders.dir.file("two/b.prg")), STEP_5);
+}
+
+TEST(EditorConfig, IndentOptionAndTheDbaseDialectAreNotMoved) {
+  SKIP_WITHOUT_EDITORCONFIG();
+  Folders folders;
+  write_file(folders.dir.file("one/a.prg"), SOURCE);
+  RunResult result =
+      run_marqueth(folders.dir.path(), {"one/a.prg", "--dialect=harbour", "--indent=3"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(read_file(folders.dir.file("one/a.prg")), STEP_3);
+  write_file(folders.dir.file("one/d.prg"), "if a\nx\nendif\n");
+  run_marqueth(folders.dir.path(), {"one/d.prg"});
+  EXPECT_EQ(read_file(folders.dir.file("one/d.prg")), "if a\r\n   x\r\nendif\r\n");
+}
+
+TEST(EditorConfig, CheckAndDiffUseTheStepOfEachFile) {
+  SKIP_WITHOUT_EDITORCONFIG();
+  Folders folders;
+  write_file(folders.dir.file("one/a.prg"), STEP_2);  // as its step formats it
+  write_file(folders.dir.file("two/b.prg"), STEP_2);  // not: its step is 5
+  RunResult check =
+      run_marqueth(folders.dir.path(), {"--check", "--dialect=harbour", "one/a.prg", "two/b.prg"});
+  EXPECT_EQ(check.exit_status, 1);
+  EXPECT_EQ(check.standard_output, "two/b.prg\n");
+  RunResult diff =
+      run_marqueth(folders.dir.path(), {"--diff", "--dialect=harbour", "one/a.prg", "two/b.prg"});
+  EXPECT_EQ(diff.exit_status, 0);
+  EXPECT_EQ(diff.standard_output.find("--- one/a.prg"), std::string::npos);
+  EXPECT_NE(diff.standard_output.find("+++ two/b.prg"), std::string::npos);
+  EXPECT_NE(diff.standard_output.find("\n+          x\r\n"), std::string::npos)
+      << diff.standard_output;
+  EXPECT_EQ(read_file(folders.dir.file("two/b.prg")), STEP_2);
+}
+
+TEST(EditorConfig, TheFilterHasNoFileAndReadsNone) {
+  SKIP_WITHOUT_EDITORCONFIG();
+  Folders folders;
+  RunResult result =
+      run_marqueth_on_input(folders.dir.file("one"), {"--dialect=harbour", "-"}, SOURCE);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.standard_output, STEP_3);
+  RunResult check =
+      run_marqueth_on_input(folders.dir.file("one"), {"--check", "--dialect=harbour", "-"}, STEP_3);
+  EXPECT_EQ(check.exit_status, 0);
+  EXPECT_EQ(check.standard_output, "");
+}
+
+TEST(EditorConfig, AStepItCannotTakeLeavesTheDefault) {
+  SKIP_WITHOUT_EDITORCONFIG();
+  const char* const values[] = {"tab", "0", "33", "2x", ""};
+  for (const char* value : values) {
+    SCOPED_TRACE(value);
+    ScratchDir dir;
+    write_file(dir.file(".editorconfig"),
+               std::string("root = true\n[*]\nindent_size = ") + value + "\n");
+    write_file(dir.file("a.prg"), SOURCE);
+    RunResult result = run_marqueth(dir.path(), {"--dialect=harbour", "a.prg"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(read_file(dir.file("a.prg")), STEP_3);
+  }
+}
+
+}  // namespace
+}  // namespace marqueth_test
