@@ -79,5 +79,119 @@ TEST(BlockErrors, LinesAreNumberedAsInTheFormattedText) {
   EXPECT_EQ(read_file(dir.file("a.prg")), "x\r\n\r\nif a\r\nendif\r\n\r\nendif\r\n\r\n");
 }
 
+// The harbour dialect's blocks, each kind of problem for each kind of block,
+// in the terms of the indentation it gives: a closer finds its block through
+// blocks left open inside it, which it ends; END alone closes the innermost
+// block, whatever it is; a routine or a class ends every block.
+TEST(BlockErrors, EveryHarbourBlockIsChecked) {
+  struct Case {
+    const char* what;
+    const char* input;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"a well-formed file",
+       "PROCEDURE Main\nIF a\nELSEIF b\nELSE\nENDIF\nDO WHILE a\nENDDO\nWHILE b\nEND\n"
+       "FOR i := 1 TO 2\nNEXT\nFOR EACH x IN y\nENDFOR\nDO CASE\nCASE a\nOTHERWISE\nENDCASE\n"
+       "SWITCH x\nCASE 1\nOTHERWISE\nENDSWITCH\nSWITCH x\nCASE 1\nDEFAULT\nEND SWITCH\n"
+       "BEGIN SEQUENCE\nRECOVER\nALWAYS\nEND SEQUENCE\nTRY\nCATCH e\nFINALLY\nEND TRY\n"
+       "WITH OBJECT o\nEND WITH\nb := {|x|\nIF x\nENDIF\n}\nRETURN\nCLASS Foo\nENDCLASS\n",
+       ""},
+      {"END alone closes the innermost block of any kind",
+       "FOR i := 1 TO 2\nSWITCH i\nTRY\nWITH OBJECT o\nBEGIN SEQUENCE\nDO CASE\nWHILE a\nIF b\n"
+       "END\nEND\nEND\nEND\nEND\nEND\nEND\nEND\n",
+       ""},
+      {"closers without their blocks",
+       "ENDIF\nENDDO\nENDCASE\nNEXT\nENDSWITCH\nENDSEQUENCE\nEND TRY\nENDWITH\nENDCLASS\n"
+       "END SEQUENCE\nEND\n",
+       "a.prg:1: ENDIF without IF\n"
+       "a.prg:2: ENDDO without DO WHILE\n"
+       "a.prg:3: ENDCASE without DO CASE\n"
+       "a.prg:4: NEXT without FOR\n"
+       "a.prg:5: ENDSWITCH without SWITCH\n"
+       "a.prg:6: ENDSEQUENCE without BEGIN SEQUENCE\n"
+       "a.prg:7: END without TRY\n"
+       "a.prg:8: ENDWITH without WITH OBJECT\n"
+       "a.prg:9: ENDCLASS without CLASS\n"
+       "a.prg:10: END without BEGIN SEQUENCE\n"
+       "a.prg:11: END without an open block\n"},
+      {"middles outside their blocks",
+       "ELSEIF a\nELSE\nCASE 1\nOTHERWISE\nDEFAULT\nRECOVER\nALWAYS\nCATCH\nFINALLY\n"
+       "DO CASE\nDEFAULT\nENDCASE\n",
+       "a.prg:1: ELSEIF outside IF\n"
+       "a.prg:2: ELSE outside IF\n"
+       "a.prg:3: CASE outside DO CASE\n"
+       "a.prg:4: OTHERWISE outside DO CASE\n"
+       "a.prg:5: DEFAULT outside SWITCH\n"
+       "a.prg:6: RECOVER outside BEGIN SEQUENCE\n"
+       "a.prg:7: ALWAYS outside BEGIN SEQUENCE\n"
+       "a.prg:8: CATCH outside TRY\n"
+       "a.prg:9: FINALLY outside TRY\n"
+       "a.prg:11: DEFAULT outside SWITCH\n"},
+      {"closers and middles that end blocks of other kinds inside their own",
+       "IF a\nFOR i := 1 TO 2\nENDIF\nBEGIN SEQUENCE\nTRY\nRECOVER\nEND SEQUENCE\n"
+       "SWITCH x\nCASE 1\nWHILE b\nCASE 2\nENDSWITCH\nb := {|x|\nIF x\n}\n"
+       "IF c ; WITH OBJECT o ; ENDIF\n",
+       "a.prg:3: ENDIF closes the FOR of line 2\n"
+       "a.prg:6: RECOVER closes the TRY of line 5\n"
+       "a.prg:11: CASE closes the DO WHILE of line 10\n"
+       "a.prg:15: } closes the IF of line 14\n"
+       "a.prg:16: ENDIF closes the WITH OBJECT of line 16\n"},
+      {"blocks never closed, at the end",
+       "IF a\nDO WHILE b\nWHILE c\nDO CASE\nFOR i := 1 TO 2\nFOR EACH x IN y\nSWITCH x\n"
+       "BEGIN SEQUENCE\nTRY\nWITH OBJECT o\nb := {|x|\n",
+       "a.prg:1: IF never closed\n"
+       "a.prg:2: DO WHILE never closed\n"
+       "a.prg:3: DO WHILE never closed\n"
+       "a.prg:4: DO CASE never closed\n"
+       "a.prg:5: FOR never closed\n"
+       "a.prg:6: FOR never closed\n"
+       "a.prg:7: SWITCH never closed\n"
+       "a.prg:8: BEGIN SEQUENCE never closed\n"
+       "a.prg:9: TRY never closed\n"
+       "a.prg:10: WITH OBJECT never closed\n"
+       "a.prg:11: code block never closed\n"},
+      {"routines and classes end the blocks left open",
+       "FUNCTION One\nIF a\nPROCEDURE Two\nFOR i := 1 TO 2\nSTATIC FUNCTION Three\nTRY\n"
+       "METHOD Four\nSWITCH x\nINIT PROCEDURE Five\nWHILE a\nCLASS Six\nENDCLASS\n"
+       "FUNCTION Seven\nDO CASE\nCREATE CLASS Eight\nENDCLASS\nCLASS Nine\n",
+       "a.prg:2: IF never closed\n"
+       "a.prg:4: FOR never closed\n"
+       "a.prg:6: TRY never closed\n"
+       "a.prg:8: SWITCH never closed\n"
+       "a.prg:10: DO WHILE never closed\n"
+       "a.prg:14: DO CASE never closed\n"
+       "a.prg:17: CLASS never closed\n"},
+      {"each #else branch starts from the blocks its #if found",
+       "#ifdef A\nIF a\n#else\nIF b\n#endif\nENDIF\n#if B\nENDIF\n#endif\n",
+       "a.prg:8: ENDIF without IF\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    write_file(dir.file("a.prg"), c.input);
+    RunResult result = run_marqueth(dir.path(), {"--dialect=harbour", "a.prg", "--quiet"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.standard_error, c.errors);
+  }
+}
+
+// The harbour dialect numbers the lines as written too, and its problems
+// come with every way of running.
+TEST(BlockErrors, HarbourLinesAreNumberedAsWrittenInEveryMode) {
+  ScratchDir dir;
+  const char* const input = "x\nIF a\nENDIF\nENDIF\nFUNCTION f\nFOR i := 1 TO 2\n";
+  write_file(dir.file("a.prg"), input);
+  RunResult check = run_marqueth(dir.path(), {"--dialect=harbour", "--check", "a.prg", "+B"});
+  const char* const expected = "a.prg:6: ENDIF without IF\na.prg:10: FOR never closed\n";
+  EXPECT_EQ(check.standard_error, expected);
+  RunResult filter = run_marqueth_on_input(dir.path(), {"--dialect=harbour", "-", "+B"}, input);
+  EXPECT_EQ(filter.standard_error, "<stdin>:6: ENDIF without IF\n<stdin>:10: FOR never closed\n");
+  RunResult in_place = run_marqueth(dir.path(), {"--dialect=harbour", "a.prg", "+B", "--quiet"});
+  EXPECT_EQ(in_place.standard_error, expected);
+  EXPECT_EQ(read_file(dir.file("a.prg")),
+            "x\r\n\r\nIF a\r\nENDIF\r\n\r\nENDIF\r\n\r\nFUNCTION f\r\n\r\n   FOR i := 1 TO 2\r\n");
+}
+
 }  // namespace
 }  // namespace marqueth_test

@@ -1,9 +1,9 @@
 #include "app/format_text.h"
 
-#include "format/block_diagnostics.h"
-#include "format/format_line.h"
 #include "app/first_line_end.h"
 #include "app/platform.h"
+#include "format/block_diagnostics.h"
+#include "format/format_line.h"
 #include "textio/line_reader.h"
 
 namespace marqueth {
@@ -46,7 +46,7 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const Ru
   while (output.error == 0 && read_line(reader, line)) {
     format_line(line, options, state, long_line, output, screen);
   }
-  if (state.diagnostics != nullptr) finish_block_diagnostics(*state.diagnostics);
+  finish_text(options, state);
   flush_writer(output);
   return {io_error_number(reader.error), io_error_number(output.error), reader.lossy};
 }

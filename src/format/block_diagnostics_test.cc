@@ -15,26 +15,33 @@
 namespace marqueth {
 namespace {
 
-const char* key_name(KeyKind key) {
-  switch (key) {
-    case KEY_IF:
-      return "IF";
-    case KEY_ELSE:
+const char* word_name(BlockWord word) {
+  switch (word) {
+    case WORD_ELSE:
       return "ELSE";
-    case KEY_ENDIF:
+    case WORD_ENDIF:
       return "ENDIF";
-    case KEY_DO_WHILE:
-      return "DO WHILE";
-    case KEY_ENDDO:
+    case WORD_ENDDO:
       return "ENDDO";
-    case KEY_DO_CASE:
-      return "DO CASE";
-    case KEY_CASE:
+    case WORD_CASE:
       return "CASE";
-    case KEY_OTHERWISE:
+    case WORD_OTHERWISE:
       return "OTHERWISE";
-    case KEY_ENDCASE:
+    case WORD_ENDCASE:
       return "ENDCASE";
+    default:
+      return "?";
+  }
+}
+
+const char* block_name(BlockKind block) {
+  switch (block) {
+    case BLOCK_IF:
+      return "IF";
+    case BLOCK_WHILE:
+      return "DO WHILE";
+    case BLOCK_CASE:
+      return "DO CASE";
     default:
       return "?";
   }
@@ -42,17 +49,17 @@ const char* key_name(KeyKind key) {
 
 // A problem as "LINE what", e.g. "4 ENDDO closes IF@1".
 std::string describe(const BlockProblem& problem) {
-  std::string text = std::to_string(problem.line) + " " + key_name(problem.key);
+  std::string text = std::to_string(problem.line) + " ";
   switch (problem.kind) {
     case CLOSER_WITHOUT_OPENER:
-      return text + " without opener";
+      return text + word_name(problem.word) + " without opener";
     case MIDDLE_OUTSIDE_BLOCK:
-      return text + " outside";
+      return text + word_name(problem.word) + " outside";
     case CLOSER_OF_OTHER_KIND:
-      return text + " closes " + key_name(problem.open_key) + "@" +
+      return text + word_name(problem.word) + " closes " + block_name(problem.block) + "@" +
              std::to_string(problem.open_line);
     case OPENER_NEVER_CLOSED:
-      return text + " never closed";
+      return text + block_name(problem.block) + " never closed";
   }
   return text;
 }
@@ -80,7 +87,7 @@ Found diagnose(const std::string& input, const RunOptions& options = {}) {
   SourceLine line;
   auto long_line = std::make_unique<LongLine>();
   while (read_line(*reader, line)) format_line(line, options, state, *long_line, *output, *screen);
-  finish_block_diagnostics(*diagnostics);
+  finish_text(options, state);
   Found found{{}, diagnostics->problem_count};
   for (size_t index = 0; index < kept_problem_count(*diagnostics); ++index) {
     found.kept.push_back(describe(diagnostics->kept[index]));
@@ -170,6 +177,27 @@ TEST(BlockDiagnostics, NestingDeeperThanTheStackStaysBounded) {
   found = diagnose(left_open);
   EXPECT_EQ(found.count, depth);
   EXPECT_EQ(found.kept.front(), "1 IF never closed");
+}
+
+// The harbour dialect's own stack is shallower; past it, closers and
+// middles are taken as the innermost block's, and blocks left open there
+// are counted.
+TEST(BlockDiagnostics, HarbourNestingDeeperThanItsStackStaysBounded) {
+  RunOptions harbour{};
+  harbour.dialect = DIALECT_HARBOUR;
+  const int depth = static_cast<int>(HARBOUR_BLOCK_DEPTH) + 40;
+  std::string balanced;
+  for (int i = 0; i < depth; ++i) balanced += "for i := 1 to 2\n";
+  balanced += "else\n";  // innermost block untracked: not judged
+  for (int i = 0; i < depth; ++i) balanced += "next\n";
+  EXPECT_EQ(diagnose(balanced, harbour).count, 0);
+
+  std::string left_open = "function f\n";
+  for (int i = 0; i < depth; ++i) left_open += "if a\n";
+  left_open += "function g\n";
+  Found found = diagnose(left_open, harbour);
+  EXPECT_EQ(found.count, depth);
+  EXPECT_EQ(found.kept.front(), "2 IF never closed");
 }
 
 }  // namespace

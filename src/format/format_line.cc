@@ -1,5 +1,6 @@
 #include "format/format_line.h"
 
+#include "format/block_diagnostics.h"
 #include "format/harbour_line.h"
 #include "format/line_steps.h"
 #include "format/long_line.h"
@@ -38,6 +39,12 @@ void format_line(const SourceLine& line, const RunOptions& options, FormatterSta
     return;
   }
   format_piece(line, options, state, long_line, output, screen);
+}
+
+void finish_text(const RunOptions& options, FormatterState& state) {
+  if (state.diagnostics == nullptr) return;
+  if (options.dialect == DIALECT_HARBOUR) finish_harbour_blocks(state.harbour, state.diagnostics);
+  finish_block_diagnostics(*state.diagnostics);
 }
 
 }  // namespace marqueth

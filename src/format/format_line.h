@@ -27,4 +27,8 @@ namespace marqueth {
 void format_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
                  LongLine& long_line, TextWriter& output, TextWriter& screen);
 
+// After the last line: where the state has diagnostics, the blocks still
+// open become problems there.
+void finish_text(const RunOptions& options, FormatterState& state);
+
 }  // namespace marqueth

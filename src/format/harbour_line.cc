@@ -8,8 +8,9 @@ namespace marqueth {
 
 namespace {
 
-HarbourSettings harbour_settings(const RunOptions& options) {
-  return {options.indent_step > 0 ? options.indent_step : INDENT_STEP, options.flat_routines != 0};
+HarbourSettings harbour_settings(const RunOptions& options, const FormatterState& state) {
+  return {options.indent_step > 0 ? options.indent_step : INDENT_STEP, options.flat_routines != 0,
+          options.add_block_spacing != 0, state.diagnostics};
 }
 
 char harbour_target_case(const RunOptions& options) {
@@ -24,7 +25,8 @@ void write_harbour_text(const char* text, size_t length, bool ends_line, const R
                         FormatterState& state, TextWriter& output, TextWriter& screen) {
   char* copy = reserve_text(output, length);
   copy_blocks(copy, text, length);
-  scan_harbour_line(state.harbour, text, length, copy, harbour_target_case(options));
+  scan_harbour_line(state.harbour, text, length, copy, harbour_target_case(options),
+                    state.diagnostics);
   if (options.echo_to_screen != 0) {
     copy_blocks(reserve_text(screen, length), copy, length);
     if (ends_line) put_line_end(screen);
@@ -40,8 +42,10 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
   bool blank = find_neither(line.text, line.length, ' ', '\t') == line.length;
   bool droppable = !line.continues && !harbour_line_is_text(state.harbour);
   if (droppable && drop_if_blank(blank, options, state)) return false;
+  // The line's number without a blank line before it; the rules add that.
+  state.harbour.line_number = state.output_line_count;
   HarbourLine decision =
-      start_harbour_line(state.harbour, line.text, line.length, harbour_settings(options));
+      start_harbour_line(state.harbour, line.text, line.length, harbour_settings(options, state));
   if (decision.spacing_before) blank_before(options, state, output, screen);
   if (decision.spacing_after) mark_closer(state);
   show_number(options, state, screen);

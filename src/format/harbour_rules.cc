@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "format/harbour_keywords.h"
+#include "format/harbour_problems.h"
 
 namespace marqueth {
 
@@ -120,7 +121,7 @@ int64_t level_indent(const HarbourState& state, const HarbourSettings& settings,
   return body + static_cast<int64_t>(depth) * settings.indent_step;
 }
 
-size_t find_block(const HarbourState& state, HarbourBlock kind) {
+size_t find_block(const HarbourState& state, BlockKind kind) {
   size_t known = state.depth < HARBOUR_BLOCK_DEPTH ? state.depth : HARBOUR_BLOCK_DEPTH;
   for (size_t i = known; i > 0; --i) {
     if (state.blocks[i - 1] == kind) return i - 1;
@@ -141,33 +142,64 @@ struct Decider {
   const HarbourSettings& settings;
   HarbourLine& line;
 
-  void statement() { line.indent = level_indent(state, settings, state.depth); }
-
-  void open(HarbourBlock kind) {
-    statement();
-    if (state.depth < HARBOUR_BLOCK_DEPTH) state.blocks[state.depth] = kind;
-    ++state.depth;
-    ++state.counters.opened[kind];
-    line.spacing_before = true;
+  // The line's number in the output, once its blank line before is written.
+  int64_t here() const {
+    return state.line_number + (line.spacing_before && settings.blank_before_blocks ? 1 : 0);
   }
 
-  // A middle line (ELSE, CASE, RECOVER ...) stands at its block's opener.
-  void branch(size_t block) {
-    if (block == NOT_OPEN) return statement();
+  void statement() { line.indent = level_indent(state, settings, state.depth); }
+
+  // Past the stack the blocks have no kind: a closer or a middle there is
+  // taken as the innermost block's, unchecked.
+  bool past_stack() const { return state.depth > HARBOUR_BLOCK_DEPTH; }
+
+  void open(BlockKind kind) {
+    statement();
+    line.spacing_before = true;
+    if (state.depth < HARBOUR_BLOCK_DEPTH) {
+      state.blocks[state.depth] = kind;
+      state.block_lines[state.depth] = here();
+    }
+    ++state.depth;
+    ++state.counters.opened[kind];
+  }
+
+  // A middle line (ELSE, CASE, RECOVER ...) stands at its block's opener;
+  // the blocks still open inside that block end there.
+  void branch(size_t block, BlockKind own, BlockWord word) {
+    if (past_stack()) {
+      line.indent = level_indent(state, settings, state.depth - 1);
+      return;
+    }
+    if (block == NOT_OPEN) {
+      note_middle_outside(settings.diagnostics, word, own, here());
+      return statement();
+    }
+    note_blocks_cut(state, settings.diagnostics, block + 1, word, here());
     state.depth = block + 1;
     line.indent = level_indent(state, settings, block);
   }
 
-  void close(HarbourBlock kind) {
+  void close(BlockKind kind, BlockWord word) {
     size_t block = find_block(state, kind);
-    if (block != NOT_OPEN) state.depth = block;
+    if (past_stack()) {
+      --state.depth;
+    } else if (block != NOT_OPEN) {
+      note_blocks_cut(state, settings.diagnostics, block + 1, word, here());
+      state.depth = block;
+    } else {
+      note_closer_without_opener(settings.diagnostics, word, kind, here());
+    }
     statement();
     ++state.counters.closed[kind];
     line.spacing_after = true;
   }
 
   void close_innermost() {
-    if (state.depth == 0) return statement();
+    if (state.depth == 0) {
+      note_closer_without_opener(settings.diagnostics, WORD_END, ANY_BLOCK, here());
+      return statement();
+    }
     --state.depth;
     if (state.depth < HARBOUR_BLOCK_DEPTH) ++state.counters.closed[state.blocks[state.depth]];
     statement();
@@ -175,6 +207,7 @@ struct Decider {
   }
 
   void routine() {
+    note_blocks_left_open(state, settings.diagnostics, 0);
     state.depth = 0;
     state.in_routine = true;
     line.indent = 0;
@@ -182,6 +215,7 @@ struct Decider {
 
   // A class declaration stands outside every routine, like one.
   void open_class() {
+    note_blocks_left_open(state, settings.diagnostics, 0);
     state.depth = 0;
     state.in_routine = false;
     open(BLOCK_CLASS);
@@ -191,25 +225,25 @@ struct Decider {
     if (!words.has_second) return close_innermost();
     switch (words.second) {
       case HW_IF:
-        return close(BLOCK_IF);
+        return close(BLOCK_IF, WORD_END);
       case HW_DO:
       case HW_WHILE:
-        return close(BLOCK_WHILE);
+        return close(BLOCK_WHILE, WORD_END);
       case HW_CASE:
-        return close(BLOCK_CASE);
+        return close(BLOCK_CASE, WORD_END);
       case HW_FOR:
-        return close(BLOCK_FOR);
+        return close(BLOCK_FOR, WORD_END);
       case HW_SWITCH:
-        return close(BLOCK_SWITCH);
+        return close(BLOCK_SWITCH, WORD_END);
       case HW_SEQUENCE:
-        return close(BLOCK_SEQUENCE);
+        return close(BLOCK_SEQUENCE, WORD_END);
       case HW_TRY:
-        return close(BLOCK_TRY);
+        return close(BLOCK_TRY, WORD_END);
       case HW_WITH:
       case HW_OBJECT:
-        return close(BLOCK_WITH);
+        return close(BLOCK_WITH, WORD_END);
       case HW_CLASS:
-        return close(BLOCK_CLASS);
+        return close(BLOCK_CLASS, WORD_END);
       default:
         return statement();  // END of a command's own block, such as END WINDOW
     }
@@ -230,10 +264,11 @@ void Decider::decide(const StatementWords& words) {
     case HW_IF:
       return open(BLOCK_IF);
     case HW_ELSEIF:
+      return branch(find_block(state, BLOCK_IF), BLOCK_IF, WORD_ELSEIF);
     case HW_ELSE:
-      return branch(find_block(state, BLOCK_IF));
+      return branch(find_block(state, BLOCK_IF), BLOCK_IF, WORD_ELSE);
     case HW_ENDIF:
-      return close(BLOCK_IF);
+      return close(BLOCK_IF, WORD_ENDIF);
     case HW_DO:
       if (words.second == HW_WHILE) return open(BLOCK_WHILE);
       if (words.second == HW_CASE) return open(BLOCK_CASE);
@@ -241,50 +276,53 @@ void Decider::decide(const StatementWords& words) {
     case HW_WHILE:
       return open(BLOCK_WHILE);
     case HW_ENDDO:
-      return close(BLOCK_WHILE);
+      return close(BLOCK_WHILE, WORD_ENDDO);
     case HW_CASE:
     case HW_OTHERWISE:
       line.spacing_before = true;
-      return branch(find_branching_block(state));
+      return branch(find_branching_block(state), BLOCK_CASE,
+                    words.first == HW_CASE ? WORD_CASE : WORD_OTHERWISE);
     case HW_DEFAULT:
       if (!words.alone) return statement();
       line.spacing_before = true;
-      return branch(find_block(state, BLOCK_SWITCH));
+      return branch(find_block(state, BLOCK_SWITCH), BLOCK_SWITCH, WORD_DEFAULT);
     case HW_ENDCASE:
       line.spacing_before = true;
-      return close(BLOCK_CASE);
+      return close(BLOCK_CASE, WORD_ENDCASE);
     case HW_FOR:
       return open(BLOCK_FOR);
     case HW_NEXT:
-      return close(BLOCK_FOR);
+      return close(BLOCK_FOR, WORD_NEXT);
     case HW_SWITCH:
       return open(BLOCK_SWITCH);
     case HW_ENDSWITCH:
-      return close(BLOCK_SWITCH);
+      return close(BLOCK_SWITCH, WORD_ENDSWITCH);
     case HW_BEGIN:
       return words.second == HW_SEQUENCE ? open(BLOCK_SEQUENCE) : statement();
     case HW_RECOVER:
+      return branch(find_block(state, BLOCK_SEQUENCE), BLOCK_SEQUENCE, WORD_RECOVER);
     case HW_ALWAYS:
-      return branch(find_block(state, BLOCK_SEQUENCE));
+      return branch(find_block(state, BLOCK_SEQUENCE), BLOCK_SEQUENCE, WORD_ALWAYS);
     case HW_ENDSEQUENCE:
-      return close(BLOCK_SEQUENCE);
+      return close(BLOCK_SEQUENCE, WORD_ENDSEQUENCE);
     case HW_TRY:
       return words.alone ? open(BLOCK_TRY) : statement();
     case HW_CATCH:
+      return branch(find_block(state, BLOCK_TRY), BLOCK_TRY, WORD_CATCH);
     case HW_FINALLY:
-      return branch(find_block(state, BLOCK_TRY));
+      return branch(find_block(state, BLOCK_TRY), BLOCK_TRY, WORD_FINALLY);
     case HW_ENDTRY:
-      return close(BLOCK_TRY);
+      return close(BLOCK_TRY, WORD_ENDTRY);
     case HW_WITH:
       return words.second == HW_OBJECT ? open(BLOCK_WITH) : statement();
     case HW_ENDWITH:
-      return close(BLOCK_WITH);
+      return close(BLOCK_WITH, WORD_ENDWITH);
     case HW_CLASS:
       return words.has_second && !in_class() ? open_class() : statement();
     case HW_CREATE:
       return words.second == HW_CLASS ? open_class() : statement();
     case HW_ENDCLASS:
-      return close(BLOCK_CLASS);
+      return close(BLOCK_CLASS, WORD_ENDCLASS);
     case HW_END:
       return end_word(words);
     case HW_FUNCTION:
@@ -358,6 +396,7 @@ void follow_conditional(HarbourState& state, Conditional conditional) {
     if (level < HARBOUR_CONDITIONAL_DEPTH) {
       HarbourBranchStart& start = state.branch_starts[level];
       std::memcpy(start.blocks, state.blocks, sizeof start.blocks);
+      std::memcpy(start.block_lines, state.block_lines, sizeof start.block_lines);
       start.depth = state.depth;
       start.in_routine = state.in_routine;
       start.between_routines = state.between_routines;
@@ -367,6 +406,7 @@ void follow_conditional(HarbourState& state, Conditional conditional) {
   } else if (conditional == CONDITIONAL_ELSE && level > 0 && level <= HARBOUR_CONDITIONAL_DEPTH) {
     const HarbourBranchStart& start = state.branch_starts[level - 1];
     std::memcpy(state.blocks, start.blocks, sizeof state.blocks);
+    std::memcpy(state.block_lines, start.block_lines, sizeof state.block_lines);
     state.depth = start.depth;
     state.in_routine = start.in_routine;
     state.between_routines = start.between_routines;
@@ -409,7 +449,10 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
   } else if (first == '}' && find_block(state, BLOCK_CODEBLOCK) != NOT_OPEN) {
     // The end of a code block's statements stands with them.
     decider.statement();
-    state.depth = find_block(state, BLOCK_CODEBLOCK);
+    size_t code_block = find_block(state, BLOCK_CODEBLOCK);
+    note_blocks_cut(state, settings.diagnostics, code_block + 1, WORD_CODEBLOCK_END,
+                    state.line_number);
+    state.depth = code_block;
   } else {
     StatementWords words = read_statement_words(text, length, blanks);
     bool routine_level = state.in_routine && state.depth == 0;
@@ -420,6 +463,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
       state.carry_decided = true;
     }
   }
+  state.line_number = decider.here();
   state.base_indent = line.indent;
   return line;
 }
@@ -435,7 +479,7 @@ bool is_text_end(const char* text, size_t length, size_t blanks) {
 // A statement after a ';' on the same line moves the blocks but not the
 // line, which its first statement has placed: FOR ... ; ? i ; NEXT.
 void follow_statement_after_separator(HarbourState& state, const char* text, size_t length,
-                                      size_t position) {
+                                      size_t position, BlockDiagnostics* diagnostics) {
   size_t start = skip_blanks(text, length, position);
   if (start >= length || starts_comment(text, length, start)) return;
   StatementWords words = read_statement_words(text, length, start);
@@ -453,7 +497,7 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
       break;
   }
   HarbourLine ignored{};
-  const HarbourSettings any_step{INDENT_STEP_FOR_BLOCKS_ONLY, false};
+  const HarbourSettings any_step{INDENT_STEP_FOR_BLOCKS_ONLY, false, false, diagnostics};
   Decider{state, any_step, ignored}.decide(words);
 }
 
@@ -495,7 +539,7 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
 }
 
 void scan_harbour_line(HarbourState& state, const char* text, size_t length, char* copy,
-                       char target_case) {
+                       char target_case, BlockDiagnostics* diagnostics) {
   if (state.carry_decided) {
     // TEXT and dump lines are never scanned; a blank line needs no scan.
     if (!state.line_converts) return;
@@ -508,14 +552,17 @@ void scan_harbour_line(HarbourState& state, const char* text, size_t length, cha
                           converted != nullptr ? converted + position : nullptr, target_case);
     position += followed;
     if (position < length && !state.line_is_directive) {
-      follow_statement_after_separator(state, text, length, position);
+      follow_statement_after_separator(state, text, length, position, diagnostics);
     }
   }
 }
 
 void end_harbour_line(HarbourState& state) {
   if (state.scan.ends_in_codeblock_header && !state.line_is_directive && !state.carry_decided) {
-    if (state.depth < HARBOUR_BLOCK_DEPTH) state.blocks[state.depth] = BLOCK_CODEBLOCK;
+    if (state.depth < HARBOUR_BLOCK_DEPTH) {
+      state.blocks[state.depth] = BLOCK_CODEBLOCK;
+      state.block_lines[state.depth] = state.line_number;
+    }
     ++state.depth;
   }
   if (state.carry_decided) {
@@ -532,9 +579,14 @@ HarbourLine decide_harbour_line(HarbourState& state, const char* text, size_t le
                                 const HarbourSettings& settings) {
   HarbourLine line = start_harbour_line(state, text, length, settings);
   scan_harbour_line(state, text + line.text_start, length - line.text_start, nullptr,
-                    NO_CASE_CHANGE);
+                    NO_CASE_CHANGE, settings.diagnostics);
   end_harbour_line(state);
   return line;
+}
+
+void finish_harbour_blocks(HarbourState& state, BlockDiagnostics* diagnostics) {
+  note_blocks_left_open(state, diagnostics, 0);
+  state.depth = 0;
 }
 
 }  // namespace marqueth

@@ -14,6 +14,11 @@
 // column 0 between routines (after a RETURN that ends a routine's body).
 // Statements after a ';' on the same line move the blocks too, and a line
 // ending in a code block's head {|x| opens a level up to its } line.
+// Where the blocks go wrong, the rules say so as block problems
+// (harbour_problems.h), in the terms of the indentation they give: a
+// closer or middle whose block is not open, the blocks that a closer, a
+// middle, a routine or a class leaves open inside it, and those open at
+// the end. END alone closes the innermost block, whatever it is.
 //
 // A line is decided from its start (start_harbour_line, which sees at least
 // the line's first words), followed through all of its text, piece by piece
@@ -24,23 +29,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "format/block_kind.h"
 #include "format/harbour_scan.h"
 
 namespace marqueth {
 
-enum HarbourBlock : uint8_t {
-  BLOCK_IF,
-  BLOCK_WHILE,
-  BLOCK_CASE,  // DO CASE
-  BLOCK_FOR,
-  BLOCK_SWITCH,
-  BLOCK_SEQUENCE,
-  BLOCK_TRY,
-  BLOCK_WITH,
-  BLOCK_CLASS,
-  BLOCK_CODEBLOCK,  // {|params| with its statements on the lines after it
-  BLOCK_KIND_COUNT,
-};
+struct BlockDiagnostics;
 
 // What the lines after the current one belong to.
 enum HarbourCarry : int {
@@ -56,6 +50,8 @@ constexpr size_t HARBOUR_BLOCK_DEPTH = 128;
 struct HarbourSettings {
   int64_t indent_step;
   bool flat_routines;
+  bool blank_before_blocks;       // "+B": an opener's line gets a blank line before it
+  BlockDiagnostics* diagnostics;  // where block problems go; nullptr: not looked for
 };
 
 struct HarbourCounters {
@@ -67,6 +63,7 @@ struct HarbourCounters {
 // there again, since only one of the branches is compiled.
 struct HarbourBranchStart {
   uint8_t blocks[HARBOUR_BLOCK_DEPTH];
+  int64_t block_lines[HARBOUR_BLOCK_DEPTH];
   size_t depth;
   bool in_routine;
   bool between_routines;
@@ -76,21 +73,26 @@ struct HarbourBranchStart {
 constexpr size_t HARBOUR_CONDITIONAL_DEPTH = 8;
 
 struct HarbourState {
-  uint8_t blocks[HARBOUR_BLOCK_DEPTH];  // HarbourBlock, innermost last
-  size_t depth;                         // open blocks; those past the array have no kind
-  bool in_routine;                      // inside a routine's body
-  bool between_routines;                // a RETURN closed the routine's body
-  int carry;                            // a HarbourCarry, from the line before
-  int next_carry;                       // a HarbourCarry, where the line's start decides it
-  bool carry_decided;                   // next_carry holds; else the line's end decides
-  int64_t base_columns;                 // columns of blanks before the statement's first line
-  int64_t base_indent;                  // the indentation that line was given
-  bool line_converts;                   // the current line's code may change letter case
-  bool line_is_directive;               // the current line is a preprocessor line
+  uint8_t blocks[HARBOUR_BLOCK_DEPTH];       // BlockKind, innermost last
+  int64_t block_lines[HARBOUR_BLOCK_DEPTH];  // the line that opened each
+  size_t depth;                              // open blocks; those past the array have no kind
+  bool in_routine;                           // inside a routine's body
+  bool between_routines;                     // a RETURN closed the routine's body
+  int carry;                                 // a HarbourCarry, from the line before
+  int next_carry;                            // a HarbourCarry, where the line's start decides it
+  bool carry_decided;                        // next_carry holds; else the line's end decides
+  int64_t base_columns;                      // columns of blanks before the statement's first line
+  int64_t base_indent;                       // the indentation that line was given
+  bool line_converts;                        // the current line's code may change letter case
+  bool line_is_directive;                    // the current line is a preprocessor line
   HarbourScan scan;
   HarbourCounters counters;
   HarbourBranchStart branch_starts[HARBOUR_CONDITIONAL_DEPTH];
   size_t conditional_depth;  // open #if lines; those past the array are not followed
+  // The number of the current line in the output, for its problems and the
+  // blocks it opens: the caller's count when the line starts, one more once
+  // a blank line is put before it.
+  int64_t line_number;
 };
 
 // The decision on one line.
@@ -113,12 +115,16 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
                                const HarbourSettings& settings);
 
 // Follows the line's bytes from `text_start` on, in order, piece by piece;
-// where `copy` is not null, code letters in it take `target_case`.
+// where `copy` is not null, code letters in it take `target_case`. The
+// statements after a ';' add their problems to `diagnostics`, if not null.
 void scan_harbour_line(HarbourState& state, const char* text, size_t length, char* copy,
-                       char target_case);
+                       char target_case, BlockDiagnostics* diagnostics);
 
 // After the line's last byte: what the next line continues.
 void end_harbour_line(HarbourState& state);
+
+// After the file's last line: the blocks still open become problems.
+void finish_harbour_blocks(HarbourState& state, BlockDiagnostics* diagnostics);
 
 // All three on one whole line.
 HarbourLine decide_harbour_line(HarbourState& state, const char* text, size_t length,

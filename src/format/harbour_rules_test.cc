@@ -236,7 +236,7 @@ TEST(HarbourRules, TheScreenShowsTheFormattedTextWithItsNumbers) {
 
 TEST(HarbourRules, DecidesAWholeLineAtATime) {
   HarbourState state{};
-  HarbourSettings settings{3, false};
+  HarbourSettings settings{3, false, false, nullptr};
   const char opener[] = "   IF a .AND. ;";
   HarbourLine line = decide_harbour_line(state, opener, sizeof opener - 1, settings);
   EXPECT_EQ(line.indent, 0);

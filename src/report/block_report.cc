@@ -4,68 +4,40 @@ namespace marqueth {
 
 namespace {
 
-const char* keyword(KeyKind key) {
-  switch (key) {
-    case KEY_IF:
-      return "IF";
-    case KEY_ELSE:
-      return "ELSE";
-    case KEY_ENDIF:
-      return "ENDIF";
-    case KEY_DO_WHILE:
-      return "DO WHILE";
-    case KEY_ENDDO:
-      return "ENDDO";
-    case KEY_DO_CASE:
-      return "DO CASE";
-    case KEY_CASE:
-      return "CASE";
-    case KEY_OTHERWISE:
-      return "OTHERWISE";
-    case KEY_ENDCASE:
-      return "ENDCASE";
-    default:
-      return "?";
-  }
-}
+// The words as problems name them, in BlockWord's order.
+constexpr const char* WORD_TEXTS[] = {
+    "ELSE",    "ENDIF",     "ENDDO",   "CASE",     "OTHERWISE", "ENDCASE",     "ELSEIF",
+    "NEXT",    "ENDSWITCH", "DEFAULT", "RECOVER",  "ALWAYS",    "ENDSEQUENCE", "CATCH",
+    "FINALLY", "ENDTRY",    "ENDWITH", "ENDCLASS", "END",       "}",           "?",
+};
+static_assert(sizeof WORD_TEXTS / sizeof WORD_TEXTS[0] == WORD_NONE + 1, "a text for each word");
 
-// The opener whose block a closer or middle belongs to.
-const char* own_opener(KeyKind key) {
-  switch (key) {
-    case KEY_ELSE:
-    case KEY_ENDIF:
-      return "IF";
-    case KEY_ENDDO:
-      return "DO WHILE";
-    default:
-      return "DO CASE";
-  }
-}
+// The blocks by their openers, in BlockKind's order; the last for ANY_BLOCK.
+constexpr const char* BLOCK_TEXTS[] = {
+    "IF",  "DO WHILE",    "DO CASE", "FOR",        "SWITCH",        "BEGIN SEQUENCE",
+    "TRY", "WITH OBJECT", "CLASS",   "code block", "an open block",
+};
+static_assert(sizeof BLOCK_TEXTS / sizeof BLOCK_TEXTS[0] == ANY_BLOCK + 1, "a text for each block");
 
 void show_problem(const BlockProblem& problem, const char* file_name, TextWriter& errors) {
   put_text(errors, file_name);
   put_char(errors, ':');
   put_number(errors, problem.line, 0);
   put_text(errors, ": ");
-  put_text(errors, keyword(problem.key));
-  switch (problem.kind) {
-    case CLOSER_WITHOUT_OPENER:
-      put_text(errors, " without ");
-      put_text(errors, own_opener(problem.key));
-      break;
-    case MIDDLE_OUTSIDE_BLOCK:
-      put_text(errors, " outside ");
-      put_text(errors, own_opener(problem.key));
-      break;
-    case CLOSER_OF_OTHER_KIND:
-      put_text(errors, " closes the ");
-      put_text(errors, keyword(problem.open_key));
-      put_text(errors, " of line ");
-      put_number(errors, problem.open_line, 0);
-      break;
-    case OPENER_NEVER_CLOSED:
-      put_text(errors, " never closed");
-      break;
+  const char* block = BLOCK_TEXTS[problem.block];
+  if (problem.kind == OPENER_NEVER_CLOSED) {
+    put_text(errors, block);
+    put_text(errors, " never closed");
+  } else {
+    put_text(errors, WORD_TEXTS[problem.word]);
+    put_text(errors, problem.kind == CLOSER_WITHOUT_OPENER  ? " without "
+                     : problem.kind == MIDDLE_OUTSIDE_BLOCK ? " outside "
+                                                            : " closes the ");
+    put_text(errors, block);
+  }
+  if (problem.kind == CLOSER_OF_OTHER_KIND) {
+    put_text(errors, " of line ");
+    put_number(errors, problem.open_line, 0);
   }
   put_char(errors, '\n');
 }

@@ -37,7 +37,7 @@ BlockCounters harbour_six(const HarbourCounters& counters) {
 }
 
 struct HarbourRow {
-  HarbourBlock kind;
+  BlockKind kind;
   const char* opener_label;
   const char* closer_label;
   const char* error_line;
