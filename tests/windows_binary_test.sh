@@ -7,7 +7,8 @@
 # - a missing file, a read-only file, a file another program holds open
 #   (HOLD_OPEN, a Windows program) and a name with non-ASCII letters each
 #   give their message and exit status; --diff through marqueth-diff.exe
-#   gives the same diff; a hidden file stays hidden;
+#   gives the same diff; a hidden file stays hidden; the harbour dialect
+#   gives the same files and messages;
 # - a run waits while another holds the lock file, and says so;
 # - Ctrl-C in the middle of a run removes indent.xxx and the lock file.
 # WINE_RUN is cmake/wine-run.sh, PREFIX its Wine prefix. Exits 77 (skipped,
@@ -124,6 +125,17 @@ for set in "${switch_sets[@]}"; do
   run_both "in place, switches '$set'" "${files[@]}" $set
   runs=$((runs + 1))
 done
+# The harbour dialect on the same files (the fuzz corpus has Harbour code),
+# with its block problems on standard error. An .editorconfig with "root"
+# and no indent_size keeps the Linux program from one above the scratch
+# directory; the Windows one reads none.
+printf 'root = true\n' >"$work/files/.editorconfig"
+for set in "" "-C +B" "--flat-routines --indent=4 -b"; do
+  # shellcheck disable=SC2086
+  run_both "harbour dialect, '$set'" --dialect=harbour "${files[@]}" $set
+  runs=$((runs + 1))
+done
+run_both "harbour dialect, --check" --dialect=harbour --check "${files[@]}"
 # The classic form, one file, and the runs that write results only.
 run_both "one file" big.prg -C
 run_both "--check" --check "${files[@]}"
@@ -142,7 +154,7 @@ done
 cmp -s "$work/linux.diff" "$work/windows.diff" || fail "--diff: the diffs differ"
 grep -q '^--- with space.prg$' "$work/windows.diff" || fail "--diff: no diff from the helper"
 cmp -s "$work/linux.status" "$work/windows.status" || fail "--diff: the exit status differs"
-runs=$((runs + 4))
+runs=$((runs + 5))
 [[ $(cat "$work/linux.status") == 0 ]] || fail "the filter failed on Linux: $(cat "$work/linux.err")"
 echo "$runs runs of both programs compared"
 
