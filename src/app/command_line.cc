@@ -18,28 +18,35 @@ bool set_quiet(const char*, CommandLine& command_line) {
 bool set_help(const char*, CommandLine& command_line) { return command_line.help = true; }
 bool set_version(const char*, CommandLine& command_line) { return command_line.version = true; }
 
-bool set_eol(const char* value, CommandLine& command_line) {
-  if (std::strcmp(value, "crlf") == 0) {
-    command_line.settings.eol = EOL_CRLF;
-  } else if (std::strcmp(value, "lf") == 0) {
-    command_line.settings.eol = EOL_LF;
-  } else if (std::strcmp(value, "keep") == 0) {
-    command_line.settings.eol = EOL_KEEP;
-  } else {
-    return false;
+// The values of an option that takes one of a few words.
+struct NamedValue {
+  const char* name;
+  int value;
+};
+constexpr NamedValue EOL_VALUES[] = {{"crlf", EOL_CRLF}, {"lf", EOL_LF}, {"keep", EOL_KEEP}};
+constexpr NamedValue DIALECT_VALUES[] = {{"dbase", DIALECT_DBASE}, {"harbour", DIALECT_HARBOUR}};
+
+// Sets `value` to the one that `text` names; false where it names none.
+template <size_t N>
+bool read_named(const char* text, const NamedValue (&values)[N], int& value) {
+  for (const NamedValue& named : values) {
+    if (std::strcmp(text, named.name) == 0) {
+      value = named.value;
+      return true;
+    }
   }
+  return false;
+}
+
+bool set_eol(const char* value, CommandLine& command_line) {
+  int eol = 0;
+  if (!read_named(value, EOL_VALUES, eol)) return false;
+  command_line.settings.eol = static_cast<EolChoice>(eol);
   return true;
 }
 
 bool set_dialect(const char* value, CommandLine& command_line) {
-  if (std::strcmp(value, "dbase") == 0) {
-    command_line.options.dialect = DIALECT_DBASE;
-  } else if (std::strcmp(value, "harbour") == 0) {
-    command_line.options.dialect = DIALECT_HARBOUR;
-  } else {
-    return false;
-  }
-  return true;
+  return read_named(value, DIALECT_VALUES, command_line.options.dialect);
 }
 
 // A step of 1 to LARGEST_INDENT_STEP columns, in plain decimal digits.

@@ -6,46 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "format/format_line.h"
+#include "format/format_for_tests.h"
 #include "format/formatter_state.h"
-#include "textio/line_reader.h"
-#include "textio/memory_file_for_tests.h"
-#include "textio/text_writer.h"
 
 namespace marqueth {
 namespace {
 
-const char* word_name(BlockWord word) {
-  switch (word) {
-    case WORD_ELSE:
-      return "ELSE";
-    case WORD_ENDIF:
-      return "ENDIF";
-    case WORD_ENDDO:
-      return "ENDDO";
-    case WORD_CASE:
-      return "CASE";
-    case WORD_OTHERWISE:
-      return "OTHERWISE";
-    case WORD_ENDCASE:
-      return "ENDCASE";
-    default:
-      return "?";
-  }
-}
+// The names of the dBase words and blocks, in their enums' order.
+const char* const WORD_NAMES[] = {"ELSE", "ENDIF", "ENDDO", "CASE", "OTHERWISE", "ENDCASE"};
+const char* const BLOCK_NAMES[] = {"IF", "DO WHILE", "DO CASE"};
 
-const char* block_name(BlockKind block) {
-  switch (block) {
-    case BLOCK_IF:
-      return "IF";
-    case BLOCK_WHILE:
-      return "DO WHILE";
-    case BLOCK_CASE:
-      return "DO CASE";
-    default:
-      return "?";
-  }
-}
+const char* word_name(BlockWord word) { return word <= WORD_ENDCASE ? WORD_NAMES[word] : "?"; }
+const char* block_name(BlockKind block) { return block <= BLOCK_CASE ? BLOCK_NAMES[block] : "?"; }
 
 // A problem as "LINE what", e.g. "4 ENDDO closes IF@1".
 std::string describe(const BlockProblem& problem) {
@@ -71,23 +43,11 @@ struct Found {
 
 // The lines go through format_line, as in a run, with the diagnostics on.
 Found diagnose(const std::string& input, const RunOptions& options = {}) {
-  MemoryFile source(input);
-  MemoryFile output_file;
-  MemoryFile screen_file;
-  auto reader = std::make_unique<LineReader>();
-  auto output = std::make_unique<TextWriter>();
-  auto screen = std::make_unique<TextWriter>();
   auto diagnostics = std::make_unique<BlockDiagnostics>();
-  open_reader(*reader, source.fd());
-  open_writer(*output, output_file.fd());
-  open_writer(*screen, screen_file.fd());
   start_block_diagnostics(*diagnostics);
-  FormatterState state{};
-  state.diagnostics = diagnostics.get();
-  SourceLine line;
-  auto long_line = std::make_unique<LongLine>();
-  while (read_line(*reader, line)) format_line(line, options, state, *long_line, *output, *screen);
-  finish_text(options, state);
+  auto state = std::make_unique<FormatterState>();
+  state->diagnostics = diagnostics.get();
+  format_for_tests(input, options, *state);
   Found found{{}, diagnostics->problem_count};
   for (size_t index = 0; index < kept_problem_count(*diagnostics); ++index) {
     found.kept.push_back(describe(diagnostics->kept[index]));

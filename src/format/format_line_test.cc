@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "app/options.h"
+#include "format/format_for_tests.h"
 #include "format/formatter_state.h"
-#include "textio/line_reader.h"
-#include "textio/memory_file_for_tests.h"
-#include "textio/text_writer.h"
 
 namespace marqueth {
 namespace {
@@ -30,36 +28,11 @@ RunOptions switches(const std::string& typed) {
   return read_switches(static_cast<int>(arguments.size()), arguments.data());
 }
 
-struct Formatted {
-  std::string output;  // the bytes of the output file
-  std::string screen;  // the bytes on standard output
-  int64_t output_line_count;
-};
-
-// Reads the input through a LineReader and hands every line to format_line,
-// as the line loop of a run does, with both writers on memory files. A
-// small `capacity` of the reader's buffer makes most lines come in pieces.
+// A small `capacity` of the reader's buffer makes most lines come in pieces.
 Formatted format_text(const std::string& input, const RunOptions& options,
                       size_t capacity = LINE_READER_BUFFER_SIZE) {
-  MemoryFile source(input);
-  MemoryFile output_file;
-  MemoryFile screen_file;
-  auto reader = std::make_unique<LineReader>();
-  auto output = std::make_unique<TextWriter>();
-  auto screen = std::make_unique<TextWriter>();
-  open_reader(*reader, source.fd(), capacity);
-  open_writer(*output, output_file.fd());
-  open_writer(*screen, screen_file.fd());
-  auto long_line = std::make_unique<LongLine>();
   FormatterState state{};
-  SourceLine line;
-  while (read_line(*reader, line)) {
-    format_line(line, options, state, *long_line, *output, *screen);
-  }
-  EXPECT_EQ(reader->error, 0);
-  EXPECT_TRUE(flush_writer(*output));
-  EXPECT_TRUE(flush_writer(*screen));
-  return {output_file.contents(), screen_file.contents(), state.output_line_count};
+  return format_for_tests(input, options, state, capacity);
 }
 
 int64_t lines_in(const std::string& text) {

@@ -137,6 +137,50 @@ size_t find_branching_block(const HarbourState& state) {
   return do_case > switch_block ? do_case : switch_block;
 }
 
+// The blocks that END followed by a word closes: END IF, END SEQUENCE ...
+struct EndName {
+  HarbourWord word;
+  BlockKind block;
+};
+constexpr EndName END_NAMES[] = {
+    {HW_IF, BLOCK_IF},
+    {HW_DO, BLOCK_WHILE},
+    {HW_WHILE, BLOCK_WHILE},
+    {HW_CASE, BLOCK_CASE},
+    {HW_FOR, BLOCK_FOR},
+    {HW_SWITCH, BLOCK_SWITCH},
+    {HW_SEQUENCE, BLOCK_SEQUENCE},
+    {HW_TRY, BLOCK_TRY},
+    {HW_WITH, BLOCK_WITH},
+    {HW_OBJECT, BLOCK_WITH},
+    {HW_CLASS, BLOCK_CLASS},
+};
+
+// The closers and middles that belong to one kind of block and do nothing
+// else. (CASE, OTHERWISE, DEFAULT and ENDCASE also get blank lines.)
+struct BlockLine {
+  HarbourWord word;
+  bool closes;  // a closer; else a middle
+  BlockKind block;
+  BlockWord name;
+};
+constexpr BlockLine BLOCK_LINES[] = {
+    {HW_ELSEIF, false, BLOCK_IF, WORD_ELSEIF},
+    {HW_ELSE, false, BLOCK_IF, WORD_ELSE},
+    {HW_ENDIF, true, BLOCK_IF, WORD_ENDIF},
+    {HW_ENDDO, true, BLOCK_WHILE, WORD_ENDDO},
+    {HW_NEXT, true, BLOCK_FOR, WORD_NEXT},
+    {HW_ENDSWITCH, true, BLOCK_SWITCH, WORD_ENDSWITCH},
+    {HW_RECOVER, false, BLOCK_SEQUENCE, WORD_RECOVER},
+    {HW_ALWAYS, false, BLOCK_SEQUENCE, WORD_ALWAYS},
+    {HW_ENDSEQUENCE, true, BLOCK_SEQUENCE, WORD_ENDSEQUENCE},
+    {HW_CATCH, false, BLOCK_TRY, WORD_CATCH},
+    {HW_FINALLY, false, BLOCK_TRY, WORD_FINALLY},
+    {HW_ENDTRY, true, BLOCK_TRY, WORD_ENDTRY},
+    {HW_ENDWITH, true, BLOCK_WITH, WORD_ENDWITH},
+    {HW_ENDCLASS, true, BLOCK_CLASS, WORD_ENDCLASS},
+};
+
 struct Decider {
   HarbourState& state;
   const HarbourSettings& settings;
@@ -223,30 +267,10 @@ struct Decider {
 
   void end_word(const StatementWords& words) {
     if (!words.has_second) return close_innermost();
-    switch (words.second) {
-      case HW_IF:
-        return close(BLOCK_IF, WORD_END);
-      case HW_DO:
-      case HW_WHILE:
-        return close(BLOCK_WHILE, WORD_END);
-      case HW_CASE:
-        return close(BLOCK_CASE, WORD_END);
-      case HW_FOR:
-        return close(BLOCK_FOR, WORD_END);
-      case HW_SWITCH:
-        return close(BLOCK_SWITCH, WORD_END);
-      case HW_SEQUENCE:
-        return close(BLOCK_SEQUENCE, WORD_END);
-      case HW_TRY:
-        return close(BLOCK_TRY, WORD_END);
-      case HW_WITH:
-      case HW_OBJECT:
-        return close(BLOCK_WITH, WORD_END);
-      case HW_CLASS:
-        return close(BLOCK_CLASS, WORD_END);
-      default:
-        return statement();  // END of a command's own block, such as END WINDOW
+    for (const EndName& name : END_NAMES) {
+      if (name.word == words.second) return close(name.block, WORD_END);
     }
+    return statement();  // END of a command's own block, such as END WINDOW
   }
 
   bool in_class() const { return find_block(state, BLOCK_CLASS) != NOT_OPEN; }
@@ -260,23 +284,20 @@ struct Decider {
 
 void Decider::decide(const StatementWords& words) {
   if (words.is_variable) return statement();
+  for (const BlockLine& entry : BLOCK_LINES) {
+    if (entry.word != words.first) continue;
+    if (entry.closes) return close(entry.block, entry.name);
+    return branch(find_block(state, entry.block), entry.block, entry.name);
+  }
   switch (words.first) {
     case HW_IF:
       return open(BLOCK_IF);
-    case HW_ELSEIF:
-      return branch(find_block(state, BLOCK_IF), BLOCK_IF, WORD_ELSEIF);
-    case HW_ELSE:
-      return branch(find_block(state, BLOCK_IF), BLOCK_IF, WORD_ELSE);
-    case HW_ENDIF:
-      return close(BLOCK_IF, WORD_ENDIF);
     case HW_DO:
       if (words.second == HW_WHILE) return open(BLOCK_WHILE);
       if (words.second == HW_CASE) return open(BLOCK_CASE);
       return statement();
     case HW_WHILE:
       return open(BLOCK_WHILE);
-    case HW_ENDDO:
-      return close(BLOCK_WHILE, WORD_ENDDO);
     case HW_CASE:
     case HW_OTHERWISE:
       line.spacing_before = true;
@@ -291,38 +312,18 @@ void Decider::decide(const StatementWords& words) {
       return close(BLOCK_CASE, WORD_ENDCASE);
     case HW_FOR:
       return open(BLOCK_FOR);
-    case HW_NEXT:
-      return close(BLOCK_FOR, WORD_NEXT);
     case HW_SWITCH:
       return open(BLOCK_SWITCH);
-    case HW_ENDSWITCH:
-      return close(BLOCK_SWITCH, WORD_ENDSWITCH);
     case HW_BEGIN:
       return words.second == HW_SEQUENCE ? open(BLOCK_SEQUENCE) : statement();
-    case HW_RECOVER:
-      return branch(find_block(state, BLOCK_SEQUENCE), BLOCK_SEQUENCE, WORD_RECOVER);
-    case HW_ALWAYS:
-      return branch(find_block(state, BLOCK_SEQUENCE), BLOCK_SEQUENCE, WORD_ALWAYS);
-    case HW_ENDSEQUENCE:
-      return close(BLOCK_SEQUENCE, WORD_ENDSEQUENCE);
     case HW_TRY:
       return words.alone ? open(BLOCK_TRY) : statement();
-    case HW_CATCH:
-      return branch(find_block(state, BLOCK_TRY), BLOCK_TRY, WORD_CATCH);
-    case HW_FINALLY:
-      return branch(find_block(state, BLOCK_TRY), BLOCK_TRY, WORD_FINALLY);
-    case HW_ENDTRY:
-      return close(BLOCK_TRY, WORD_ENDTRY);
     case HW_WITH:
       return words.second == HW_OBJECT ? open(BLOCK_WITH) : statement();
-    case HW_ENDWITH:
-      return close(BLOCK_WITH, WORD_ENDWITH);
     case HW_CLASS:
       return words.has_second && !in_class() ? open_class() : statement();
     case HW_CREATE:
       return words.second == HW_CLASS ? open_class() : statement();
-    case HW_ENDCLASS:
-      return close(BLOCK_CLASS, WORD_ENDCLASS);
     case HW_END:
       return end_word(words);
     case HW_FUNCTION:
@@ -390,27 +391,25 @@ Conditional conditional_of(const char* text, size_t length, size_t start) {
   return is("ENDIF") ? CONDITIONAL_ENDIF : NOT_CONDITIONAL;
 }
 
+// What a #if keeps for its #else branches, from the state to a
+// HarbourBranchStart or back.
+template <typename From, typename To>
+void copy_branch_start(const From& from, To& to) {
+  std::memcpy(to.blocks, from.blocks, sizeof to.blocks);
+  std::memcpy(to.block_lines, from.block_lines, sizeof to.block_lines);
+  to.depth = from.depth;
+  to.in_routine = from.in_routine;
+  to.between_routines = from.between_routines;
+  to.counters = from.counters;
+}
+
 void follow_conditional(HarbourState& state, Conditional conditional) {
   size_t level = state.conditional_depth;
   if (conditional == CONDITIONAL_IF) {
-    if (level < HARBOUR_CONDITIONAL_DEPTH) {
-      HarbourBranchStart& start = state.branch_starts[level];
-      std::memcpy(start.blocks, state.blocks, sizeof start.blocks);
-      std::memcpy(start.block_lines, state.block_lines, sizeof start.block_lines);
-      start.depth = state.depth;
-      start.in_routine = state.in_routine;
-      start.between_routines = state.between_routines;
-      start.counters = state.counters;
-    }
+    if (level < HARBOUR_CONDITIONAL_DEPTH) copy_branch_start(state, state.branch_starts[level]);
     ++state.conditional_depth;
   } else if (conditional == CONDITIONAL_ELSE && level > 0 && level <= HARBOUR_CONDITIONAL_DEPTH) {
-    const HarbourBranchStart& start = state.branch_starts[level - 1];
-    std::memcpy(state.blocks, start.blocks, sizeof state.blocks);
-    std::memcpy(state.block_lines, start.block_lines, sizeof state.block_lines);
-    state.depth = start.depth;
-    state.in_routine = start.in_routine;
-    state.between_routines = start.between_routines;
-    state.counters = start.counters;
+    copy_branch_start(state.branch_starts[level - 1], state);
   } else if (conditional == CONDITIONAL_ENDIF && level > 0) {
     --state.conditional_depth;  // the last branch's blocks go on
   }

@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
-#include "format/format_line.h"
-#include "format/formatter_state.h"
-#include "textio/line_reader.h"
-#include "textio/memory_file_for_tests.h"
-#include "textio/text_writer.h"
+#include "format/format_for_tests.h"
 
 namespace marqueth {
 namespace {
@@ -22,37 +19,19 @@ RunOptions harbour(int64_t step = 0, int flat_routines = 0) {
   return options;
 }
 
-std::string without_carriage_returns(const std::string& text) {
-  std::string result;
-  for (char c : text) {
-    if (c != '\r') result += c;
-  }
-  return result;
+std::string without_carriage_returns(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
 }
 
 // The text as a run formats it, with the line ends back to LF; the bytes
 // shown on the screen go to `screen_text` where it is given.
 std::string format_harbour(const std::string& input, const RunOptions& options,
                            std::string* screen_text = nullptr) {
-  MemoryFile source(input);
-  MemoryFile output_file;
-  MemoryFile screen_file;
-  auto reader = std::make_unique<LineReader>();
-  auto output = std::make_unique<TextWriter>();
-  auto screen = std::make_unique<TextWriter>();
-  open_reader(*reader, source.fd());
-  open_writer(*output, output_file.fd());
-  open_writer(*screen, screen_file.fd());
   auto state = std::make_unique<FormatterState>();
-  auto long_line = std::make_unique<LongLine>();
-  SourceLine line;
-  while (read_line(*reader, line)) {
-    format_line(line, options, *state, *long_line, *output, *screen);
-  }
-  EXPECT_TRUE(flush_writer(*output));
-  EXPECT_TRUE(flush_writer(*screen));
-  if (screen_text != nullptr) *screen_text = without_carriage_returns(screen_file.contents());
-  return without_carriage_returns(output_file.contents());
+  Formatted formatted = format_for_tests(input, options, *state);
+  if (screen_text != nullptr) *screen_text = without_carriage_returns(formatted.screen);
+  return without_carriage_returns(formatted.output);
 }
 
 struct Row {
@@ -63,11 +42,11 @@ struct Row {
 
 // Each row's input comes out as its expected text, and the expected text
 // formatted again is unchanged.
-void expect_rows(const Row* rows, size_t count, const RunOptions& options) {
-  for (size_t i = 0; i < count; ++i) {
-    EXPECT_EQ(format_harbour(rows[i].input, options), rows[i].expected) << rows[i].name;
-    EXPECT_EQ(format_harbour(rows[i].expected, options), rows[i].expected)
-        << rows[i].name << " (again)";
+template <size_t N>
+void expect_rows(const Row (&rows)[N], const RunOptions& options) {
+  for (const Row& row : rows) {
+    EXPECT_EQ(format_harbour(row.input, options), row.expected) << row.name;
+    EXPECT_EQ(format_harbour(row.expected, options), row.expected) << row.name << " (again)";
   }
 }
 
@@ -134,9 +113,7 @@ const Row CONSTRUCT_ROWS[] = {
      "nil\n"},
 };
 
-TEST(HarbourRules, EachConstructIndentsItsBody) {
-  expect_rows(CONSTRUCT_ROWS, sizeof CONSTRUCT_ROWS / sizeof CONSTRUCT_ROWS[0], harbour());
-}
+TEST(HarbourRules, EachConstructIndentsItsBody) { expect_rows(CONSTRUCT_ROWS, harbour()); }
 
 const Row KEPT_OFFSET_ROWS[] = {
     {"continued lines keep their offset from the statement's first line",
@@ -159,7 +136,7 @@ const Row KEPT_OFFSET_ROWS[] = {
 };
 
 TEST(HarbourRules, LinesThatBelongToAStatementKeepTheirOffsets) {
-  expect_rows(KEPT_OFFSET_ROWS, sizeof KEPT_OFFSET_ROWS / sizeof KEPT_OFFSET_ROWS[0], harbour());
+  expect_rows(KEPT_OFFSET_ROWS, harbour());
 }
 
 const Row COMMENT_ROWS[] = {
@@ -179,16 +156,16 @@ const Row COMMENT_ROWS[] = {
 };
 
 TEST(HarbourRules, CommentsAndPreprocessorLinesStandWhereMaintainersPutThem) {
-  expect_rows(COMMENT_ROWS, sizeof COMMENT_ROWS / sizeof COMMENT_ROWS[0], harbour());
+  expect_rows(COMMENT_ROWS, harbour());
 }
 
 TEST(HarbourRules, IndentStepAndFlatRoutines) {
   const Row step_rows[] = {{"a step of 2", "FUNCTION f()\nIF a\nx()\nENDIF\n",
                             "FUNCTION f()\n  IF a\n    x()\n  ENDIF\n"}};
-  expect_rows(step_rows, 1, harbour(2));
+  expect_rows(step_rows, harbour(2));
   const Row flat_rows[] = {{"flat routines", "FUNCTION f()\nIF a\nx()\nENDIF\nRETURN nil\n",
                             "FUNCTION f()\nIF a\n   x()\nENDIF\nRETURN nil\n"}};
-  expect_rows(flat_rows, 1, harbour(0, 1));
+  expect_rows(flat_rows, harbour(0, 1));
 }
 
 TEST(HarbourRules, CaseConversionChangesCodeButNeverStringsOrComments) {

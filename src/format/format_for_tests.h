@@ -1,0 +1,52 @@
+// Test support, not part of the library: a text formatted as the line loop
+// of a run formats it. The input is read through a LineReader on a memory
+// file, every line goes to format_line with both writers on memory files,
+// and finish_text ends it. A small `capacity` of the reader's buffer makes
+// most lines come in pieces. The caller's `state` starts zeroed, with its
+// diagnostics set where they are wanted, and holds the end state after.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "format/format_line.h"
+#include "format/formatter_state.h"
+#include "textio/line_reader.h"
+#include "textio/memory_file_for_tests.h"
+#include "textio/text_writer.h"
+
+namespace marqueth {
+
+struct Formatted {
+  std::string output;  // the bytes of the output file
+  std::string screen;  // the bytes on standard output
+  int64_t output_line_count;
+};
+
+inline Formatted format_for_tests(const std::string& input, const RunOptions& options,
+                                  FormatterState& state,
+                                  size_t capacity = LINE_READER_BUFFER_SIZE) {
+  MemoryFile source(input);
+  MemoryFile output_file;
+  MemoryFile screen_file;
+  auto reader = std::make_unique<LineReader>();
+  auto output = std::make_unique<TextWriter>();
+  auto screen = std::make_unique<TextWriter>();
+  open_reader(*reader, source.fd(), capacity);
+  open_writer(*output, output_file.fd());
+  open_writer(*screen, screen_file.fd());
+  auto long_line = std::make_unique<LongLine>();
+  SourceLine line;
+  while (read_line(*reader, line)) {
+    format_line(line, options, state, *long_line, *output, *screen);
+  }
+  finish_text(options, state);
+  EXPECT_EQ(reader->error, 0);
+  EXPECT_TRUE(flush_writer(*output));
+  EXPECT_TRUE(flush_writer(*screen));
+  return {output_file.contents(), screen_file.contents(), state.output_line_count};
+}
+
+}  // namespace marqueth
