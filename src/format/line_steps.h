@@ -81,7 +81,13 @@ inline void write_spaces(int64_t count, const RunOptions& options, TextWriter& o
   }
   if (drop_if_blank(blanks == length, options, state)) return LINE_DROPPED;
   before_line(key, state);
-  BlockSpacing spacing = apply_block_rule(key, state);
+  // Most lines are no keyword: their rule is taken here, without a call.
+  BlockSpacing spacing{false, false};
+  if (key.kind == KEY_OTHER) {
+    state.line_indent = state.block_level;
+  } else {
+    spacing = apply_block_rule(key, state);
+  }
   if (spacing.before) blank_before(options, state, output, screen);
   // After the blank line before it: the number is the line's own.
   if (key.kind != KEY_OTHER && state.diagnostics != nullptr) {
