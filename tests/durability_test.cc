@@ -78,6 +78,32 @@ TEST(Durability, DirectoriesAreSyncedAfterTheRename) {
   }
 }
 
+// A large text is sent to the disk while it is written, in steps, each
+// before the final sync of indent.xxx, and the text comes out whole.
+TEST(Durability, LargeTextIsSentToTheDiskBeforeTheFinalSync) {
+  if (!strace_available()) GTEST_SKIP() << "strace is not available to watch the run";
+  ScratchDir dir;
+  std::string source;
+  std::string formatted;
+  for (int i = 0; i < 1000000; ++i) {  // 22 MB
+    source += SOURCE;
+    formatted += FORMATTED;
+  }
+  write_file(dir.file("a.prg"), source);
+  std::string log = dir.file("strace.log");
+  Ending ending = finish(start_program(
+      dir.path(), under_strace(log, {"-e", "trace=sync_file_range,fsync"}, {"a.prg"})));
+  std::string trace = read_file(log);
+  ASSERT_EQ(ending.exit_status, 0) << trace;
+  EXPECT_TRUE(read_file(dir.file("a.prg")) == formatted) << "the formatted text is not whole";
+  size_t first = trace.find("sync_file_range(");
+  size_t second = trace.find("sync_file_range(", first + 1);
+  size_t sync = trace.find("fsync(");
+  ASSERT_NE(second, std::string::npos) << "fewer than two steps sent to the disk\n" << trace;
+  EXPECT_NE(trace.find("indent.xxx", first), std::string::npos) << trace;
+  EXPECT_LT(second, sync) << "the steps come after the final sync\n" << trace;
+}
+
 // The text is in place when the directory's sync fails: the run says so on
 // standard error, after the summary, and still ends with status 0.
 TEST(Durability, DirectoryThatCannotBeSyncedIsReportedOnStandardError) {

@@ -11,6 +11,17 @@
 
 namespace marqueth {
 
+void start_writeback(int fd, uint64_t offset, uint64_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length),
+                  SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)offset;
+  (void)length;
+#endif
+}
+
 int sync_and_close(int& fd) {
   int error = 0;
   if (fsync(fd) != 0) error = errno;

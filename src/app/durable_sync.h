@@ -5,7 +5,15 @@
 // syncs no directory: there the replace itself is written through.
 #pragma once
 
+#include <cstdint>
+
 namespace marqueth {
+
+// Starts writing `length` bytes of the file from `offset` to the disk and
+// returns at once, so that a later sync has only the rest to wait for. A
+// hint: where the system has no such call (Windows), or it fails, nothing
+// happens.
+void start_writeback(int fd, uint64_t offset, uint64_t length);
 
 // Syncs the file and closes it; `fd` is -1 afterwards, whatever happened.
 int sync_and_close(int& fd);

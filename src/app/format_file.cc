@@ -32,7 +32,7 @@ FileOutcome write_formatted_text(FileRun& run) {
   state.diagnostics = &run.diagnostics;
   LineEnd line_end = chosen_line_end(run.settings.eol, run.source.fd);
   TextOutcome text =
-      format_text(run.source.fd, run.temp.fd, line_end, run.options, state, run.screen);
+      format_text(run.source.fd, run.temp.fd, line_end, run.options, state, run.screen, true);
   if (!run.settings.quiet) show_summary(run.options, state, run.source_name, run.screen);
   if (text.read_error != 0) return {Failure::CANNOT_READ, text.read_error};
   if (text.lossy.kind != NOTHING_LOST) return lossy_outcome(text.lossy);

@@ -1,5 +1,6 @@
 #include "app/format_text.h"
 
+#include "app/durable_sync.h"
 #include "app/first_line_end.h"
 #include "app/platform.h"
 #include "format/block_diagnostics.h"
@@ -15,6 +16,9 @@ LineReader reader;
 SourceLine line;
 LongLine long_line;
 TextWriter output;
+
+// How much written text is sent to the disk at a time under `write_back`.
+constexpr uint64_t WRITEBACK_STEP = 8 * 1024 * 1024;
 
 }  // namespace
 
@@ -37,14 +41,19 @@ RunOptions without_screen_output(RunOptions options) {
 }
 
 TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
-                        FormatterState& state, TextWriter& screen) {
+                        FormatterState& state, TextWriter& screen, bool write_back) {
   open_reader(reader, source_fd);
   open_writer(output, output_fd);
   set_line_end(output, line_end);
   if (state.diagnostics != nullptr) start_block_diagnostics(*state.diagnostics);
   long_line = LongLine{};
+  uint64_t sent = 0;
   while (output.error == 0 && read_line(reader, line)) {
     format_line(line, options, state, long_line, output, screen);
+    if (write_back && output.written - sent >= WRITEBACK_STEP) {
+      start_writeback(output_fd, sent, output.written - sent);
+      sent = output.written;
+    }
   }
   finish_text(options, state);
   flush_writer(output);

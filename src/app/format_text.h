@@ -31,7 +31,10 @@ LineEnd chosen_line_end(EolChoice eol, int source_fd);
 // depend on them.
 RunOptions without_screen_output(RunOptions options);
 
+// With `write_back`, the output file's data is sent to the disk as it
+// grows (start_writeback), so that its final sync waits for the last part
+// only; for a temporary file that is synced anyway.
 TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
-                        FormatterState& state, TextWriter& screen);
+                        FormatterState& state, TextWriter& screen, bool write_back = false);
 
 }  // namespace marqueth

@@ -243,6 +243,9 @@ void release_directory_lock(DirectoryLock& lock) {
 
 // ---- Sync ----
 
+// Windows is given no hint: its final flush writes the whole file.
+void start_writeback(int, uint64_t, uint64_t) {}
+
 int sync_and_close(int& fd) {
   int error = FlushFileBuffers(handle_of(fd)) ? 0 : last_error();
   if (_close(fd) != 0 && error == 0) error = ERROR_INVALID_HANDLE;

@@ -33,6 +33,7 @@ void append(TextWriter& writer, const char* data, size_t length) {
   if (writer.used + length > TEXT_WRITER_BUFFER_SIZE) spill_writer(writer);
   if (length > TEXT_WRITER_BUFFER_SIZE) {
     if (writer.error == 0) writer.error = write_all(writer.fd, data, length);
+    writer.written += length;
     return;
   }
   std::memcpy(writer.buffer + writer.used, data, length);
@@ -45,12 +46,14 @@ void open_writer(TextWriter& writer, int fd) {
   writer.fd = fd;
   writer.error = 0;
   writer.line_end = LINE_END_CRLF;
+  writer.written = 0;
   writer.used = 0;
 }
 
 void spill_writer(TextWriter& writer) {
   if (writer.error == 0 && writer.used > 0) {
     writer.error = write_all(writer.fd, writer.buffer, writer.used);
+    writer.written += writer.used;
   }
   writer.used = 0;
 }

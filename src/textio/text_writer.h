@@ -33,6 +33,7 @@ struct TextWriter {
   // As a number, how many carriage returns go before each line feed: the
   // line end is written without a branch.
   LineEnd line_end;
+  uint64_t written;  // bytes handed to the descriptor so far
   size_t used;
   char buffer[TEXT_WRITER_BUFFER_SIZE + TEXT_WRITER_SLACK];
 };
