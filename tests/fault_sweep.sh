@@ -39,8 +39,8 @@ run_dir=$work/run
 mkdir "$run_dir"
 
 # --- The source: nested blocks of every kind, ragged leading blanks, CR LF,
-# a TEXT block, and one line of more than 64 KiB so that reading and writing
-# each take several calls.
+# a TEXT block, and one line of more than 512 KiB so that reading and writing
+# each take several calls, and the writer thread writes the file.
 make_source() {
   local i pad
   local pads=("" "  " "	" "     " " 	 " "        ")
@@ -65,7 +65,7 @@ make_source() {
     printf '%sendif\r\n' "${pads[(i + 4) % 6]}"
     if ((i == 20)); then
       printf '   if len(big) > 0\r\n      store "'
-      head -c 150000 /dev/zero | tr '\0' 'q'
+      head -c 600000 /dev/zero | tr '\0' 'q'
       printf '" to big\r\n   endif\r\n'
     fi
   done
@@ -181,12 +181,24 @@ run_one() {
   fi
 }
 
-CALLS=(openat read write close fsync rename unlink fchown fchmod flock newfstatat fcntl)
+CALLS=(openat read write pwrite64 close fsync rename unlink fchown fchmod flock newfstatat fcntl)
+
+# strace counts the calls of each thread apart, so "when=N" fails the Nth
+# call of every thread: a call is swept only where one thread makes all of
+# it after the program's start, as the writer thread makes every pwrite64.
+threads_making() {
+  local log=$1 call=$2
+  awk -v call="$call" -v marker="$MARKER" '
+    { pid = $1; line = $0; sub(/^[0-9]+ +/, "", line) }
+    index(line, marker) == 1 { started = 1 }
+    started && index(line, call "(") == 1 { seen[pid] = 1 }
+    END { n = 0; for (p in seen) n++; print n }' "$log"
+}
 
 # Errors to inject into `call`.
 errors_for() {
   case $1 in
-    write) echo "EIO ENOSPC EINTR" ;;
+    write | pwrite64) echo "EIO ENOSPC EINTR" ;;
     fsync) echo "EIO ENOSPC" ;;
     read | flock) echo "EIO EINTR" ;;
     *) echo "EIO" ;;
@@ -202,8 +214,21 @@ for mode in plain screen; do
   cp "$work/original.prg" "$run_dir/copy.prg"
   (cd "$run_dir" && strace -f -qq -o "$work/count.log" "$binary" copy.prg "${switches[@]}" \
     >/dev/null)
+  # The text goes to the file in several writes, made by the writer thread
+  # while the next part is formatted.
+  read -r _ file_writes < <(count_calls "$work/count.log" pwrite64)
+  if ((file_writes < 2)) || [[ $(threads_making "$work/count.log" pwrite64) != 1 ]] ||
+    [[ $(awk 'NR == 1 { print $1 }' "$work/count.log") == \
+      $(grep -m1 'pwrite64(' "$work/count.log" | awk '{ print $1 }') ]]; then
+    report "$mode" "the file was not written in several writes by the writer thread"
+  fi
   for call in "${CALLS[@]}"; do
     read -r before after < <(count_calls "$work/count.log" "$call")
+    threads=$(threads_making "$work/count.log" "$call")
+    if ((threads > 1)); then
+      report "$mode:$call" "made by $threads threads, so one injection would fail several calls"
+      continue
+    fi
     for error in $(errors_for "$call"); do
       for ((n = 1; n <= after; ++n)); do
         run_one "$mode:$call#$n=$error" "$call" -e trace="$call,rt_sigaction" \
@@ -226,7 +251,7 @@ cp "$work/original.prg" "$run_dir/copy.prg"
 if ! cmp -s "$run_dir/copy.prg" "$work/expected.prg" || [[ -e $run_dir/indent.xxx ]]; then
   report "exdev" "a rename failing with EXDEV did not end in a copy into place"
 fi
-for call in openat read write close fsync unlink fchown fchmod newfstatat; do
+for call in openat read write pwrite64 close fsync unlink fchown fchmod newfstatat; do
   # Only the calls of the copy, after the rename that failed, are new here.
   read -r before after < <(count_calls "$work/count2.log" "$call" 'rename("indent.xxx"')
   for ((n = 1; n <= after; ++n)); do

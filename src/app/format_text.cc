@@ -3,6 +3,7 @@
 #include "app/durable_sync.h"
 #include "app/first_line_end.h"
 #include "app/platform.h"
+#include "app/write_behind.h"
 #include "format/block_diagnostics.h"
 #include "format/format_line.h"
 #include "textio/line_reader.h"
@@ -45,6 +46,8 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const Ru
   open_reader(reader, source_fd);
   open_writer(output, output_fd);
   set_line_end(output, line_end);
+  WriteBehind* thread = write_back ? writer_thread() : nullptr;
+  if (thread != nullptr) write_behind(output, *thread);
   if (state.diagnostics != nullptr) start_block_diagnostics(*state.diagnostics);
   long_line = LongLine{};
   uint64_t sent = 0;

@@ -31,9 +31,11 @@ LineEnd chosen_line_end(EolChoice eol, int source_fd);
 // depend on them.
 RunOptions without_screen_output(RunOptions options);
 
-// With `write_back`, the output file's data is sent to the disk as it
-// grows (start_writeback), so that its final sync waits for the last part
-// only; for a temporary file that is synced anyway.
+// With `write_back`, for a fresh regular file that is synced afterwards
+// (the temporary file), the output is written by the writer thread
+// (write_behind.h; on POSIX) while the next part is formatted, and sent to the disk
+// as it grows (start_writeback), so that its final sync waits for the last
+// part only.
 TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
                         FormatterState& state, TextWriter& screen, bool write_back = false);
 

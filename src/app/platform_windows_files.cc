@@ -22,6 +22,7 @@
 #include "app/source_file.h"
 #include "app/temp_alias.h"
 #include "app/temp_file.h"
+#include "app/write_behind.h"
 #include "windows_names.h"
 
 namespace marqueth {
@@ -242,6 +243,11 @@ void release_directory_lock(DirectoryLock& lock) {
 }
 
 // ---- Sync ----
+
+// ---- Writing ----
+
+// The line loop's thread writes the text itself.
+WriteBehind* writer_thread() { return nullptr; }
 
 // Windows is given no hint: its final flush writes the whole file.
 void start_writeback(int, uint64_t, uint64_t) {}

@@ -29,15 +29,14 @@ int write_all(int fd, const char* data, size_t length) {
   return 0;
 }
 
+// Long texts go through the buffer in parts: every byte leaves by a spill.
 void append(TextWriter& writer, const char* data, size_t length) {
-  if (writer.used + length > TEXT_WRITER_BUFFER_SIZE) spill_writer(writer);
-  if (length > TEXT_WRITER_BUFFER_SIZE) {
-    if (writer.error == 0) writer.error = write_all(writer.fd, data, length);
-    writer.written += length;
-    return;
+  while (length > 0) {
+    size_t part = length < TEXT_WRITER_BUFFER_SIZE ? length : TEXT_WRITER_BUFFER_SIZE;
+    std::memcpy(reserve_text(writer, part), data, part);
+    data += part;
+    length -= part;
   }
-  std::memcpy(writer.buffer + writer.used, data, length);
-  writer.used += length;
 }
 
 }  // namespace
@@ -48,18 +47,38 @@ void open_writer(TextWriter& writer, int fd) {
   writer.line_end = LINE_END_CRLF;
   writer.written = 0;
   writer.used = 0;
+  writer.buffer = writer.own;
+  writer.behind = nullptr;
 }
 
-void spill_writer(TextWriter& writer) {
+namespace {
+
+void spill(TextWriter& writer, bool last) {
   if (writer.error == 0 && writer.used > 0) {
-    writer.error = write_all(writer.fd, writer.buffer, writer.used);
+    if (writer.behind != nullptr) {
+      writer.buffer = writer.behind->hand_over(*writer.behind, writer.fd, writer.buffer,
+                                               writer.used, writer.written, last, writer.error);
+    } else {
+      writer.error = write_all(writer.fd, writer.buffer, writer.used);
+    }
     writer.written += writer.used;
   }
   writer.used = 0;
 }
 
+}  // namespace
+
+void spill_writer(TextWriter& writer) { spill(writer, false); }
+
 bool flush_writer(TextWriter& writer) {
-  spill_writer(writer);
+  spill(writer, true);
+  if (writer.behind != nullptr) {
+    int error = writer.behind->finish(*writer.behind);
+    if (writer.error == 0) writer.error = error;
+    // Nothing is buffered: the writer starts again on its own buffer.
+    writer.buffer = writer.own;
+    writer.behind = nullptr;
+  }
   return writer.error == 0;
 }
 

@@ -8,6 +8,10 @@
 // from then on output is discarded, so a caller checks `error` once, after
 // flush_writer, instead of after every call. The writer never owns or closes
 // its descriptor.
+//
+// A writer may hand its full buffers to a WriteBehind instead, another
+// thread that writes one buffer while the writer fills the other; a failed
+// write is then kept in `error` at the next spill or flush.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +31,18 @@ enum LineEnd : unsigned char {
   LINE_END_CRLF = 1,  // the DOS line end, what open_writer sets
 };
 
+// The help of another thread with a writer's output.
+struct WriteBehind {
+  // Starts writing data[0, length) at `offset` of `fd` and returns the
+  // buffer to fill next (TEXT_WRITER_BUFFER_SIZE + TEXT_WRITER_SLACK
+  // bytes); `error` gets the errno of an earlier write that failed. The
+  // `last` buffer before a flush may be written at once instead.
+  char* (*hand_over)(WriteBehind& self, int fd, char* data, size_t length, uint64_t offset,
+                     bool last, int& error);
+  // Waits until the write in flight is done: its errno, or 0.
+  int (*finish)(WriteBehind& self);
+};
+
 struct TextWriter {
   int fd;
   int error;  // errno of the first failed write, 0 while all is well
@@ -35,10 +51,17 @@ struct TextWriter {
   LineEnd line_end;
   uint64_t written;  // bytes handed to the descriptor so far
   size_t used;
-  char buffer[TEXT_WRITER_BUFFER_SIZE + TEXT_WRITER_SLACK];
+  char* buffer;         // the one being filled: `own`, or one of `behind`
+  WriteBehind* behind;  // nullptr: each spill is written at once
+  char own[TEXT_WRITER_BUFFER_SIZE + TEXT_WRITER_SLACK];
 };
 
 void open_writer(TextWriter& writer, int fd);
+
+// From now until flush_writer, full buffers go to `behind`. The
+// descriptor is a regular file whose offset stands at 0; `behind` has no
+// write in flight.
+inline void write_behind(TextWriter& writer, WriteBehind& behind) { writer.behind = &behind; }
 
 inline void set_line_end(TextWriter& writer, LineEnd line_end) { writer.line_end = line_end; }
 

@@ -203,5 +203,73 @@ TEST(TextWriter, FailedWriteIsStickyAndLaterOutputIsDiscarded) {
 #endif
 }
 
+// A WriteBehind that keeps what it is handed, at its offsets, swaps in its
+// own spare buffer as the writer thread does, and reports `failure` for the
+// write of hand-over number `failing` (from 1) at the hand-over after it.
+struct RecordingBehind : WriteBehind {
+  std::string file;
+  int hand_overs = 0;
+  int lasts = 0;
+  int failing = 0;
+  int failure = 0;
+  int pending_error = 0;
+  std::unique_ptr<char[]> spare{new char[TEXT_WRITER_BUFFER_SIZE + TEXT_WRITER_SLACK]};
+  char* next = spare.get();
+
+  RecordingBehind() {
+    hand_over = [](WriteBehind& self, int, char* data, size_t length, uint64_t offset, bool last,
+                   int& error) {
+      auto& me = static_cast<RecordingBehind&>(self);
+      error = me.pending_error;
+      if (error != 0) return data;
+      me.lasts += last ? 1 : 0;
+      if (++me.hand_overs == me.failing) me.pending_error = me.failure;
+      if (me.file.size() < offset + length) me.file.resize(offset + length, '?');
+      me.file.replace(offset, length, data, length);
+      char* free = me.next;
+      me.next = data;
+      return free;
+    };
+    finish = [](WriteBehind& self) {
+      auto& me = static_cast<RecordingBehind&>(self);
+      me.next = me.spare.get();
+      return me.pending_error;
+    };
+  }
+};
+
+TEST(TextWriter, WriteBehindGetsEveryByteAtItsOffsetAndTheWriterItsOwnBufferBack) {
+  auto writer = std::make_unique<TextWriter>();
+  RecordingBehind behind;
+  open_writer(*writer, -1);
+  write_behind(*writer, behind);
+  std::string text;
+  for (int i = 0; text.size() < 3 * TEXT_WRITER_BUFFER_SIZE; ++i) {
+    text += std::string(static_cast<size_t>(i % 300), static_cast<char>('a' + i % 26)) + "\n";
+  }
+  put_text(*writer, text.data(), text.size());
+  EXPECT_TRUE(flush_writer(*writer));
+  EXPECT_TRUE(behind.file == dos_text(text)) << "the handed-over bytes differ";
+  EXPECT_EQ(behind.hand_overs, 4);
+  EXPECT_EQ(behind.lasts, 1);
+  EXPECT_EQ(writer->buffer, writer->own);
+  EXPECT_EQ(writer->behind, nullptr);
+}
+
+TEST(TextWriter, WriteBehindFailureIsKeptAndLaterOutputIsDiscarded) {
+  auto writer = std::make_unique<TextWriter>();
+  RecordingBehind behind;
+  behind.failing = 2;
+  behind.failure = ENOSPC;
+  open_writer(*writer, -1);
+  write_behind(*writer, behind);
+  std::string block(TEXT_WRITER_BUFFER_SIZE, 'x');
+  for (int i = 0; i < 4; ++i) put_text(*writer, block.data(), block.size());
+  EXPECT_EQ(writer->error, ENOSPC);
+  EXPECT_FALSE(flush_writer(*writer));
+  EXPECT_EQ(writer->error, ENOSPC);
+  EXPECT_EQ(behind.hand_overs, 2);
+}
+
 }  // namespace
 }  // namespace marqueth
