@@ -58,4 +58,10 @@ inline void copy_blocks(char* to, const char* from, size_t length) {
   fastest::copy_blocks(to, from, length);
 }
 
+// Stores `value` in to[0, length) in blocks of 64, as copy_blocks copies:
+// up to LOAD_SLACK - 1 bytes past the end may be written.
+inline void fill_blocks(char* to, char value, size_t length) {
+  fastest::fill_blocks(to, value, length);
+}
+
 }  // namespace marqueth

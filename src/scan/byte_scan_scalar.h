@@ -34,6 +34,9 @@ inline void copy_blocks(char* to, const char* from, size_t length) {
   std::memcpy(to, from, length);
 }
 
+// Unlike the SSE2 version, stores exactly `length` bytes.
+inline void fill_blocks(char* to, char value, size_t length) { std::memset(to, value, length); }
+
 inline void flip_case(char* text, size_t count, char first_letter) {
   for (size_t i = 0; i < count; ++i) {
     if (text[i] >= first_letter && text[i] < first_letter + 26) {

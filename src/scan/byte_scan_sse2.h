@@ -79,6 +79,18 @@ inline void copy_blocks(char* to, const char* from, size_t length) {
   }
 }
 
+// Four stores of one register a step, no loads.
+inline void fill_blocks(char* to, char value, size_t length) {
+  const __m128i bytes = _mm_set1_epi8(value);
+  for (size_t done = 0; done < length; done += 64) {
+    __m128i* target = reinterpret_cast<__m128i*>(to + done);
+    _mm_storeu_si128(target, bytes);
+    _mm_storeu_si128(target + 1, bytes);
+    _mm_storeu_si128(target + 2, bytes);
+    _mm_storeu_si128(target + 3, bytes);
+  }
+}
+
 // The case bit (0x20) of each byte that is one of the 26 letters from
 // `first_letter` on, 0 for the others. Signed compares: bytes above 127 are
 // negative and never letters.

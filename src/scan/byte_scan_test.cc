@@ -68,6 +68,11 @@ TEST(ByteScan, Sse2AndScalarAgreeOnRandomText) {
     sse2::copy_blocks(blocks_sse2.data(), text.data(), length);
     scalar::copy_blocks(blocks_scalar.data(), text.data(), length);
     ASSERT_EQ(std::memcmp(blocks_sse2.data(), blocks_scalar.data(), length), 0);
+
+    std::vector<char> filled_sse2 = text, filled_scalar = text;
+    sse2::fill_blocks(filled_sse2.data(), a, length);
+    scalar::fill_blocks(filled_scalar.data(), a, length);
+    ASSERT_EQ(std::memcmp(filled_sse2.data(), filled_scalar.data(), length), 0);
   }
 }
 #endif

@@ -100,9 +100,9 @@ void put_many_spaces(TextWriter& writer, int64_t count);
 // Writes `count` spaces, none for 0 or less.
 inline void put_spaces(TextWriter& writer, int64_t count) {
   if (count <= 0) return;
-  // The usual indentation: a copy in blocks, its excess within the block.
+  // The usual indentation: stored in blocks, its excess within the buffer.
   if (count <= SPACE_BLOCK_LENGTH && writer.used + SPACE_BLOCK_LENGTH <= TEXT_WRITER_BUFFER_SIZE) {
-    copy_blocks(writer.buffer + writer.used, SPACE_BLOCK, static_cast<size_t>(count));
+    fill_blocks(writer.buffer + writer.used, ' ', static_cast<size_t>(count));
     writer.used += static_cast<size_t>(count);
     return;
   }
