@@ -23,8 +23,7 @@ void convert_outside_strings(char* text, size_t length, char first_letter, Forma
       at = stop + 1;
       continue;
     }
-    size_t stop = at + find_any_of(text + at, length - at, '=', '"', '\'', '[');
-    flip_case(text + at, stop - at, first_letter);
+    size_t stop = at + flip_case_up_to(text + at, length - at, first_letter, '=', '"', '\'', '[');
     if (stop == length) return;
     if (text[stop] == '=') {
       state.after_equals = 1;

@@ -44,6 +44,14 @@ inline void flip_case(char* text, size_t count, char first_letter) {
   fastest::flip_case(text, count, first_letter);
 }
 
+// Flips the letter case as flip_case does in text[0, limit), but only up
+// to the first of the bytes `a`, `b`, `c`, `d`, and returns that byte's
+// index, or `limit`: the scan and the flip in one pass.
+inline size_t flip_case_up_to(char* text, size_t limit, char first_letter, char a, char b, char c,
+                              char d) {
+  return fastest::flip_case_up_to(text, limit, first_letter, a, b, c, d);
+}
+
 // Copies `length` bytes, flipping the case of the letters from
 // `first_letter` on as flip_case does; bytes past `length` in `to` are left
 // as garbage, for the caller to overwrite or ignore.

@@ -45,6 +45,13 @@ inline void flip_case(char* text, size_t count, char first_letter) {
   }
 }
 
+inline size_t flip_case_up_to(char* text, size_t limit, char first_letter, char a, char b, char c,
+                              char d) {
+  size_t stop = find_any_of(text, limit, a, b, c, d);
+  flip_case(text, stop, first_letter);
+  return stop;
+}
+
 inline void copy_flipping_case(char* to, const char* from, size_t length, char first_letter) {
   std::memcpy(to, from, length);
   flip_case(to, length, first_letter);

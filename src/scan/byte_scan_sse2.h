@@ -115,6 +115,29 @@ inline void flip_case(char* text, size_t count, char first_letter) {
   }
 }
 
+// Each block of 16 is flipped up to the first byte looked for in it, and
+// the first block that holds one is the last.
+inline size_t flip_case_up_to(char* text, size_t limit, char first_letter, char a, char b, char c,
+                              char d) {
+  const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  for (size_t done = 0; done < limit; done += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + done));
+    __m128i found = _mm_or_si128(_mm_or_si128(byte_is(bytes, a), byte_is(bytes, b)),
+                                 _mm_or_si128(byte_is(bytes, c), byte_is(bytes, d)));
+    // A bit past the block: no byte found flips all 16.
+    unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(found)) | 1u << 16;
+    size_t count = static_cast<size_t>(__builtin_ctz(stops));
+    size_t left = limit - done;
+    if (count > left) count = left;
+    __m128i in_count = _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(count)));
+    bytes =
+        _mm_xor_si128(bytes, _mm_and_si128(case_bits_of_letters(bytes, first_letter), in_count));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(text + done), bytes);
+    if (count < 16) return done + count;
+  }
+  return limit;
+}
+
 inline void copy_flipping_case(char* to, const char* from, size_t length, char first_letter) {
   for (size_t done = 0; done < length; done += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
