@@ -46,8 +46,10 @@ TEST(SeveralFiles, AFailureDoesNotStopTheOthersAndTheStatusIsOne) {
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(read_file(dir.file("a.prg")), FORMATTED_A);
   EXPECT_EQ(read_file(dir.file("b.prg")), FORMATTED_B);
-  size_t failure = result.standard_output.find("Cannot open file !\r\n2");
+  // The error number ends its line and standard error says which file it was.
+  size_t failure = result.standard_output.find("Cannot open file !\r\n2\r\n");
   ASSERT_NE(failure, std::string::npos);
+  EXPECT_EQ(result.standard_error, "missing.prg: Cannot open file ! 2\n");
   EXPECT_LT(result.standard_output.find(" lines in a.prg "), failure);
   EXPECT_GT(result.standard_output.find(" lines in b.prg "), failure);
 }

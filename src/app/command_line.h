@@ -54,6 +54,7 @@ class FileList {
   }
   bool empty() const { return first_ >= argument_count_; }
   const char* first() const { return arguments_[first_]; }
+  bool several() const { return !empty() && next(first_) != argument_count_; }
   Iterator begin() const { return Iterator(*this, first_); }
   Iterator end() const { return Iterator(*this, argument_count_); }
 

@@ -55,6 +55,20 @@ void show_problems_of(const char* file_name, Failure failure) {
   flush_writer(errors);
 }
 
+// A file's failure in the classic run. Alone, the message is exactly the
+// classic one. Among several files, the error number ends its line, so that
+// the next file's banner starts a line of its own, and standard error names
+// the file, since the message itself does not (a text that is not formatted
+// for fear of loss is named there already, with its line).
+void report_failure_among(const char* file_name, const FileOutcome& outcome, bool several) {
+  report_failure(outcome, screen);
+  if (several && failure_row(outcome.failure).shows_error_number) put_char(screen, '\n');
+  flush_writer(screen);
+  if (several && outcome.failure != Failure::CANNOT_FORMAT_WITHOUT_LOSS)
+    report_failure_of(file_name, outcome, errors);
+  report_lost_byte(file_name, outcome, errors);
+}
+
 // The classic run, once for each file, under one lock.
 int format_in_place(const CommandLine& command_line) {
   DirectoryLock lock;
@@ -78,9 +92,7 @@ int format_in_place(const CommandLine& command_line) {
       flush_writer(errors);
     }
     if (outcome.failure != Failure::NONE) {
-      report_failure(outcome, screen);
-      flush_writer(screen);
-      report_lost_byte(file_name, outcome, errors);
+      report_failure_among(file_name, outcome, command_line.files.several());
       status = EXIT_FAILED;
     }
     show_problems_of(file_name, outcome.failure);
