@@ -65,7 +65,28 @@ TEST(Harbour, LongOptionsDoNotMoveTheFileNameOrTheSwitches) {
   write_file(dir.file("a.prg"), "for i := 1 to 2\n? i\nnext\n");
   RunResult result = run_marqueth(dir.path(), {"--dialect=harbour", "a.prg", "--indent=4", "-C"});
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(read_file(dir.file("a.prg")), "FOR I := 1 TO 2\r\n    ? I\r\nNEXT\r\n");
+  EXPECT_EQ(read_file(dir.file("a.prg")), "FOR i := 1 TO 2\r\n    ? i\r\nNEXT\r\n");
+}
+
+// The preprocessor's names are case-sensitive: under -c and -C only the
+// keywords change, so that K_ESC and MyConst still name their constants.
+TEST(Harbour, CaseConversionKeepsThePreprocessorsNames) {
+  ScratchDir dir;
+  const char* const source =
+      "#define MyConst 1\nFUNCTION Main( nKey )\nIF nKey == K_ESC .OR. nKey == MyConst\n"
+      "? \"Esc\"\nENDIF\nRETURN NIL\n";
+  write_file(dir.file("a.prg"), source);
+  write_file(dir.file("b.prg"), source);
+  EXPECT_EQ(run_marqueth(dir.path(), {"--dialect=harbour", "--eol=lf", "a.prg", "-c"}).exit_status,
+            0);
+  EXPECT_EQ(run_marqueth(dir.path(), {"--dialect=harbour", "--eol=lf", "b.prg", "-C"}).exit_status,
+            0);
+  EXPECT_EQ(read_file(dir.file("a.prg")),
+            "#define MyConst 1\nfunction Main( nKey )\n   if nKey == K_ESC .or. nKey == MyConst\n"
+            "      ? \"Esc\"\n   endif\n   return nil\n");
+  EXPECT_EQ(read_file(dir.file("b.prg")),
+            "#define MyConst 1\nFUNCTION Main( nKey )\n   IF nKey == K_ESC .OR. nKey == MyConst\n"
+            "      ? \"Esc\"\n   ENDIF\n   RETURN NIL\n");
 }
 
 TEST(Harbour, TheDbaseDialectIsTheDefault) {

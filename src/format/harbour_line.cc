@@ -18,15 +18,17 @@ char harbour_target_case(const RunOptions& options) {
   return options.to_upper != 0 ? 'A' : NO_CASE_CHANGE;
 }
 
-// Characters of the line: copied into the file's buffer, their code's
+// Characters of the line: copied into the file's buffer, their keywords'
 // letters changed there as the scan goes, then the same bytes to the screen
-// under echo.
-void write_harbour_text(const char* text, size_t length, bool ends_line, const RunOptions& options,
-                        FormatterState& state, TextWriter& output, TextWriter& screen) {
+// under echo. `last_piece`: the line ends with these characters.
+void write_harbour_text(const char* text, size_t length, bool last_piece, bool ends_line,
+                        const RunOptions& options, FormatterState& state, TextWriter& output,
+                        TextWriter& screen) {
   char* copy = reserve_text(output, length);
   copy_blocks(copy, text, length);
-  scan_harbour_line(state.harbour, text, length, copy, harbour_target_case(options),
-                    state.diagnostics);
+  char target_case = harbour_target_case(options);
+  scan_harbour_line(state.harbour, text, length, copy, target_case, state.diagnostics);
+  if (last_piece) end_scan_line(state.harbour.scan, copy + length, target_case);
   if (options.echo_to_screen != 0) {
     copy_blocks(reserve_text(screen, length), copy, length);
     if (ends_line) put_line_end(screen);
@@ -64,8 +66,8 @@ void format_harbour_line(const SourceLine& line, const RunOptions& options, Form
     return;
   }
   long_line.active = line.continues;
-  write_harbour_text(line.text + start, line.length - start, line.has_line_feed, options, state,
-                     output, screen);
+  write_harbour_text(line.text + start, line.length - start, !line.continues, line.has_line_feed,
+                     options, state, output, screen);
   if (line.continues) return;
   end_harbour_line(state.harbour);
   blank_after_line(options, state, output, screen);

@@ -539,6 +539,7 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
 
 void scan_harbour_line(HarbourState& state, const char* text, size_t length, char* copy,
                        char target_case, BlockDiagnostics* diagnostics) {
+  start_scan_piece(state.scan);
   if (state.carry_decided) {
     // TEXT and dump lines are never scanned; a blank line needs no scan.
     if (!state.line_converts) return;

@@ -168,20 +168,20 @@ TEST(HarbourRules, IndentStepAndFlatRoutines) {
   expect_rows(flat_rows, harbour(0, 1));
 }
 
-TEST(HarbourRules, CaseConversionChangesCodeButNeverStringsOrComments) {
+TEST(HarbourRules, CaseConversionChangesKeywordsButNeverNamesStringsOrComments) {
   RunOptions upper = harbour();
   upper.to_upper = 1;
   EXPECT_EQ(format_harbour("if x = 'abc' .and. y == [d] // note\n"
                            "a := e\"q\\\"r\" + b[1] /* c */\n"
                            "text\nkeep me\nendtext\n#define low 1\n",
                            upper),
-            "IF X = 'abc' .AND. Y == [d] // note\n"
-            "   A := E\"q\\\"r\" + B[1] /* c */\n"
+            "IF x = 'abc' .AND. y == [d] // note\n"
+            "   a := e\"q\\\"r\" + b[1] /* c */\n"
             "   TEXT\n   keep me\n   ENDTEXT\n#define low 1\n");
   RunOptions lower = harbour();
   lower.to_lower = 1;
   lower.to_upper = 1;
-  EXPECT_EQ(format_harbour("X := \"ABC\" * Y\n", lower), "x := \"ABC\" * y\n");
+  EXPECT_EQ(format_harbour("LOCAL X := \"ABC\" * K_ESC\n", lower), "local X := \"ABC\" * K_ESC\n");
 }
 
 TEST(HarbourRules, BlankLinesAreDroppedExceptInTextAndDumpedC) {
@@ -207,8 +207,8 @@ TEST(HarbourRules, TheScreenShowsTheFormattedTextWithItsNumbers) {
   echo.number_lines = 1;
   echo.to_upper = 1;
   std::string screen;
-  EXPECT_EQ(format_harbour("if a\nx := 'q'\nendif\n", echo, &screen), "IF A\n   X := 'q'\nENDIF\n");
-  EXPECT_EQ(screen, "   1 IF A\n   2    X := 'q'\n   3 ENDIF\n");
+  EXPECT_EQ(format_harbour("if a\nx := 'q'\nendif\n", echo, &screen), "IF a\n   x := 'q'\nENDIF\n");
+  EXPECT_EQ(screen, "   1 IF a\n   2    x := 'q'\n   3 ENDIF\n");
 }
 
 TEST(HarbourRules, DecidesAWholeLineAtATime) {

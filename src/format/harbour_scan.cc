@@ -1,5 +1,7 @@
 #include "format/harbour_scan.h"
 
+#include "format/harbour_case_words.h"
+
 namespace marqueth {
 
 namespace {
@@ -14,6 +16,24 @@ char to_case(char c, char target_case) {
   if (target_case == 'A' && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
   if (target_case == 'a' && c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
   return c;
+}
+
+// The word that ended at `end` (the byte `after` follows it) takes the
+// case where it is a keyword: not after ':' or '->' (a member or a field),
+// not before '(' (a call) or ':' (an object), and the dotted words only
+// between dots.
+void end_word(HarbourScan& scan, char* end, char after, char target_case) {
+  char* start = scan.word_copy;
+  scan.word_copy = nullptr;
+  if (start == nullptr) return;
+  size_t length = static_cast<size_t>(end - start);
+  bool keyword = scan.before_word == '.'
+                     ? after == '.' && is_harbour_dotted_word(start, length)
+                     : scan.before_word != ':' && scan.before_word != '>' && after != '(' &&
+                           after != ':' &&
+                           is_harbour_case_word(start, length);
+  if (!keyword) return;
+  for (char* c = start; c != end; ++c) *c = to_case(*c, target_case);
 }
 
 // Marks the * of /* in a block comment's `previous`.
@@ -105,6 +125,16 @@ void start_scan_line(HarbourScan& scan, bool continues_statement) {
   scan.word_length = 0;
   scan.codeblock_header = NO_HEADER;
   scan.ends_in_codeblock_header = false;
+  scan.word_copy = nullptr;
+}
+
+void start_scan_piece(HarbourScan& scan) { scan.word_copy = nullptr; }
+
+void end_scan_line(HarbourScan& scan, char* copy_end, char target_case) {
+  if (scan.mode == SCAN_CODE && scan.word_length > 0 && target_case != NO_CASE_CHANGE) {
+    end_word(scan, copy_end, 0, target_case);
+  }
+  scan.word_copy = nullptr;
 }
 
 size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, char* copy,
@@ -113,12 +143,19 @@ size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, cha
   for (size_t i = 0; i < length; ++i) {
     char c = text[i];
     switch (scan.mode) {
-      case SCAN_CODE:
-        if (scan_code_byte(scan, c, i + 1 < length ? text[i + 1] : 0) && converts) {
-          copy[i] = to_case(c, target_case);
+      case SCAN_CODE: {
+        size_t word_before = scan.word_length;
+        char previous = scan.previous;
+        bool word = scan_code_byte(scan, c, i + 1 < length ? text[i + 1] : 0);
+        if (converts && word && word_before == 0) {
+          scan.word_copy = copy + i;
+          scan.before_word = previous;
+        } else if (converts && !word && word_before > 0) {
+          end_word(scan, copy + i, c, target_case);
         }
         if (c == ';' && scan.mode == SCAN_CODE) return i + 1;
         break;
+      }
       case SCAN_STRING:
         scan_string_byte(scan, c);
         break;

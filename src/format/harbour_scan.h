@@ -4,9 +4,10 @@
 // e"..." strings with backslash escapes, // and && comments to the end of
 // the line and /* ... */ comments across lines. It is fed the line in one or
 // more pieces; strings and line comments end with the line, a block comment
-// goes on into the next. While it scans it can change the letter case of a
-// copy of the text in code (keywords and identifiers), never in strings or
-// comments.
+// goes on into the next. While it scans it can change the letter case of the
+// keywords in a copy of the text (harbour_case_words.h), never of names,
+// strings or comments. A word is changed once it has ended within its
+// piece; one that runs on past a piece's end is left as written.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,8 @@ struct HarbourScan {
   int statement_tokens;           // tokens of the statement so far, counted up to 2
   int codeblock_header;           // a CodeblockHeader: how far a {|params| has come
   bool ends_in_codeblock_header;  // the last code of the line so far is {|params|
+  char* word_copy;                // where the word being read starts in the copy, if there
+  char before_word;               // the byte before that word
 };
 
 // Where case is changed: 'A' for upper case, 'a' for lower, 0 for none.
@@ -38,10 +41,16 @@ constexpr char NO_CASE_CHANGE = 0;
 void start_scan_line(HarbourScan& scan, bool continues_statement);
 
 // Follows text[0, length); where `copy` is not null and `target_case` is
-// not NO_CASE_CHANGE, the letters of code in copy[0, length) take that case.
+// not NO_CASE_CHANGE, the keywords of code in copy[0, length) take that case.
 // Stops after a ';' in code, where another statement may follow on the same
 // line; returns how many bytes it followed.
 size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, char* copy,
                          char target_case);
+
+// A new piece of text: a word begun in the last one is not changed.
+void start_scan_piece(HarbourScan& scan);
+
+// The end of the line: the word it ends with, if any, is a whole word.
+void end_scan_line(HarbourScan& scan, char* copy_end, char target_case);
 
 }  // namespace marqueth

@@ -11,24 +11,24 @@ struct ScanRow {
   const char* text;
   bool ends_in_semicolon;
   int mode_at_end;
-  const char* upper_cased;  // the text with its code in upper case
+  const char* upper_cased;  // the text with its code's keywords in upper case
 };
 
 // Each row from the start of a line, in one piece.
 TEST(HarbourScan, TellsCodeFromStringsAndComments) {
   const ScanRow rows[] = {
-      {"x := a + ;", true, SCAN_CODE, "X := A + ;"},
-      {"x := \"a;\"", false, SCAN_CODE, "X := \"a;\""},
-      {"x := 'it''s' ; // note;", true, SCAN_LINE_COMMENT, "X := 'it''s' ; // note;"},
-      {"x := a[ 1 ] + [b;]", false, SCAN_CODE, "X := A[ 1 ] + [b;]"},
+      {"x := a + ;", true, SCAN_CODE, "x := a + ;"},
+      {"local x := \"a;\"", false, SCAN_CODE, "LOCAL x := \"a;\""},
+      {"x := 'it''s' ; // note;", true, SCAN_LINE_COMMENT, "x := 'it''s' ; // note;"},
+      {"x := a[ 1 ] + [b;]", false, SCAN_CODE, "x := a[ 1 ] + [b;]"},
       {"return [it; is]", false, SCAN_CODE, "RETURN [it; is]"},
-      {"a ; return [b]", false, SCAN_CODE, "A ; RETURN [b]"},
-      {"y := e\"q\\\"r;\" + z", false, SCAN_CODE, "Y := E\"q\\\"r;\" + Z"},
-      {"f( a ) && b ;", false, SCAN_LINE_COMMENT, "F( A ) && b ;"},
-      {"a /* b ; */ c ;", true, SCAN_CODE, "A /* b ; */ C ;"},
-      {"a /* b", false, SCAN_BLOCK_COMMENT, "A /* b"},
-      {"a /*/ b", false, SCAN_BLOCK_COMMENT, "A /*/ b"},
-      {"a ; /* b */", true, SCAN_CODE, "A ; /* b */"},
+      {"a ; return [b]", false, SCAN_CODE, "a ; RETURN [b]"},
+      {"y := e\"q\\\"r;\" + z", false, SCAN_CODE, "y := e\"q\\\"r;\" + z"},
+      {"f( a ) && if ;", false, SCAN_LINE_COMMENT, "f( a ) && if ;"},
+      {"if /* if ; */ if ;", true, SCAN_CODE, "IF /* if ; */ IF ;"},
+      {"next /* b", false, SCAN_BLOCK_COMMENT, "NEXT /* b"},
+      {"a /*/ b", false, SCAN_BLOCK_COMMENT, "a /*/ b"},
+      {"a ; /* b */", true, SCAN_CODE, "a ; /* b */"},
   };
   for (const ScanRow& row : rows) {
     HarbourScan scan{};
@@ -46,16 +46,58 @@ TEST(HarbourScan, TellsCodeFromStringsAndComments) {
   }
 }
 
+// Only keywords change: a name may be the preprocessor's, which tells
+// K_ESC from k_esc. A word that runs on past its piece is left alone.
+TEST(HarbourScan, ChangesKeywordsAndLeavesNames) {
+  struct Row {
+    const char* text;
+    char target_case;
+    const char* converted;
+  };
+  const Row rows[] = {
+      {"if nKey == K_ESC", 'a', "if nKey == K_ESC"},
+      {"IF nKey == K_ESC", 'a', "if nKey == K_ESC"},
+      {"local x := MyConst", 'A', "LOCAL x := MyConst"},
+      {"retu .t. .and. lOk", 'A', "RETU .T. .AND. lOk"},
+      {"x := t + and", 'A', "x := t + and"},
+      {"oWin:say( 1 ) ; use:x ; a->local", 'A', "oWin:say( 1 ) ; use:x ; a->local"},
+      {"next( 1 ) ; iif( a, nil, nil )", 'A', "next( 1 ) ; iif( a, NIL, NIL )"},
+      {"@ 1, 2 say \"if\" get cVar picture \"@!\"", 'A',
+       "@ 1, 2 SAY \"if\" GET cVar PICTURE \"@!\""},
+  };
+  for (const Row& row : rows) {
+    HarbourScan scan{};
+    start_scan_line(scan, false);
+    std::string copy = row.text;
+    size_t position = 0;
+    while (position < copy.size()) {
+      position += scan_harbour_text(scan, row.text + position, copy.size() - position,
+                                    &copy[position], row.target_case);
+    }
+    end_scan_line(scan, &copy[0] + copy.size(), row.target_case);
+    EXPECT_EQ(copy, row.converted) << row.text;
+  }
+  // "endif" cut after "end": the word is not known whole in either piece.
+  HarbourScan scan{};
+  start_scan_line(scan, false);
+  std::string copy = "x endif";
+  scan_harbour_text(scan, copy.data(), 5, &copy[0], 'A');
+  start_scan_piece(scan);
+  scan_harbour_text(scan, copy.data() + 5, 2, &copy[5], 'A');
+  end_scan_line(scan, &copy[0] + copy.size(), 'A');
+  EXPECT_EQ(copy, "x endif");
+}
+
 TEST(HarbourScan, ABlockCommentGoesOnIntoTheNextLine) {
   HarbourScan scan{};
   start_scan_line(scan, false);
   const char first[] = "x := 1 /* one";
   scan_harbour_text(scan, first, sizeof first - 1, nullptr, NO_CASE_CHANGE);
   start_scan_line(scan, false);
-  const char second[] = "two */ y ;";
+  const char second[] = "two */ nil ;";
   std::string copy = second;
   scan_harbour_text(scan, second, sizeof second - 1, &copy[0], 'A');
-  EXPECT_EQ(copy, "two */ Y ;");
+  EXPECT_EQ(copy, "two */ NIL ;");
   EXPECT_TRUE(scan.ends_in_semicolon);
 }
 
