@@ -40,7 +40,8 @@ mkdir "$run_dir"
 
 # --- The source: nested blocks of every kind, ragged leading blanks, CR LF,
 # a TEXT block, and one line of more than 512 KiB so that reading and writing
-# each take several calls, and the writer thread writes the file.
+# each take several calls, the reader thread reads the file and the writer
+# thread writes it.
 make_source() {
   local i pad
   local pads=("" "  " "	" "     " " 	 " "        ")
@@ -181,11 +182,12 @@ run_one() {
   fi
 }
 
-CALLS=(openat read write pwrite64 close fsync rename unlink fchown fchmod flock newfstatat fcntl)
+CALLS=(openat read pread64 write pwrite64 close fsync rename unlink fchown fchmod flock newfstatat fcntl)
 
 # strace counts the calls of each thread apart, so "when=N" fails the Nth
 # call of every thread: a call is swept only where one thread makes all of
-# it after the program's start, as the writer thread makes every pwrite64.
+# it after the program's start, as the reader thread makes every pread64 and
+# the writer thread every pwrite64.
 threads_making() {
   local log=$1 call=$2
   awk -v call="$call" -v marker="$MARKER" '
@@ -195,12 +197,24 @@ threads_making() {
     END { n = 0; for (p in seen) n++; print n }' "$log"
 }
 
+# Whether `call` is made at least twice after the start, by one thread, and
+# not by the main one (the first in the log).
+made_by_a_thread_of_its_own() {
+  local log=$1 call=$2 calls
+  read -r _ calls < <(count_calls "$log" "$call")
+  ((calls >= 2)) && [[ $(threads_making "$log" "$call") == 1 ]] &&
+    [[ $(awk 'NR == 1 { print $1 }' "$log") != $(awk -v call="$call" -v marker="$MARKER" '
+      { pid = $1; line = $0; sub(/^[0-9]+ +/, "", line) }
+      index(line, marker) == 1 { started = 1 }
+      started && index(line, call "(") == 1 { print pid; exit }' "$log") ]]
+}
+
 # Errors to inject into `call`.
 errors_for() {
   case $1 in
     write | pwrite64) echo "EIO ENOSPC EINTR" ;;
     fsync) echo "EIO ENOSPC" ;;
-    read | flock) echo "EIO EINTR" ;;
+    read | pread64 | flock) echo "EIO EINTR" ;;
     *) echo "EIO" ;;
   esac
 }
@@ -215,12 +229,13 @@ for mode in plain screen; do
   (cd "$run_dir" && strace -f -qq -o "$work/count.log" "$binary" copy.prg "${switches[@]}" \
     >/dev/null)
   # The text goes to the file in several writes, made by the writer thread
-  # while the next part is formatted.
-  read -r _ file_writes < <(count_calls "$work/count.log" pwrite64)
-  if ((file_writes < 2)) || [[ $(threads_making "$work/count.log" pwrite64) != 1 ]] ||
-    [[ $(awk 'NR == 1 { print $1 }' "$work/count.log") == \
-      $(grep -m1 'pwrite64(' "$work/count.log" | awk '{ print $1 }') ]]; then
+  # while the next part is formatted, and the source is read in several
+  # reads by the reader thread while the part before is formatted.
+  if ! made_by_a_thread_of_its_own "$work/count.log" pwrite64; then
     report "$mode" "the file was not written in several writes by the writer thread"
+  fi
+  if ! made_by_a_thread_of_its_own "$work/count.log" pread64; then
+    report "$mode" "the source was not read in several reads by the reader thread"
   fi
   for call in "${CALLS[@]}"; do
     read -r before after < <(count_calls "$work/count.log" "$call")

@@ -3,6 +3,7 @@
 #include "app/durable_sync.h"
 #include "app/first_line_end.h"
 #include "app/platform.h"
+#include "app/read_ahead.h"
 #include "app/write_behind.h"
 #include "format/block_diagnostics.h"
 #include "format/format_line.h"
@@ -46,6 +47,8 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const Ru
   open_reader(reader, source_fd);
   open_writer(output, output_fd);
   set_line_end(output, line_end);
+  ReadAhead* reading = write_back ? reader_thread() : nullptr;
+  if (reading != nullptr) read_ahead(reader, *reading);
   WriteBehind* thread = write_back ? writer_thread() : nullptr;
   if (thread != nullptr) write_behind(output, *thread);
   if (state.diagnostics != nullptr) start_block_diagnostics(*state.diagnostics);
@@ -58,6 +61,7 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const Ru
       sent = output.written;
     }
   }
+  finish_reader(reader);
   finish_text(options, state);
   flush_writer(output);
   return {io_error_number(reader.error), io_error_number(output.error), reader.lossy};

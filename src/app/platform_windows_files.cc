@@ -17,6 +17,7 @@
 #include "app/interrupt.h"
 #include "app/lock_wait.h"
 #include "app/platform.h"
+#include "app/read_ahead.h"
 #include "app/replace.h"
 #include "app/replacement_policy.h"
 #include "app/source_file.h"
@@ -246,7 +247,8 @@ void release_directory_lock(DirectoryLock& lock) {
 
 // ---- Writing ----
 
-// The line loop's thread writes the text itself.
+// The line loop's thread reads and writes the text itself.
+ReadAhead* reader_thread() { return nullptr; }
 WriteBehind* writer_thread() { return nullptr; }
 
 // Windows is given no hint: its final flush writes the whole file.

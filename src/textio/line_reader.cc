@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -27,13 +28,32 @@ void note_lossy(LineReader& reader, LossyKind kind, uint64_t line) {
   if (reader.lossy.kind == NOTHING_LOST) reader.lossy = {kind, line};
 }
 
+// The bytes in front of each part read ahead: an unfinished line up to this
+// long moves there instead of the part behind it.
+size_t front_room(const LineReader& reader) { return reader.capacity / 16; }
+
+void start_reading_ahead(LineReader& reader) {
+  size_t room = front_room(reader);
+  reader.ahead->start_read(*reader.ahead, reader.fd, reader.other + room, reader.capacity - room,
+                           reader.offset);
+  reader.reading = true;
+}
+
 // Reads more bytes behind `filled`; false at the end of the file or on a
 // read error (its errno then kept).
 bool read_more(LineReader& reader) {
   for (;;) {
-    ssize_t got = read(reader.fd, reader.buffer + reader.filled, reader.capacity - reader.filled);
+    size_t room = reader.capacity - reader.filled;
+    ssize_t got = read(reader.fd, reader.buffer + reader.filled, room);
     if (got > 0) {
       reader.filled += static_cast<size_t>(got);
+      reader.offset += static_cast<uint64_t>(got);
+      // A full buffer: the text likely goes on, and the read ahead takes
+      // over while this part is worked on.
+      if (reader.ahead != nullptr && static_cast<size_t>(got) == room) {
+        reader.other_reads = true;
+        start_reading_ahead(reader);
+      }
       return true;
     }
     if (got < 0 && errno == EINTR) continue;
@@ -59,6 +79,70 @@ void move_to_front(LineReader& reader, LineInBuffer& line) {
   line = {0, length, length};
   reader.filled = length;
 }
+
+// ---- Reading ahead ----
+
+// Waits for the part read ahead, unless some of it is left; false when the
+// input ended instead (a read error's errno then kept).
+bool wait_for_part(LineReader& reader) {
+  if (reader.staged_length > 0) return true;
+  if (reader.input_ended) return false;
+  if (!reader.reading) start_reading_ahead(reader);
+  for (;;) {
+    int error = 0;
+    ptrdiff_t got = reader.ahead->wait_read(*reader.ahead, error);
+    reader.reading = false;
+    if (got > 0) {
+      reader.staged = front_room(reader);
+      reader.staged_length = static_cast<size_t>(got);
+      reader.offset += static_cast<uint64_t>(got);
+      return true;
+    }
+    if (got < 0 && error == EINTR) {
+      start_reading_ahead(reader);
+      continue;
+    }
+    if (got < 0) reader.error = error;
+    reader.input_ended = true;
+    return false;
+  }
+}
+
+// The unfinished line goes on in the part read ahead: in front of it where
+// it fits there, the buffers then changing places, or else with the part
+// copied behind it as far as it fits.
+bool take_part(LineReader& reader, LineInBuffer& line) {
+  if (!wait_for_part(reader)) return false;
+  size_t length = line.kept - line.start;
+  if (length <= reader.staged) {
+    size_t start = reader.staged - length;
+    std::memcpy(reader.other + start, reader.buffer + line.start, length);
+    std::swap(reader.buffer, reader.other);
+    line = {start, reader.staged, reader.staged};
+    reader.filled = reader.staged + reader.staged_length;
+    reader.staged_length = 0;
+  } else {
+    move_to_front(reader, line);
+    size_t part = std::min(reader.capacity - reader.filled, reader.staged_length);
+    std::memcpy(reader.buffer + reader.filled, reader.other + reader.staged, part);
+    reader.filled += part;
+    reader.staged += part;
+    reader.staged_length -= part;
+  }
+  // The other buffer is free once its part is taken: the next goes there.
+  if (reader.staged_length == 0) start_reading_ahead(reader);
+  return true;
+}
+
+// More of the unfinished line `line` (nothing of it for an empty one) in
+// the buffer, behind it; false at the end of the input.
+bool refill(LineReader& reader, LineInBuffer& line) {
+  if (reader.other_reads) return take_part(reader, line);
+  move_to_front(reader, line);
+  return read_more(reader);
+}
+
+// ----
 
 bool hand_over(LineReader& reader, const LineInBuffer& kept, SourceLine& line, bool line_feed,
                bool continues) {
@@ -87,9 +171,9 @@ void check_after_ctrl_z(LineReader& reader) {
         return;
       }
     }
-    reader.filled = 0;
-    from = 0;
-    if (!read_more(reader)) return;
+    LineInBuffer rest{reader.filled, reader.filled, reader.filled};
+    if (!refill(reader, rest)) return;
+    from = rest.scan;
   }
 }
 
@@ -152,6 +236,32 @@ void open_reader(LineReader& reader, int fd, size_t capacity) {
   reader.carriage_return_pending = false;
   reader.after_ctrl_z = false;
   reader.in_pieces = false;
+  reader.buffer = reader.own;
+  reader.ahead = nullptr;
+  reader.other = nullptr;
+  reader.offset = 0;
+  reader.other_reads = false;
+  reader.reading = false;
+  reader.input_ended = false;
+  reader.staged = 0;
+  reader.staged_length = 0;
+}
+
+void read_ahead(LineReader& reader, ReadAhead& ahead) {
+  reader.ahead = &ahead;
+  reader.other = ahead.spare;
+}
+
+void finish_reader(LineReader& reader) {
+  if (reader.reading) {
+    int error = 0;
+    reader.ahead->wait_read(*reader.ahead, error);
+    reader.reading = false;
+  }
+  reader.ahead = nullptr;
+  reader.other_reads = false;
+  reader.input_ended = true;
+  reader.buffer = reader.own;
 }
 
 bool read_line(LineReader& reader, SourceLine& line) {
@@ -172,8 +282,8 @@ bool read_line(LineReader& reader, SourceLine& line) {
         reader.in_pieces = true;
         return hand_over(reader, kept, line, false, true);
       }
-      move_to_front(reader, kept);
-      if (!read_more(reader)) return end_text(reader, kept, line);
+      if (!refill(reader, kept)) return end_text(reader, kept, line);
+      buffer = reader.buffer;
     }
     if (reader.carriage_return_pending) settle_pending_carriage_return(reader, buffer[kept.scan]);
     // The line end, or a byte that is dropped or ends the text.

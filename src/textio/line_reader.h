@@ -18,6 +18,15 @@
 // file behind a Ctrl-Z is read too once the text has ended. A read error
 // ends the input like the end of the file and leaves its errno in `error`
 // for the caller to report.
+//
+// A reader may have its input read by a ReadAhead instead, another thread
+// that reads the next part of the file into a second buffer while the line
+// loop works on the first. It takes over once a read of the reader's own
+// has filled the whole buffer, so that a short file is read without it. The
+// unfinished line then moves in front of the part read ahead where it fits
+// there, and the two buffers change places; otherwise the part is copied
+// behind it, as far as it fits. Lines, pieces, lossy bytes and errors come
+// out as without it.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +59,17 @@ struct LossyByte {
   uint64_t line;
 };
 
+// The help of another thread with a reader's input.
+struct ReadAhead {
+  // Starts reading up to `length` bytes of `fd` at `offset` into `into`, as
+  // pread() does.
+  void (*start_read)(ReadAhead& self, int fd, char* into, size_t length, uint64_t offset);
+  // Waits for the read started last: the bytes it read, 0 at the end of the
+  // file, or -1 with its errno in `error`.
+  ptrdiff_t (*wait_read)(ReadAhead& self, int& error);
+  char* spare;  // the second buffer, LINE_READER_BUFFER_SIZE + LOAD_SLACK bytes
+};
+
 struct LineReader {
   int fd;
   int error;    // errno of a failed read, 0 otherwise
@@ -62,11 +82,34 @@ struct LineReader {
   bool carriage_return_pending;  // a run of them ended the bytes read so far
   bool after_ctrl_z;             // the bytes behind it remain to be checked
   bool in_pieces;                // a piece of a longer line was handed over
-  char buffer[LINE_READER_BUFFER_SIZE + LOAD_SLACK];
+  char* buffer;                  // the one being read: `own` or `ahead`'s spare
+  ReadAhead* ahead;              // nullptr: the reader's thread reads
+  // With `ahead`: the other buffer, into which a read is in flight
+  // (`reading`), or which holds the bytes [staged, staged + staged_length)
+  // read ahead; once a read has ended the input, no more are made.
+  char* other;
+  uint64_t offset;   // of the next byte to read from `fd`
+  bool other_reads;  // the reader's own reads have handed over to `ahead`
+  bool reading;
+  bool input_ended;
+  size_t staged;
+  size_t staged_length;
+  char own[LINE_READER_BUFFER_SIZE + LOAD_SLACK];
 };
 
 // `capacity` is the whole buffer but for tests of long lines.
 void open_reader(LineReader& reader, int fd, size_t capacity = LINE_READER_BUFFER_SIZE);
+
+// From now until finish_reader, the input may be read by `ahead`, which has
+// no read in flight; before the first read_line. `fd` is a regular file
+// whose offset stands at 0; it is left wherever the reader's own reads
+// left it.
+void read_ahead(LineReader& reader, ReadAhead& ahead);
+
+// Waits for a read still in flight and gives the second buffer back; the
+// reader reads no more. Always called before the descriptor is closed or
+// the reader opened again.
+void finish_reader(LineReader& reader);
 
 // Reads the next line, or the next piece of a long line, into `line`.
 // False when the input ended before any character of a line was stored.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <ostream>
@@ -30,12 +31,46 @@ void PrintTo(const Piece& piece, std::ostream* out) {
   *out << ::testing::PrintToString(piece.text) << (piece.continues ? " (continues)" : "");
 }
 
+// A ReadAhead that reads at once, on the caller's thread, at most `most`
+// bytes a time; read number `failing` (from 1) fails with `failure`.
+struct ReadAheadAtOnce : ReadAhead {
+  std::unique_ptr<char[]> second{new char[LINE_READER_BUFFER_SIZE + LOAD_SLACK]};
+  size_t most;
+  int failing = 0;
+  int failure = 0;
+  int reads = 0;
+  ptrdiff_t got = 0;
+  int error = 0;
+
+  explicit ReadAheadAtOnce(size_t most_per_read = LINE_READER_BUFFER_SIZE) : most(most_per_read) {
+    spare = second.get();
+    start_read = [](ReadAhead& self, int fd, char* into, size_t length, uint64_t offset) {
+      auto& me = static_cast<ReadAheadAtOnce&>(self);
+      me.error = 0;
+      if (++me.reads == me.failing) {
+        me.got = -1;
+        me.error = me.failure;
+        return;
+      }
+      lseek(fd, static_cast<off_t>(offset), SEEK_SET);
+      me.got = read(fd, into, static_cast<unsigned>(std::min(length, me.most)));
+      if (me.got < 0) me.error = errno;
+    };
+    wait_read = [](ReadAhead& self, int& error) {
+      auto& me = static_cast<ReadAheadAtOnce&>(self);
+      error = me.error;
+      return me.got;
+    };
+  }
+};
+
 // Every piece read_line delivers from the descriptor, until it says no.
 std::vector<Piece> read_pieces(int fd, int* error = nullptr,
                                size_t capacity = LINE_READER_BUFFER_SIZE,
-                               LossyByte* lossy = nullptr) {
+                               LossyByte* lossy = nullptr, ReadAhead* ahead = nullptr) {
   auto reader = std::make_unique<LineReader>();
   open_reader(*reader, fd, capacity);
+  if (ahead != nullptr) read_ahead(*reader, *ahead);
   std::vector<Piece> pieces;
   SourceLine line;
   while (read_line(*reader, line)) {
@@ -46,16 +81,18 @@ std::vector<Piece> read_pieces(int fd, int* error = nullptr,
   }
   EXPECT_TRUE(reader->at_end);
   EXPECT_FALSE(read_line(*reader, line)) << "the end of the input stays the end";
+  finish_reader(*reader);
   if (error != nullptr) *error = reader->error;
   if (lossy != nullptr) *lossy = reader->lossy;
   return pieces;
 }
 
 std::vector<Piece> read_pieces_of(const std::string& bytes,
-                                  size_t capacity = LINE_READER_BUFFER_SIZE) {
+                                  size_t capacity = LINE_READER_BUFFER_SIZE,
+                                  ReadAhead* ahead = nullptr) {
   MemoryFile file(bytes);
   int error = 0;
-  std::vector<Piece> pieces = read_pieces(file.fd(), &error, capacity);
+  std::vector<Piece> pieces = read_pieces(file.fd(), &error, capacity, nullptr, ahead);
   EXPECT_EQ(error, 0);
   return pieces;
 }
@@ -79,6 +116,14 @@ class ReadLineTable : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadLineTable, DeliversTheLinesOfDosText) {
   EXPECT_EQ(read_pieces_of(GetParam().input, GetParam().capacity), GetParam().expected);
+}
+
+TEST_P(ReadLineTable, DeliversTheSameLinesReadAhead) {
+  for (size_t most : {LINE_READER_BUFFER_SIZE, size_t{3}}) {
+    ReadAheadAtOnce ahead(most);
+    EXPECT_EQ(read_pieces_of(GetParam().input, GetParam().capacity, &ahead), GetParam().expected)
+        << "at most " << most << " bytes a read";
+  }
 }
 
 // Long lines are read with a buffer of 8 bytes.
@@ -248,11 +293,77 @@ TEST(LineReader, NotesTheFirstByteThatWouldBeLost) {
       {"a\nbcdefghijklmnop\x1a" + std::string(20, '\0') + "q", TEXT_AFTER_CTRL_Z, 2, 8},
   };
   for (const LossyRow& row : rows) {
-    MemoryFile file(row.input);
-    LossyByte lossy{};
-    read_pieces(file.fd(), nullptr, row.capacity, &lossy);
-    EXPECT_EQ(lossy.kind, row.kind) << ::testing::PrintToString(row.input);
-    EXPECT_EQ(lossy.line, row.line) << ::testing::PrintToString(row.input);
+    for (bool read_ahead_too : {false, true}) {
+      MemoryFile file(row.input);
+      LossyByte lossy{};
+      ReadAheadAtOnce ahead(3);
+      read_pieces(file.fd(), nullptr, row.capacity, &lossy, read_ahead_too ? &ahead : nullptr);
+      EXPECT_EQ(lossy.kind, row.kind) << ::testing::PrintToString(row.input) << read_ahead_too;
+      EXPECT_EQ(lossy.line, row.line) << ::testing::PrintToString(row.input) << read_ahead_too;
+    }
+  }
+}
+
+// Lines of every length around the buffer's and its front room's, with
+// CR LF, lone LF, dropped bytes and a Ctrl-Z with text behind it.
+std::string ragged_text() {
+  std::string text;
+  for (int i = 0; i < 400; ++i) {
+    text += std::string(static_cast<size_t>(i * 7 % 150), static_cast<char>('a' + i % 26));
+    if (i % 11 == 0) text += "\0x"s;
+    if (i % 13 == 0) text += "\r";
+    text += i % 3 == 0 ? "\n" : "\r\n";
+  }
+  return text + "\x1A\r\nlast";
+}
+
+// The read ahead takes over once the buffer is filled: it then makes every
+// read, whether its parts fit behind the unfinished line or not, and the
+// reader hands over what it would without it.
+TEST(LineReader, ReadAheadGivesTheSameLinesAndLossyByte) {
+  std::string text = ragged_text();
+  for (size_t capacity : {size_t{64}, size_t{256}, LINE_READER_BUFFER_SIZE}) {
+    MemoryFile plain_file(text);
+    LossyByte plain_lossy{};
+    std::vector<Piece> plain = read_pieces(plain_file.fd(), nullptr, capacity, &plain_lossy);
+    for (size_t most : {size_t{1}, size_t{5}, size_t{61}, capacity}) {
+      MemoryFile file(text);
+      ReadAheadAtOnce ahead(most);
+      int error = -1;
+      LossyByte lossy{};
+      EXPECT_EQ(read_pieces(file.fd(), &error, capacity, &lossy, &ahead), plain)
+          << capacity << " bytes, at most " << most << " a read";
+      EXPECT_EQ(error, 0);
+      EXPECT_EQ(lossy.kind, plain_lossy.kind);
+      EXPECT_EQ(lossy.line, plain_lossy.line);
+      if (capacity < text.size()) {
+        EXPECT_GT(ahead.reads, 1) << capacity << " bytes, at most " << most << " a read";
+      }
+    }
+  }
+}
+
+TEST(LineReader, ReadAheadErrorEndsTheInputWithItsErrnoAndEintrIsRetried) {
+  std::string text = ragged_text();
+  MemoryFile plain_file(text);
+  std::vector<Piece> plain = read_pieces(plain_file.fd(), nullptr, 64);
+  for (int failure : {EIO, EINTR}) {
+    MemoryFile file(text);
+    ReadAheadAtOnce ahead(20);
+    ahead.failing = 3;
+    ahead.failure = failure;
+    int error = -1;
+    std::vector<Piece> pieces = read_pieces(file.fd(), &error, 64, nullptr, &ahead);
+    if (failure == EINTR) {
+      EXPECT_EQ(error, 0);
+      EXPECT_EQ(pieces, plain);
+      continue;
+    }
+    EXPECT_EQ(error, EIO);
+    EXPECT_EQ(ahead.reads, 3) << "no read after the one that failed";
+    ASSERT_LT(pieces.size(), plain.size());
+    pieces.pop_back();  // the line the error cut short
+    EXPECT_EQ(pieces, std::vector<Piece>(plain.begin(), plain.begin() + pieces.size()));
   }
 }
 
