@@ -315,7 +315,8 @@ void Decider::decide(const StatementWords& words) {
     case HW_SWITCH:
       return open(BLOCK_SWITCH);
     case HW_BEGIN:
-      return words.second == HW_SEQUENCE ? open(BLOCK_SEQUENCE) : statement();
+      // CCC writes a sequence as BEGIN alone.
+      return words.second == HW_SEQUENCE || words.alone ? open(BLOCK_SEQUENCE) : statement();
     case HW_TRY:
       return words.alone ? open(BLOCK_TRY) : statement();
     case HW_WITH:

@@ -67,6 +67,8 @@ const Row CONSTRUCT_ROWS[] = {
     {"BEGIN SEQUENCE, RECOVER USING, ALWAYS, END SEQUENCE",
      "BEGIN SEQUENCE\nx()\nRECOVER USING e\ny()\nALWAYS\nz()\nEND SEQUENCE\n",
      "BEGIN SEQUENCE\n   x()\nRECOVER USING e\n   y()\nALWAYS\n   z()\nEND SEQUENCE\n"},
+    {"BEGIN alone opens a sequence", "begin\nx()\nrecover e\ny()\nend\n",
+     "begin\n   x()\nrecover e\n   y()\nend\n"},
     {"TRY, CATCH, FINALLY, END", "TRY\nx()\nCATCH e\ny()\nFINALLY\nz()\nEND\n",
      "TRY\n   x()\nCATCH e\n   y()\nFINALLY\n   z()\nEND\n"},
     {"WITH OBJECT, END", "WITH OBJECT o\n:x := 1\nEND\n", "WITH OBJECT o\n   :x := 1\nEND\n"},
