@@ -118,7 +118,20 @@ bool matches_pragma(const char* text, size_t length, size_t start, const char* w
 
 int64_t level_indent(const HarbourState& state, const HarbourSettings& settings, size_t depth) {
   int64_t body = state.in_routine && !settings.flat_routines ? settings.indent_step : 0;
-  return body + static_cast<int64_t>(depth) * settings.indent_step;
+  size_t innermost = depth < HARBOUR_BLOCK_DEPTH ? depth : HARBOUR_BLOCK_DEPTH;
+  int64_t shift = innermost > 0 ? state.block_shifts[innermost - 1] : 0;
+  return body + static_cast<int64_t>(depth) * settings.indent_step + shift;
+}
+
+// A new block's lines are shifted as those of the block around it.
+void push_block(HarbourState& state, BlockKind kind, int64_t line_number, int64_t own_shift) {
+  if (state.depth < HARBOUR_BLOCK_DEPTH) {
+    state.blocks[state.depth] = kind;
+    state.block_lines[state.depth] = line_number;
+    state.block_shifts[state.depth] =
+        own_shift + (state.depth > 0 ? state.block_shifts[state.depth - 1] : 0);
+  }
+  ++state.depth;
 }
 
 size_t find_block(const HarbourState& state, BlockKind kind) {
@@ -200,11 +213,7 @@ struct Decider {
   void open(BlockKind kind) {
     statement();
     line.spacing_before = true;
-    if (state.depth < HARBOUR_BLOCK_DEPTH) {
-      state.blocks[state.depth] = kind;
-      state.block_lines[state.depth] = here();
-    }
-    ++state.depth;
+    push_block(state, kind, here(), 0);
     ++state.counters.opened[kind];
   }
 
@@ -398,6 +407,7 @@ template <typename From, typename To>
 void copy_branch_start(const From& from, To& to) {
   std::memcpy(to.blocks, from.blocks, sizeof to.blocks);
   std::memcpy(to.block_lines, from.block_lines, sizeof to.block_lines);
+  std::memcpy(to.block_shifts, from.block_shifts, sizeof to.block_shifts);
   to.depth = from.depth;
   to.in_routine = from.in_routine;
   to.between_routines = from.between_routines;
@@ -509,6 +519,7 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
   while (blanks < length && is_blank(text[blanks])) ++blanks;
   int carry = state.carry;
   state.carry_decided = false;
+  state.codeblock_shift = 0;
   // The lines that continue a preprocessor line are part of it.
   state.line_is_directive = carry == CARRY_CONTINUATION && state.line_is_directive;
   state.line_converts = !state.line_is_directive;
@@ -532,8 +543,13 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
     line.text_start = blanks;
     return line;
   }
-  if (carry == CARRY_COMMENT || carry == CARRY_CONTINUATION) {
-    return offset_line(state, text, length, blanks);
+  if (carry == CARRY_COMMENT) return offset_line(state, text, length, blanks);
+  if (carry == CARRY_CONTINUATION) {
+    HarbourLine line = offset_line(state, text, length, blanks);
+    int64_t column = line.indent == 0 ? count_columns(text, blanks) : line.indent;
+    int64_t beyond = column - level_indent(state, settings, state.depth);
+    if (beyond > 0) state.codeblock_shift = beyond;
+    return line;
   }
   return start_statement(state, text, length, blanks, settings);
 }
@@ -560,11 +576,7 @@ void scan_harbour_line(HarbourState& state, const char* text, size_t length, cha
 
 void end_harbour_line(HarbourState& state) {
   if (state.scan.ends_in_codeblock_header && !state.line_is_directive && !state.carry_decided) {
-    if (state.depth < HARBOUR_BLOCK_DEPTH) {
-      state.blocks[state.depth] = BLOCK_CODEBLOCK;
-      state.block_lines[state.depth] = state.line_number;
-    }
-    ++state.depth;
+    push_block(state, BLOCK_CODEBLOCK, state.line_number, state.codeblock_shift);
   }
   if (state.carry_decided) {
     state.carry = state.next_carry;

@@ -13,7 +13,8 @@
 // found; comment lines stand at the level of the code around them, and at
 // column 0 between routines (after a RETURN that ends a routine's body).
 // Statements after a ';' on the same line move the blocks too, and a line
-// ending in a code block's head {|x| opens a level up to its } line.
+// ending in a code block's head {|x| opens a level up to its } line, one step
+// in from that line.
 // Where the blocks go wrong, the rules say so as block problems
 // (harbour_problems.h), in the terms of the indentation they give: a
 // closer or middle whose block is not open, the blocks that a closer, a
@@ -64,6 +65,7 @@ struct HarbourCounters {
 struct HarbourBranchStart {
   uint8_t blocks[HARBOUR_BLOCK_DEPTH];
   int64_t block_lines[HARBOUR_BLOCK_DEPTH];
+  int64_t block_shifts[HARBOUR_BLOCK_DEPTH];
   size_t depth;
   bool in_routine;
   bool between_routines;
@@ -75,6 +77,11 @@ constexpr size_t HARBOUR_CONDITIONAL_DEPTH = 8;
 struct HarbourState {
   uint8_t blocks[HARBOUR_BLOCK_DEPTH];       // BlockKind, innermost last
   int64_t block_lines[HARBOUR_BLOCK_DEPTH];  // the line that opened each
+  // Columns added to the lines inside each block, those of the blocks
+  // around it included: a code block whose head ends a continued line
+  // indents its statements from that line, wherever the line stands.
+  int64_t block_shifts[HARBOUR_BLOCK_DEPTH];
+  int64_t codeblock_shift;  // what a code block opened at the current line's end adds
   size_t depth;                              // open blocks; those past the array have no kind
   bool in_routine;                           // inside a routine's body
   bool between_routines;                     // a RETURN closed the routine's body

@@ -109,6 +109,10 @@ const Row CONSTRUCT_ROWS[] = {
      "FUNCTION f()\nAEval( a, {| x |\nIF x\ny()\nENDIF\nRETURN NIL\n} )\nz()\n",
      "FUNCTION f()\n   AEval( a, {| x |\n      IF x\n         y()\n      ENDIF\n      RETURN NIL\n"
      "      } )\n   z()\n"},
+    {"a code block's head on a continued line: its statements one step in from there",
+     "FUNCTION f()\nLOCAL b := ;\n   {| x |\nIF x\ny()\nENDIF\nRETURN NIL\n}\nz()\n",
+     "FUNCTION f()\n   LOCAL b := ;\n      {| x |\n         IF x\n            y()\n         ENDIF\n"
+     "         RETURN NIL\n         }\n   z()\n"},
     {"an opener in each #else branch counts once",
      "FUNCTION f()\n#ifdef A\nIF a\n#else\nIF b\n#endif\nx()\nENDIF\nRETURN nil\n",
      "FUNCTION f()\n#ifdef A\n   IF a\n#else\n   IF b\n#endif\n      x()\n   ENDIF\n   RETURN "
