@@ -437,6 +437,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     state.line_converts = false;
     state.line_is_directive = true;
     follow_conditional(state, conditional_of(text, length, blanks));
+    learn_stream_command(state.streams, text, length, blanks);
     if (matches_pragma(text, length, blanks, "BEGINDUMP")) {
       state.next_carry = CARRY_DUMP;
       state.carry_decided = true;
@@ -468,7 +469,10 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     bool routine_level = state.in_routine && state.depth == 0;
     decider.decide(words);
     state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
-    if (words.first == HW_TEXT && !words.is_variable) {
+    bool stream = words.first == HW_TEXT ? !words.is_variable
+                                         : words.first == HW_NONE &&
+                                               opens_text_stream(state.streams, text, length, blanks);
+    if (stream) {
       state.next_carry = CARRY_TEXT;
       state.carry_decided = true;
     }

@@ -7,7 +7,8 @@
 // their bodies stand one step in, or at column 0 with `flat_routines`. Lines
 // that are no statements of their own keep their offset from the line they
 // belong to: the lines continuing a statement that ends in ';', the lines
-// of a /* */ comment, of a TEXT block and of #pragma BEGINDUMP ... ENDDUMP.
+// of a /* */ comment, of a TEXT block (or another text stream,
+// harbour_streams.h) and of #pragma BEGINDUMP ... ENDDUMP.
 // Class declarations stand at column 0 like routines. Preprocessor lines
 // stand at column 0, and each #else branch starts from the blocks its #if
 // found; comment lines stand at the level of the code around them, and at
@@ -32,6 +33,7 @@
 
 #include "format/block_kind.h"
 #include "format/harbour_scan.h"
+#include "format/harbour_streams.h"
 
 namespace marqueth {
 
@@ -96,6 +98,7 @@ struct HarbourState {
   HarbourCounters counters;
   HarbourBranchStart branch_starts[HARBOUR_CONDITIONAL_DEPTH];
   size_t conditional_depth;  // open #if lines; those past the array are not followed
+  HarbourStreamCommands streams;  // the commands besides TEXT whose lines up to ENDTEXT are text
   // The number of the current line in the output, for its problems and the
   // blocks it opens: the caller's count when the line starts, one more once
   // a blank line is put before it.

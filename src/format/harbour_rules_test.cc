@@ -133,6 +133,11 @@ const Row KEPT_OFFSET_ROWS[] = {
      "IF a\n   /* one\n        two\n    */\n   x()\nENDIF\n"},
     {"TEXT blocks keep their offsets", "IF a\nTEXT\n  if b\n    x\nENDTEXT\nENDIF\n",
      "IF a\n   TEXT\n     if b\n       x\n   ENDTEXT\nENDIF\n"},
+    {"and those of the other text streams up to ENDTEXT",
+     "IF a\nTEMPLATE USING o\n<p>\nif x\nENDTEXT\n#xtranslate HTML => #pragma __text|QOut(%s)\n"
+     "HTML\nfunction f()\nENDTEXT\nENDIF\n",
+     "IF a\n   TEMPLATE USING o\n   <p>\n   if x\n   ENDTEXT\n#xtranslate HTML => #pragma "
+     "__text|QOut(%s)\n   HTML\n   function f()\n   ENDTEXT\nENDIF\n"},
     {"so do the lines of #pragma __text ... __endtext",
      "IF a\n#pragma __text|QOut(%s)\n  x\n#pragma __endtext\nx()\nENDIF\n",
      "IF a\n#pragma __text|QOut(%s)\n  x\n#pragma __endtext\n   x()\nENDIF\n"},
