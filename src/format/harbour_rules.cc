@@ -527,7 +527,10 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
   // The lines that continue a preprocessor line are part of it.
   state.line_is_directive = carry == CARRY_CONTINUATION && state.line_is_directive;
   state.line_converts = !state.line_is_directive;
-  start_scan_line(state.scan, carry == CARRY_CONTINUATION);
+  start_scan_line(state.scan, carry == CARRY_CONTINUATION || carry == CARRY_MARKED_STRING);
+  // A string's lines are its own: they keep their very blanks; the scan
+  // finds where it ends and the code after it.
+  if (carry == CARRY_MARKED_STRING) return HarbourLine{};
   if (carry == CARRY_TEXT || carry == CARRY_DUMP) {
     bool ends = carry == CARRY_TEXT ? is_text_end(text, length, blanks)
                                     : blanks < length && text[blanks] == '#' &&
@@ -586,10 +589,14 @@ void end_harbour_line(HarbourState& state) {
     state.carry = state.next_carry;
   } else if (state.scan.mode == SCAN_BLOCK_COMMENT) {
     state.carry = CARRY_COMMENT;
+  } else if (state.scan.mode == SCAN_MARKED_STRING) {
+    state.carry = CARRY_MARKED_STRING;
   } else {
     state.carry = state.scan.ends_in_semicolon ? CARRY_CONTINUATION : CARRY_NONE;
   }
-  if (state.scan.mode != SCAN_BLOCK_COMMENT) state.scan.mode = SCAN_CODE;
+  if (state.scan.mode != SCAN_BLOCK_COMMENT && state.scan.mode != SCAN_MARKED_STRING) {
+    state.scan.mode = SCAN_CODE;
+  }
 }
 
 HarbourLine decide_harbour_line(HarbourState& state, const char* text, size_t length,

@@ -46,6 +46,7 @@ enum HarbourCarry : int {
   CARRY_COMMENT,       // inside /* */
   CARRY_TEXT,          // inside TEXT ... ENDTEXT
   CARRY_DUMP,          // inside #pragma BEGINDUMP ... ENDDUMP
+  CARRY_MARKED_STRING,  // inside CCC's <<NAME>> ... <<NAME>> string
 };
 
 constexpr size_t HARBOUR_BLOCK_DEPTH = 128;
@@ -113,10 +114,11 @@ struct HarbourLine {
   bool spacing_after;   // a closer: a blank line after it under "+B"
 };
 
-// The next line lies in a TEXT block or dumped C: it is text, whose blank
-// lines are kept.
+// The next line lies in a TEXT block, dumped C or a <<NAME>> string: it is
+// text, whose blank lines are kept.
 inline bool harbour_line_is_text(const HarbourState& state) {
-  return state.carry == CARRY_TEXT || state.carry == CARRY_DUMP;
+  return state.carry == CARRY_TEXT || state.carry == CARRY_DUMP ||
+         state.carry == CARRY_MARKED_STRING;
 }
 
 // Decides a line from its first `length` bytes (the whole line, or at least

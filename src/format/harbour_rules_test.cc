@@ -138,6 +138,9 @@ const Row KEPT_OFFSET_ROWS[] = {
      "HTML\nfunction f()\nENDTEXT\nENDIF\n",
      "IF a\n   TEMPLATE USING o\n   <p>\n   if x\n   ENDTEXT\n#xtranslate HTML => #pragma "
      "__text|QOut(%s)\n   HTML\n   function f()\n   ENDTEXT\nENDIF\n"},
+    {"CCC's <<NAME>> strings keep their lines and blanks",
+     "IF a\nx := <<T>>one\n  if b\n\nfunction f\n<<T>> + ;\ny\nENDIF\n",
+     "IF a\n   x := <<T>>one\n  if b\n\nfunction f\n<<T>> + ;\n   y\nENDIF\n"},
     {"so do the lines of #pragma __text ... __endtext",
      "IF a\n#pragma __text|QOut(%s)\n  x\n#pragma __endtext\nx()\nENDIF\n",
      "IF a\n#pragma __text|QOut(%s)\n  x\n#pragma __endtext\n   x()\nENDIF\n"},

@@ -1,5 +1,7 @@
 #include "format/harbour_scan.h"
 
+#include <cstring>
+
 #include "format/harbour_case_words.h"
 
 namespace marqueth {
@@ -114,10 +116,26 @@ void scan_string_byte(HarbourScan& scan, char c) {
   }
 }
 
+// The length of the <<NAME>> at text[0, length), 0 where there is none.
+size_t marker_at(const char* text, size_t length) {
+  if (length < 5 || text[0] != '<' || text[1] != '<') return 0;
+  size_t end = 2;
+  if (is_word_byte(text[end]) && !(text[end] >= '0' && text[end] <= '9')) {
+    while (end < length && is_word_byte(text[end])) ++end;
+  }
+  if (end == 2 || end - 2 > STRING_MARKER_MAX || end + 1 >= length) return 0;
+  return text[end] == '>' && text[end + 1] == '>' ? end + 2 : 0;
+}
+
+bool is_own_marker(const HarbourScan& scan, const char* text, size_t length) {
+  size_t marker = marker_at(text, length);
+  return marker == scan.marker_length + 4 && std::memcmp(text + 2, scan.marker, marker - 4) == 0;
+}
+
 }  // namespace
 
 void start_scan_line(HarbourScan& scan, bool continues_statement) {
-  if (scan.mode != SCAN_BLOCK_COMMENT) scan.mode = SCAN_CODE;
+  if (scan.mode != SCAN_BLOCK_COMMENT && scan.mode != SCAN_MARKED_STRING) scan.mode = SCAN_CODE;
   if (!continues_statement) scan.after_operand = false;
   scan.statement_tokens = continues_statement ? 2 : 0;
   scan.ends_in_semicolon = false;
@@ -154,8 +172,24 @@ size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, cha
           end_word(scan, copy + i, c, target_case);
         }
         if (c == ';' && scan.mode == SCAN_CODE) return i + 1;
+        size_t marker = c == '<' && scan.mode == SCAN_CODE ? marker_at(text + i, length - i) : 0;
+        if (marker > 0) {
+          std::memcpy(scan.marker, text + i + 2, marker - 4);
+          scan.marker_length = marker - 4;
+          scan.mode = SCAN_MARKED_STRING;
+          i += marker - 1;
+        }
         break;
       }
+      case SCAN_MARKED_STRING:
+        if (c == '<' && is_own_marker(scan, text + i, length - i)) {
+          i += scan.marker_length + 3;
+          scan.mode = SCAN_CODE;
+          scan.after_operand = true;
+          scan.word_length = 0;
+          scan.previous = '>';
+        }
+        break;
       case SCAN_STRING:
         scan_string_byte(scan, c);
         break;

@@ -1,10 +1,11 @@
 // HarbourScan follows a line of Clipper/Harbour code character by character
 // to tell code from strings and comments: "..." and '...' strings, [...]
 // strings where a bracket cannot index (after an operator or at the start),
-// e"..." strings with backslash escapes, // and && comments to the end of
-// the line and /* ... */ comments across lines. It is fed the line in one or
-// more pieces; strings and line comments end with the line, a block comment
-// goes on into the next. While it scans it can change the letter case of the
+// e"..." strings with backslash escapes, CCC's <<NAME>> ... <<NAME>> strings
+// across lines, // and && comments to the end of the line and /* ... */
+// comments across lines. It is fed the line in one or more pieces; strings
+// and line comments end with the line, a block comment or a <<NAME>> string
+// goes on into the next (a marker cut by a piece's end is not seen). While it scans it can change the letter case of the
 // keywords in a copy of the text (harbour_case_words.h), never of names,
 // strings or comments. A word is changed once it has ended within its
 // piece; one that runs on past a piece's end is left as written.
@@ -14,7 +15,15 @@
 
 namespace marqueth {
 
-enum ScanMode : int { SCAN_CODE, SCAN_STRING, SCAN_LINE_COMMENT, SCAN_BLOCK_COMMENT };
+enum ScanMode : int {
+  SCAN_CODE,
+  SCAN_STRING,
+  SCAN_LINE_COMMENT,
+  SCAN_BLOCK_COMMENT,
+  SCAN_MARKED_STRING,  // inside <<NAME>> ... <<NAME>>
+};
+
+constexpr size_t STRING_MARKER_MAX = 32;  // the longest NAME of a <<NAME>> string
 
 enum CodeblockHeader : int { NO_HEADER, AFTER_BRACE, IN_PARAMETERS };
 
@@ -32,6 +41,8 @@ struct HarbourScan {
   bool ends_in_codeblock_header;  // the last code of the line so far is {|params|
   char* word_copy;                // where the word being read starts in the copy, if there
   char before_word;               // the byte before that word
+  char marker[STRING_MARKER_MAX];  // the NAME of the <<NAME>> string the scan is in
+  size_t marker_length;
 };
 
 // Where case is changed: 'A' for upper case, 'a' for lower, 0 for none.

@@ -29,6 +29,9 @@ TEST(HarbourScan, TellsCodeFromStringsAndComments) {
       {"next /* b", false, SCAN_BLOCK_COMMENT, "NEXT /* b"},
       {"a /*/ b", false, SCAN_BLOCK_COMMENT, "a /*/ b"},
       {"a ; /* b */", true, SCAN_CODE, "a ; /* b */"},
+      {"local s := <<TXT>>if ;", false, SCAN_MARKED_STRING, "LOCAL s := <<TXT>>if ;"},
+      {"s := <<A>>if<<B>> <<A>> + if ;", true, SCAN_CODE, "s := <<A>>if<<B>> <<A>> + IF ;"},
+      {"x := a << b >> if ;", true, SCAN_CODE, "x := a << b >> IF ;"},
   };
   for (const ScanRow& row : rows) {
     HarbourScan scan{};
