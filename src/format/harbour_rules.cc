@@ -30,6 +30,8 @@ struct StatementWords {
   bool named_on_next_line;  // the first word ends the line's code with ';'
   bool alone;               // nothing but blanks or a comment follows the first word
   bool is_variable;         // the first word is assigned, indexed or called: no keyword
+  bool opens_namespace;     // RUNTIME, OPTIONAL or IMPLEMENTS NAMESPACE name
+  bool second_is_namespace; // WITH NAMESPACE, END NAMESPACE
 };
 
 // The word at text[position], upper-cased as far as a keyword can reach.
@@ -85,17 +87,52 @@ bool is_used_as_variable(const char* text, size_t length, size_t word_end, Harbo
   return c == '=' && next != '=';
 }
 
+// The word at text[position] is `name` (upper case); position moves past it
+// and the blanks after it.
+bool take_word(const char* text, size_t length, size_t& position, const char* name) {
+  size_t end = position;
+  while (end < length && is_word_byte(text[end])) ++end;
+  size_t name_length = std::strlen(name);
+  if (end - position != name_length) return false;
+  for (size_t i = 0; i < name_length; ++i) {
+    if (upper(text[position + i]) != name[i]) return false;
+  }
+  position = skip_blanks(text, length, end);
+  return true;
+}
+
+// xHarbour's RUNTIME, OPTIONAL and IMPLEMENTS NAMESPACE name open a block up
+// to END. NAMESPACE name alone is left a statement: in CCC it names the
+// namespace of the whole file, with no END. These words are no keywords of
+// the table: they are common names, which -C and -c must leave alone.
+bool opens_namespace(const char* text, size_t length, size_t start) {
+  size_t position = start;
+  if (!take_word(text, length, position, "RUNTIME") &&
+      !take_word(text, length, position, "OPTIONAL") &&
+      !take_word(text, length, position, "IMPLEMENTS")) {
+    return false;
+  }
+  size_t name = position;
+  return take_word(text, length, position, "NAMESPACE") && position > name &&
+         position < length && is_word_byte(text[position]) && is_blank(text[position - 1]);
+}
+
 StatementWords read_statement_words(const char* text, size_t length, size_t start) {
   StatementWords words{};
   size_t position = start;
   words.first = read_word(text, length, position);
-  if (words.first == HW_NONE) return words;
+  if (words.first == HW_NONE) {
+    words.opens_namespace = opens_namespace(text, length, start);
+    return words;
+  }
   words.is_variable = is_used_as_variable(text, length, position, words.first);
   size_t next = skip_blanks(text, length, position);
   words.alone = next >= length || starts_comment(text, length, next);
   words.named_on_next_line = next < length && text[next] == ';';
   if (next > position && next < length && is_word_byte(text[next])) {
     words.has_second = true;
+    size_t second = next;
+    words.second_is_namespace = take_word(text, length, second, "NAMESPACE");
     words.second = read_word(text, length, next);
   }
   return words;
@@ -123,6 +160,16 @@ int64_t level_indent(const HarbourState& state, const HarbourSettings& settings,
   return body + static_cast<int64_t>(depth) * settings.indent_step + shift;
 }
 
+// The blocks that routines start inside: the namespaces open around them.
+size_t routine_base(const HarbourState& state);
+
+// Where a routine starts: column 0, or one step in for each namespace.
+int64_t routine_column(const HarbourState& state, const HarbourSettings& settings) {
+  size_t base = routine_base(state);
+  int64_t shift = base > 0 && base <= HARBOUR_BLOCK_DEPTH ? state.block_shifts[base - 1] : 0;
+  return static_cast<int64_t>(base) * settings.indent_step + shift;
+}
+
 // A new block's lines are shifted as those of the block around it.
 void push_block(HarbourState& state, BlockKind kind, int64_t line_number, int64_t own_shift) {
   if (state.depth < HARBOUR_BLOCK_DEPTH) {
@@ -140,6 +187,11 @@ size_t find_block(const HarbourState& state, BlockKind kind) {
     if (state.blocks[i - 1] == kind) return i - 1;
   }
   return NOT_OPEN;
+}
+
+size_t routine_base(const HarbourState& state) {
+  size_t namespace_block = find_block(state, BLOCK_NAMESPACE);
+  return namespace_block == NOT_OPEN ? 0 : namespace_block + 1;
 }
 
 size_t find_branching_block(const HarbourState& state) {
@@ -240,6 +292,7 @@ struct Decider {
     } else if (block != NOT_OPEN) {
       note_blocks_cut(state, settings.diagnostics, block + 1, word, here());
       state.depth = block;
+      if (kind == BLOCK_NAMESPACE) state.in_routine = false;
     } else {
       note_closer_without_opener(settings.diagnostics, word, kind, here());
     }
@@ -254,28 +307,38 @@ struct Decider {
       return statement();
     }
     --state.depth;
-    if (state.depth < HARBOUR_BLOCK_DEPTH) ++state.counters.closed[state.blocks[state.depth]];
+    if (state.depth < HARBOUR_BLOCK_DEPTH) {
+      ++state.counters.closed[state.blocks[state.depth]];
+      if (state.blocks[state.depth] == BLOCK_NAMESPACE) state.in_routine = false;
+    }
     statement();
     line.spacing_after = true;
   }
 
   void routine() {
-    note_blocks_left_open(state, settings.diagnostics, 0);
-    state.depth = 0;
+    leave_routine();
+    line.indent = routine_column(state, settings);
     state.in_routine = true;
-    line.indent = 0;
   }
 
-  // A class declaration stands outside every routine, like one.
-  void open_class() {
-    note_blocks_left_open(state, settings.diagnostics, 0);
-    state.depth = 0;
+  // Back to where routines start: the blocks inside the innermost namespace end.
+  void leave_routine() {
+    size_t base = routine_base(state);
+    note_blocks_left_open(state, settings.diagnostics, base);
+    state.depth = base;
     state.in_routine = false;
-    open(BLOCK_CLASS);
+  }
+
+  // A class declaration stands outside every routine, like one; so does a
+  // namespace.
+  void open_outside_routines(BlockKind kind) {
+    leave_routine();
+    open(kind);
   }
 
   void end_word(const StatementWords& words) {
     if (!words.has_second) return close_innermost();
+    if (words.second_is_namespace) return close(BLOCK_NAMESPACE, WORD_END);
     for (const EndName& name : END_NAMES) {
       if (name.word == words.second) return close(name.block, WORD_END);
     }
@@ -329,11 +392,13 @@ void Decider::decide(const StatementWords& words) {
     case HW_TRY:
       return words.alone ? open(BLOCK_TRY) : statement();
     case HW_WITH:
-      return words.second == HW_OBJECT ? open(BLOCK_WITH) : statement();
+      // WITH NAMESPACE x: a section of code that names x's members alone.
+      return words.second == HW_OBJECT || words.second_is_namespace ? open(BLOCK_WITH)
+                                                                      : statement();
     case HW_CLASS:
-      return words.has_second && !in_class() ? open_class() : statement();
+      return words.has_second && !in_class() ? open_outside_routines(BLOCK_CLASS) : statement();
     case HW_CREATE:
-      return words.second == HW_CLASS ? open_class() : statement();
+      return words.second == HW_CLASS ? open_outside_routines(BLOCK_CLASS) : statement();
     case HW_END:
       return end_word(words);
     case HW_FUNCTION:
@@ -346,7 +411,7 @@ void Decider::decide(const StatementWords& words) {
     case HW_EXIT:
       return names_routine(words) ? routine() : statement();
     default:
-      return statement();
+      return words.opens_namespace ? open_outside_routines(BLOCK_NAMESPACE) : statement();
   }
 }
 
@@ -456,7 +521,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
   if (comment || (first == '/' && blanks + 1 < length && text[blanks + 1] == '*')) {
     if (comment) state.scan.mode = SCAN_LINE_COMMENT;
     decider.statement();
-    if (state.between_routines) line.indent = 0;
+    if (state.between_routines) line.indent = routine_column(state, settings);
   } else if (first == '}' && find_block(state, BLOCK_CODEBLOCK) != NOT_OPEN) {
     // The end of a code block's statements stands with them.
     decider.statement();
@@ -466,7 +531,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     state.depth = code_block;
   } else {
     StatementWords words = read_statement_words(text, length, blanks);
-    bool routine_level = state.in_routine && state.depth == 0;
+    bool routine_level = state.in_routine && state.depth == routine_base(state);
     decider.decide(words);
     state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
     bool stream = words.first == HW_TEXT ? !words.is_variable

@@ -3,7 +3,8 @@
 // words and the blocks open before it (a stack of block kinds, so that END
 // closes whatever is open and a closer finds its opener through blocks left
 // open inside it). Routines (FUNCTION, PROCEDURE, METHOD outside a CLASS,
-// STATIC, INIT and EXIT ones) start at column 0 and close every open block;
+// STATIC, INIT and EXIT ones) start at column 0 and close every open block,
+// but inside an xHarbour namespace one step in for each, keeping those open;
 // their bodies stand one step in, or at column 0 with `flat_routines`. Lines
 // that are no statements of their own keep their offset from the line they
 // belong to: the lines continuing a statement that ends in ';', the lines

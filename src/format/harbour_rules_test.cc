@@ -82,6 +82,12 @@ const Row CONSTRUCT_ROWS[] = {
      "EXIT PROCEDURE k\nPROCEDURE m\nEXIT\n",
      "FUNCTION f()\n   IF a\n      DO WHILE b\nSTATIC PROCEDURE g()\n   x()\nINIT PROCEDURE h\n"
      "EXIT PROCEDURE k\nPROCEDURE m\n   EXIT\n"},
+    {"xHarbour's RUNTIME NAMESPACE holds its routines; CCC's NAMESPACE alone opens nothing",
+     "RUNTIME NAMESPACE a\nEXTERNAL NAMESPACE MEMBER f\nPROCEDURE p()\nWITH NAMESPACE g\nx()\nEND\n"
+     "RETURN\n// c\nEND NAMESPACE\nnamespace b.c\nfunction f()\n",
+     "RUNTIME NAMESPACE a\n   EXTERNAL NAMESPACE MEMBER f\n   PROCEDURE p()\n      WITH NAMESPACE "
+     "g\n         x()\n      END\n      RETURN\n   // c\nEND NAMESPACE\nnamespace b.c\nfunction "
+     "f()\n"},
     {"a routine named on its next line", "IF a\nfunction;\n   main(x)\nx()\n",
      "IF a\nfunction;\n   main(x)\n   x()\n"},
     {"nesting",
