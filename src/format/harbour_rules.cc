@@ -596,6 +596,13 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
   // A string's lines are its own: they keep their very blanks; the scan
   // finds where it ends and the code after it.
   if (carry == CARRY_MARKED_STRING) return HarbourLine{};
+  if (carry == CARRY_INLINE_C) {
+    state.inline_c_depth = follow_c_braces(text, length, state.inline_c_depth);
+    state.next_carry = state.inline_c_depth > 0 ? CARRY_INLINE_C : CARRY_NONE;
+    state.carry_decided = true;
+    state.line_converts = false;
+    return offset_line(state, text, length, blanks);
+  }
   if (carry == CARRY_TEXT || carry == CARRY_DUMP) {
     bool ends = carry == CARRY_TEXT ? is_text_end(text, length, blanks)
                                     : blanks < length && text[blanks] == '#' &&
@@ -652,6 +659,10 @@ void end_harbour_line(HarbourState& state) {
   }
   if (state.carry_decided) {
     state.carry = state.next_carry;
+  } else if (state.scan.saw_inline && state.scan.ends_in_brace && !state.line_is_directive &&
+             (state.scan.mode == SCAN_CODE || state.scan.mode == SCAN_LINE_COMMENT)) {
+    state.carry = CARRY_INLINE_C;
+    state.inline_c_depth = 1;
   } else if (state.scan.mode == SCAN_BLOCK_COMMENT) {
     state.carry = CARRY_COMMENT;
   } else if (state.scan.mode == SCAN_MARKED_STRING) {

@@ -9,7 +9,8 @@
 // that are no statements of their own keep their offset from the line they
 // belong to: the lines continuing a statement that ends in ';', the lines
 // of a /* */ comment, of a TEXT block (or another text stream,
-// harbour_streams.h) and of #pragma BEGINDUMP ... ENDDUMP.
+// harbour_streams.h), of #pragma BEGINDUMP ... ENDDUMP and of the C code in
+// HB_INLINE( ... ) { ... } up to its closing brace.
 // Class declarations stand at column 0 like routines. Preprocessor lines
 // stand at column 0, and each #else branch starts from the blocks its #if
 // found; comment lines stand at the level of the code around them, and at
@@ -48,6 +49,7 @@ enum HarbourCarry : int {
   CARRY_TEXT,          // inside TEXT ... ENDTEXT
   CARRY_DUMP,          // inside #pragma BEGINDUMP ... ENDDUMP
   CARRY_MARKED_STRING,  // inside CCC's <<NAME>> ... <<NAME>> string
+  CARRY_INLINE_C,       // inside the C code of HB_INLINE( ... ) { ... }
 };
 
 constexpr size_t HARBOUR_BLOCK_DEPTH = 128;
@@ -101,6 +103,7 @@ struct HarbourState {
   HarbourBranchStart branch_starts[HARBOUR_CONDITIONAL_DEPTH];
   size_t conditional_depth;  // open #if lines; those past the array are not followed
   HarbourStreamCommands streams;  // the commands besides TEXT whose lines up to ENDTEXT are text
+  size_t inline_c_depth;          // open braces of the C code after HB_INLINE
   // The number of the current line in the output, for its problems and the
   // blocks it opens: the caller's count when the line starts, one more once
   // a blank line is put before it.
@@ -115,11 +118,11 @@ struct HarbourLine {
   bool spacing_after;   // a closer: a blank line after it under "+B"
 };
 
-// The next line lies in a TEXT block, dumped C or a <<NAME>> string: it is
+// The next line lies in a TEXT block, dumped or inline C or a <<NAME>> string: it is
 // text, whose blank lines are kept.
 inline bool harbour_line_is_text(const HarbourState& state) {
   return state.carry == CARRY_TEXT || state.carry == CARRY_DUMP ||
-         state.carry == CARRY_MARKED_STRING;
+         state.carry == CARRY_MARKED_STRING || state.carry == CARRY_INLINE_C;
 }
 
 // Decides a line from its first `length` bytes (the whole line, or at least

@@ -65,6 +65,22 @@ void follow_codeblock_header(HarbourScan& scan, char c) {
   }
 }
 
+// Matches HB_INLINE, the word that C code follows, a byte at a time.
+void follow_inline_word(HarbourScan& scan, char c, char next, bool word) {
+  static constexpr char INLINE_WORD[] = "HB_INLINE";
+  bool starts = scan.word_length == 0;
+  if (word && (starts || scan.inline_match > 0) && scan.inline_match < sizeof INLINE_WORD - 1 &&
+      (c & ~0x20) == (INLINE_WORD[scan.inline_match] & ~0x20)) {
+    ++scan.inline_match;
+  } else {
+    scan.inline_match = 0;
+  }
+  if (scan.inline_match == sizeof INLINE_WORD - 1 && !is_word_byte(next)) {
+    scan.saw_inline = true;
+    scan.inline_match = 0;
+  }
+}
+
 // A bracket after the statement's first word and a blank is a string
 // (RETURN [text]); straight after a name it indexes it.
 bool after_command_word(const HarbourScan& scan) {
@@ -87,8 +103,10 @@ bool scan_code_byte(HarbourScan& scan, char c, char next) {
     return false;
   }
   scan.ends_in_semicolon = c == ';';
+  scan.ends_in_brace = c == '{';
   follow_codeblock_header(scan, c);
   bool word = is_word_byte(c);
+  follow_inline_word(scan, c, next, word);
   if (c == '"' || c == '\'') {
     open_string(scan, c);
   } else if (c == '[' && (!scan.after_operand || after_command_word(scan))) {
@@ -139,6 +157,9 @@ void start_scan_line(HarbourScan& scan, bool continues_statement) {
   if (!continues_statement) scan.after_operand = false;
   scan.statement_tokens = continues_statement ? 2 : 0;
   scan.ends_in_semicolon = false;
+  scan.ends_in_brace = false;
+  scan.inline_match = 0;
+  if (!continues_statement) scan.saw_inline = false;
   scan.previous = 0;
   scan.word_length = 0;
   scan.codeblock_header = NO_HEADER;
@@ -153,6 +174,34 @@ void end_scan_line(HarbourScan& scan, char* copy_end, char target_case) {
     end_word(scan, copy_end, 0, target_case);
   }
   scan.word_copy = nullptr;
+}
+
+size_t follow_c_braces(const char* text, size_t length, size_t depth) {
+  char closing = 0;  // the quote that ends the string or constant the count is in
+  for (size_t i = 0; i < length && depth > 0; ++i) {
+    char c = text[i];
+    char next = i + 1 < length ? text[i + 1] : 0;
+    if (closing != 0) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == closing) {
+        closing = 0;
+      }
+    } else if (c == '"' || c == '\'') {
+      closing = c;
+    } else if (c == '/' && next == '/') {
+      break;
+    } else if (c == '/' && next == '*') {
+      size_t end = i + 2;
+      while (end + 1 < length && !(text[end] == '*' && text[end + 1] == '/')) ++end;
+      i = end + 1;
+    } else if (c == '{') {
+      ++depth;
+    } else if (c == '}') {
+      --depth;
+    }
+  }
+  return depth;
 }
 
 size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, char* copy,

@@ -43,6 +43,9 @@ struct HarbourScan {
   char before_word;               // the byte before that word
   char marker[STRING_MARKER_MAX];  // the NAME of the <<NAME>> string the scan is in
   size_t marker_length;
+  bool ends_in_brace;   // the last code byte of the line so far is '{'
+  size_t inline_match;  // letters of HB_INLINE matched by the word being read
+  bool saw_inline;      // the statement so far has the word HB_INLINE
 };
 
 // Where case is changed: 'A' for upper case, 'a' for lower, 0 for none.
@@ -63,5 +66,11 @@ void start_scan_piece(HarbourScan& scan);
 
 // The end of the line: the word it ends with, if any, is a whole word.
 void end_scan_line(HarbourScan& scan, char* copy_end, char target_case);
+
+// The depth of C braces after text[0, length), a line of the C code that
+// follows HB_INLINE( ... ) {, from `depth` before it; braces in C strings,
+// character constants and comments within the line do not count. At 0 the
+// C code has ended.
+size_t follow_c_braces(const char* text, size_t length, size_t depth);
 
 }  // namespace marqueth
