@@ -26,12 +26,12 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 struct StatementWords {
   HarbourWord first;
   HarbourWord second;
-  bool has_second;          // an identifier follows the first word
-  bool named_on_next_line;  // the first word ends the line's code with ';'
-  bool alone;               // nothing but blanks or a comment follows the first word
-  bool is_variable;         // the first word is assigned, indexed or called: no keyword
-  bool opens_namespace;     // RUNTIME, OPTIONAL or IMPLEMENTS NAMESPACE name
-  bool second_is_namespace; // WITH NAMESPACE, END NAMESPACE
+  bool has_second;           // an identifier follows the first word
+  bool named_on_next_line;   // the first word ends the line's code with ';'
+  bool alone;                // nothing but blanks or a comment follows the first word
+  bool is_variable;          // the first word is assigned, indexed or called: no keyword
+  bool opens_namespace;      // RUNTIME, OPTIONAL or IMPLEMENTS NAMESPACE name
+  bool second_is_namespace;  // WITH NAMESPACE, END NAMESPACE
 };
 
 // The word at text[position], upper-cased as far as a keyword can reach.
@@ -113,8 +113,8 @@ bool opens_namespace(const char* text, size_t length, size_t start) {
     return false;
   }
   size_t name = position;
-  return take_word(text, length, position, "NAMESPACE") && position > name &&
-         position < length && is_word_byte(text[position]) && is_blank(text[position - 1]);
+  return take_word(text, length, position, "NAMESPACE") && position > name && position < length &&
+         is_word_byte(text[position]) && is_blank(text[position - 1]);
 }
 
 StatementWords read_statement_words(const char* text, size_t length, size_t start) {
@@ -394,7 +394,7 @@ void Decider::decide(const StatementWords& words) {
     case HW_WITH:
       // WITH NAMESPACE x: a section of code that names x's members alone.
       return words.second == HW_OBJECT || words.second_is_namespace ? open(BLOCK_WITH)
-                                                                      : statement();
+                                                                    : statement();
     case HW_CLASS:
       return words.has_second && !in_class() ? open_outside_routines(BLOCK_CLASS) : statement();
     case HW_CREATE:
@@ -534,9 +534,10 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     bool routine_level = state.in_routine && state.depth == routine_base(state);
     decider.decide(words);
     state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
-    bool stream = words.first == HW_TEXT ? !words.is_variable
-                                         : words.first == HW_NONE &&
-                                               opens_text_stream(state.streams, text, length, blanks);
+    bool stream =
+        words.first == HW_TEXT
+            ? !words.is_variable
+            : words.first == HW_NONE && opens_text_stream(state.streams, text, length, blanks);
     if (stream) {
       state.next_carry = CARRY_TEXT;
       state.carry_decided = true;

@@ -44,10 +44,10 @@ struct BlockDiagnostics;
 // What the lines after the current one belong to.
 enum HarbourCarry : int {
   CARRY_NONE,
-  CARRY_CONTINUATION,  // the statement ended in ';'
-  CARRY_COMMENT,       // inside /* */
-  CARRY_TEXT,          // inside TEXT ... ENDTEXT
-  CARRY_DUMP,          // inside #pragma BEGINDUMP ... ENDDUMP
+  CARRY_CONTINUATION,   // the statement ended in ';'
+  CARRY_COMMENT,        // inside /* */
+  CARRY_TEXT,           // inside TEXT ... ENDTEXT
+  CARRY_DUMP,           // inside #pragma BEGINDUMP ... ENDDUMP
   CARRY_MARKED_STRING,  // inside CCC's <<NAME>> ... <<NAME>> string
   CARRY_INLINE_C,       // inside the C code of HB_INLINE( ... ) { ... }
 };
@@ -88,20 +88,20 @@ struct HarbourState {
   // indents its statements from that line, wherever the line stands.
   int64_t block_shifts[HARBOUR_BLOCK_DEPTH];
   int64_t codeblock_shift;  // what a code block opened at the current line's end adds
-  size_t depth;                              // open blocks; those past the array have no kind
-  bool in_routine;                           // inside a routine's body
-  bool between_routines;                     // a RETURN closed the routine's body
-  int carry;                                 // a HarbourCarry, from the line before
-  int next_carry;                            // a HarbourCarry, where the line's start decides it
-  bool carry_decided;                        // next_carry holds; else the line's end decides
-  int64_t base_columns;                      // columns of blanks before the statement's first line
-  int64_t base_indent;                       // the indentation that line was given
-  bool line_converts;                        // the current line's code may change letter case
-  bool line_is_directive;                    // the current line is a preprocessor line
+  size_t depth;             // open blocks; those past the array have no kind
+  bool in_routine;          // inside a routine's body
+  bool between_routines;    // a RETURN closed the routine's body
+  int carry;                // a HarbourCarry, from the line before
+  int next_carry;           // a HarbourCarry, where the line's start decides it
+  bool carry_decided;       // next_carry holds; else the line's end decides
+  int64_t base_columns;     // columns of blanks before the statement's first line
+  int64_t base_indent;      // the indentation that line was given
+  bool line_converts;       // the current line's code may change letter case
+  bool line_is_directive;   // the current line is a preprocessor line
   HarbourScan scan;
   HarbourCounters counters;
   HarbourBranchStart branch_starts[HARBOUR_CONDITIONAL_DEPTH];
-  size_t conditional_depth;  // open #if lines; those past the array are not followed
+  size_t conditional_depth;       // open #if lines; those past the array are not followed
   HarbourStreamCommands streams;  // the commands besides TEXT whose lines up to ENDTEXT are text
   size_t inline_c_depth;          // open braces of the C code after HB_INLINE
   // The number of the current line in the output, for its problems and the

@@ -151,8 +151,10 @@ const Row KEPT_OFFSET_ROWS[] = {
      "IF a\n#pragma __text|QOut(%s)\n  x\n#pragma __endtext\nx()\nENDIF\n",
      "IF a\n#pragma __text|QOut(%s)\n  x\n#pragma __endtext\n   x()\nENDIF\n"},
     {"the C code of HB_INLINE keeps its offsets up to its closing brace",
-     "FUNCTION f()\nHB_INLINE( x ) ;\n{ // {\n  if( a ) { b( \"}\" ); }\n  for( ;; ) {}\n}\nIF x\nENDIF\n",
-     "FUNCTION f()\n   HB_INLINE( x ) ;\n   { // {\n     if( a ) { b( \"}\" ); }\n     for( ;; ) {}\n   }\n"
+     "FUNCTION f()\nHB_INLINE( x ) ;\n{ // {\n  if( a ) { b( \"}\" ); }\n  for( ;; ) {}\n}\nIF "
+     "x\nENDIF\n",
+     "FUNCTION f()\n   HB_INLINE( x ) ;\n   { // {\n     if( a ) { b( \"}\" ); }\n     for( ;; ) "
+     "{}\n   }\n"
      "   IF x\n   ENDIF\n"},
     {"dumped C keeps its lines",
      "#pragma BEGINDUMP\n  int f( void )\n{ return 0; }\n#pragma ENDDUMP\n",

@@ -5,8 +5,8 @@
 // across lines, // and && comments to the end of the line and /* ... */
 // comments across lines. It is fed the line in one or more pieces; strings
 // and line comments end with the line, a block comment or a <<NAME>> string
-// goes on into the next (a marker cut by a piece's end is not seen). While it scans it can change the letter case of the
-// keywords in a copy of the text (harbour_case_words.h), never of names,
+// goes on into the next (a marker cut by a piece's end is not seen). While it scans it can change
+// the letter case of the keywords in a copy of the text (harbour_case_words.h), never of names,
 // strings or comments. A word is changed once it has ended within its
 // piece; one that runs on past a piece's end is left as written.
 #pragma once
@@ -28,19 +28,19 @@ constexpr size_t STRING_MARKER_MAX = 32;  // the longest NAME of a <<NAME>> stri
 enum CodeblockHeader : int { NO_HEADER, AFTER_BRACE, IN_PARAMETERS };
 
 struct HarbourScan {
-  int mode;                       // a ScanMode
-  char closing;                   // the byte that ends the current string
-  bool escapes;                   // the current string is an e"..." string
-  bool escaped;                   // the byte before was a backslash in such a string
-  bool after_operand;             // the last token could be indexed: a [ there is no string
-  bool ends_in_semicolon;         // the last code byte of the line so far is ';'
-  char previous;                  // the byte before, in code
-  size_t word_length;             // letters, digits and _ right before, in code
-  int statement_tokens;           // tokens of the statement so far, counted up to 2
-  int codeblock_header;           // a CodeblockHeader: how far a {|params| has come
-  bool ends_in_codeblock_header;  // the last code of the line so far is {|params|
-  char* word_copy;                // where the word being read starts in the copy, if there
-  char before_word;               // the byte before that word
+  int mode;                        // a ScanMode
+  char closing;                    // the byte that ends the current string
+  bool escapes;                    // the current string is an e"..." string
+  bool escaped;                    // the byte before was a backslash in such a string
+  bool after_operand;              // the last token could be indexed: a [ there is no string
+  bool ends_in_semicolon;          // the last code byte of the line so far is ';'
+  char previous;                   // the byte before, in code
+  size_t word_length;              // letters, digits and _ right before, in code
+  int statement_tokens;            // tokens of the statement so far, counted up to 2
+  int codeblock_header;            // a CodeblockHeader: how far a {|params| has come
+  bool ends_in_codeblock_header;   // the last code of the line so far is {|params|
+  char* word_copy;                 // where the word being read starts in the copy, if there
+  char before_word;                // the byte before that word
   char marker[STRING_MARKER_MAX];  // the NAME of the <<NAME>> string the scan is in
   size_t marker_length;
   bool ends_in_brace;   // the last code byte of the line so far is '{'

@@ -55,8 +55,8 @@ TEST(HarbourScan, CountsTheBracesOfInlineC) {
     const char* text;
     size_t depth_after;
   } rows[] = {
-      {"if( a ) {", 2},         {"}", 0},     {"x = '{'; y = \"}\\\"}\";", 1},
-      {"a(); // }", 1},         {"/* } */ }", 0}, {"} } {", 0},
+      {"if( a ) {", 2}, {"}", 0},         {"x = '{'; y = \"}\\\"}\";", 1},
+      {"a(); // }", 1}, {"/* } */ }", 0}, {"} } {", 0},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(follow_c_braces(row.text, std::strlen(row.text), 1), row.depth_after) << row.text;

@@ -73,7 +73,8 @@ void learn_stream_command(HarbourStreamCommands& commands, const char* text, siz
   if (arrow == nullptr || !is_stream_pragma(text, length, arrow - text + 2)) return;
   if (opens_text_stream(commands, text, name_end, name)) return;  // known already
   if (commands.count == HARBOUR_STREAM_COMMAND_MAX) return;
-  for (size_t i = name; i < name_end; ++i) commands.names[commands.count][i - name] = upper(text[i]);
+  for (size_t i = name; i < name_end; ++i)
+    commands.names[commands.count][i - name] = upper(text[i]);
   commands.lengths[commands.count] = static_cast<uint8_t>(name_end - name);
   ++commands.count;
 }

@@ -46,8 +46,8 @@ TEST(HarbourStreams, LearnsNoMoreThanItHasRoomFor) {
   for (size_t i = 0; i <= HARBOUR_STREAM_COMMAND_MAX; ++i) {
     learn(commands, "#command T" + std::to_string(i) + " => #pragma __stream|x+=%s");
   }
-  learn(commands, "#command " + std::string(HARBOUR_STREAM_NAME_MAX + 1, 'N') +
-                      " => #pragma __stream|x+=%s");
+  learn(commands,
+        "#command " + std::string(HARBOUR_STREAM_NAME_MAX + 1, 'N') + " => #pragma __stream|x+=%s");
   EXPECT_EQ(commands.count, HARBOUR_STREAM_COMMAND_MAX);
   EXPECT_TRUE(opens(commands, "T0"));
   EXPECT_FALSE(opens(commands, "T" + std::to_string(HARBOUR_STREAM_COMMAND_MAX)));
