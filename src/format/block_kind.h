@@ -19,6 +19,7 @@ enum BlockKind : uint8_t {
   BLOCK_WITH,
   BLOCK_CLASS,
   BLOCK_CODEBLOCK,  // {|params| with its statements on the lines after it
+  BLOCK_NAMESPACE,  // xHarbour's NAMESPACE, whose routines stand inside it
   BLOCK_KIND_COUNT,
 };
 

@@ -26,10 +26,12 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 struct StatementWords {
   HarbourWord first;
   HarbourWord second;
-  bool has_second;          // an identifier follows the first word
-  bool named_on_next_line;  // the first word ends the line's code with ';'
-  bool alone;               // nothing but blanks or a comment follows the first word
-  bool is_variable;         // the first word is assigned, indexed or called: no keyword
+  bool has_second;           // an identifier follows the first word
+  bool named_on_next_line;   // the first word ends the line's code with ';'
+  bool alone;                // nothing but blanks or a comment follows the first word
+  bool is_variable;          // the first word is assigned, indexed or called: no keyword
+  bool opens_namespace;      // RUNTIME, OPTIONAL or IMPLEMENTS NAMESPACE name
+  bool second_is_namespace;  // WITH NAMESPACE, END NAMESPACE
 };
 
 // The word at text[position], upper-cased as far as a keyword can reach.
@@ -85,17 +87,52 @@ bool is_used_as_variable(const char* text, size_t length, size_t word_end, Harbo
   return c == '=' && next != '=';
 }
 
+// The word at text[position] is `name` (upper case); position moves past it
+// and the blanks after it.
+bool take_word(const char* text, size_t length, size_t& position, const char* name) {
+  size_t end = position;
+  while (end < length && is_word_byte(text[end])) ++end;
+  size_t name_length = std::strlen(name);
+  if (end - position != name_length) return false;
+  for (size_t i = 0; i < name_length; ++i) {
+    if (upper(text[position + i]) != name[i]) return false;
+  }
+  position = skip_blanks(text, length, end);
+  return true;
+}
+
+// xHarbour's RUNTIME, OPTIONAL and IMPLEMENTS NAMESPACE name open a block up
+// to END. NAMESPACE name alone is left a statement: in CCC it names the
+// namespace of the whole file, with no END. These words are no keywords of
+// the table: they are common names, which -C and -c must leave alone.
+bool opens_namespace(const char* text, size_t length, size_t start) {
+  size_t position = start;
+  if (!take_word(text, length, position, "RUNTIME") &&
+      !take_word(text, length, position, "OPTIONAL") &&
+      !take_word(text, length, position, "IMPLEMENTS")) {
+    return false;
+  }
+  size_t name = position;
+  return take_word(text, length, position, "NAMESPACE") && position > name && position < length &&
+         is_word_byte(text[position]) && is_blank(text[position - 1]);
+}
+
 StatementWords read_statement_words(const char* text, size_t length, size_t start) {
   StatementWords words{};
   size_t position = start;
   words.first = read_word(text, length, position);
-  if (words.first == HW_NONE) return words;
+  if (words.first == HW_NONE) {
+    words.opens_namespace = opens_namespace(text, length, start);
+    return words;
+  }
   words.is_variable = is_used_as_variable(text, length, position, words.first);
   size_t next = skip_blanks(text, length, position);
   words.alone = next >= length || starts_comment(text, length, next);
   words.named_on_next_line = next < length && text[next] == ';';
   if (next > position && next < length && is_word_byte(text[next])) {
     words.has_second = true;
+    size_t second = next;
+    words.second_is_namespace = take_word(text, length, second, "NAMESPACE");
     words.second = read_word(text, length, next);
   }
   return words;
@@ -118,7 +155,30 @@ bool matches_pragma(const char* text, size_t length, size_t start, const char* w
 
 int64_t level_indent(const HarbourState& state, const HarbourSettings& settings, size_t depth) {
   int64_t body = state.in_routine && !settings.flat_routines ? settings.indent_step : 0;
-  return body + static_cast<int64_t>(depth) * settings.indent_step;
+  size_t innermost = depth < HARBOUR_BLOCK_DEPTH ? depth : HARBOUR_BLOCK_DEPTH;
+  int64_t shift = innermost > 0 ? state.block_shifts[innermost - 1] : 0;
+  return body + static_cast<int64_t>(depth) * settings.indent_step + shift;
+}
+
+// The blocks that routines start inside: the namespaces open around them.
+size_t routine_base(const HarbourState& state);
+
+// Where a routine starts: column 0, or one step in for each namespace.
+int64_t routine_column(const HarbourState& state, const HarbourSettings& settings) {
+  size_t base = routine_base(state);
+  int64_t shift = base > 0 && base <= HARBOUR_BLOCK_DEPTH ? state.block_shifts[base - 1] : 0;
+  return static_cast<int64_t>(base) * settings.indent_step + shift;
+}
+
+// A new block's lines are shifted as those of the block around it.
+void push_block(HarbourState& state, BlockKind kind, int64_t line_number, int64_t own_shift) {
+  if (state.depth < HARBOUR_BLOCK_DEPTH) {
+    state.blocks[state.depth] = kind;
+    state.block_lines[state.depth] = line_number;
+    state.block_shifts[state.depth] =
+        own_shift + (state.depth > 0 ? state.block_shifts[state.depth - 1] : 0);
+  }
+  ++state.depth;
 }
 
 size_t find_block(const HarbourState& state, BlockKind kind) {
@@ -127,6 +187,11 @@ size_t find_block(const HarbourState& state, BlockKind kind) {
     if (state.blocks[i - 1] == kind) return i - 1;
   }
   return NOT_OPEN;
+}
+
+size_t routine_base(const HarbourState& state) {
+  size_t namespace_block = find_block(state, BLOCK_NAMESPACE);
+  return namespace_block == NOT_OPEN ? 0 : namespace_block + 1;
 }
 
 size_t find_branching_block(const HarbourState& state) {
@@ -200,11 +265,7 @@ struct Decider {
   void open(BlockKind kind) {
     statement();
     line.spacing_before = true;
-    if (state.depth < HARBOUR_BLOCK_DEPTH) {
-      state.blocks[state.depth] = kind;
-      state.block_lines[state.depth] = here();
-    }
-    ++state.depth;
+    push_block(state, kind, here(), 0);
     ++state.counters.opened[kind];
   }
 
@@ -231,6 +292,7 @@ struct Decider {
     } else if (block != NOT_OPEN) {
       note_blocks_cut(state, settings.diagnostics, block + 1, word, here());
       state.depth = block;
+      if (kind == BLOCK_NAMESPACE) state.in_routine = false;
     } else {
       note_closer_without_opener(settings.diagnostics, word, kind, here());
     }
@@ -245,28 +307,38 @@ struct Decider {
       return statement();
     }
     --state.depth;
-    if (state.depth < HARBOUR_BLOCK_DEPTH) ++state.counters.closed[state.blocks[state.depth]];
+    if (state.depth < HARBOUR_BLOCK_DEPTH) {
+      ++state.counters.closed[state.blocks[state.depth]];
+      if (state.blocks[state.depth] == BLOCK_NAMESPACE) state.in_routine = false;
+    }
     statement();
     line.spacing_after = true;
   }
 
   void routine() {
-    note_blocks_left_open(state, settings.diagnostics, 0);
-    state.depth = 0;
+    leave_routine();
+    line.indent = routine_column(state, settings);
     state.in_routine = true;
-    line.indent = 0;
   }
 
-  // A class declaration stands outside every routine, like one.
-  void open_class() {
-    note_blocks_left_open(state, settings.diagnostics, 0);
-    state.depth = 0;
+  // Back to where routines start: the blocks inside the innermost namespace end.
+  void leave_routine() {
+    size_t base = routine_base(state);
+    note_blocks_left_open(state, settings.diagnostics, base);
+    state.depth = base;
     state.in_routine = false;
-    open(BLOCK_CLASS);
+  }
+
+  // A class declaration stands outside every routine, like one; so does a
+  // namespace.
+  void open_outside_routines(BlockKind kind) {
+    leave_routine();
+    open(kind);
   }
 
   void end_word(const StatementWords& words) {
     if (!words.has_second) return close_innermost();
+    if (words.second_is_namespace) return close(BLOCK_NAMESPACE, WORD_END);
     for (const EndName& name : END_NAMES) {
       if (name.word == words.second) return close(name.block, WORD_END);
     }
@@ -315,15 +387,18 @@ void Decider::decide(const StatementWords& words) {
     case HW_SWITCH:
       return open(BLOCK_SWITCH);
     case HW_BEGIN:
-      return words.second == HW_SEQUENCE ? open(BLOCK_SEQUENCE) : statement();
+      // CCC writes a sequence as BEGIN alone.
+      return words.second == HW_SEQUENCE || words.alone ? open(BLOCK_SEQUENCE) : statement();
     case HW_TRY:
       return words.alone ? open(BLOCK_TRY) : statement();
     case HW_WITH:
-      return words.second == HW_OBJECT ? open(BLOCK_WITH) : statement();
+      // WITH NAMESPACE x: a section of code that names x's members alone.
+      return words.second == HW_OBJECT || words.second_is_namespace ? open(BLOCK_WITH)
+                                                                    : statement();
     case HW_CLASS:
-      return words.has_second && !in_class() ? open_class() : statement();
+      return words.has_second && !in_class() ? open_outside_routines(BLOCK_CLASS) : statement();
     case HW_CREATE:
-      return words.second == HW_CLASS ? open_class() : statement();
+      return words.second == HW_CLASS ? open_outside_routines(BLOCK_CLASS) : statement();
     case HW_END:
       return end_word(words);
     case HW_FUNCTION:
@@ -336,7 +411,7 @@ void Decider::decide(const StatementWords& words) {
     case HW_EXIT:
       return names_routine(words) ? routine() : statement();
     default:
-      return statement();
+      return words.opens_namespace ? open_outside_routines(BLOCK_NAMESPACE) : statement();
   }
 }
 
@@ -397,6 +472,7 @@ template <typename From, typename To>
 void copy_branch_start(const From& from, To& to) {
   std::memcpy(to.blocks, from.blocks, sizeof to.blocks);
   std::memcpy(to.block_lines, from.block_lines, sizeof to.block_lines);
+  std::memcpy(to.block_shifts, from.block_shifts, sizeof to.block_shifts);
   to.depth = from.depth;
   to.in_routine = from.in_routine;
   to.between_routines = from.between_routines;
@@ -426,6 +502,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     state.line_converts = false;
     state.line_is_directive = true;
     follow_conditional(state, conditional_of(text, length, blanks));
+    learn_stream_command(state.streams, text, length, blanks);
     if (matches_pragma(text, length, blanks, "BEGINDUMP")) {
       state.next_carry = CARRY_DUMP;
       state.carry_decided = true;
@@ -444,7 +521,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
   if (comment || (first == '/' && blanks + 1 < length && text[blanks + 1] == '*')) {
     if (comment) state.scan.mode = SCAN_LINE_COMMENT;
     decider.statement();
-    if (state.between_routines) line.indent = 0;
+    if (state.between_routines) line.indent = routine_column(state, settings);
   } else if (first == '}' && find_block(state, BLOCK_CODEBLOCK) != NOT_OPEN) {
     // The end of a code block's statements stands with them.
     decider.statement();
@@ -454,10 +531,14 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     state.depth = code_block;
   } else {
     StatementWords words = read_statement_words(text, length, blanks);
-    bool routine_level = state.in_routine && state.depth == 0;
+    bool routine_level = state.in_routine && state.depth == routine_base(state);
     decider.decide(words);
     state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
-    if (words.first == HW_TEXT && !words.is_variable) {
+    bool stream =
+        words.first == HW_TEXT
+            ? !words.is_variable
+            : words.first == HW_NONE && opens_text_stream(state.streams, text, length, blanks);
+    if (stream) {
       state.next_carry = CARRY_TEXT;
       state.carry_decided = true;
     }
@@ -508,10 +589,21 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
   while (blanks < length && is_blank(text[blanks])) ++blanks;
   int carry = state.carry;
   state.carry_decided = false;
+  state.codeblock_shift = 0;
   // The lines that continue a preprocessor line are part of it.
   state.line_is_directive = carry == CARRY_CONTINUATION && state.line_is_directive;
   state.line_converts = !state.line_is_directive;
-  start_scan_line(state.scan, carry == CARRY_CONTINUATION);
+  start_scan_line(state.scan, carry == CARRY_CONTINUATION || carry == CARRY_MARKED_STRING);
+  // A string's lines are its own: they keep their very blanks; the scan
+  // finds where it ends and the code after it.
+  if (carry == CARRY_MARKED_STRING) return HarbourLine{};
+  if (carry == CARRY_INLINE_C) {
+    state.inline_c_depth = follow_c_braces(text, length, state.inline_c_depth);
+    state.next_carry = state.inline_c_depth > 0 ? CARRY_INLINE_C : CARRY_NONE;
+    state.carry_decided = true;
+    state.line_converts = false;
+    return offset_line(state, text, length, blanks);
+  }
   if (carry == CARRY_TEXT || carry == CARRY_DUMP) {
     bool ends = carry == CARRY_TEXT ? is_text_end(text, length, blanks)
                                     : blanks < length && text[blanks] == '#' &&
@@ -531,8 +623,13 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
     line.text_start = blanks;
     return line;
   }
-  if (carry == CARRY_COMMENT || carry == CARRY_CONTINUATION) {
-    return offset_line(state, text, length, blanks);
+  if (carry == CARRY_COMMENT) return offset_line(state, text, length, blanks);
+  if (carry == CARRY_CONTINUATION) {
+    HarbourLine line = offset_line(state, text, length, blanks);
+    int64_t column = line.indent == 0 ? count_columns(text, blanks) : line.indent;
+    int64_t beyond = column - level_indent(state, settings, state.depth);
+    if (beyond > 0) state.codeblock_shift = beyond;
+    return line;
   }
   return start_statement(state, text, length, blanks, settings);
 }
@@ -559,20 +656,24 @@ void scan_harbour_line(HarbourState& state, const char* text, size_t length, cha
 
 void end_harbour_line(HarbourState& state) {
   if (state.scan.ends_in_codeblock_header && !state.line_is_directive && !state.carry_decided) {
-    if (state.depth < HARBOUR_BLOCK_DEPTH) {
-      state.blocks[state.depth] = BLOCK_CODEBLOCK;
-      state.block_lines[state.depth] = state.line_number;
-    }
-    ++state.depth;
+    push_block(state, BLOCK_CODEBLOCK, state.line_number, state.codeblock_shift);
   }
   if (state.carry_decided) {
     state.carry = state.next_carry;
+  } else if (state.scan.saw_inline && state.scan.ends_in_brace && !state.line_is_directive &&
+             (state.scan.mode == SCAN_CODE || state.scan.mode == SCAN_LINE_COMMENT)) {
+    state.carry = CARRY_INLINE_C;
+    state.inline_c_depth = 1;
   } else if (state.scan.mode == SCAN_BLOCK_COMMENT) {
     state.carry = CARRY_COMMENT;
+  } else if (state.scan.mode == SCAN_MARKED_STRING) {
+    state.carry = CARRY_MARKED_STRING;
   } else {
     state.carry = state.scan.ends_in_semicolon ? CARRY_CONTINUATION : CARRY_NONE;
   }
-  if (state.scan.mode != SCAN_BLOCK_COMMENT) state.scan.mode = SCAN_CODE;
+  if (state.scan.mode != SCAN_BLOCK_COMMENT && state.scan.mode != SCAN_MARKED_STRING) {
+    state.scan.mode = SCAN_CODE;
+  }
 }
 
 HarbourLine decide_harbour_line(HarbourState& state, const char* text, size_t length,

@@ -3,17 +3,21 @@
 // words and the blocks open before it (a stack of block kinds, so that END
 // closes whatever is open and a closer finds its opener through blocks left
 // open inside it). Routines (FUNCTION, PROCEDURE, METHOD outside a CLASS,
-// STATIC, INIT and EXIT ones) start at column 0 and close every open block;
+// STATIC, INIT and EXIT ones) start at column 0 and close every open block,
+// but inside an xHarbour namespace one step in for each, keeping those open;
 // their bodies stand one step in, or at column 0 with `flat_routines`. Lines
 // that are no statements of their own keep their offset from the line they
 // belong to: the lines continuing a statement that ends in ';', the lines
-// of a /* */ comment, of a TEXT block and of #pragma BEGINDUMP ... ENDDUMP.
+// of a /* */ comment, of a TEXT block (or another text stream,
+// harbour_streams.h), of #pragma BEGINDUMP ... ENDDUMP and of the C code in
+// HB_INLINE( ... ) { ... } up to its closing brace.
 // Class declarations stand at column 0 like routines. Preprocessor lines
 // stand at column 0, and each #else branch starts from the blocks its #if
 // found; comment lines stand at the level of the code around them, and at
 // column 0 between routines (after a RETURN that ends a routine's body).
 // Statements after a ';' on the same line move the blocks too, and a line
-// ending in a code block's head {|x| opens a level up to its } line.
+// ending in a code block's head {|x| opens a level up to its } line, one step
+// in from that line.
 // Where the blocks go wrong, the rules say so as block problems
 // (harbour_problems.h), in the terms of the indentation they give: a
 // closer or middle whose block is not open, the blocks that a closer, a
@@ -31,6 +35,7 @@
 
 #include "format/block_kind.h"
 #include "format/harbour_scan.h"
+#include "format/harbour_streams.h"
 
 namespace marqueth {
 
@@ -39,10 +44,12 @@ struct BlockDiagnostics;
 // What the lines after the current one belong to.
 enum HarbourCarry : int {
   CARRY_NONE,
-  CARRY_CONTINUATION,  // the statement ended in ';'
-  CARRY_COMMENT,       // inside /* */
-  CARRY_TEXT,          // inside TEXT ... ENDTEXT
-  CARRY_DUMP,          // inside #pragma BEGINDUMP ... ENDDUMP
+  CARRY_CONTINUATION,   // the statement ended in ';'
+  CARRY_COMMENT,        // inside /* */
+  CARRY_TEXT,           // inside TEXT ... ENDTEXT
+  CARRY_DUMP,           // inside #pragma BEGINDUMP ... ENDDUMP
+  CARRY_MARKED_STRING,  // inside CCC's <<NAME>> ... <<NAME>> string
+  CARRY_INLINE_C,       // inside the C code of HB_INLINE( ... ) { ... }
 };
 
 constexpr size_t HARBOUR_BLOCK_DEPTH = 128;
@@ -64,6 +71,7 @@ struct HarbourCounters {
 struct HarbourBranchStart {
   uint8_t blocks[HARBOUR_BLOCK_DEPTH];
   int64_t block_lines[HARBOUR_BLOCK_DEPTH];
+  int64_t block_shifts[HARBOUR_BLOCK_DEPTH];
   size_t depth;
   bool in_routine;
   bool between_routines;
@@ -75,20 +83,27 @@ constexpr size_t HARBOUR_CONDITIONAL_DEPTH = 8;
 struct HarbourState {
   uint8_t blocks[HARBOUR_BLOCK_DEPTH];       // BlockKind, innermost last
   int64_t block_lines[HARBOUR_BLOCK_DEPTH];  // the line that opened each
-  size_t depth;                              // open blocks; those past the array have no kind
-  bool in_routine;                           // inside a routine's body
-  bool between_routines;                     // a RETURN closed the routine's body
-  int carry;                                 // a HarbourCarry, from the line before
-  int next_carry;                            // a HarbourCarry, where the line's start decides it
-  bool carry_decided;                        // next_carry holds; else the line's end decides
-  int64_t base_columns;                      // columns of blanks before the statement's first line
-  int64_t base_indent;                       // the indentation that line was given
-  bool line_converts;                        // the current line's code may change letter case
-  bool line_is_directive;                    // the current line is a preprocessor line
+  // Columns added to the lines inside each block, those of the blocks
+  // around it included: a code block whose head ends a continued line
+  // indents its statements from that line, wherever the line stands.
+  int64_t block_shifts[HARBOUR_BLOCK_DEPTH];
+  int64_t codeblock_shift;  // what a code block opened at the current line's end adds
+  size_t depth;             // open blocks; those past the array have no kind
+  bool in_routine;          // inside a routine's body
+  bool between_routines;    // a RETURN closed the routine's body
+  int carry;                // a HarbourCarry, from the line before
+  int next_carry;           // a HarbourCarry, where the line's start decides it
+  bool carry_decided;       // next_carry holds; else the line's end decides
+  int64_t base_columns;     // columns of blanks before the statement's first line
+  int64_t base_indent;      // the indentation that line was given
+  bool line_converts;       // the current line's code may change letter case
+  bool line_is_directive;   // the current line is a preprocessor line
   HarbourScan scan;
   HarbourCounters counters;
   HarbourBranchStart branch_starts[HARBOUR_CONDITIONAL_DEPTH];
-  size_t conditional_depth;  // open #if lines; those past the array are not followed
+  size_t conditional_depth;       // open #if lines; those past the array are not followed
+  HarbourStreamCommands streams;  // the commands besides TEXT whose lines up to ENDTEXT are text
+  size_t inline_c_depth;          // open braces of the C code after HB_INLINE
   // The number of the current line in the output, for its problems and the
   // blocks it opens: the caller's count when the line starts, one more once
   // a blank line is put before it.
@@ -103,10 +118,11 @@ struct HarbourLine {
   bool spacing_after;   // a closer: a blank line after it under "+B"
 };
 
-// The next line lies in a TEXT block or dumped C: it is text, whose blank
-// lines are kept.
+// The next line lies in a TEXT block, dumped or inline C or a <<NAME>> string: it is
+// text, whose blank lines are kept.
 inline bool harbour_line_is_text(const HarbourState& state) {
-  return state.carry == CARRY_TEXT || state.carry == CARRY_DUMP;
+  return state.carry == CARRY_TEXT || state.carry == CARRY_DUMP ||
+         state.carry == CARRY_MARKED_STRING || state.carry == CARRY_INLINE_C;
 }
 
 // Decides a line from its first `length` bytes (the whole line, or at least

@@ -67,6 +67,8 @@ const Row CONSTRUCT_ROWS[] = {
     {"BEGIN SEQUENCE, RECOVER USING, ALWAYS, END SEQUENCE",
      "BEGIN SEQUENCE\nx()\nRECOVER USING e\ny()\nALWAYS\nz()\nEND SEQUENCE\n",
      "BEGIN SEQUENCE\n   x()\nRECOVER USING e\n   y()\nALWAYS\n   z()\nEND SEQUENCE\n"},
+    {"BEGIN alone opens a sequence", "begin\nx()\nrecover e\ny()\nend\n",
+     "begin\n   x()\nrecover e\n   y()\nend\n"},
     {"TRY, CATCH, FINALLY, END", "TRY\nx()\nCATCH e\ny()\nFINALLY\nz()\nEND\n",
      "TRY\n   x()\nCATCH e\n   y()\nFINALLY\n   z()\nEND\n"},
     {"WITH OBJECT, END", "WITH OBJECT o\n:x := 1\nEND\n", "WITH OBJECT o\n   :x := 1\nEND\n"},
@@ -80,6 +82,12 @@ const Row CONSTRUCT_ROWS[] = {
      "EXIT PROCEDURE k\nPROCEDURE m\nEXIT\n",
      "FUNCTION f()\n   IF a\n      DO WHILE b\nSTATIC PROCEDURE g()\n   x()\nINIT PROCEDURE h\n"
      "EXIT PROCEDURE k\nPROCEDURE m\n   EXIT\n"},
+    {"xHarbour's RUNTIME NAMESPACE holds its routines; CCC's NAMESPACE alone opens nothing",
+     "RUNTIME NAMESPACE a\nEXTERNAL NAMESPACE MEMBER f\nPROCEDURE p()\nWITH NAMESPACE g\nx()\nEND\n"
+     "RETURN\n// c\nEND NAMESPACE\nnamespace b.c\nfunction f()\n",
+     "RUNTIME NAMESPACE a\n   EXTERNAL NAMESPACE MEMBER f\n   PROCEDURE p()\n      WITH NAMESPACE "
+     "g\n         x()\n      END\n      RETURN\n   // c\nEND NAMESPACE\nnamespace b.c\nfunction "
+     "f()\n"},
     {"a routine named on its next line", "IF a\nfunction;\n   main(x)\nx()\n",
      "IF a\nfunction;\n   main(x)\n   x()\n"},
     {"nesting",
@@ -107,6 +115,10 @@ const Row CONSTRUCT_ROWS[] = {
      "FUNCTION f()\nAEval( a, {| x |\nIF x\ny()\nENDIF\nRETURN NIL\n} )\nz()\n",
      "FUNCTION f()\n   AEval( a, {| x |\n      IF x\n         y()\n      ENDIF\n      RETURN NIL\n"
      "      } )\n   z()\n"},
+    {"a code block's head on a continued line: its statements one step in from there",
+     "FUNCTION f()\nLOCAL b := ;\n   {| x |\nIF x\ny()\nENDIF\nRETURN NIL\n}\nz()\n",
+     "FUNCTION f()\n   LOCAL b := ;\n      {| x |\n         IF x\n            y()\n         ENDIF\n"
+     "         RETURN NIL\n         }\n   z()\n"},
     {"an opener in each #else branch counts once",
      "FUNCTION f()\n#ifdef A\nIF a\n#else\nIF b\n#endif\nx()\nENDIF\nRETURN nil\n",
      "FUNCTION f()\n#ifdef A\n   IF a\n#else\n   IF b\n#endif\n      x()\n   ENDIF\n   RETURN "
@@ -127,9 +139,23 @@ const Row KEPT_OFFSET_ROWS[] = {
      "IF a\n   /* one\n        two\n    */\n   x()\nENDIF\n"},
     {"TEXT blocks keep their offsets", "IF a\nTEXT\n  if b\n    x\nENDTEXT\nENDIF\n",
      "IF a\n   TEXT\n     if b\n       x\n   ENDTEXT\nENDIF\n"},
+    {"and those of the other text streams up to ENDTEXT",
+     "IF a\nTEMPLATE USING o\n<p>\nif x\nENDTEXT\n#xtranslate HTML => #pragma __text|QOut(%s)\n"
+     "HTML\nfunction f()\nENDTEXT\nENDIF\n",
+     "IF a\n   TEMPLATE USING o\n   <p>\n   if x\n   ENDTEXT\n#xtranslate HTML => #pragma "
+     "__text|QOut(%s)\n   HTML\n   function f()\n   ENDTEXT\nENDIF\n"},
+    {"CCC's <<NAME>> strings keep their lines and blanks",
+     "IF a\nx := <<T>>one\n  if b\n\nfunction f\n<<T>> + ;\ny\nENDIF\n",
+     "IF a\n   x := <<T>>one\n  if b\n\nfunction f\n<<T>> + ;\n   y\nENDIF\n"},
     {"so do the lines of #pragma __text ... __endtext",
      "IF a\n#pragma __text|QOut(%s)\n  x\n#pragma __endtext\nx()\nENDIF\n",
      "IF a\n#pragma __text|QOut(%s)\n  x\n#pragma __endtext\n   x()\nENDIF\n"},
+    {"the C code of HB_INLINE keeps its offsets up to its closing brace",
+     "FUNCTION f()\nHB_INLINE( x ) ;\n{ // {\n  if( a ) { b( \"}\" ); }\n  for( ;; ) {}\n}\nIF "
+     "x\nENDIF\n",
+     "FUNCTION f()\n   HB_INLINE( x ) ;\n   { // {\n     if( a ) { b( \"}\" ); }\n     for( ;; ) "
+     "{}\n   }\n"
+     "   IF x\n   ENDIF\n"},
     {"dumped C keeps its lines",
      "#pragma BEGINDUMP\n  int f( void )\n{ return 0; }\n#pragma ENDDUMP\n",
      "#pragma BEGINDUMP\n  int f( void )\n{ return 0; }\n#pragma ENDDUMP\n"},

@@ -1,5 +1,7 @@
 #include "format/harbour_scan.h"
 
+#include <cstring>
+
 #include "format/harbour_case_words.h"
 
 namespace marqueth {
@@ -63,6 +65,22 @@ void follow_codeblock_header(HarbourScan& scan, char c) {
   }
 }
 
+// Matches HB_INLINE, the word that C code follows, a byte at a time.
+void follow_inline_word(HarbourScan& scan, char c, char next, bool word) {
+  static constexpr char INLINE_WORD[] = "HB_INLINE";
+  bool starts = scan.word_length == 0;
+  if (word && (starts || scan.inline_match > 0) && scan.inline_match < sizeof INLINE_WORD - 1 &&
+      (c & ~0x20) == (INLINE_WORD[scan.inline_match] & ~0x20)) {
+    ++scan.inline_match;
+  } else {
+    scan.inline_match = 0;
+  }
+  if (scan.inline_match == sizeof INLINE_WORD - 1 && !is_word_byte(next)) {
+    scan.saw_inline = true;
+    scan.inline_match = 0;
+  }
+}
+
 // A bracket after the statement's first word and a blank is a string
 // (RETURN [text]); straight after a name it indexes it.
 bool after_command_word(const HarbourScan& scan) {
@@ -85,8 +103,10 @@ bool scan_code_byte(HarbourScan& scan, char c, char next) {
     return false;
   }
   scan.ends_in_semicolon = c == ';';
+  scan.ends_in_brace = c == '{';
   follow_codeblock_header(scan, c);
   bool word = is_word_byte(c);
+  follow_inline_word(scan, c, next, word);
   if (c == '"' || c == '\'') {
     open_string(scan, c);
   } else if (c == '[' && (!scan.after_operand || after_command_word(scan))) {
@@ -114,13 +134,32 @@ void scan_string_byte(HarbourScan& scan, char c) {
   }
 }
 
+// The length of the <<NAME>> at text[0, length), 0 where there is none.
+size_t marker_at(const char* text, size_t length) {
+  if (length < 5 || text[0] != '<' || text[1] != '<') return 0;
+  size_t end = 2;
+  if (is_word_byte(text[end]) && !(text[end] >= '0' && text[end] <= '9')) {
+    while (end < length && is_word_byte(text[end])) ++end;
+  }
+  if (end == 2 || end - 2 > STRING_MARKER_MAX || end + 1 >= length) return 0;
+  return text[end] == '>' && text[end + 1] == '>' ? end + 2 : 0;
+}
+
+bool is_own_marker(const HarbourScan& scan, const char* text, size_t length) {
+  size_t marker = marker_at(text, length);
+  return marker == scan.marker_length + 4 && std::memcmp(text + 2, scan.marker, marker - 4) == 0;
+}
+
 }  // namespace
 
 void start_scan_line(HarbourScan& scan, bool continues_statement) {
-  if (scan.mode != SCAN_BLOCK_COMMENT) scan.mode = SCAN_CODE;
+  if (scan.mode != SCAN_BLOCK_COMMENT && scan.mode != SCAN_MARKED_STRING) scan.mode = SCAN_CODE;
   if (!continues_statement) scan.after_operand = false;
   scan.statement_tokens = continues_statement ? 2 : 0;
   scan.ends_in_semicolon = false;
+  scan.ends_in_brace = false;
+  scan.inline_match = 0;
+  if (!continues_statement) scan.saw_inline = false;
   scan.previous = 0;
   scan.word_length = 0;
   scan.codeblock_header = NO_HEADER;
@@ -135,6 +174,34 @@ void end_scan_line(HarbourScan& scan, char* copy_end, char target_case) {
     end_word(scan, copy_end, 0, target_case);
   }
   scan.word_copy = nullptr;
+}
+
+size_t follow_c_braces(const char* text, size_t length, size_t depth) {
+  char closing = 0;  // the quote that ends the string or constant the count is in
+  for (size_t i = 0; i < length && depth > 0; ++i) {
+    char c = text[i];
+    char next = i + 1 < length ? text[i + 1] : 0;
+    if (closing != 0) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == closing) {
+        closing = 0;
+      }
+    } else if (c == '"' || c == '\'') {
+      closing = c;
+    } else if (c == '/' && next == '/') {
+      break;
+    } else if (c == '/' && next == '*') {
+      size_t end = i + 2;
+      while (end + 1 < length && !(text[end] == '*' && text[end + 1] == '/')) ++end;
+      i = end + 1;
+    } else if (c == '{') {
+      ++depth;
+    } else if (c == '}') {
+      --depth;
+    }
+  }
+  return depth;
 }
 
 size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, char* copy,
@@ -154,8 +221,24 @@ size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, cha
           end_word(scan, copy + i, c, target_case);
         }
         if (c == ';' && scan.mode == SCAN_CODE) return i + 1;
+        size_t marker = c == '<' && scan.mode == SCAN_CODE ? marker_at(text + i, length - i) : 0;
+        if (marker > 0) {
+          std::memcpy(scan.marker, text + i + 2, marker - 4);
+          scan.marker_length = marker - 4;
+          scan.mode = SCAN_MARKED_STRING;
+          i += marker - 1;
+        }
         break;
       }
+      case SCAN_MARKED_STRING:
+        if (c == '<' && is_own_marker(scan, text + i, length - i)) {
+          i += scan.marker_length + 3;
+          scan.mode = SCAN_CODE;
+          scan.after_operand = true;
+          scan.word_length = 0;
+          scan.previous = '>';
+        }
+        break;
       case SCAN_STRING:
         scan_string_byte(scan, c);
         break;

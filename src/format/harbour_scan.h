@@ -1,11 +1,12 @@
 // HarbourScan follows a line of Clipper/Harbour code character by character
 // to tell code from strings and comments: "..." and '...' strings, [...]
 // strings where a bracket cannot index (after an operator or at the start),
-// e"..." strings with backslash escapes, // and && comments to the end of
-// the line and /* ... */ comments across lines. It is fed the line in one or
-// more pieces; strings and line comments end with the line, a block comment
-// goes on into the next. While it scans it can change the letter case of the
-// keywords in a copy of the text (harbour_case_words.h), never of names,
+// e"..." strings with backslash escapes, CCC's <<NAME>> ... <<NAME>> strings
+// across lines, // and && comments to the end of the line and /* ... */
+// comments across lines. It is fed the line in one or more pieces; strings
+// and line comments end with the line, a block comment or a <<NAME>> string
+// goes on into the next (a marker cut by a piece's end is not seen). While it scans it can change
+// the letter case of the keywords in a copy of the text (harbour_case_words.h), never of names,
 // strings or comments. A word is changed once it has ended within its
 // piece; one that runs on past a piece's end is left as written.
 #pragma once
@@ -14,24 +15,37 @@
 
 namespace marqueth {
 
-enum ScanMode : int { SCAN_CODE, SCAN_STRING, SCAN_LINE_COMMENT, SCAN_BLOCK_COMMENT };
+enum ScanMode : int {
+  SCAN_CODE,
+  SCAN_STRING,
+  SCAN_LINE_COMMENT,
+  SCAN_BLOCK_COMMENT,
+  SCAN_MARKED_STRING,  // inside <<NAME>> ... <<NAME>>
+};
+
+constexpr size_t STRING_MARKER_MAX = 32;  // the longest NAME of a <<NAME>> string
 
 enum CodeblockHeader : int { NO_HEADER, AFTER_BRACE, IN_PARAMETERS };
 
 struct HarbourScan {
-  int mode;                       // a ScanMode
-  char closing;                   // the byte that ends the current string
-  bool escapes;                   // the current string is an e"..." string
-  bool escaped;                   // the byte before was a backslash in such a string
-  bool after_operand;             // the last token could be indexed: a [ there is no string
-  bool ends_in_semicolon;         // the last code byte of the line so far is ';'
-  char previous;                  // the byte before, in code
-  size_t word_length;             // letters, digits and _ right before, in code
-  int statement_tokens;           // tokens of the statement so far, counted up to 2
-  int codeblock_header;           // a CodeblockHeader: how far a {|params| has come
-  bool ends_in_codeblock_header;  // the last code of the line so far is {|params|
-  char* word_copy;                // where the word being read starts in the copy, if there
-  char before_word;               // the byte before that word
+  int mode;                        // a ScanMode
+  char closing;                    // the byte that ends the current string
+  bool escapes;                    // the current string is an e"..." string
+  bool escaped;                    // the byte before was a backslash in such a string
+  bool after_operand;              // the last token could be indexed: a [ there is no string
+  bool ends_in_semicolon;          // the last code byte of the line so far is ';'
+  char previous;                   // the byte before, in code
+  size_t word_length;              // letters, digits and _ right before, in code
+  int statement_tokens;            // tokens of the statement so far, counted up to 2
+  int codeblock_header;            // a CodeblockHeader: how far a {|params| has come
+  bool ends_in_codeblock_header;   // the last code of the line so far is {|params|
+  char* word_copy;                 // where the word being read starts in the copy, if there
+  char before_word;                // the byte before that word
+  char marker[STRING_MARKER_MAX];  // the NAME of the <<NAME>> string the scan is in
+  size_t marker_length;
+  bool ends_in_brace;   // the last code byte of the line so far is '{'
+  size_t inline_match;  // letters of HB_INLINE matched by the word being read
+  bool saw_inline;      // the statement so far has the word HB_INLINE
 };
 
 // Where case is changed: 'A' for upper case, 'a' for lower, 0 for none.
@@ -52,5 +66,11 @@ void start_scan_piece(HarbourScan& scan);
 
 // The end of the line: the word it ends with, if any, is a whole word.
 void end_scan_line(HarbourScan& scan, char* copy_end, char target_case);
+
+// The depth of C braces after text[0, length), a line of the C code that
+// follows HB_INLINE( ... ) {, from `depth` before it; braces in C strings,
+// character constants and comments within the line do not count. At 0 the
+// C code has ended.
+size_t follow_c_braces(const char* text, size_t length, size_t depth);
 
 }  // namespace marqueth

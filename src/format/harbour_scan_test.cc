@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace marqueth {
@@ -29,6 +30,9 @@ TEST(HarbourScan, TellsCodeFromStringsAndComments) {
       {"next /* b", false, SCAN_BLOCK_COMMENT, "NEXT /* b"},
       {"a /*/ b", false, SCAN_BLOCK_COMMENT, "a /*/ b"},
       {"a ; /* b */", true, SCAN_CODE, "a ; /* b */"},
+      {"local s := <<TXT>>if ;", false, SCAN_MARKED_STRING, "LOCAL s := <<TXT>>if ;"},
+      {"s := <<A>>if<<B>> <<A>> + if ;", true, SCAN_CODE, "s := <<A>>if<<B>> <<A>> + IF ;"},
+      {"x := a << b >> if ;", true, SCAN_CODE, "x := a << b >> IF ;"},
   };
   for (const ScanRow& row : rows) {
     HarbourScan scan{};
@@ -43,6 +47,19 @@ TEST(HarbourScan, TellsCodeFromStringsAndComments) {
     EXPECT_EQ(scan.ends_in_semicolon, row.ends_in_semicolon) << row.text;
     EXPECT_EQ(scan.mode, row.mode_at_end) << row.text;
     EXPECT_EQ(copy, row.upper_cased) << row.text;
+  }
+}
+
+TEST(HarbourScan, CountsTheBracesOfInlineC) {
+  const struct {
+    const char* text;
+    size_t depth_after;
+  } rows[] = {
+      {"if( a ) {", 2}, {"}", 0},         {"x = '{'; y = \"}\\\"}\";", 1},
+      {"a(); // }", 1}, {"/* } */ }", 0}, {"} } {", 0},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(follow_c_braces(row.text, std::strlen(row.text), 1), row.depth_after) << row.text;
   }
 }
 

@@ -14,8 +14,8 @@ static_assert(sizeof WORD_TEXTS / sizeof WORD_TEXTS[0] == WORD_NONE + 1, "a text
 
 // The blocks by their openers, in BlockKind's order; the last for ANY_BLOCK.
 constexpr const char* BLOCK_TEXTS[] = {
-    "IF",  "DO WHILE",    "DO CASE", "FOR",        "SWITCH",        "BEGIN SEQUENCE",
-    "TRY", "WITH OBJECT", "CLASS",   "code block", "an open block",
+    "IF",  "DO WHILE",    "DO CASE", "FOR",        "SWITCH",    "BEGIN SEQUENCE",
+    "TRY", "WITH OBJECT", "CLASS",   "code block", "NAMESPACE", "an open block",
 };
 static_assert(sizeof BLOCK_TEXTS / sizeof BLOCK_TEXTS[0] == ANY_BLOCK + 1, "a text for each block");
 
