@@ -64,8 +64,9 @@ void report_failure_among(const char* file_name, const FileOutcome& outcome, boo
   report_failure(outcome, screen);
   if (several && failure_row(outcome.failure).shows_error_number) put_char(screen, '\n');
   flush_writer(screen);
-  if (several && outcome.failure != Failure::CANNOT_FORMAT_WITHOUT_LOSS)
+  if (several && outcome.failure != Failure::CANNOT_FORMAT_WITHOUT_LOSS) {
     report_failure_of(file_name, outcome, errors);
+  }
   report_lost_byte(file_name, outcome, errors);
 }
 

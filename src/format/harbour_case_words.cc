@@ -2,29 +2,30 @@
 
 #include <cstring>
 
+#include "format/ascii_text.h"
 #include "format/harbour_keywords.h"
 
 namespace marqueth {
 
 // Sorted, upper case; harbour_case_words_test checks both.
 const char* const HARBOUR_CASE_WORDS[] = {
-    "ACCEPT",    "ACCESS",     "ADDITIVE",  "ALIAS",     "ALL",        "ALTERNATE", "ANNOUNCE",
-    "APPEND",    "AS",         "ASSIGN",    "AVERAGE",   "BLANK",      "BOTTOM",    "BOX",
-    "BREAK",     "CANCEL",     "CENTURY",   "CLASSDATA", "CLASSMETHOD", "CLASSVAR", "CLEAR",
-    "CLOSE",     "CLS",        "COLOR",     "COMMIT",    "CONSOLE",    "CONSTRUCTOR", "CONTINUE",
-    "COPY",      "COUNT",      "DATA",      "DATABASES", "DECLARE",    "DELETE",    "DELETED",
-    "DESCEND",   "DEVICE",     "DYNAMIC",   "EACH",      "EJECT",      "ERASE",     "EXACT",
-    "EXCLUSIVE", "EXPORTED",   "EXTERNAL",  "FIELD",     "FIELDS",     "FILTER",    "FROM",
-    "GET",       "GO",         "GOTO",      "HIDDEN",    "IIF",        "IN",        "INDEX",
-    "INHERIT",   "INLINE",     "INPUT",     "KEYBOARD",  "LOCAL",      "LOCATE",    "LOOP",
-    "MEMVAR",    "MENU",       "NEW",       "NIL",       "OFF",        "ON",        "ORDER",
-    "PACK",      "PARAMETERS", "PICTURE",   "PRIVATE",   "PROMPT",     "PROTECTED", "PUBLIC",
-    "QSELF",     "QUIT",       "READ",      "READONLY",  "RECALL",     "RELATION",  "RELEASE",
-    "REPLACE",   "REQUEST",    "RESTORE",   "SAVE",      "SAY",        "SCREEN",    "SEEK",
-    "SELECT",    "SELF",       "SET",       "SETGET",    "SHARED",     "SKIP",      "SOFTSEEK",
-    "SORT",      "STEP",       "STORE",     "SUM",       "TAG",        "THREAD",    "TO",
-    "TOP",       "UNLOCK",     "USE",       "USING",     "VALID",      "VAR",       "VIA",
-    "VIRTUAL",   "VISIBLE",    "WAIT",      "WHEN",      "ZAP",
+    "ACCEPT",    "ACCESS",     "ADDITIVE", "ALIAS",     "ALL",         "ALTERNATE",   "ANNOUNCE",
+    "APPEND",    "AS",         "ASSIGN",   "AVERAGE",   "BLANK",       "BOTTOM",      "BOX",
+    "BREAK",     "CANCEL",     "CENTURY",  "CLASSDATA", "CLASSMETHOD", "CLASSVAR",    "CLEAR",
+    "CLOSE",     "CLS",        "COLOR",    "COMMIT",    "CONSOLE",     "CONSTRUCTOR", "CONTINUE",
+    "COPY",      "COUNT",      "DATA",     "DATABASES", "DECLARE",     "DELETE",      "DELETED",
+    "DESCEND",   "DEVICE",     "DYNAMIC",  "EACH",      "EJECT",       "ERASE",       "EXACT",
+    "EXCLUSIVE", "EXPORTED",   "EXTERNAL", "FIELD",     "FIELDS",      "FILTER",      "FROM",
+    "GET",       "GO",         "GOTO",     "HIDDEN",    "IIF",         "IN",          "INDEX",
+    "INHERIT",   "INLINE",     "INPUT",    "KEYBOARD",  "LOCAL",       "LOCATE",      "LOOP",
+    "MEMVAR",    "MENU",       "NEW",      "NIL",       "OFF",         "ON",          "ORDER",
+    "PACK",      "PARAMETERS", "PICTURE",  "PRIVATE",   "PROMPT",      "PROTECTED",   "PUBLIC",
+    "QSELF",     "QUIT",       "READ",     "READONLY",  "RECALL",      "RELATION",    "RELEASE",
+    "REPLACE",   "REQUEST",    "RESTORE",  "SAVE",      "SAY",         "SCREEN",      "SEEK",
+    "SELECT",    "SELF",       "SET",      "SETGET",    "SHARED",      "SKIP",        "SOFTSEEK",
+    "SORT",      "STEP",       "STORE",    "SUM",       "TAG",         "THREAD",      "TO",
+    "TOP",       "UNLOCK",     "USE",      "USING",     "VALID",       "VAR",         "VIA",
+    "VIRTUAL",   "VISIBLE",    "WAIT",     "WHEN",      "ZAP",
 };
 
 const size_t HARBOUR_CASE_WORD_COUNT = sizeof HARBOUR_CASE_WORDS / sizeof HARBOUR_CASE_WORDS[0];
@@ -35,8 +36,7 @@ namespace {
 bool upper_case_of(const char* word, size_t length, char (&upper)[HARBOUR_CASE_WORD_MAX]) {
   if (length == 0 || length > HARBOUR_CASE_WORD_MAX) return false;
   for (size_t i = 0; i < length; ++i) {
-    char c = word[i];
-    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    upper[i] = ascii_upper(word[i]);
   }
   return true;
 }

@@ -26,10 +26,10 @@ TEST(HarbourCaseWords, KeywordsInAnyCaseButNoOtherName) {
     bool keyword;
   };
   const Row rows[] = {
-      {"local", true},   {"Local", true},    {"endi", true},     {"FUNC", true},
-      {"retu", true},    {"say", true},      {"nil", true},      {"K_ESC", false},
-      {"k_esc", false},  {"MyConst", false}, {"cName", false},   {"loc", false},
-      {"localx", false}, {"a", false},       {"setget", true},   {"zz", false},
+      {"local", true},   {"Local", true},    {"endi", true},   {"FUNC", true},
+      {"retu", true},    {"say", true},      {"nil", true},    {"K_ESC", false},
+      {"k_esc", false},  {"MyConst", false}, {"cName", false}, {"loc", false},
+      {"localx", false}, {"a", false},       {"setget", true}, {"zz", false},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(is_harbour_case_word(row.word, std::strlen(row.word)), row.keyword) << row.word;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "format/ascii_text.h"
 #include "format/harbour_keywords.h"
 #include "format/harbour_problems.h"
 
@@ -13,14 +14,6 @@ constexpr int64_t TAB_WIDTH = 8;
 // Where only the blocks are wanted, not a line's place, any step will do.
 constexpr int64_t INDENT_STEP_FOR_BLOCKS_ONLY = 1;
 constexpr size_t NOT_OPEN = ~static_cast<size_t>(0);
-
-bool is_word_byte(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The first words of a statement, as far as the rules need them.
 struct StatementWords {
@@ -39,15 +32,10 @@ HarbourWord read_word(const char* text, size_t length, size_t& position) {
   char word[HARBOUR_WORD_MAX + 1];
   size_t start = position;
   while (position < length && is_word_byte(text[position])) {
-    if (position - start <= HARBOUR_WORD_MAX) word[position - start] = upper(text[position]);
+    if (position - start <= HARBOUR_WORD_MAX) word[position - start] = ascii_upper(text[position]);
     ++position;
   }
   return find_harbour_word(word, position - start);
-}
-
-size_t skip_blanks(const char* text, size_t length, size_t position) {
-  while (position < length && is_blank(text[position])) ++position;
-  return position;
 }
 
 bool starts_comment(const char* text, size_t length, size_t position) {
@@ -95,7 +83,7 @@ bool take_word(const char* text, size_t length, size_t& position, const char* na
   size_t name_length = std::strlen(name);
   if (end - position != name_length) return false;
   for (size_t i = 0; i < name_length; ++i) {
-    if (upper(text[position + i]) != name[i]) return false;
+    if (ascii_upper(text[position + i]) != name[i]) return false;
   }
   position = skip_blanks(text, length, end);
   return true;
@@ -142,13 +130,13 @@ bool matches_pragma(const char* text, size_t length, size_t start, const char* w
   size_t position = skip_blanks(text, length, start + 1);  // after the #
   const char* pragma = "PRAGMA";
   for (size_t i = 0; pragma[i] != 0; ++i, ++position) {
-    if (position >= length || upper(text[position]) != pragma[i]) return false;
+    if (position >= length || ascii_upper(text[position]) != pragma[i]) return false;
   }
   size_t word = skip_blanks(text, length, position);
   if (word == position) return false;
   size_t i = 0;
   for (; what[i] != 0; ++i) {
-    if (word + i >= length || upper(text[word + i]) != what[i]) return false;
+    if (word + i >= length || ascii_upper(text[word + i]) != what[i]) return false;
   }
   return word + i >= length || !is_word_byte(text[word + i]);
 }
@@ -456,7 +444,7 @@ Conditional conditional_of(const char* text, size_t length, size_t start) {
   char word[8];
   size_t word_length = 0;
   while (position < length && is_word_byte(text[position]) && word_length < sizeof word) {
-    word[word_length++] = upper(text[position++]);
+    word[word_length++] = ascii_upper(text[position++]);
   }
   auto is = [&](const char* name) {
     return std::strlen(name) == word_length && std::memcmp(word, name, word_length) == 0;

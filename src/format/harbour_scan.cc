@@ -2,22 +2,16 @@
 
 #include <cstring>
 
+#include "format/ascii_text.h"
 #include "format/harbour_case_words.h"
 
 namespace marqueth {
 
 namespace {
 
-bool is_word_byte(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
 char to_case(char c, char target_case) {
-  if (target_case == 'A' && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  if (target_case == 'a' && c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-  return c;
+  if (target_case == 'A') return ascii_upper(c);
+  return target_case == 'a' ? ascii_lower(c) : c;
 }
 
 // The word that ended at `end` (the byte `after` follows it) takes the
@@ -32,8 +26,7 @@ void end_word(HarbourScan& scan, char* end, char after, char target_case) {
   bool keyword = scan.before_word == '.'
                      ? after == '.' && is_harbour_dotted_word(start, length)
                      : scan.before_word != ':' && scan.before_word != '>' && after != '(' &&
-                           after != ':' &&
-                           is_harbour_case_word(start, length);
+                           after != ':' && is_harbour_case_word(start, length);
   if (!keyword) return;
   for (char* c = start; c != end; ++c) *c = to_case(*c, target_case);
 }

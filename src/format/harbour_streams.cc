@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "format/ascii_text.h"
+
 namespace marqueth {
 
 namespace {
@@ -13,26 +15,10 @@ const char* const DEFINING_DIRECTIVES[] = {"COMMAND", "XCOMMAND", "TRANSLATE", "
 
 const char* const STREAM_PRAGMAS[] = {"__TEXT", "__STREAM", "__CSTREAM"};
 
-bool is_word_byte(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-size_t skip_blanks(const char* text, size_t length, size_t position) {
-  while (position < length && (text[position] == ' ' || text[position] == '\t')) ++position;
-  return position;
-}
-
-size_t word_end(const char* text, size_t length, size_t position) {
-  while (position < length && is_word_byte(text[position])) ++position;
-  return position;
-}
-
 bool word_is(const char* text, size_t start, size_t end, const char* upper_word) {
   if (std::strlen(upper_word) != end - start) return false;
   for (size_t i = start; i < end; ++i) {
-    if (upper(text[i]) != upper_word[i - start]) return false;
+    if (ascii_upper(text[i]) != upper_word[i - start]) return false;
   }
   return true;
 }
@@ -74,7 +60,7 @@ void learn_stream_command(HarbourStreamCommands& commands, const char* text, siz
   if (opens_text_stream(commands, text, name_end, name)) return;  // known already
   if (commands.count == HARBOUR_STREAM_COMMAND_MAX) return;
   for (size_t i = name; i < name_end; ++i)
-    commands.names[commands.count][i - name] = upper(text[i]);
+    commands.names[commands.count][i - name] = ascii_upper(text[i]);
   commands.lengths[commands.count] = static_cast<uint8_t>(name_end - name);
   ++commands.count;
 }
@@ -91,7 +77,7 @@ bool opens_text_stream(const HarbourStreamCommands& commands, const char* text, 
   for (size_t i = 0; i < commands.count; ++i) {
     if (commands.lengths[i] != end - start) continue;
     size_t k = 0;
-    while (k < end - start && upper(text[start + k]) == commands.names[i][k]) ++k;
+    while (k < end - start && ascii_upper(text[start + k]) == commands.names[i][k]) ++k;
     if (k == end - start) return true;
   }
   return false;

@@ -2,14 +2,13 @@
 
 #include <cstring>
 
+#include "format/ascii_text.h"
 #include "format/dbase_keywords.h"
 #include "scan/byte_scan.h"
 
 namespace marqueth {
 
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The length of the word at `text`: up to a space, a line feed, the end of
 // the text or `limit`.
@@ -62,7 +61,7 @@ KeyWords after_do(const KeyWords& word) {
 }  // namespace
 
 bool is_do_word(const char* word, size_t length) {
-  return length == 2 && upper(word[0]) == 'D' && upper(word[1]) == 'O';
+  return length == 2 && ascii_upper(word[0]) == 'D' && ascii_upper(word[1]) == 'O';
 }
 
 void make_line_key(const char* trimmed, size_t length, LineKey& key) {

@@ -1,0 +1,36 @@
+// The byte classes and letter case that the formatter's scans share: ASCII
+// only, since code's keywords and names are ASCII and every other byte is
+// left as it stands.
+#pragma once
+
+#include <cstddef>
+
+namespace marqueth {
+
+inline bool is_word_byte(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+inline char ascii_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The first byte at or after `position` that is no blank.
+inline size_t skip_blanks(const char* text, size_t length, size_t position) {
+  while (position < length && is_blank(text[position])) ++position;
+  return position;
+}
+
+// The first byte at or after `position` that is no word byte.
+inline size_t word_end(const char* text, size_t length, size_t position) {
+  while (position < length && is_word_byte(text[position])) ++position;
+  return position;
+}
+
+}  // namespace marqueth
