@@ -5,7 +5,7 @@
 #include "app/check_diff.h"
 #include "app/command_line.h"
 #include "app/directory_lock.h"
-#include "app/editorconfig_step.h"
+#include "app/editorconfig_settings.h"
 #include "app/failure_report.h"
 #include "app/file_outcome.h"
 #include "app/filter.h"

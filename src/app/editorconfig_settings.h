@@ -1,0 +1,46 @@
+// The settings that .editorconfig files give one file: the properties of the
+// sections that match it, found by libeditorconfig from the file's
+// directory up, as editors find them. A property that is absent, out of
+// range or not understood reads as 0 (unset), and so does every property
+// where the file's full path or its .editorconfig files cannot be read, and
+// always in a build without libeditorconfig: the caller's default stands.
+#pragma once
+
+#include <cstdint>
+
+#include "format/run_options.h"
+
+namespace marqueth {
+
+enum EditorConfigIndentStyle : int {
+  EDITORCONFIG_STYLE_UNSET,
+  EDITORCONFIG_STYLE_SPACE,
+  EDITORCONFIG_STYLE_TAB,
+};
+
+enum EditorConfigEndOfLine : int {
+  EDITORCONFIG_EOL_UNSET,
+  EDITORCONFIG_EOL_LF,
+  EDITORCONFIG_EOL_CRLF,
+  EDITORCONFIG_EOL_CR,
+};
+
+struct EditorConfigSettings {
+  int64_t indent_size;  // 1 to LARGEST_INDENT_STEP; "tab" reads as unset
+  int indent_style;     // an EditorConfigIndentStyle
+  int64_t tab_width;    // 1 to LARGEST_INDENT_STEP
+  int end_of_line;      // an EditorConfigEndOfLine
+};
+
+EditorConfigSettings read_editorconfig(const char* file_name);
+
+// The options for the file `file_name`: in the harbour dialect, where
+// "--indent=" was not given, with the step its .editorconfig gives.
+inline RunOptions options_for_file(RunOptions options, const char* file_name) {
+  if (options.dialect == DIALECT_HARBOUR && options.indent_step == 0) {
+    options.indent_step = read_editorconfig(file_name).indent_size;
+  }
+  return options;
+}
+
+}  // namespace marqueth
