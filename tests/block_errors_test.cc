@@ -162,6 +162,13 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
        "a.prg:10: DO WHILE never closed\n"
        "a.prg:14: DO CASE never closed\n"
        "a.prg:17: CLASS never closed\n"},
+      // Each of these compiles: the blocks are those the compiler finds.
+      {"the inline IF as a statement opens no block",
+       "FUNCTION f()\nIF( a, x := 1, )\nif (b, y(), z( 1, 2 ))\nRETURN nil\n", ""},
+      {"a prefix ++ or -- begins the expression of IF, ELSEIF, WHILE, CASE",
+       "FUNCTION f()\nIF ++n == 1\nELSEIF --n < 1\nENDIF\nDO WHILE --j > 0\nENDDO\n"
+       "DO CASE\nCASE ++k > 2\nENDCASE\nRETURN nil\n",
+       ""},
       {"each #else branch starts from the blocks its #if found",
        "#ifdef A\nIF a\n#else\nIF b\n#endif\nENDIF\n#if B\nENDIF\n#endif\n",
        "a.prg:8: ENDIF without IF\n"},

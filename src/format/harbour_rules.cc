@@ -52,8 +52,41 @@ bool takes_expression(HarbourWord word) {
          word == HW_SWITCH || word == HW_RETURN;
 }
 
+// The commas directly inside the parentheses that open at text[open], up to
+// their close or the line's end: IF( c, a, b ) is the inline IF, a call.
+int top_level_commas(const char* text, size_t length, size_t open) {
+  int depth = 0;
+  int commas = 0;
+  char closing = 0;  // the quote that ends the string the count is in
+  for (size_t i = open; i < length; ++i) {
+    char c = text[i];
+    if (closing != 0) {
+      if (c == closing) closing = 0;
+    } else if (c == '"' || c == '\'') {
+      closing = c;
+    } else if (c == '(' || c == '[' || c == '{') {
+      ++depth;
+    } else if (c == ')' || c == ']' || c == '}') {
+      if (--depth == 0) break;
+    } else if (c == ',' && depth == 1) {
+      ++commas;
+    } else if (starts_comment(text, length, i)) {
+      break;
+    }
+  }
+  return commas;
+}
+
+// Code goes on after text[position]: an operand follows a prefix ++ or --.
+bool operand_follows(const char* text, size_t length, size_t position) {
+  size_t next = skip_blanks(text, length, position);
+  return next < length && text[next] != ';' && !starts_comment(text, length, next);
+}
+
 // After the first word: an assignment, an alias, a message, an index or a
-// call make the word a variable or function of that name.
+// call make the word a variable or function of that name. IF followed by
+// parentheses with three arguments is the inline IF; a keyword that takes
+// an expression keeps its meaning before a prefix ++ or -- (IF ++n > 3).
 bool is_used_as_variable(const char* text, size_t length, size_t word_end, HarbourWord first) {
   if (word_end < length) {
     char c = text[word_end];
@@ -65,13 +98,15 @@ bool is_used_as_variable(const char* text, size_t length, size_t word_end, Harbo
   if (position >= length) return false;
   char c = text[position];
   char next = position + 1 < length ? text[position + 1] : 0;
+  if (c == '(' && first == HW_IF) return top_level_commas(text, length, position) == 2;
   if (next == '=' &&
       (c == ':' || c == '+' || c == '-' || c == '*' || c == '/' || c == '%' || c == '^')) {
     return true;
   }
-  if ((c == '+' && next == '+') || (c == '-' && next == '-') || (c == '-' && next == '>')) {
-    return true;
+  if ((c == '+' && next == '+') || (c == '-' && next == '-')) {
+    return !takes_expression(first) || !operand_follows(text, length, position + 2);
   }
+  if (c == '-' && next == '>') return true;
   return c == '=' && next != '=';
 }
 

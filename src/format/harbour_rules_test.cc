@@ -108,6 +108,13 @@ const Row CONSTRUCT_ROWS[] = {
      "IF a\n   DEFINE WINDOW w\n   END WINDOW\nENDIF\n"},
     {"keywords used as names", "FUNCTION f()\nnext := 1\nend:x()\ncase[1] := 2\nif(a, b, c)\n",
      "FUNCTION f()\n   next := 1\n   end:x()\n   case[1] := 2\n   if(a, b, c)\n"},
+    {"IF with three arguments in parentheses is the inline IF, a call",
+     "FUNCTION f()\nIF( a, x := 1, )\nif (Len( b ) > 0, y(), z( 1, 2 ))\nIF (a, b)\nw()\nENDIF\n",
+     "FUNCTION f()\n   IF( a, x := 1, )\n   if (Len( b ) > 0, y(), z( 1, 2 ))\n   IF (a, b)\n"
+     "      w()\n   ENDIF\n"},
+    {"a prefix ++ or -- after IF, ELSEIF, WHILE and CASE is part of their expression",
+     "IF ++n == 1\nx()\nELSEIF -- m < 1\nDO WHILE --j > 0\nENDDO\nENDIF\nn++\n",
+     "IF ++n == 1\n   x()\nELSEIF -- m < 1\n   DO WHILE --j > 0\n   ENDDO\nENDIF\nn++\n"},
     {"statements after ';' on the line move the blocks, not the line",
      "FOR i := 1 TO 3 ; ? i ; NEXT\nIF a ; x() ; ENDIF\nDO WHILE b ; y()\nENDDO\n",
      "FOR i := 1 TO 3 ; ? i ; NEXT\nIF a ; x() ; ENDIF\nDO WHILE b ; y()\nENDDO\n"},
