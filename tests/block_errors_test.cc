@@ -129,11 +129,11 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
        "a.prg:9: FINALLY outside TRY\n"
        "a.prg:11: DEFAULT outside SWITCH\n"},
       {"closers and middles that end blocks of other kinds inside their own",
-       "IF a\nFOR i := 1 TO 2\nENDIF\nBEGIN SEQUENCE\nTRY\nRECOVER\nEND SEQUENCE\n"
+       "IF a\nFOR i := 1 TO 2\nENDIF\nBEGIN SEQUENCE\nIF b\nRECOVER\nEND SEQUENCE\n"
        "SWITCH x\nCASE 1\nWHILE b\nCASE 2\nENDSWITCH\nb := {|x|\nIF x\n}\n"
        "IF c ; WITH OBJECT o ; ENDIF\n",
        "a.prg:3: ENDIF closes the FOR of line 2\n"
-       "a.prg:6: RECOVER closes the TRY of line 5\n"
+       "a.prg:6: RECOVER closes the IF of line 5\n"
        "a.prg:11: CASE closes the DO WHILE of line 10\n"
        "a.prg:15: } closes the IF of line 14\n"
        "a.prg:16: ENDIF closes the WITH OBJECT of line 16\n"},
@@ -168,6 +168,10 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
       {"a prefix ++ or -- begins the expression of IF, ELSEIF, WHILE, CASE",
        "FUNCTION f()\nIF ++n == 1\nELSEIF --n < 1\nENDIF\nDO WHILE --j > 0\nENDDO\n"
        "DO CASE\nCASE ++k > 2\nENDCASE\nRETURN nil\n",
+       ""},
+      {"TRY and BEGIN SEQUENCE close each other",
+       "FUNCTION f()\nTRY\nRECOVER USING e\nEND SEQUENCE\nBEGIN SEQUENCE\nCATCH e\nEND TRY\n"
+       "RETURN nil\n",
        ""},
       {"each #else branch starts from the blocks its #if found",
        "#ifdef A\nIF a\n#else\nIF b\n#endif\nENDIF\n#if B\nENDIF\n#endif\n",

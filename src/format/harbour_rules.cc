@@ -212,6 +212,18 @@ size_t find_block(const HarbourState& state, BlockKind kind) {
   return NOT_OPEN;
 }
 
+// Harbour's TRY is BEGIN SEQUENCE under another name (hbcompat.ch and the
+// GUI libraries' headers translate one into the other), so the middles and
+// closers of either find the innermost of both.
+size_t find_sequence_block(const HarbourState& state, BlockKind kind) {
+  if (kind != BLOCK_SEQUENCE && kind != BLOCK_TRY) return find_block(state, kind);
+  size_t sequence = find_block(state, BLOCK_SEQUENCE);
+  size_t try_block = find_block(state, BLOCK_TRY);
+  if (sequence == NOT_OPEN) return try_block;
+  if (try_block == NOT_OPEN) return sequence;
+  return sequence > try_block ? sequence : try_block;
+}
+
 size_t routine_base(const HarbourState& state) {
   size_t namespace_block = find_block(state, BLOCK_NAMESPACE);
   return namespace_block == NOT_OPEN ? 0 : namespace_block + 1;
@@ -309,7 +321,7 @@ struct Decider {
   }
 
   void close(BlockKind kind, BlockWord word) {
-    size_t block = find_block(state, kind);
+    size_t block = find_sequence_block(state, kind);
     if (past_stack()) {
       --state.depth;
     } else if (block != NOT_OPEN) {
@@ -382,7 +394,7 @@ void Decider::decide(const StatementWords& words) {
   for (const BlockLine& entry : BLOCK_LINES) {
     if (entry.word != words.first) continue;
     if (entry.closes) return close(entry.block, entry.name);
-    return branch(find_block(state, entry.block), entry.block, entry.name);
+    return branch(find_sequence_block(state, entry.block), entry.block, entry.name);
   }
   switch (words.first) {
     case HW_IF:
