@@ -89,6 +89,30 @@ TEST(Harbour, CaseConversionKeepsThePreprocessorsNames) {
             "      ? \"Esc\"\n   ENDIF\n   RETURN NIL\n");
 }
 
+// What a TEXT block or another text stream holds is the program's output:
+// no switch and no option changes a byte of its lines.
+TEST(Harbour, TextBlocksAndStreamsStayAsTheyAreUnderEverySwitch) {
+  const std::string text_lines = "  Total: if\tyes\n\n\tEND of\n";
+  const std::string input =
+      "#xcommand HTML => #pragma __stream|c += %s\nFUNCTION Main()\nIF a\n"
+      "TEXT\n" +
+      text_lines + "ENDTEXT\n   TEXT INTO c\n" + text_lines + "ENDTEXT\nHTML\n" + text_lines +
+      "ENDTEXT\n#pragma __cstream|c:=%s\n" + text_lines + "#pragma __endtext\nENDIF\nRETURN c\n";
+  const std::vector<std::vector<std::string>> switch_sets = {
+      {}, {"-C"}, {"-c"}, {"-b"}, {"+B"}, {"-b", "+B"}, {"--indent=7"}, {"--flat-routines"}};
+  for (const std::vector<std::string>& switches : switch_sets) {
+    std::vector<std::string> options = {"--dialect=harbour", "--eol=lf"};
+    options.insert(options.end(), switches.begin(), switches.end());
+    std::string output = format_file(input, options);
+    size_t found = 0;
+    for (size_t at = output.find("\n" + text_lines); at != std::string::npos;
+         at = output.find("\n" + text_lines, at + 1)) {
+      ++found;
+    }
+    EXPECT_EQ(found, 4u) << (switches.empty() ? "no switch" : switches[0]) << "\n" << output;
+  }
+}
+
 TEST(Harbour, TheDbaseDialectIsTheDefault) {
   const std::string input = "for i = 1 to 2\r\n  if a\r\n  endif\r\n  next\r\n";
   EXPECT_EQ(format_file(input, {}), "for i = 1 to 2\r\nif a\r\nendif\r\nnext\r\n");

@@ -646,6 +646,8 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
     state.next_carry = ends ? CARRY_NONE : carry;
     state.carry_decided = true;
     state.line_converts = carry == CARRY_TEXT && ends;
+    // A text line is what the program prints: its blanks are part of it.
+    if (carry == CARRY_TEXT && !ends) return HarbourLine{};
     return offset_line(state, text, length, blanks);
   }
   if (blanks == length) {

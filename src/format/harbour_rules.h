@@ -8,9 +8,10 @@
 // their bodies stand one step in, or at column 0 with `flat_routines`. Lines
 // that are no statements of their own keep their offset from the line they
 // belong to: the lines continuing a statement that ends in ';', the lines
-// of a /* */ comment, of a TEXT block (or another text stream,
-// harbour_streams.h), of #pragma BEGINDUMP ... ENDDUMP and of the C code in
-// HB_INLINE( ... ) { ... } up to its closing brace.
+// of a /* */ comment, of #pragma BEGINDUMP ... ENDDUMP and of the C code in
+// HB_INLINE( ... ) { ... } up to its closing brace. The lines inside a TEXT
+// block (or another text stream, harbour_streams.h) are the program's own
+// output and stay exactly as they are.
 // Class declarations stand at column 0 like routines. Preprocessor lines
 // stand at column 0, and each #else branch starts from the blocks its #if
 // found; comment lines stand at the level of the code around them, and at

@@ -147,13 +147,15 @@ const Row KEPT_OFFSET_ROWS[] = {
      "IF a\n   x := \"a;\"\n   y := 1 // z;\nENDIF\n"},
     {"block comment lines keep their offsets", "IF a\n/* one\n     two\n */\nx()\nENDIF\n",
      "IF a\n   /* one\n        two\n    */\n   x()\nENDIF\n"},
-    {"TEXT blocks keep their offsets", "IF a\nTEXT\n  if b\n    x\nENDTEXT\nENDIF\n",
-     "IF a\n   TEXT\n     if b\n       x\n   ENDTEXT\nENDIF\n"},
-    {"and those of the other text streams up to ENDTEXT",
+    {"TEXT blocks keep their lines exactly as they are",
+     "IF a\nTEXT\n  if b\n\tx\n\nENDTEXT\n      TEXT INTO c\n keep\n      ENDTEXT\nENDIF\n",
+     "IF a\n   TEXT\n  if b\n\tx\n\n   ENDTEXT\n   TEXT INTO c\n keep\n   ENDTEXT\nENDIF\n"},
+    {"and so do those of the other text streams up to ENDTEXT",
      "IF a\nTEMPLATE USING o\n<p>\nif x\nENDTEXT\n#xtranslate HTML => #pragma __text|QOut(%s)\n"
-     "HTML\nfunction f()\nENDTEXT\nENDIF\n",
-     "IF a\n   TEMPLATE USING o\n   <p>\n   if x\n   ENDTEXT\n#xtranslate HTML => #pragma "
-     "__text|QOut(%s)\n   HTML\n   function f()\n   ENDTEXT\nENDIF\n"},
+     "HTML\n  function f()\nENDTEXT\n    #pragma __cstream|c:=%s\n  y\n#pragma __endtext\nENDIF\n",
+     "IF a\n   TEMPLATE USING o\n<p>\nif x\n   ENDTEXT\n#xtranslate HTML => #pragma "
+     "__text|QOut(%s)\n   HTML\n  function f()\n   ENDTEXT\n#pragma __cstream|c:=%s\n  y\n"
+     "#pragma __endtext\nENDIF\n"},
     {"CCC's <<NAME>> strings keep their lines and blanks",
      "IF a\nx := <<T>>one\n  if b\n\nfunction f\n<<T>> + ;\ny\nENDIF\n",
      "IF a\n   x := <<T>>one\n  if b\n\nfunction f\n<<T>> + ;\n   y\nENDIF\n"},
@@ -213,7 +215,7 @@ TEST(HarbourRules, CaseConversionChangesKeywordsButNeverNamesStringsOrComments) 
                            upper),
             "IF x = 'abc' .AND. y == [d] // note\n"
             "   a := e\"q\\\"r\" + b[1] /* c */\n"
-            "   TEXT\n   keep me\n   ENDTEXT\n#define low 1\n");
+            "   TEXT\nkeep me\n   ENDTEXT\n#define low 1\n");
   RunOptions lower = harbour();
   lower.to_lower = 1;
   lower.to_upper = 1;
