@@ -126,6 +126,13 @@ inline bool harbour_line_is_text(const HarbourState& state) {
          state.carry == CARRY_MARKED_STRING || state.carry == CARRY_INLINE_C;
 }
 
+// A blank next line matters to the compiler and is never left out: it is
+// text, or it ends a statement continued by ';' (without it the next line
+// would join that statement).
+inline bool harbour_blank_line_is_kept(const HarbourState& state) {
+  return harbour_line_is_text(state) || state.carry == CARRY_CONTINUATION;
+}
+
 // Decides a line from its first `length` bytes (the whole line, or at least
 // its blanks and first words); the line feed is not among them.
 HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t length,

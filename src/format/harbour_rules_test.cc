@@ -222,7 +222,7 @@ TEST(HarbourRules, CaseConversionChangesKeywordsButNeverNamesStringsOrComments) 
   EXPECT_EQ(format_harbour("LOCAL X := \"ABC\" * K_ESC\n", lower), "local X := \"ABC\" * K_ESC\n");
 }
 
-TEST(HarbourRules, BlankLinesAreDroppedExceptInTextAndDumpedC) {
+TEST(HarbourRules, BlankLinesAreDroppedExceptInTextDumpedCAndAfterAContinuedStatement) {
   RunOptions drop = harbour();
   drop.drop_blank_lines = 1;
   EXPECT_EQ(format_harbour("IF a\n\n  \nTEXT\n\nENDTEXT\n\n#pragma BEGINDUMP\n\n"
@@ -230,6 +230,9 @@ TEST(HarbourRules, BlankLinesAreDroppedExceptInTextAndDumpedC) {
                            drop),
             "IF a\n   TEXT\n\n   ENDTEXT\n#pragma BEGINDUMP\n\n#pragma ENDDUMP\n   /*\n   */\n"
             "ENDIF\n");
+  // The blank line ends the continued statement: ? 1 and ? 2 stay two.
+  EXPECT_EQ(format_harbour("? 1 ;\n\n? 2\n#define A 1 ;\n  \nx()\n", drop),
+            "? 1 ;\n\n? 2\n#define A 1 ;\n\nx()\n");
 }
 
 TEST(HarbourRules, BlockSpacingPutsBlankLinesAroundEveryBlock) {
