@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "format/ascii_text.h"
+#include "format/harbour_case_words.h"
 #include "format/harbour_keywords.h"
 #include "format/harbour_problems.h"
 
@@ -161,6 +162,75 @@ StatementWords read_statement_words(const char* text, size_t length, size_t star
   return words;
 }
 
+bool upper_word_is(const char* text, size_t start, size_t end, const char* word) {
+  size_t length = std::strlen(word);
+  if (end - start != length) return false;
+  for (size_t i = 0; i < length; ++i) {
+    if (ascii_upper(text[start + i]) != word[i]) return false;
+  }
+  return true;
+}
+
+bool names_end_block(const StatementWords& words);
+
+// The keywords of the statement at text[start], from its first words: a
+// statement keyword and the word that completes it (DO WHILE, END IF,
+// STATIC FUNCTION), the first word of a command, and of SET its name too.
+// What follows a command's first word may be a name or text the command
+// makes a string of, so it keeps its letters.
+StatementCase case_of_statement(const StatementWords& words, const char* text, size_t length,
+                                size_t start) {
+  if (words.is_variable) return {0, CLAUSES_NONE, true};
+  switch (words.first) {
+    case HW_NONE: {
+      size_t end = word_end(text, length, start);
+      if (end == start) return {0, CLAUSES_NONE, text[start] != '@'};
+      if (!is_harbour_case_word(text + start, end - start)) {
+        // A command of the program's own headers, or an expression.
+        return {0, CLAUSES_NONE, !words.has_second};
+      }
+      if (upper_word_is(text, start, end, "SET")) return {2, CLAUSES_SET, false};
+      if (upper_word_is(text, start, end, "LOCAL") || upper_word_is(text, start, end, "PRIVATE") ||
+          upper_word_is(text, start, end, "PUBLIC") || upper_word_is(text, start, end, "MEMVAR") ||
+          upper_word_is(text, start, end, "FIELD")) {
+        return {1, CLAUSES_DECLARATION, true};
+      }
+      return {1, CLAUSES_NONE, false};
+    }
+    case HW_DO:
+      return words.second == HW_WHILE || words.second == HW_CASE
+                 ? StatementCase{2, CLAUSES_NONE, true}
+                 : StatementCase{1, CLAUSES_NONE, false};
+    case HW_END:
+      return {static_cast<uint8_t>(names_end_block(words) ? 2 : 1), CLAUSES_NONE, false};
+    case HW_BEGIN:
+      return {static_cast<uint8_t>(words.second == HW_SEQUENCE ? 2 : 1), CLAUSES_NONE, true};
+    case HW_STATIC:
+    case HW_INIT:
+    case HW_EXIT:
+      if (words.second == HW_FUNCTION || words.second == HW_PROCEDURE) {
+        return {2, CLAUSES_NONE, false};
+      }
+      return words.first == HW_STATIC ? StatementCase{1, CLAUSES_DECLARATION, true}
+                                      : StatementCase{1, CLAUSES_NONE, false};
+    case HW_WITH:
+      return words.second == HW_OBJECT ? StatementCase{2, CLAUSES_NONE, true}
+                                       : StatementCase{1, CLAUSES_NONE, false};
+    case HW_CREATE:
+      return {static_cast<uint8_t>(words.second == HW_CLASS ? 2 : 1), CLAUSES_NONE, false};
+    case HW_FOR:
+      return {1, CLAUSES_FOR, true};
+    case HW_CLASS:
+    case HW_FUNCTION:
+    case HW_PROCEDURE:
+    case HW_METHOD:
+    case HW_TEXT:
+      return {1, CLAUSES_NONE, false};
+    default:
+      return {1, CLAUSES_NONE, true};
+  }
+}
+
 bool matches_pragma(const char* text, size_t length, size_t start, const char* what) {
   size_t position = skip_blanks(text, length, start + 1);  // after the #
   const char* pragma = "PRAGMA";
@@ -280,6 +350,15 @@ constexpr BlockLine BLOCK_LINES[] = {
     {HW_ENDWITH, true, BLOCK_WITH, WORD_ENDWITH},
     {HW_ENDCLASS, true, BLOCK_CLASS, WORD_ENDCLASS},
 };
+
+bool names_end_block(const StatementWords& words) {
+  if (!words.has_second) return false;
+  if (words.second_is_namespace) return true;
+  for (const EndName& name : END_NAMES) {
+    if (name.word == words.second) return true;
+  }
+  return false;
+}
 
 struct Decider {
   HarbourState& state;
@@ -501,6 +580,15 @@ Conditional conditional_of(const char* text, size_t length, size_t start) {
   return is("ENDIF") ? CONDITIONAL_ENDIF : NOT_CONDITIONAL;
 }
 
+// #define NAME: the name is case-sensitive, and -C and -c leave it alone.
+void learn_define(HarbourScan& scan, const char* text, size_t length, size_t start) {
+  size_t directive = skip_blanks(text, length, start + 1);
+  size_t directive_end = word_end(text, length, directive);
+  if (!upper_word_is(text, directive, directive_end, "DEFINE")) return;
+  size_t name = skip_blanks(text, length, directive_end);
+  learn_defined_name(scan, text + name, word_end(text, length, name) - name);
+}
+
 // What a #if keeps for its #else branches, from the state to a
 // HarbourBranchStart or back.
 template <typename From, typename To>
@@ -538,6 +626,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     state.line_is_directive = true;
     follow_conditional(state, conditional_of(text, length, blanks));
     learn_stream_command(state.streams, text, length, blanks);
+    learn_define(state.scan, text, length, blanks);
     if (matches_pragma(text, length, blanks, "BEGINDUMP")) {
       state.next_carry = CARRY_DUMP;
       state.carry_decided = true;
@@ -555,10 +644,12 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
   bool comment = is_line_comment(text, length, blanks);
   if (comment || (first == '/' && blanks + 1 < length && text[blanks + 1] == '*')) {
     if (comment) state.scan.mode = SCAN_LINE_COMMENT;
+    start_statement_case(state.scan, {0, CLAUSES_NONE, false});
     decider.statement();
     if (state.between_routines) line.indent = routine_column(state, settings);
   } else if (first == '}' && find_block(state, BLOCK_CODEBLOCK) != NOT_OPEN) {
     // The end of a code block's statements stands with them.
+    start_statement_case(state.scan, {0, CLAUSES_NONE, true});
     decider.statement();
     size_t code_block = find_block(state, BLOCK_CODEBLOCK);
     note_blocks_cut(state, settings.diagnostics, code_block + 1, WORD_CODEBLOCK_END,
@@ -566,6 +657,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     state.depth = code_block;
   } else {
     StatementWords words = read_statement_words(text, length, blanks);
+    start_statement_case(state.scan, case_of_statement(words, text, length, blanks));
     bool routine_level = state.in_routine && state.depth == routine_base(state);
     decider.decide(words);
     state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
@@ -598,6 +690,7 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
   size_t start = skip_blanks(text, length, position);
   if (start >= length || starts_comment(text, length, start)) return;
   StatementWords words = read_statement_words(text, length, start);
+  start_statement_case(state.scan, case_of_statement(words, text, length, start));
   switch (words.first) {
     case HW_FUNCTION:
     case HW_PROCEDURE:
@@ -646,6 +739,7 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
     state.next_carry = ends ? CARRY_NONE : carry;
     state.carry_decided = true;
     state.line_converts = carry == CARRY_TEXT && ends;
+    if (state.line_converts) start_statement_case(state.scan, {1, CLAUSES_NONE, false});
     // A text line is what the program prints: its blanks are part of it.
     if (carry == CARRY_TEXT && !ends) return HarbourLine{};
     return offset_line(state, text, length, blanks);

@@ -222,6 +222,53 @@ TEST(HarbourRules, CaseConversionChangesKeywordsButNeverNamesStringsOrComments) 
   EXPECT_EQ(format_harbour("LOCAL X := \"ABC\" * K_ESC\n", lower), "local X := \"ABC\" * K_ESC\n");
 }
 
+// Under -C and -c only the words the compiled program cannot see change:
+// a #define name is case-sensitive, and the rest may be names or text that
+// the preprocessor makes a string of.
+TEST(HarbourRules, CaseConversionLeavesWhatTheProgramSees) {
+  struct CaseRow {
+    const char* name;
+    const char* input;
+    const char* upper;
+    const char* lower;
+  };
+  const CaseRow rows[] = {
+      {"a #define name in any case", "#define Exclusive .t.\nuse x Exclusive\nSet exclusive On\n",
+       "#define Exclusive .t.\nUSE x Exclusive\nSET exclusive On\n",
+       "#define Exclusive .t.\nuse x Exclusive\nset exclusive On\n"},
+      {"the value of a SET command, compiled as a string", "Set Console Off\nSet Filter To Top\n",
+       "SET CONSOLE Off\nSET FILTER TO Top\n", "set console Off\nset filter to Top\n"},
+      {"the key of INDEX ON, stored as text", "Index On Field->Name To Top\n",
+       "INDEX On Field->Name To Top\n", "index On Field->Name To Top\n"},
+      {"a class's member names",
+       "Class Foo\nMethod Init\nVar Default Init 0\nAccess Top\nEndClass\n",
+       "CLASS Foo\n   METHOD Init\n   VAR Default Init 0\n   ACCESS Top\nENDCLASS\n",
+       "class Foo\n   method Init\n   var Default Init 0\n   access Top\nendclass\n"},
+      {"a GET variable, an alias, a stringified argument",
+       "@ 1, 2 Get Stat Picture \"@!\"\nUse x Alias Set\nShow Top\n",
+       "@ 1, 2 Get Stat Picture \"@!\"\nUSE x Alias Set\nShow Top\n",
+       "@ 1, 2 Get Stat Picture \"@!\"\nuse x Alias Set\nShow Top\n"},
+      {"keywords used as names", "Stat := Top + Nil\nNext := Set->Local\nDo Proc With Top\n",
+       "Stat := Top + NIL\nNext := Set->Local\nDO Proc With Top\n",
+       "Stat := Top + nil\nNext := Set->Local\ndo Proc With Top\n"},
+      {"keywords in their places",
+       "For Each x In a Descend\nNext\nLocal n As Numeric := Nil\nDo While .T. .And. !Eof()\nEnd "
+       "Do\n",
+       "FOR EACH x IN a DESCEND\nNEXT\nLOCAL n AS Numeric := NIL\nDO WHILE .T. .AND. !Eof()\nEND "
+       "DO\n",
+       "for each x in a descend\nnext\nlocal n as Numeric := nil\ndo while .t. .and. !Eof()\nend "
+       "do\n"},
+  };
+  RunOptions upper = harbour();
+  upper.to_upper = 1;
+  RunOptions lower = harbour();
+  lower.to_lower = 1;
+  for (const CaseRow& row : rows) {
+    EXPECT_EQ(format_harbour(row.input, upper), row.upper) << row.name;
+    EXPECT_EQ(format_harbour(row.input, lower), row.lower) << row.name;
+  }
+}
+
 TEST(HarbourRules, BlankLinesAreDroppedExceptInTextDumpedCAndAfterAContinuedStatement) {
   RunOptions drop = harbour();
   drop.drop_blank_lines = 1;
