@@ -173,6 +173,11 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
        "FUNCTION f()\nTRY\nRECOVER USING e\nEND SEQUENCE\nBEGIN SEQUENCE\nCATCH e\nEND TRY\n"
        "RETURN nil\n",
        ""},
+      {"the file's own rules that name a keyword or give one",
+       "#xcommand IF <c> THEN <s> => IF <c> ; <s> ; END\n#xcommand ENDWITH => Self := NIL\n"
+       "#xcommand TRY => BEGIN SEQUENCE\n#define IFNIL( x ) IF( (x) == NIL )\nFUNCTION f( a )\n"
+       "IF a == 1 THEN a := 2\nIFNIL( a )\nENDIF\nENDWITH\nRETURN a\n",
+       ""},
       {"each #else branch starts from the blocks its #if found",
        "#ifdef A\nIF a\n#else\nIF b\n#endif\nENDIF\n#if B\nENDIF\n#endif\n",
        "a.prg:8: ENDIF without IF\n"},

@@ -231,6 +231,20 @@ StatementCase case_of_statement(const StatementWords& words, const char* text, s
   }
 }
 
+// The statement at text[start] as the compiler reads it: where the file's
+// own rule writes it (harbour_commands.h), as the rule's result, whose
+// words keep their letters but its name's.
+StatementWords compiled_words(const HarbourState& state, const char* text, size_t length,
+                              size_t start, StatementCase& statement_case) {
+  StatementWords words = read_statement_words(text, length, start);
+  statement_case = case_of_statement(words, text, length, start);
+  const HarbourUserCommand* rule = find_user_command(state.commands, text, length, start);
+  if (rule == nullptr) return words;
+  statement_case = {static_cast<uint8_t>(rule->exact_case ? 0 : 1), CLAUSES_NONE, false};
+  if (rule->result_closes) return StatementWords{};
+  return read_statement_words(rule->result, rule->result_length, 0);
+}
+
 bool matches_pragma(const char* text, size_t length, size_t start, const char* what) {
   size_t position = skip_blanks(text, length, start + 1);  // after the #
   const char* pragma = "PRAGMA";
@@ -627,6 +641,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     follow_conditional(state, conditional_of(text, length, blanks));
     learn_stream_command(state.streams, text, length, blanks);
     learn_define(state.scan, text, length, blanks);
+    learn_user_command(state.commands, text, length, blanks);
     if (matches_pragma(text, length, blanks, "BEGINDUMP")) {
       state.next_carry = CARRY_DUMP;
       state.carry_decided = true;
@@ -656,15 +671,17 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
                     state.line_number);
     state.depth = code_block;
   } else {
-    StatementWords words = read_statement_words(text, length, blanks);
-    start_statement_case(state.scan, case_of_statement(words, text, length, blanks));
+    StatementCase statement_case{};
+    StatementWords words = compiled_words(state, text, length, blanks, statement_case);
+    start_statement_case(state.scan, statement_case);
     bool routine_level = state.in_routine && state.depth == routine_base(state);
     decider.decide(words);
     state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
+    StatementWords written = read_statement_words(text, length, blanks);
     bool stream =
-        words.first == HW_TEXT
-            ? !words.is_variable
-            : words.first == HW_NONE && opens_text_stream(state.streams, text, length, blanks);
+        written.first == HW_TEXT
+            ? !written.is_variable
+            : written.first == HW_NONE && opens_text_stream(state.streams, text, length, blanks);
     if (stream) {
       state.next_carry = CARRY_TEXT;
       state.carry_decided = true;
@@ -689,8 +706,9 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
                                       size_t position, BlockDiagnostics* diagnostics) {
   size_t start = skip_blanks(text, length, position);
   if (start >= length || starts_comment(text, length, start)) return;
-  StatementWords words = read_statement_words(text, length, start);
-  start_statement_case(state.scan, case_of_statement(words, text, length, start));
+  StatementCase statement_case{};
+  StatementWords words = compiled_words(state, text, length, start, statement_case);
+  start_statement_case(state.scan, statement_case);
   switch (words.first) {
     case HW_FUNCTION:
     case HW_PROCEDURE:
@@ -756,6 +774,7 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
   }
   if (carry == CARRY_COMMENT) return offset_line(state, text, length, blanks);
   if (carry == CARRY_CONTINUATION) {
+    if (state.line_is_directive) continue_user_command(state.commands, text, length, blanks);
     HarbourLine line = offset_line(state, text, length, blanks);
     int64_t column = line.indent == 0 ? count_columns(text, blanks) : line.indent;
     int64_t beyond = column - level_indent(state, settings, state.depth);

@@ -35,6 +35,7 @@
 #include <cstdint>
 
 #include "format/block_kind.h"
+#include "format/harbour_commands.h"
 #include "format/harbour_scan.h"
 #include "format/harbour_streams.h"
 
@@ -104,6 +105,7 @@ struct HarbourState {
   HarbourBranchStart branch_starts[HARBOUR_CONDITIONAL_DEPTH];
   size_t conditional_depth;       // open #if lines; those past the array are not followed
   HarbourStreamCommands streams;  // the commands besides TEXT whose lines up to ENDTEXT are text
+  HarbourUserCommands commands;   // the file's rules that change a statement's blocks
   size_t inline_c_depth;          // open braces of the C code after HB_INLINE
   // The number of the current line in the output, for its problems and the
   // blocks it opens: the caller's count when the line starts, one more once

@@ -118,6 +118,13 @@ const Row CONSTRUCT_ROWS[] = {
     {"a prefix ++ or -- after IF, ELSEIF, WHILE and CASE is part of their expression",
      "IF ++n == 1\nx()\nELSEIF -- m < 1\nDO WHILE --j > 0\nENDDO\nENDIF\nn++\n",
      "IF ++n == 1\n   x()\nELSEIF -- m < 1\n   DO WHILE --j > 0\n   ENDDO\nENDIF\nn++\n"},
+    {"the file's own rules: a statement written with one is read as its result",
+     "#xcommand IF <c> THEN <s> => ;\n   IF <c> ; <s> ; END\n#xcommand ENDWITH => Self := NIL\n"
+     "#define IFNIL( x ) IF( (x) == NIL )\nFUNCTION f( a )\nIF a == 1 THEN a := 2\nIFNIL( a )\n"
+     "a := 0\nENDIF\nENDWITH\nifnil( a )\nRETURN a\n",
+     "#xcommand IF <c> THEN <s> => ;\n   IF <c> ; <s> ; END\n#xcommand ENDWITH => Self := NIL\n"
+     "#define IFNIL( x ) IF( (x) == NIL )\nFUNCTION f( a )\n   IF a == 1 THEN a := 2\n"
+     "   IFNIL( a )\n      a := 0\n   ENDIF\n   ENDWITH\n   ifnil( a )\n   RETURN a\n"},
     {"statements after ';' on the line move the blocks, not the line",
      "FOR i := 1 TO 3 ; ? i ; NEXT\nIF a ; x() ; ENDIF\nDO WHILE b ; y()\nENDDO\n",
      "FOR i := 1 TO 3 ; ? i ; NEXT\nIF a ; x() ; ENDIF\nDO WHILE b ; y()\nENDDO\n"},
