@@ -178,6 +178,8 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
        "#xcommand TRY => BEGIN SEQUENCE\n#define IFNIL( x ) IF( (x) == NIL )\nFUNCTION f( a )\n"
        "IF a == 1 THEN a := 2\nIFNIL( a )\nENDIF\nENDWITH\nRETURN a\n",
        ""},
+      {"xHarbour's NAMESPACE name ends at an END", "NAMESPACE app\nFUNCTION f()\nRETURN 1\nEND\n",
+       ""},
       {"each #else branch starts from the blocks its #if found",
        "#ifdef A\nIF a\n#else\nIF b\n#endif\nENDIF\n#if B\nENDIF\n#endif\n",
        "a.prg:8: ENDIF without IF\n"},

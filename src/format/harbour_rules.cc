@@ -26,6 +26,7 @@ struct StatementWords {
   bool is_variable;          // the first word is assigned, indexed or called: no keyword
   bool opens_namespace;      // RUNTIME, OPTIONAL or IMPLEMENTS NAMESPACE name
   bool second_is_namespace;  // WITH NAMESPACE, END NAMESPACE
+  bool names_namespace;      // NAMESPACE name: the namespace of the rest of the file
 };
 
 // The word at text[position], upper-cased as far as a keyword can reach.
@@ -147,6 +148,9 @@ StatementWords read_statement_words(const char* text, size_t length, size_t star
   words.first = read_word(text, length, position);
   if (words.first == HW_NONE) {
     words.opens_namespace = opens_namespace(text, length, start);
+    size_t name = start;
+    words.names_namespace = take_word(text, length, name, "NAMESPACE") && name < length &&
+                            is_word_byte(text[name]) && name > start + 9;
     return words;
   }
   words.is_variable = is_used_as_variable(text, length, position, words.first);
@@ -430,6 +434,11 @@ struct Decider {
   }
 
   void close_innermost() {
+    if (state.depth == 0 && state.file_namespace) {
+      // xHarbour ends the file's NAMESPACE name with END; CCC never does.
+      state.file_namespace = false;
+      return statement();
+    }
     if (state.depth == 0) {
       note_closer_without_opener(settings.diagnostics, WORD_END, ANY_BLOCK, here());
       return statement();
@@ -539,6 +548,7 @@ void Decider::decide(const StatementWords& words) {
     case HW_EXIT:
       return names_routine(words) ? routine() : statement();
     default:
+      if (words.names_namespace) state.file_namespace = true;
       return words.opens_namespace ? open_outside_routines(BLOCK_NAMESPACE) : statement();
   }
 }

@@ -93,6 +93,7 @@ struct HarbourState {
   size_t depth;             // open blocks; those past the array have no kind
   bool in_routine;          // inside a routine's body
   bool between_routines;    // a RETURN closed the routine's body
+  bool file_namespace;      // NAMESPACE name alone was seen, with no END yet
   int carry;                // a HarbourCarry, from the line before
   int next_carry;           // a HarbourCarry, where the line's start decides it
   bool carry_decided;       // next_carry holds; else the line's end decides
