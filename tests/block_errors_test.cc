@@ -180,6 +180,8 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
        ""},
       {"xHarbour's NAMESPACE name ends at an END", "NAMESPACE app\nFUNCTION f()\nRETURN 1\nEND\n",
        ""},
+      {"END and one word no statement began ends the innermost block",
+       "FUNCTION f()\nWITH OBJECT o\nDEFINE WINDOW w\nEND WINDOW\nEND WITN\nRETURN nil\n", ""},
       {"each #else branch starts from the blocks its #if found",
        "#ifdef A\nIF a\n#else\nIF b\n#endif\nENDIF\n#if B\nENDIF\n#endif\n",
        "a.prg:8: ENDIF without IF\n"},
