@@ -182,6 +182,8 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
        ""},
       {"END and one word no statement began ends the innermost block",
        "FUNCTION f()\nWITH OBJECT o\nDEFINE WINDOW w\nEND WINDOW\nEND WITN\nRETURN nil\n", ""},
+      {"a closer after ';' without its block is text of a command's argument",
+       "FUNCTION f()\nTEST {1}, FOR i := 1 TO 2 ; x() ; NEXT\nRETURN nil\n", ""},
       {"each #else branch starts from the blocks its #if found",
        "#ifdef A\nIF a\n#else\nIF b\n#endif\nENDIF\n#if B\nENDIF\n#endif\n",
        "a.prg:8: ENDIF without IF\n"},

@@ -754,6 +754,27 @@ bool is_text_end(const char* text, size_t length, size_t blanks) {
   return read_word(text, length, position) == HW_ENDTEXT;
 }
 
+// A closer or middle after a ';' whose block is not open cannot be a
+// statement of a program that compiles: it is text in a command's argument
+// that takes the rest of the line (#command X <*x*> => ...).
+bool finds_its_block(const HarbourState& state, const StatementWords& words) {
+  if (words.is_variable) return true;
+  for (const BlockLine& entry : BLOCK_LINES) {
+    if (entry.word == words.first) return find_sequence_block(state, entry.block) != NOT_OPEN;
+  }
+  switch (words.first) {
+    case HW_CASE:
+    case HW_OTHERWISE:
+      return find_branching_block(state) != NOT_OPEN;
+    case HW_ENDCASE:
+      return find_block(state, BLOCK_CASE) != NOT_OPEN;
+    case HW_END:
+      return state.depth > 0 || state.file_namespace;
+    default:
+      return true;
+  }
+}
+
 // A statement after a ';' on the same line moves the blocks but not the
 // line, which its first statement has placed: FOR ... ; ? i ; NEXT.
 void follow_statement_after_separator(HarbourState& state, const char* text, size_t length,
@@ -776,6 +797,7 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
     default:
       break;
   }
+  if (!finds_its_block(state, words)) return;
   HarbourLine ignored{};
   const HarbourSettings any_step{INDENT_STEP_FOR_BLOCKS_ONLY, false, false, diagnostics};
   Decider{state, any_step, ignored}.decide(words);
