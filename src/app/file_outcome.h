@@ -1,7 +1,8 @@
 // How the formatting of one file ended, as a value: the driver turns it
 // into the message on standard output and the exit status. The table in
 // file_outcome.cc gives each failure its message, whether the system's
-// error number follows it, and whether "indent.xxx" is kept.
+// error number follows it, and whether "indent.xxx" is kept; it has one
+// row for each kind, in the enum's order, and does not compile otherwise.
 #pragma once
 
 #include "textio/line_reader.h"
@@ -20,6 +21,7 @@ enum class Failure {
   CANNOT_WRITE_OUTPUT,  // the filter's standard output
   CANNOT_FORMAT_WITHOUT_LOSS,
   CANNOT_RUN_DIFF_HELPER,
+  KINDS,  // not a failure: how many kinds there are (keep it last)
 };
 
 struct FileOutcome {
