@@ -31,6 +31,20 @@ std::string real_path(const std::string& path) {
   return realpath(path.c_str(), resolved) == nullptr ? path : resolved;
 }
 
+// Where the first line of `trace` that starts a call `call` and holds
+// `text` begins, or npos.
+size_t line_with(const std::string& trace, const std::string& call, const std::string& text) {
+  for (size_t start = 0; start < trace.size();) {
+    size_t end = trace.find('\n', start);
+    if (end == std::string::npos) end = trace.size();
+    std::string line = trace.substr(start, end - start);
+    size_t at = line.find(call);
+    if (at != std::string::npos && line.find(text, at) != std::string::npos) return start;
+    start = end + 1;
+  }
+  return std::string::npos;
+}
+
 // strace's command line around marqueth: children followed, quiet, no leak
 // check (ptrace is strace's), the log in `log`.
 std::vector<std::string> under_strace(const std::string& log, const std::vector<std::string>& what,
@@ -79,7 +93,8 @@ TEST(Durability, DirectoriesAreSyncedAfterTheRename) {
 }
 
 // A large text is sent to the disk while it is written, in steps, each
-// before the final sync of indent.xxx, and the text comes out whole.
+// before the final sync of indent.xxx, which comes before its rename, and
+// the text comes out whole.
 TEST(Durability, LargeTextIsSentToTheDiskBeforeTheFinalSync) {
   if (!strace_available()) GTEST_SKIP() << "strace is not available to watch the run";
   ScratchDir dir;
@@ -92,16 +107,21 @@ TEST(Durability, LargeTextIsSentToTheDiskBeforeTheFinalSync) {
   write_file(dir.file("a.prg"), source);
   std::string log = dir.file("strace.log");
   Ending ending = finish(start_program(
-      dir.path(), under_strace(log, {"-e", "trace=sync_file_range,fsync"}, {"a.prg"})));
+      dir.path(), under_strace(log, {"-e", "trace=sync_file_range,fsync,rename"}, {"a.prg"})));
   std::string trace = read_file(log);
   ASSERT_EQ(ending.exit_status, 0) << trace;
   EXPECT_TRUE(read_file(dir.file("a.prg")) == formatted) << "the formatted text is not whole";
   size_t first = trace.find("sync_file_range(");
   size_t second = trace.find("sync_file_range(", first + 1);
-  size_t sync = trace.find("fsync(");
+  // strace -y names the descriptor's file: the sync of indent.xxx itself.
+  size_t sync = line_with(trace, "fsync(", "<" + real_path(dir.path()) + "/indent.xxx>) = 0");
+  size_t rename = trace.find("rename(\"indent.xxx\"");
   ASSERT_NE(second, std::string::npos) << "fewer than two steps sent to the disk\n" << trace;
+  ASSERT_NE(sync, std::string::npos) << "no fsync of indent.xxx\n" << trace;
+  ASSERT_NE(rename, std::string::npos) << trace;
   EXPECT_NE(trace.find("indent.xxx", first), std::string::npos) << trace;
   EXPECT_LT(second, sync) << "the steps come after the final sync\n" << trace;
+  EXPECT_LT(sync, rename) << "indent.xxx is renamed before it is synced\n" << trace;
 }
 
 // The text is in place when the directory's sync fails: the run says so on
