@@ -35,6 +35,13 @@ bool is_standard_input(const char* file_name) {
   return std::string_view(file_name) == STANDARD_INPUT_ARGUMENT;
 }
 
+// Standard input has no file, and so no .editorconfig, unless
+// --assume-filename names the file it stands for.
+RunOptions options_for_standard_input(const CommandLine& command_line) {
+  if (command_line.assumed_file_name == nullptr) return command_line.options;
+  return options_for_file(command_line.options, command_line.assumed_file_name);
+}
+
 // Said once, however many times the lock is waited for.
 void say_waiting() {
   static bool said = false;
@@ -109,11 +116,10 @@ int check_files(const CommandLine& command_line) {
   bool any_changed = false;
   for (const char* file_name : command_line.files) {
     start_block_diagnostics(diagnostics);
-    // Standard input has no file, and so no .editorconfig.
     CheckOutcome checked =
         is_standard_input(file_name)
-            ? check_standard_input(command_line.options, command_line.settings, command_line.diff,
-                                   diagnostics, screen)
+            ? check_standard_input(options_for_standard_input(command_line), command_line.settings,
+                                   command_line.diff, diagnostics, screen)
             : check_file(file_name, options_for_file(command_line.options, file_name),
                          command_line.settings, command_line.diff, diagnostics, screen);
     if (checked.outcome.failure != Failure::NONE) {
@@ -139,11 +145,10 @@ int check_files(const CommandLine& command_line) {
   return any_changed && command_line.check ? EXIT_FAILED : EXIT_OK;
 }
 
-// The filter reads no .editorconfig: it has no file to look one up for.
 int filter(const CommandLine& command_line) {
   start_block_diagnostics(diagnostics);
-  FileOutcome outcome =
-      filter_standard_input(command_line.options, command_line.settings, diagnostics, screen);
+  FileOutcome outcome = filter_standard_input(options_for_standard_input(command_line),
+                                              command_line.settings, diagnostics, screen);
   if (outcome.failure != Failure::NONE) {
     report_failure_of(STANDARD_INPUT_NAME, outcome, errors);
     report_lost_byte(STANDARD_INPUT_NAME, outcome, errors);
