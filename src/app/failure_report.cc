@@ -51,4 +51,13 @@ void report_unlocked(int error, TextWriter& errors) {
   put_text(errors, "): runs here must not overlap\n");
 }
 
+void report_other_names(const char* source_name, int64_t count, TextWriter& errors) {
+  put_text(errors, "marqueth: ");
+  put_text(errors, source_name);
+  put_text(errors, ": ");
+  put_number(errors, count, 0);
+  put_text(errors, count == 1 ? " other name of the file (a hard link) keeps the old text\n"
+                              : " other names of the file (hard links) keep the old text\n");
+}
+
 }  // namespace marqueth

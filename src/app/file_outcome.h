@@ -5,6 +5,8 @@
 // row for each kind, in the enum's order, and does not compile otherwise.
 #pragma once
 
+#include <cstdint>
+
 #include "textio/line_reader.h"
 
 namespace marqueth {
@@ -30,6 +32,9 @@ struct FileOutcome {
   // Not a failure: the source's new text is in place, but a directory that
   // holds it could not be synced (an errno value, 0 when all was synced).
   int directory_sync_error = 0;
+  // Not a failure either: the other names the source had (hard links),
+  // which still hold the old text, since the new text is a new file.
+  int64_t other_names = 0;
   // CANNOT_FORMAT_WITHOUT_LOSS: the first byte the reading would lose.
   LossyByte lossy = {};
 };

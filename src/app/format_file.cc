@@ -107,6 +107,7 @@ FileOutcome format_file(const char* source_name, const RunOptions& options,
   }
   if (outcome.failure == Failure::NONE) {
     outcome.directory_sync_error = sync_directories(run, lock);
+    if (run.source.status.st_nlink > 1) outcome.other_names = run.source.status.st_nlink - 1;
   }
   close_source(run.source);
   disarm_interrupt_cleanup();

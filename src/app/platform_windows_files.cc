@@ -47,6 +47,7 @@ int status_of_handle(HANDLE handle, FileStatus& status) {
       static_cast<int64_t>(static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32 |
                            info.ftLastWriteTime.dwLowDateTime);
   status.attributes = info.dwFileAttributes;
+  status.st_nlink = info.nNumberOfLinks;
   return 0;
 }
 

@@ -94,11 +94,13 @@ int format_in_place(const CommandLine& command_line) {
     start_block_diagnostics(diagnostics);
     FileOutcome outcome = format_file(file_name, options_for_file(command_line.options, file_name),
                                       command_line.settings, diagnostics, lock, screen);
+    // The notes come after the summary, on a terminal too.
+    flush_writer(screen);
     if (outcome.directory_sync_error != 0) {
-      flush_writer(screen);  // the note comes after the summary, on a terminal too
       report_unsynced_directory(file_name, outcome.directory_sync_error, errors);
-      flush_writer(errors);
     }
+    if (outcome.other_names > 0) report_other_names(file_name, outcome.other_names, errors);
+    flush_writer(errors);
     if (outcome.failure != Failure::NONE) {
       report_failure_among(file_name, outcome, command_line.files.several());
       status = EXIT_FAILED;
