@@ -12,6 +12,7 @@
 #include "app/format_file.h"
 #include "app/platform.h"
 #include "app/process_setup.h"
+#include "app/temp_file.h"
 #include "app/usage.h"
 #include "format/block_diagnostics.h"
 #include "report/block_report.h"
@@ -77,6 +78,18 @@ void report_failure_among(const char* file_name, const FileOutcome& outcome, boo
   report_lost_byte(file_name, outcome, errors);
 }
 
+// Among several files, the formatted text kept after "Cannot replace file !"
+// would be removed by the next file's run, which makes "indent.xxx" anew: it
+// gets a name of its own, which standard error gives. Where it cannot have
+// one, no further file is formatted, so that the text stays where it is.
+bool set_aside_kept_text(const char* file_name) {
+  char kept_name[KEPT_NAME_SIZE];
+  int error = set_aside_temp_file(kept_name);
+  report_kept_text(file_name, error == 0 ? kept_name : TEMP_FILE_NAME, error, errors);
+  flush_writer(errors);
+  return error == 0;
+}
+
 // The classic run, once for each file, under one lock.
 int format_in_place(const CommandLine& command_line) {
   DirectoryLock lock;
@@ -106,6 +119,8 @@ int format_in_place(const CommandLine& command_line) {
       status = EXIT_FAILED;
     }
     show_problems_of(file_name, outcome.failure);
+    bool kept_text = outcome.failure == Failure::CANNOT_REPLACE;
+    if (kept_text && command_line.files.several() && !set_aside_kept_text(file_name)) break;
   }
   release_directory_lock(lock);
   return status;
