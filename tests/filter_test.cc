@@ -6,6 +6,7 @@
 #include <string>
 
 #include "binary_runner.h"
+#include "child_process.h"
 
 namespace marqueth_test {
 namespace {
@@ -77,6 +78,44 @@ TEST(Filter, TextThatCannotBeFormattedWithoutLossComesBackUnchanged) {
     RunResult result = run_marqueth_on_input(dir.path(), {"-", "-C"}, c.input);
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_TRUE(result.standard_output == c.input);
+    EXPECT_EQ(result.standard_error, c.reason);
+  }
+}
+
+// Whatever fails on the way, standard output gets the input back byte for
+// byte: a memory file that cannot be made for the input (no descriptor
+// left) or for the result, a write of the held input that fails after its
+// first part (the rest is passed through as it is read), or of the result.
+TEST(Filter, InputThatCannotBeHeldOrFormattedComesBackWhole) {
+  if (!strace_available()) GTEST_SKIP() << "strace is not available to fail the calls";
+  struct Case {
+    const char* fault;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"memfd_create:error=EMFILE", "<stdin>: Cannot open temp file ! 24\n"},
+      {"memfd_create:error=EMFILE:when=2", "<stdin>: Cannot open temp file ! 24\n"},
+      {"write:error=ENOSPC:when=1", "<stdin>: Cannot write temp file ! 28\n"},
+      {"write:error=ENOSPC:when=3", "<stdin>: Cannot write temp file ! 28\n"},
+      {"write:error=ENOSPC:when=8", "<stdin>: Cannot write temp file ! 28\n"},
+  };
+  // Several times the 64 KiB chunks in which the input is held: seven
+  // writes hold it, and the eighth is the first of the result.
+  const std::string input = repeat(UNFORMATTED, 20000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    ScratchDir dir;
+    write_file(dir.file("in.prg"), input);
+    RunResult result = run_program(
+        dir.path(), {"sh", "-c",
+                     "exec strace -f -qq -o trace.log -E ASAN_OPTIONS=detect_leaks=0 -e "
+                     "trace=memfd_create,write -e inject=" +
+                         std::string(c.fault) + " \"$0\" - < in.prg",
+                     marqueth_binary()});
+    ASSERT_NE(read_file(dir.file("trace.log")).find("(INJECTED)"), std::string::npos);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_TRUE(result.standard_output == input)
+        << "standard output is " << result.standard_output.size() << " bytes, not " << input.size();
     EXPECT_EQ(result.standard_error, c.reason);
   }
 }
