@@ -111,7 +111,7 @@ TEST(SeveralFiles, WhichArgumentsAreFilesAndWhichSwitches) {
 // name of its own, named on standard error, which the run on b.prg, making
 // "indent.xxx" anew, leaves alone.
 TEST(SeveralFiles, TextKeptAfterAFailedReplaceOutlivesTheNextFile) {
-  if (!can_run_as_other_user()) GTEST_SKIP() << "needs root and setpriv";
+  if (!can_run_as_other_user()) GTEST_SKIP() << OTHER_USER_NEEDS;
   ScratchDir scratch;
   std::string ro = owned_directory(scratch, "ro", 0, 0, 0755);
   std::string work = owned_directory(scratch, "work", TEST_USER, TEST_GROUP, 0755);
