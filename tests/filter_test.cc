@@ -132,16 +132,27 @@ TEST(Filter, UnreadableInputGivesTheInputBackAndTheReason) {
   EXPECT_EQ(result.standard_error, "<stdin>: Cannot read file ! 21\n");
 }
 
-// The README's vim command, run on a real buffer.
+// The README's vim command, run on a real buffer: vim gives the buffer's
+// file name for %, whose .editorconfig then counts (a step of 2 in the
+// harbour dialect).
 TEST(Filter, VimFiltersABufferThroughIt) {
   if (!have("vim")) GTEST_SKIP() << "no vim on this machine";
   ScratchDir dir;
   write_file(dir.file("a.prg"), UNFORMATTED);
-  int status = shell("cd '" + dir.path() + "' && PATH='" + path_with_marqueth() +
-                     "' vim -Es -u NONE -i NONE -N -c '%!marqueth - 2>/dev/null' -c wq a.prg");
-  EXPECT_EQ(status, 0);
+  auto vim = [&dir](const std::string& command, const std::string& file) {
+    return shell("cd '" + dir.path() + "' && PATH='" + path_with_marqueth() +
+                 "' vim -Es -u NONE -i NONE -N -c '" + command + "' -c wq " + file);
+  };
+  EXPECT_EQ(vim("%!marqueth --assume-filename=% - 2>/dev/null", "a.prg"), 0);
   EXPECT_EQ(read_file(dir.file("a.prg")), FORMATTED);
   EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
+  if (!MARQUETH_EDITORCONFIG) return;
+  ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
+  write_file(dir.file("sub/.editorconfig"), "root = true\n[*.prg]\nindent_size = 2\n");
+  write_file(dir.file("sub/b.prg"), "function f\nreturn nil\n");
+  EXPECT_EQ(vim("%!marqueth --dialect=harbour --assume-filename=% - 2>/dev/null", "sub/b.prg"), 0);
+  // vim writes the buffer with its own (LF) line ends.
+  EXPECT_EQ(read_file(dir.file("sub/b.prg")), "function f\n  return nil\n");
 }
 
 // The hook in contrib/, installed in a real repository: a commit with an
