@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/interrupt.h"
+
 namespace marqueth {
 
 int create_temp_file(TempFile& temp) {
@@ -42,16 +44,23 @@ int set_aside_temp_file(char (&kept_name)[KEPT_NAME_SIZE]) {
   static_assert(sizeof PATTERN <= KEPT_NAME_SIZE, "the kept name must fit");
   std::memcpy(kept_name, PATTERN, sizeof PATTERN);
   // mkostemps makes the name exclusively: renaming over that empty file of
-  // our own replaces nothing of anyone else's.
+  // our own replaces nothing of anyone else's. No signal may come between
+  // the two, which would leave the empty file beside the text.
+  sigset_t saved;
+  block_interrupt_signals(saved);
+  int error = 0;
   int fd = mkostemps(kept_name, 4, O_CLOEXEC);
-  if (fd < 0) return errno;
-  close(fd);  // empty
-  if (rename(TEMP_FILE_NAME, kept_name) != 0) {
-    int error = errno;
-    unlink(kept_name);
-    return error;
+  if (fd < 0) {
+    error = errno;
+  } else {
+    close(fd);  // empty
+    if (rename(TEMP_FILE_NAME, kept_name) != 0) {
+      error = errno;
+      unlink(kept_name);
+    }
   }
-  return 0;
+  restore_signals(saved);
+  return error;
 }
 
 }  // namespace marqueth
