@@ -35,11 +35,12 @@ FileOutcome write_formatted_text(FileRun& run) {
       format_text(run.source.fd, run.temp.fd, line_end, run.options, state, run.screen, true);
   // A text that could not be written whole was not read whole either: its
   // counts would be those of a part, and their error lines made up.
-  bool written_whole = text.write_error == 0;
-  if (!run.settings.quiet && written_whole) {
-    show_summary(run.options, state, run.source_name, run.screen);
-  } else if (!run.settings.quiet) {
-    show_no_summary(run.screen);
+  if (!run.settings.quiet) {
+    if (text.write_error == 0) {
+      show_summary(run.options, state, run.source_name, run.screen);
+    } else {
+      show_no_summary(run.screen);
+    }
   }
   if (text.read_error != 0) return {Failure::CANNOT_READ, text.read_error};
   if (text.lossy.kind != NOTHING_LOST) return lossy_outcome(text.lossy);
