@@ -11,10 +11,6 @@ namespace {
 
 const char* const DEFINING_DIRECTIVES[] = {"COMMAND", "XCOMMAND", "TRANSLATE", "XTRANSLATE"};
 
-// The closers a result may end what it opened with.
-const char* const CLOSERS[] = {"END",       "ENDIF",       "ENDDO",   "NEXT",   "ENDCASE",
-                               "ENDSWITCH", "ENDSEQUENCE", "ENDWITH", "ENDTRY", "ENDFOR"};
-
 bool word_is(const char* text, size_t start, size_t end, const char* upper_word) {
   if (std::strlen(upper_word) != end - start) return false;
   for (size_t i = start; i < end; ++i) {
@@ -55,24 +51,6 @@ void find_further_word(const char* text, size_t length, size_t position, size_t&
   }
 }
 
-// A closer among the statements after the result's first: IF <c> ; <s> ; END.
-bool has_closer(const char* text, size_t length) {
-  size_t separator = 0;
-  while (separator < length && text[separator] != ';') ++separator;
-  for (size_t i = separator; i < length;) {
-    if (!is_word_byte(text[i])) {
-      ++i;
-      continue;
-    }
-    size_t end = word_end(text, length, i);
-    for (const char* closer : CLOSERS) {
-      if (word_is(text, i, end, closer)) return true;
-    }
-    i = end;
-  }
-  return false;
-}
-
 bool same_word(const char* name, size_t name_length, bool exact_case, const char* text,
                size_t start, size_t end) {
   if (name_length != end - start) return false;
@@ -106,29 +84,49 @@ bool has_word(const char* text, size_t length, size_t position, const char* word
   return false;
 }
 
-void take_result(HarbourUserCommand& rule, const char* text, size_t length, size_t position) {
-  size_t start = skip_blanks(text, length, position);
-  size_t end = length;
-  while (end > start && (is_blank(text[end - 1]) || text[end - 1] == ';')) --end;
-  size_t kept = end - start < HARBOUR_COMMAND_RESULT_MAX ? end - start : HARBOUR_COMMAND_RESULT_MAX;
-  std::memcpy(rule.result, text + start, kept);
-  rule.result_length = static_cast<uint8_t>(kept);
-  rule.result_closes = has_closer(text + start, end - start);
+// Whether a statement of the result, split at its ';', begins with a keyword.
+bool has_keyword_statement(const char* text, size_t length) {
+  size_t position = 0;
+  while (position < length) {
+    size_t start = skip_blanks(text, length, position);
+    if (is_keyword(text, start, word_end(text, length, start))) return true;
+    while (position < length && text[position] != ';') ++position;
+    ++position;
+  }
+  return false;
 }
 
-// Keeps the rule if it can change the blocks: its name is a keyword, or
-// its result begins with one.
-void keep_if_it_matters(HarbourUserCommands& commands, bool name_is_keyword) {
-  HarbourUserCommand& rule = commands.rules[commands.count];
-  size_t first_end = word_end(rule.result, rule.result_length, 0);
-  if (name_is_keyword || is_keyword(rule.result, 0, first_end)) ++commands.count;
+// Adds text[start, length) to the result of the rule being read, after a
+// ';' where the result has some already; the rule is kept, or no longer
+// kept, as that makes it matter.
+void add_result(HarbourUserCommands& commands, const char* text, size_t length, size_t start) {
+  HarbourUserCommand& rule = commands.rules[commands.count - (commands.counted ? 1 : 0)];
+  size_t from = skip_blanks(text, length, start);
+  size_t end = length;
+  while (end > from && is_blank(text[end - 1])) --end;
+  commands.collecting = end > from && text[end - 1] == ';';
+  if (commands.collecting) --end;
+  size_t room = HARBOUR_COMMAND_RESULT_MAX - rule.result_length;
+  size_t needed = end - from + (rule.result_length > 0 ? 1 : 0);
+  if (needed > room) {
+    commands.cut = true;
+  } else if (end > from) {
+    if (rule.result_length > 0) rule.result[rule.result_length++] = ';';
+    std::memcpy(rule.result + rule.result_length, text + from, end - from);
+    rule.result_length = static_cast<uint8_t>(rule.result_length + (end - from));
+  }
+  bool matters = !commands.cut && (commands.name_is_keyword ||
+                                   has_keyword_statement(rule.result, rule.result_length));
+  if (matters && !commands.counted) ++commands.count;
+  if (!matters && commands.counted) --commands.count;
+  commands.counted = matters;
 }
 
 }  // namespace
 
 void learn_user_command(HarbourUserCommands& commands, const char* text, size_t length,
                         size_t start) {
-  commands.result_pending = false;
+  commands.collecting = false;
   if (commands.count == HARBOUR_USER_COMMAND_MAX) return;
   size_t directive = skip_blanks(text, length, start + 1);
   size_t directive_end = word_end(text, length, directive);
@@ -150,7 +148,6 @@ void learn_user_command(HarbourUserCommands& commands, const char* text, size_t 
     copy_upper(rule.name, text, name, name_end);
   }
   rule.name_length = static_cast<uint8_t>(name_end - name);
-  bool name_is_keyword = !define && is_keyword(text, name, name_end);
   size_t result = name_end;
   if (define) {
     // #define NAME( params ) body, or #define NAME body.
@@ -171,22 +168,15 @@ void learn_user_command(HarbourUserCommands& commands, const char* text, size_t 
     result += 2;
   }
   if (result > length) return;
-  take_result(rule, text, length, result);
-  if (rule.result_length == 0 && !define) {
-    // The result is on the next line: the rule is kept once it is known.
-    commands.result_pending = true;
-    return;
-  }
-  keep_if_it_matters(commands, name_is_keyword);
+  commands.counted = false;
+  commands.cut = false;
+  commands.name_is_keyword = !define && is_keyword(text, name, name_end);
+  add_result(commands, text, length, result);
 }
 
 void continue_user_command(HarbourUserCommands& commands, const char* text, size_t length,
                            size_t start) {
-  if (!commands.result_pending) return;
-  commands.result_pending = false;
-  HarbourUserCommand& rule = commands.rules[commands.count];
-  take_result(rule, text, length, start);
-  keep_if_it_matters(commands, is_keyword(rule.name, 0, rule.name_length));
+  if (commands.collecting) add_result(commands, text, length, start);
 }
 
 const HarbourUserCommand* find_user_command(const HarbourUserCommands& commands, const char* text,

@@ -51,7 +51,8 @@ bool is_command_word(const HarbourState& state, uint32_t hash) {
          bit_set(state.command_words, second_bit(hash));
 }
 
-// Notes the first three words of the statement at text[start].
+// Notes the first three words of the command at text[start]: a statement
+// whose first word is no keyword and no name in use.
 void note_command_words(HarbourState& state, const char* text, size_t length, size_t start) {
   size_t position = start;
   for (int word = 0; word < 3 && position < length && is_word_byte(text[position]); ++word) {
@@ -273,6 +274,40 @@ StatementCase case_of_statement(const StatementWords& words, const char* text, s
   }
 }
 
+bool is_closer(const StatementWords& words);
+
+// What a rule's result does to the blocks: the statement of its first one
+// that begins with a keyword, unless a later one closes what it opens (IF
+// <c> ; <s> ; END); no keyword at all, or a closer after, make a plain
+// statement.
+StatementWords result_words(const HarbourUserCommand& rule) {
+  const char* text = rule.result;
+  size_t length = rule.result_length;
+  StatementWords found{};
+  bool opened = false;
+  for (size_t position = 0; position < length;) {
+    size_t start = skip_blanks(text, length, position);
+    StatementWords words = read_statement_words(text, length, start);
+    if (opened && is_closer(words)) return StatementWords{};
+    if (!opened && words.first != HW_NONE && !words.is_variable) {
+      found = words;
+      opened = true;
+    }
+    size_t end = start;
+    char closing = 0;
+    while (end < length && (closing != 0 || text[end] != ';')) {
+      if (closing == 0 && (text[end] == '"' || text[end] == '\'')) {
+        closing = text[end];
+      } else if (closing != 0 && text[end] == closing) {
+        closing = 0;
+      }
+      ++end;
+    }
+    position = end + 1;
+  }
+  return found;
+}
+
 // The statement at text[start] as the compiler reads it: where the file's
 // own rule writes it (harbour_commands.h), as the rule's result, whose
 // words keep their letters but its name's.
@@ -283,8 +318,7 @@ StatementWords compiled_words(const HarbourState& state, const char* text, size_
   const HarbourUserCommand* rule = find_user_command(state.commands, text, length, start);
   if (rule == nullptr) return words;
   statement_case = {static_cast<uint8_t>(rule->exact_case ? 0 : 1), CLAUSES_NONE, false};
-  if (rule->result_closes) return StatementWords{};
-  return read_statement_words(rule->result, rule->result_length, 0);
+  return result_words(*rule);
 }
 
 bool matches_pragma(const char* text, size_t length, size_t start, const char* what) {
@@ -729,7 +763,9 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     start_statement_case(state.scan, statement_case);
     bool routine_level = state.in_routine && state.depth == routine_base(state);
     decider.decide(words);
-    if (words.first != HW_END) note_command_words(state, text, length, blanks);
+    if (words.first == HW_NONE && !words.is_variable) {
+      note_command_words(state, text, length, blanks);
+    }
     state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
     StatementWords written = read_statement_words(text, length, blanks);
     bool stream =
@@ -752,6 +788,14 @@ bool is_text_end(const char* text, size_t length, size_t blanks) {
   }
   size_t position = blanks;
   return read_word(text, length, position) == HW_ENDTEXT;
+}
+
+bool is_closer(const StatementWords& words) {
+  if (words.is_variable) return false;
+  for (const BlockLine& entry : BLOCK_LINES) {
+    if (entry.word == words.first) return entry.closes;
+  }
+  return words.first == HW_END || words.first == HW_ENDCASE;
 }
 
 // A closer or middle after a ';' whose block is not open cannot be a
@@ -801,7 +845,7 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
   HarbourLine ignored{};
   const HarbourSettings any_step{INDENT_STEP_FOR_BLOCKS_ONLY, false, false, diagnostics};
   Decider{state, any_step, ignored}.decide(words);
-  if (words.first != HW_END) note_command_words(state, text, length, start);
+  if (words.first == HW_NONE && !words.is_variable) note_command_words(state, text, length, start);
 }
 
 }  // namespace
