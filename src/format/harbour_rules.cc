@@ -223,54 +223,55 @@ bool names_end_block(const StatementWords& words);
 // makes a string of, so it keeps its letters.
 StatementCase case_of_statement(const StatementWords& words, const char* text, size_t length,
                                 size_t start) {
-  if (words.is_variable) return {0, CLAUSES_NONE, true};
+  if (words.is_variable) return {0, CLAUSES_NONE, true, false};
   switch (words.first) {
     case HW_NONE: {
       size_t end = word_end(text, length, start);
-      if (end == start) return {0, CLAUSES_NONE, text[start] != '@'};
-      if (!is_harbour_case_word(text + start, end - start)) {
-        // A command of the program's own headers, or an expression.
-        return {0, CLAUSES_NONE, !words.has_second};
-      }
-      if (upper_word_is(text, start, end, "SET")) return {2, CLAUSES_SET, false};
+      // @ ... SAY, GET and the GUI libraries' controls name their variables
+      // and controls as strings.
+      if (end == start) return {0, CLAUSES_NONE, text[start] != '@', text[start] == '@'};
+      if (is_used_as_variable(text, length, end, HW_NONE)) return {0, CLAUSES_NONE, true, false};
+      // A command of the program's own headers, or a #define.
+      if (!is_harbour_case_word(text + start, end - start)) return {0, CLAUSES_NONE, false, true};
+      if (upper_word_is(text, start, end, "SET")) return {2, CLAUSES_SET, false, true};
       if (upper_word_is(text, start, end, "LOCAL") || upper_word_is(text, start, end, "PRIVATE") ||
           upper_word_is(text, start, end, "PUBLIC") || upper_word_is(text, start, end, "MEMVAR") ||
           upper_word_is(text, start, end, "FIELD")) {
-        return {1, CLAUSES_DECLARATION, true};
+        return {1, CLAUSES_DECLARATION, true, false};
       }
-      return {1, CLAUSES_NONE, false};
+      return {1, CLAUSES_NONE, false, true};
     }
     case HW_DO:
       return words.second == HW_WHILE || words.second == HW_CASE
-                 ? StatementCase{2, CLAUSES_NONE, true}
-                 : StatementCase{1, CLAUSES_NONE, false};
+                 ? StatementCase{2, CLAUSES_NONE, true, false}
+                 : StatementCase{1, CLAUSES_NONE, false, false};
     case HW_END:
-      return {static_cast<uint8_t>(names_end_block(words) ? 2 : 1), CLAUSES_NONE, false};
+      return {static_cast<uint8_t>(names_end_block(words) ? 2 : 1), CLAUSES_NONE, false, false};
     case HW_BEGIN:
-      return {static_cast<uint8_t>(words.second == HW_SEQUENCE ? 2 : 1), CLAUSES_NONE, true};
+      return {static_cast<uint8_t>(words.second == HW_SEQUENCE ? 2 : 1), CLAUSES_NONE, true, false};
     case HW_STATIC:
     case HW_INIT:
     case HW_EXIT:
       if (words.second == HW_FUNCTION || words.second == HW_PROCEDURE) {
-        return {2, CLAUSES_NONE, false};
+        return {2, CLAUSES_NONE, false, false};
       }
-      return words.first == HW_STATIC ? StatementCase{1, CLAUSES_DECLARATION, true}
-                                      : StatementCase{1, CLAUSES_NONE, false};
+      return words.first == HW_STATIC ? StatementCase{1, CLAUSES_DECLARATION, true, false}
+                                      : StatementCase{1, CLAUSES_NONE, false, false};
     case HW_WITH:
-      return words.second == HW_OBJECT ? StatementCase{2, CLAUSES_NONE, true}
-                                       : StatementCase{1, CLAUSES_NONE, false};
+      return words.second == HW_OBJECT ? StatementCase{2, CLAUSES_NONE, true, false}
+                                       : StatementCase{1, CLAUSES_NONE, false, false};
     case HW_CREATE:
-      return {static_cast<uint8_t>(words.second == HW_CLASS ? 2 : 1), CLAUSES_NONE, false};
+      return {static_cast<uint8_t>(words.second == HW_CLASS ? 2 : 1), CLAUSES_NONE, false, false};
     case HW_FOR:
-      return {1, CLAUSES_FOR, true};
+      return {1, CLAUSES_FOR, true, false};
     case HW_CLASS:
     case HW_FUNCTION:
     case HW_PROCEDURE:
     case HW_METHOD:
     case HW_TEXT:
-      return {1, CLAUSES_NONE, false};
+      return {1, CLAUSES_NONE, false, false};
     default:
-      return {1, CLAUSES_NONE, true};
+      return {1, CLAUSES_NONE, true, false};
   }
 }
 
@@ -317,7 +318,7 @@ StatementWords compiled_words(const HarbourState& state, const char* text, size_
   statement_case = case_of_statement(words, text, length, start);
   const HarbourUserCommand* rule = find_user_command(state.commands, text, length, start);
   if (rule == nullptr) return words;
-  statement_case = {static_cast<uint8_t>(rule->exact_case ? 0 : 1), CLAUSES_NONE, false};
+  statement_case = {0, CLAUSES_NONE, false, true};
   return result_words(*rule);
 }
 
@@ -746,12 +747,12 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
   bool comment = is_line_comment(text, length, blanks);
   if (comment || (first == '/' && blanks + 1 < length && text[blanks + 1] == '*')) {
     if (comment) state.scan.mode = SCAN_LINE_COMMENT;
-    start_statement_case(state.scan, {0, CLAUSES_NONE, false});
+    start_statement_case(state.scan, {0, CLAUSES_NONE, false, false});
     decider.statement();
     if (state.between_routines) line.indent = routine_column(state, settings);
   } else if (first == '}' && find_block(state, BLOCK_CODEBLOCK) != NOT_OPEN) {
     // The end of a code block's statements stands with them.
-    start_statement_case(state.scan, {0, CLAUSES_NONE, true});
+    start_statement_case(state.scan, {0, CLAUSES_NONE, true, false});
     decider.statement();
     size_t code_block = find_block(state, BLOCK_CODEBLOCK);
     note_blocks_cut(state, settings.diagnostics, code_block + 1, WORD_CODEBLOCK_END,
@@ -827,7 +828,8 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
   if (start >= length || starts_comment(text, length, start)) return;
   StatementCase statement_case{};
   StatementWords words = compiled_words(state, text, length, start, statement_case);
-  start_statement_case(state.scan, statement_case);
+  // What follows a command of unknown syntax may be its text: keep it.
+  if (!state.scan.statement_case.keeps_all) start_statement_case(state.scan, statement_case);
   switch (words.first) {
     case HW_FUNCTION:
     case HW_PROCEDURE:
@@ -878,7 +880,7 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
     state.next_carry = ends ? CARRY_NONE : carry;
     state.carry_decided = true;
     state.line_converts = carry == CARRY_TEXT && ends;
-    if (state.line_converts) start_statement_case(state.scan, {1, CLAUSES_NONE, false});
+    if (state.line_converts) start_statement_case(state.scan, {1, CLAUSES_NONE, false, false});
     // A text line is what the program prints: its blanks are part of it.
     if (carry == CARRY_TEXT && !ends) return HarbourLine{};
     return offset_line(state, text, length, blanks);

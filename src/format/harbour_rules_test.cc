@@ -304,6 +304,10 @@ TEST(HarbourRules, CaseConversionLeavesWhatTheProgramSees) {
       {"keywords used as names", "Stat := Top + Nil\nNext := Set->Local\nDo Proc With Top\n",
        "Stat := Top + NIL\nNext := Set->Local\nDO Proc With Top\n",
        "Stat := Top + nil\nNext := Set->Local\ndo Proc With Top\n"},
+      {"a call's arguments, and what follows a command of the program's own on its line",
+       "Test( Nil, .t. )\nCheck {1}, Replace a With .t. ; Skip\nx := Nil .or. .t.\n",
+       "Test( Nil, .t. )\nCheck {1}, Replace a With .t. ; Skip\nx := NIL .OR. .T.\n",
+       "Test( Nil, .t. )\nCheck {1}, Replace a With .t. ; Skip\nx := nil .or. .t.\n"},
       {"keywords in their places",
        "For Each x In a Descend\nNext\nLocal n As Numeric := Nil\nDo While .T. .And. !Eof()\nEnd "
        "Do\n",

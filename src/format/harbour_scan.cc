@@ -44,6 +44,15 @@ bool is_clause(const HarbourScan& scan, const char* upper, size_t length) {
   }
 }
 
+// In a command that keeps its words: one of those it does not keep.
+bool is_leading_or_clause(const HarbourScan& scan, const char* word, size_t length) {
+  if (scan.word_index < scan.statement_case.leading_words) return true;
+  char upper[HARBOUR_CASE_WORD_MAX];
+  if (length > HARBOUR_CASE_WORD_MAX) return false;
+  for (size_t i = 0; i < length; ++i) upper[i] = ascii_upper(word[i]);
+  return is_clause(scan, upper, length);
+}
+
 // Whether the case word `word` may change where it stands.
 bool changes_here(const HarbourScan& scan, const char* word, size_t length) {
   char upper[HARBOUR_CASE_WORD_MAX];
@@ -52,21 +61,25 @@ bool changes_here(const HarbourScan& scan, const char* word, size_t length) {
   if (is_defined(scan, upper, length)) return false;
   if (scan.word_index < scan.statement_case.leading_words) return true;
   if (is_clause(scan, upper, length)) return true;
-  return scan.statement_case.expression &&
+  // Inside parentheses NIL may be an argument that a rule makes a string of.
+  return scan.statement_case.expression && scan.depth == 0 &&
          (is_upper_word(upper, length, "NIL") || is_upper_word(upper, length, "SELF"));
 }
 
 // The word that ended at `end` (the byte `after` follows it) takes the
 // case where it is a keyword in its place: not after ':' or '->' (a member
 // or a field), not before '(' (a call) or ':' (an object), and the dotted
-// words only between dots.
+// words only between dots. Inside parentheses, brackets and braces only
+// the clauses change: a call's arguments may be made a string by a rule
+// (#xtranslate TEST( <x> ) => Check( <x>, #<x> )).
 void end_word(HarbourScan& scan, char* end, char after, char target_case) {
   char* start = scan.word_copy;
   scan.word_copy = nullptr;
   if (start == nullptr) return;
   size_t length = static_cast<size_t>(end - start);
+  if (scan.statement_case.keeps_all && !is_leading_or_clause(scan, start, length)) return;
   bool keyword = scan.before_word == '.'
-                     ? after == '.' && is_harbour_dotted_word(start, length)
+                     ? after == '.' && scan.depth == 0 && is_harbour_dotted_word(start, length)
                      : scan.before_word != ':' && scan.before_word != '>' && after != '(' &&
                            after != ':' && is_harbour_case_word(start, length) &&
                            changes_here(scan, start, length);

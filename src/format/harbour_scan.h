@@ -11,8 +11,8 @@
 // piece; one that runs on past a piece's end is left as written.
 // Only the words whose case the compiled program cannot see change: those
 // the statement's StatementCase names (its leading keywords, the clauses
-// of FOR, SET and declarations, NIL and SELF in expressions) and the dotted
-// words, but never a word the file #defines (a #define name is
+// of FOR, SET and declarations, NIL and SELF in expressions outside
+// parentheses) and the dotted words, but never a word the file #defines (a #define name is
 // case-sensitive). Any other word may be a name, or text the preprocessor
 // turns into a string (SET CONSOLE OFF, INDEX ON key, a class's member
 // names), and is left as it stands.
@@ -50,7 +50,12 @@ enum StatementClauses : uint8_t {
 struct StatementCase {
   uint8_t leading_words;  // its first words that are keywords: 0, 1 or 2
   uint8_t clauses;        // a StatementClauses
-  bool expression;        // NIL and SELF in it are the language's own
+  bool expression;        // NIL and SELF at its own level are the language's own
+  // A command, which may make strings of any of its words: none of them
+  // changes but its leading words and clauses, dotted words neither, nor
+  // those of the statements after its ';' on the line (a command of the
+  // program's own may take them too).
+  bool keeps_all;
 };
 
 constexpr size_t DEFINED_CASE_WORD_COUNT = 16;  // the #define names that are case words, kept

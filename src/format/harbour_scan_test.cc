@@ -9,7 +9,7 @@ namespace marqueth {
 namespace {
 
 // A statement that begins with a keyword and goes on with an expression.
-constexpr StatementCase KEYWORD_FIRST{1, CLAUSES_NONE, true};
+constexpr StatementCase KEYWORD_FIRST{1, CLAUSES_NONE, true, false};
 
 struct ScanRow {
   const char* text;
@@ -76,11 +76,11 @@ TEST(HarbourScan, ChangesKeywordsAndLeavesNames) {
     StatementCase statement_case;
     const char* converted;
   };
-  const StatementCase command{1, CLAUSES_NONE, false};
-  const StatementCase expression{0, CLAUSES_NONE, true};
-  const StatementCase set{2, CLAUSES_SET, false};
-  const StatementCase for_loop{1, CLAUSES_FOR, true};
-  const StatementCase local{1, CLAUSES_DECLARATION, true};
+  const StatementCase command{1, CLAUSES_NONE, false, true};
+  const StatementCase expression{0, CLAUSES_NONE, true, false};
+  const StatementCase set{2, CLAUSES_SET, false, true};
+  const StatementCase for_loop{1, CLAUSES_FOR, true, false};
+  const StatementCase local{1, CLAUSES_DECLARATION, true, false};
   const Row rows[] = {
       {"if nKey == K_ESC", 'a', KEYWORD_FIRST, "if nKey == K_ESC"},
       {"IF nKey == K_ESC", 'a', KEYWORD_FIRST, "if nKey == K_ESC"},
@@ -88,10 +88,10 @@ TEST(HarbourScan, ChangesKeywordsAndLeavesNames) {
       {"retu .t. .and. lOk", 'A', KEYWORD_FIRST, "RETU .T. .AND. lOk"},
       {"x := t + and", 'A', expression, "x := t + and"},
       {"oWin:say( 1 ) ; use:x ; a->local", 'A', KEYWORD_FIRST, "oWin:say( 1 ) ; use:x ; a->local"},
-      {"next( 1 ) ; iif( a, nil, nil )", 'A', KEYWORD_FIRST, "next( 1 ) ; iif( a, NIL, NIL )"},
+      {"next( 1 ) ; iif( a, nil, nil )", 'A', KEYWORD_FIRST, "next( 1 ) ; iif( a, nil, nil )"},
       {"@ 1, 2 say \"if\" get stat picture \"@!\"",
        'A',
-       {0, CLAUSES_NONE, false},
+       {0, CLAUSES_NONE, false, true},
        "@ 1, 2 say \"if\" get stat picture \"@!\""},
       {"use set alias set exclusive", 'A', command, "USE set alias set exclusive"},
       {"set console off ; set filter to top", 'A', set, "SET CONSOLE off ; SET FILTER TO top"},
@@ -100,6 +100,8 @@ TEST(HarbourScan, ChangesKeywordsAndLeavesNames) {
       {"local stat as string, x := nil", 'A', local, "LOCAL stat AS string, x := NIL"},
       {"x := top + nil", 'A', expression, "x := top + NIL"},
       {"index on name + nil to file", 'A', command, "INDEX on name + nil to file"},
+      {"index on x + .t. to f", 'A', command, "INDEX on x + .t. to f"},
+      {"x := f( nil, .t. ) == nil", 'A', expression, "x := f( nil, .t. ) == NIL"},
   };
   for (const Row& row : rows) {
     HarbourScan scan{};
@@ -117,7 +119,7 @@ TEST(HarbourScan, ChangesKeywordsAndLeavesNames) {
   // "endif" cut after "end": the word is not known whole in either piece.
   HarbourScan scan{};
   start_scan_line(scan, false);
-  start_statement_case(scan, {2, CLAUSES_NONE, true});
+  start_statement_case(scan, {2, CLAUSES_NONE, true, false});
   std::string copy = "x endif";
   scan_harbour_text(scan, copy.data(), 5, &copy[0], 'A');
   start_scan_piece(scan);
