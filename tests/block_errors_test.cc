@@ -180,8 +180,6 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
        ""},
       {"xHarbour's NAMESPACE name ends at an END", "NAMESPACE app\nFUNCTION f()\nRETURN 1\nEND\n",
        ""},
-      {"END and one word no statement began ends the innermost block",
-       "FUNCTION f()\nWITH OBJECT o\nDEFINE WINDOW w\nEND WINDOW\nEND WITN\nRETURN nil\n", ""},
       {"a closer after ';' without its block is text of a command's argument",
        "FUNCTION f()\nTEST {1}, FOR i := 1 TO 2 ; x() ; NEXT\nRETURN nil\n", ""},
       {"each #else branch starts from the blocks its #if found",

@@ -27,42 +27,7 @@ struct StatementWords {
   bool opens_namespace;      // RUNTIME, OPTIONAL or IMPLEMENTS NAMESPACE name
   bool second_is_namespace;  // WITH NAMESPACE, END NAMESPACE
   bool names_namespace;      // NAMESPACE name: the namespace of the rest of the file
-  bool second_alone;         // nothing but blanks or a comment follows the second word
-  uint32_t second_hash;      // of the second word, upper-cased (word_hash)
 };
-
-// FNV-1a of the upper-cased word text[start, end).
-uint32_t word_hash(const char* text, size_t start, size_t end) {
-  uint32_t hash = 2166136261u;
-  for (size_t i = start; i < end; ++i) {
-    hash = (hash ^ static_cast<uint8_t>(ascii_upper(text[i]))) * 16777619u;
-  }
-  return hash;
-}
-
-// The two bits of a word in HarbourState::command_words.
-size_t first_bit(uint32_t hash) { return hash % HARBOUR_COMMAND_WORD_BITS; }
-size_t second_bit(uint32_t hash) { return (hash >> 16) % HARBOUR_COMMAND_WORD_BITS; }
-
-bool bit_set(const uint8_t* bits, size_t bit) { return (bits[bit / 8] >> (bit % 8)) & 1; }
-
-bool is_command_word(const HarbourState& state, uint32_t hash) {
-  return bit_set(state.command_words, first_bit(hash)) &&
-         bit_set(state.command_words, second_bit(hash));
-}
-
-// Notes the first three words of the command at text[start]: a statement
-// whose first word is no keyword and no name in use.
-void note_command_words(HarbourState& state, const char* text, size_t length, size_t start) {
-  size_t position = start;
-  for (int word = 0; word < 3 && position < length && is_word_byte(text[position]); ++word) {
-    size_t end = word_end(text, length, position);
-    uint32_t hash = word_hash(text, position, end);
-    state.command_words[first_bit(hash) / 8] |= static_cast<uint8_t>(1u << (first_bit(hash) % 8));
-    state.command_words[second_bit(hash) / 8] |= static_cast<uint8_t>(1u << (second_bit(hash) % 8));
-    position = skip_blanks(text, length, end);
-  }
-}
 
 // The word at text[position], upper-cased as far as a keyword can reach.
 HarbourWord read_word(const char* text, size_t length, size_t& position) {
@@ -196,11 +161,7 @@ StatementWords read_statement_words(const char* text, size_t length, size_t star
     words.has_second = true;
     size_t second = next;
     words.second_is_namespace = take_word(text, length, second, "NAMESPACE");
-    size_t second_start = next;
     words.second = read_word(text, length, next);
-    words.second_hash = word_hash(text, second_start, next);
-    size_t after = skip_blanks(text, length, next);
-    words.second_alone = after >= length || starts_comment(text, length, after);
   }
   return words;
 }
@@ -552,11 +513,8 @@ struct Decider {
     for (const EndName& name : END_NAMES) {
       if (name.word == words.second) return close(name.block, WORD_END);
     }
-    // END of a command's own section, such as END WINDOW after DEFINE WINDOW;
-    // else, as the compiler takes it, the innermost block's end.
-    if (words.second_alone && !is_command_word(state, words.second_hash)) {
-      return close_innermost();
-    }
+    // END of a command's own block, such as END WINDOW: the program's
+    // headers make it a command.
     return statement();
   }
 
@@ -764,9 +722,6 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     start_statement_case(state.scan, statement_case);
     bool routine_level = state.in_routine && state.depth == routine_base(state);
     decider.decide(words);
-    if (words.first == HW_NONE && !words.is_variable) {
-      note_command_words(state, text, length, blanks);
-    }
     state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
     StatementWords written = read_statement_words(text, length, blanks);
     bool stream =
@@ -847,7 +802,6 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
   HarbourLine ignored{};
   const HarbourSettings any_step{INDENT_STEP_FOR_BLOCKS_ONLY, false, false, diagnostics};
   Decider{state, any_step, ignored}.decide(words);
-  if (words.first == HW_NONE && !words.is_variable) note_command_words(state, text, length, start);
 }
 
 }  // namespace

@@ -81,7 +81,6 @@ struct HarbourBranchStart {
 };
 
 constexpr size_t HARBOUR_CONDITIONAL_DEPTH = 8;
-constexpr size_t HARBOUR_COMMAND_WORD_BITS = 4096;
 
 struct HarbourState {
   uint8_t blocks[HARBOUR_BLOCK_DEPTH];       // BlockKind, innermost last
@@ -108,13 +107,7 @@ struct HarbourState {
   size_t conditional_depth;       // open #if lines; those past the array are not followed
   HarbourStreamCommands streams;  // the commands besides TEXT whose lines up to ENDTEXT are text
   HarbourUserCommands commands;   // the file's rules that change a statement's blocks
-  // The words among the first three of the commands so far (statements
-  // that begin with no keyword), as a Bloom filter: END followed by one of
-  // them ends a command's own section (END WINDOW after DEFINE WINDOW); END
-  // and any other one word closes the innermost block, as the compiler
-  // reads it.
-  uint8_t command_words[HARBOUR_COMMAND_WORD_BITS / 8];
-  size_t inline_c_depth;  // open braces of the C code after HB_INLINE
+  size_t inline_c_depth;          // open braces of the C code after HB_INLINE
   // The number of the current line in the output, for its problems and the
   // blocks it opens: the caller's count when the line starts, one more once
   // a blank line is put before it.

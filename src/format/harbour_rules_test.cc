@@ -109,11 +109,6 @@ const Row CONSTRUCT_ROWS[] = {
      "IF a\n   DO WHILE b\nENDIF\nx()\n"},
     {"END with a word of no block is a statement", "IF a\nDEFINE WINDOW w\nEND WINDOW\nENDIF\n",
      "IF a\n   DEFINE WINDOW w\n   END WINDOW\nENDIF\n"},
-    {"END and a word that began no statement closes the innermost block",
-     "WITH OBJECT o\n:x := 1\nEND WIDTH\nIF a\nSTART PRINTPAGE\nEND PRINTPAGE\nEND Foo "
-     "bar\nENDIF\n",
-     "WITH OBJECT o\n   :x := 1\nEND WIDTH\nIF a\n   START PRINTPAGE\n   END PRINTPAGE\n"
-     "   END Foo bar\nENDIF\n"},
     {"keywords used as names", "FUNCTION f()\nnext := 1\nend:x()\ncase[1] := 2\nif(a, b, c)\n",
      "FUNCTION f()\n   next := 1\n   end:x()\n   case[1] := 2\n   if(a, b, c)\n"},
     {"IF with three arguments in parentheses is the inline IF, a call",
