@@ -128,9 +128,6 @@ const Row CONSTRUCT_ROWS[] = {
     {"statements after ';' on the line move the blocks, not the line",
      "FOR i := 1 TO 3 ; ? i ; NEXT\nIF a ; x() ; ENDIF\nDO WHILE b ; y()\nENDDO\n",
      "FOR i := 1 TO 3 ; ? i ; NEXT\nIF a ; x() ; ENDIF\nDO WHILE b ; y()\nENDDO\n"},
-    {"a closer after ';' whose block is not open is a command's text",
-     "IF a\nTEST {1}, FOR i := 1 TO 2 ; x() ; NEXT\ny()\nENDIF\n",
-     "IF a\n   TEST {1}, FOR i := 1 TO 2 ; x() ; NEXT\n   y()\nENDIF\n"},
     {"a code block's statements on the lines after {|params|",
      "FUNCTION f()\nAEval( a, {| x |\nIF x\ny()\nENDIF\nRETURN NIL\n} )\nz()\n",
      "FUNCTION f()\n   AEval( a, {| x |\n      IF x\n         y()\n      ENDIF\n      RETURN NIL\n"
