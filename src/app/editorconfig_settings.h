@@ -37,8 +37,8 @@ EditorConfigSettings read_editorconfig(const char* file_name);
 // The options for the file `file_name`: in the harbour dialect, where
 // "--indent=" was not given, with the step its .editorconfig gives.
 inline RunOptions options_for_file(RunOptions options, const char* file_name) {
-  if (options.dialect == DIALECT_HARBOUR && options.indent_step == 0) {
-    options.indent_step = read_editorconfig(file_name).indent_size;
+  if (options.dialect == DIALECT_HARBOUR && options.style.step == 0) {
+    options.style.step = read_editorconfig(file_name).indent_size;
   }
   return options;
 }

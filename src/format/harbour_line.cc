@@ -6,12 +6,24 @@
 
 namespace marqueth {
 
-namespace {
-
-HarbourSettings harbour_settings(const RunOptions& options, const FormatterState& state) {
-  return {options.indent_step > 0 ? options.indent_step : INDENT_STEP, options.flat_routines != 0,
-          options.add_block_spacing != 0, state.diagnostics};
+HarbourSettings harbour_settings(const RunOptions& options, BlockDiagnostics* diagnostics) {
+  const HouseStyle& style = options.style;
+  HarbourSettings settings{};
+  settings.indent_step = style.step > 0 ? style.step : INDENT_STEP;
+  settings.flat_routines = style.routine_bodies == BODIES_FLAT;
+  settings.blank_before_blocks = options.add_block_spacing != 0;
+  settings.diagnostics = diagnostics;
+  settings.case_indented = style.case_column == CASE_INDENTED;
+  settings.return_at_routine = style.return_column == RETURN_AT_ROUTINE;
+  settings.declarations_at_routine = style.declaration_column == DECLARATIONS_AT_ROUTINE;
+  settings.closer_at_opener = style.closer_column == CLOSER_AT_OPENER;
+  settings.comments_keep_zero = style.comment_column == COMMENTS_KEEP_ZERO;
+  settings.directive_column = style.directive_column;
+  settings.sections_at_class = style.section_column == SECTIONS_AT_CLASS;
+  return settings;
 }
+
+namespace {
 
 char harbour_target_case(const RunOptions& options) {
   if (options.to_lower != 0) return 'a';
@@ -46,8 +58,8 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
   if (droppable && drop_if_blank(blank, options, state)) return false;
   // The line's number without a blank line before it; the rules add that.
   state.harbour.line_number = state.output_line_count;
-  HarbourLine decision =
-      start_harbour_line(state.harbour, line.text, line.length, harbour_settings(options, state));
+  HarbourLine decision = start_harbour_line(state.harbour, line.text, line.length,
+                                            harbour_settings(options, state.diagnostics));
   if (decision.spacing_before) blank_before(options, state, output, screen);
   if (decision.spacing_after) mark_closer(state);
   show_number(options, state, screen);

@@ -14,8 +14,8 @@ namespace {
 RunOptions harbour(int64_t step = 0, int flat_routines = 0) {
   RunOptions options{};
   options.dialect = DIALECT_HARBOUR;
-  options.indent_step = step;
-  options.flat_routines = flat_routines;
+  options.style.step = step;
+  options.style.routine_bodies = flat_routines != 0 ? BODIES_FLAT : BODIES_UNSET;
   return options;
 }
 
@@ -239,7 +239,8 @@ TEST(HarbourRules, TheScreenShowsTheFormattedTextWithItsNumbers) {
 
 TEST(HarbourRules, DecidesAWholeLineAtATime) {
   HarbourState state{};
-  HarbourSettings settings{3, false, false, nullptr};
+  HarbourSettings settings{};
+  settings.indent_step = 3;
   const char opener[] = "   IF a .AND. ;";
   HarbourLine line = decide_harbour_line(state, opener, sizeof opener - 1, settings);
   EXPECT_EQ(line.indent, 0);

@@ -1,0 +1,50 @@
+#include "app/file_style.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/platform.h"
+#include "format/formatter_state.h"
+#include "format/house_style_reading.h"
+
+namespace marqueth {
+
+namespace {
+
+// The sample, outside the stack.
+char sample[HOUSE_STYLE_SAMPLE_BYTES];
+
+constexpr HouseStyle DEFAULT_STYLE{
+    INDENT_STEP,      BODIES_INDENTED,      RETURN_AT_BODY,
+    CASE_AT_OPENER,   DECLARATIONS_AT_BODY, CLOSER_WITH_BODY,
+    COMMENTS_AT_CODE, DIRECTIVES_AT_ZERO,   SECTIONS_WITH_MEMBERS,
+};
+
+}  // namespace
+
+HouseStyle read_file_style(int fd) {
+  size_t got = 0;
+  while (got < sizeof sample) {
+    int64_t read = read_at(fd, sample + got, sizeof sample - got, static_cast<int64_t>(got));
+    if (read < 0) return HouseStyle{};
+    if (read == 0) break;
+    got += static_cast<size_t>(read);
+  }
+  // A sample cut inside a line ends at the line before.
+  if (got == sizeof sample) {
+    while (got > 0 && sample[got - 1] != '\n') --got;
+  }
+  return read_house_style(sample, got);
+}
+
+RunOptions options_with_file_style(RunOptions options, int fd) {
+  if (options.dialect != DIALECT_HARBOUR) return options;
+  options.style = merge_styles(options.style, read_file_style(fd));
+  return options;
+}
+
+HouseStyle style_in_use(const RunOptions& options) {
+  return merge_styles(options.style, DEFAULT_STYLE);
+}
+
+}  // namespace marqueth
