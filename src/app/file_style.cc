@@ -20,6 +20,13 @@ constexpr HouseStyle DEFAULT_STYLE{
     COMMENTS_AT_CODE, DIRECTIVES_AT_ZERO,   SECTIONS_WITH_MEMBERS,
 };
 
+// Whether `style` states every aspect, so that nothing is left to read.
+bool states_everything(const HouseStyle& style) {
+  return style.step != 0 && style.routine_bodies != 0 && style.return_column != 0 &&
+         style.case_column != 0 && style.declaration_column != 0 && style.closer_column != 0 &&
+         style.comment_column != 0 && style.directive_column != 0 && style.section_column != 0;
+}
+
 }  // namespace
 
 HouseStyle read_file_style(int fd) {
@@ -38,7 +45,7 @@ HouseStyle read_file_style(int fd) {
 }
 
 RunOptions options_with_file_style(RunOptions options, int fd) {
-  if (options.dialect != DIALECT_HARBOUR) return options;
+  if (options.dialect != DIALECT_HARBOUR || states_everything(options.style)) return options;
   options.style = merge_styles(options.style, read_file_style(fd));
   return options;
 }
