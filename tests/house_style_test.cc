@@ -45,7 +45,7 @@ const StyleCase HARBOUR_CORE{
     "\n"
     "   LOCAL n := 0\n"
     "\n"
-    "// count them\n"
+    " // count them\n"
     "   FOR n := 1 TO 3\n"
     "      IF a\n"
     "? n\n"

@@ -301,10 +301,12 @@ HouseStyle decide_style(const Tally& tally) {
   style.case_column = decide(tally.branches, step, CASE_INDENTED, CASE_AT_OPENER);
   style.closer_column = decide(tally.closer, step, CLOSER_WITH_BODY, CLOSER_AT_OPENER);
   style.section_column = decide(tally.section, step, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CLASS);
-  if (clearly(tally.comments_at_code, tally.comments_at_zero)) {
-    style.comment_column = COMMENTS_AT_CODE;
-  } else if (clearly(tally.comments_at_zero, tally.comments_at_code)) {
+  // Comment lines at column 0 inside indented code are commented-out code
+  // or banners, which maintainers keep there even among a few.
+  if (tally.comments_at_zero > 0) {
     style.comment_column = COMMENTS_KEEP_ZERO;
+  } else if (clearly(tally.comments_at_code, tally.comments_at_zero)) {
+    style.comment_column = COMMENTS_AT_CODE;
   }
   style.directive_column = decide_directives(tally, step);
   return style;
