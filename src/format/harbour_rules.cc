@@ -574,6 +574,9 @@ size_t conditional_levels(const HarbourState& state, Conditional conditional) {
 int64_t directive_indent(const HarbourState& state, const HarbourSettings& settings,
                          Conditional conditional) {
   if (settings.directive_column == DIRECTIVES_AT_CODE) {
+    // After a routine's closing RETURN the code is the file's, at the
+    // routine's column.
+    if (state.between_routines) return routine_column(state, settings);
     return level_indent(state, settings, state.depth);
   }
   if (settings.directive_column != DIRECTIVES_NESTED) return 0;
