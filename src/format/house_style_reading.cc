@@ -13,71 +13,6 @@ namespace marqueth {
 namespace {
 
 constexpr int64_t TAB_COLUMNS = 8;
-constexpr size_t WIDEST = static_cast<size_t>(LARGEST_INDENT_STEP);
-
-// How often an offset of 1 to WIDEST columns was seen, and how often none
-// (0) or one out of range.
-struct Offsets {
-  int64_t count[WIDEST + 1];
-  int64_t none;
-  int64_t other;
-
-  void add(int64_t offset) {
-    if (offset == 0) {
-      ++none;
-    } else if (offset > 0 && offset <= LARGEST_INDENT_STEP) {
-      ++count[offset];
-    } else {
-      ++other;
-    }
-  }
-  int64_t some() const {
-    int64_t total = 0;
-    for (size_t i = 1; i <= WIDEST; ++i) total += count[i];
-    return total;
-  }
-  // The offset seen most often, 0 for none.
-  int64_t most_seen() const {
-    size_t best = 0;
-    for (size_t i = 1; i <= WIDEST; ++i) {
-      if (count[i] > (best == 0 ? 0 : count[best])) best = i;
-    }
-    return static_cast<int64_t>(best);
-  }
-  int64_t runner_up(int64_t best) const {
-    int64_t second = 0;
-    for (size_t i = 1; i <= WIDEST; ++i) {
-      if (static_cast<int64_t>(i) != best && count[i] > second) second = count[i];
-    }
-    return second;
-  }
-};
-
-// The counts of the aspects, each against the lines it is measured from.
-struct Tally {
-  Offsets step;         // a block's statements from its opener
-  Offsets members;      // a class's members from its CLASS line
-  Offsets body;         // a routine's top-level statements from its first line
-  Offsets declaration;  // its LOCAL ... lines
-  Offsets returns;      // its closing RETURN
-  Offsets branches;     // CASE from DO CASE
-  Offsets closer;       // "}" from its code block's first line
-  Offsets section;      // EXPORTED: ... from CLASS
-  int64_t comments_at_zero;
-  int64_t comments_at_code;
-  int64_t directives_at_zero;  // at 0 inside indented code
-  int64_t directives_at_code;  // at the column of the code before them
-  Offsets directives_nested;   // columns for each #if open around them
-};
-
-// Where the maintainers' lines stood, for the lines measured from them.
-struct Columns {
-  int64_t opener[HARBOUR_BLOCK_DEPTH];  // the line that opened each block
-  int64_t branch[HARBOUR_BLOCK_DEPTH];  // the last CASE line of each DO CASE or SWITCH
-  int64_t routine;                      // the current routine's first line
-  size_t routine_depth;                 // the blocks open around it (namespaces)
-  int64_t code;                         // the last statement's, inside a routine
-};
 
 int64_t leading_columns(const char* text, size_t length, bool& has_tab) {
   int64_t columns = 0;
@@ -94,12 +29,12 @@ int64_t leading_columns(const char* text, size_t length, bool& has_tab) {
   return columns;
 }
 
-int64_t opener_column(const Columns& columns, size_t block) {
+int64_t opener_column(const StyleColumns& columns, size_t block) {
   return block < HARBOUR_BLOCK_DEPTH ? columns.opener[block] : 0;
 }
 
 void count_statement(const HarbourState& state, const HarbourLine& line, int64_t column,
-                     const Columns& columns, Tally& tally) {
+                     const StyleColumns& columns, StyleTally& tally) {
   size_t depth = line.depth;
   if (state.in_routine && depth == columns.routine_depth) {
     tally.body.add(column - columns.routine);
@@ -115,8 +50,8 @@ void count_statement(const HarbourState& state, const HarbourLine& line, int64_t
   tally.step.add(column - (branches ? columns.branch[depth - 1] : columns.opener[depth - 1]));
 }
 
-void count_comment(const HarbourState& state, int64_t column, const Columns& columns,
-                   Tally& tally) {
+void count_comment(const HarbourState& state, int64_t column, const StyleColumns& columns,
+                   StyleTally& tally) {
   if (!state.in_routine || state.between_routines || columns.code == 0) return;
   if (column == 0) {
     ++tally.comments_at_zero;
@@ -129,7 +64,7 @@ void count_comment(const HarbourState& state, int64_t column, const Columns& col
 // while that code is indented) and against the #if lines open around it
 // (an offset for each, or 0 with some open).
 void count_directive(const HarbourState& state, const HarbourLine& line, int64_t column,
-                     const Columns& columns, Tally& tally) {
+                     const StyleColumns& columns, StyleTally& tally) {
   if (state.in_routine && !state.between_routines && columns.code > 0) {
     if (column == columns.code) ++tally.directives_at_code;
     if (column == 0) ++tally.directives_at_zero;
@@ -145,7 +80,7 @@ void count_directive(const HarbourState& state, const HarbourLine& line, int64_t
 
 // The line just started, against the lines it is measured from.
 void count_line(const HarbourState& state, const HarbourLine& line, int64_t column,
-                const Columns& columns, Tally& tally) {
+                const StyleColumns& columns, StyleTally& tally) {
   switch (line.role) {
     case ROLE_STATEMENT:
     case ROLE_BRANCH:
@@ -174,7 +109,7 @@ void count_line(const HarbourState& state, const HarbourLine& line, int64_t colu
 
 // The columns that later lines are measured from.
 void remember_line(const HarbourState& state, const HarbourLine& line, int64_t column,
-                   Columns& columns) {
+                   StyleColumns& columns) {
   switch (line.role) {
     case ROLE_ROUTINE:
       columns.routine = column;
@@ -206,7 +141,7 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
 // The blocks opened by the rest of the line (statements after ';', a code
 // block's head at its end) are measured from the line too.
 void remember_opened(const HarbourState& state, size_t depth_before, int64_t column,
-                     Columns& columns) {
+                     StyleColumns& columns) {
   for (size_t block = depth_before; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
     columns.opener[block] = column;
   }
@@ -223,10 +158,10 @@ bool clearly_or_alone(int64_t these, int64_t those) {
   return clearly(these, those) || (these >= 1 && those == 0);
 }
 
-// Offsets of `step` columns against none, where enough lines show one of
+// StyleOffsets of `step` columns against none, where enough lines show one of
 // the two and the others (none, or another offset) are at most half as many.
 template <typename Choice>
-int decide(const Offsets& offsets, int64_t step, Choice stepped, Choice unstepped) {
+int decide(const StyleOffsets& offsets, int64_t step, Choice stepped, Choice unstepped) {
   if (step <= 0 || step > LARGEST_INDENT_STEP) return 0;
   int64_t at_step = offsets.count[step];
   int64_t total = offsets.some() + offsets.none + offsets.other;
@@ -237,9 +172,9 @@ int decide(const Offsets& offsets, int64_t step, Choice stepped, Choice unsteppe
 
 // The step that the blocks and the routine bodies show (their
 // declarations and RETURN lines included, where they are indented).
-int64_t decide_step(const Tally& tally) {
-  Offsets shown = tally.step;
-  for (size_t i = 1; i <= WIDEST; ++i) {
+int64_t decide_step(const StyleTally& tally) {
+  StyleOffsets shown = tally.step;
+  for (size_t i = 1; i <= STYLE_WIDEST; ++i) {
     shown.count[i] += tally.body.count[i] + tally.declaration.count[i] + tally.returns.count[i] +
                       tally.members.count[i];
   }
@@ -252,7 +187,7 @@ int64_t decide_step(const Tally& tally) {
 
 // Routines of a RETURN alone can still show where RETURN stands; where
 // blocks or other statements show no step, a flat file is no evidence.
-bool shows_returns_at_routine(const Tally& tally) {
+bool shows_returns_at_routine(const StyleTally& tally) {
   int64_t others = tally.step.some() + tally.step.none + tally.step.other + tally.body.some() +
                    tally.body.none + tally.body.other;
   return others == 0 && clearly(tally.returns.none, tally.returns.some() + tally.returns.other);
@@ -262,7 +197,7 @@ bool shows_returns_at_routine(const Tally& tally) {
 // many lines of them: few are as likely to be unindented code. Where blocks
 // are flat too, it is flat code, which shows nothing.
 constexpr int64_t FEWEST_FLAT_BODY_LINES = 30;
-bool shows_flat_bodies(const Tally& tally) {
+bool shows_flat_bodies(const StyleTally& tally) {
   int64_t block_lines = tally.step.some() + tally.step.none + tally.step.other;
   return block_lines == 0 && tally.body.none >= FEWEST_FLAT_BODY_LINES &&
          clearly(tally.body.none, tally.body.some() + tally.body.other);
@@ -270,14 +205,14 @@ bool shows_flat_bodies(const Tally& tally) {
 
 // At the code's level where the code inside routines shows it; else one
 // step a #if, or at 0, as the #if lines show it.
-int decide_directives(const Tally& tally, int64_t step) {
+int decide_directives(const StyleTally& tally, int64_t step) {
   if (clearly_or_alone(tally.directives_at_code, tally.directives_at_zero)) {
     return DIRECTIVES_AT_CODE;
   }
   return decide(tally.directives_nested, step, DIRECTIVES_NESTED, DIRECTIVES_AT_ZERO);
 }
 
-HouseStyle decide_style(const Tally& tally) {
+HouseStyle decide_style(const StyleTally& tally) {
   HouseStyle style{};
   style.step = decide_step(tally);
   // A file that shows no step shows no style: it is flat (unindented or
@@ -329,39 +264,43 @@ bool needs_scan(const char* text, size_t length) {
   return false;
 }
 
-// The rules' state and the counts, outside the stack: a few dozen KiB.
-struct Reading {
-  HarbourState state;
-  Columns columns;
-  Tally tally;
-};
-
-void read_line(Reading& reading, const HarbourSettings& settings, const char* text, size_t length) {
-  HarbourState& state = reading.state;
-  bool has_tab = false;
-  int64_t column = leading_columns(text, length, has_tab);
-  HarbourLine line = start_harbour_line(state, text, length, settings);
-  if (line.role != ROLE_CARRIED) {
-    if (!has_tab) count_line(state, line, column, reading.columns, reading.tally);
-    remember_line(state, line, column, reading.columns);
-  }
-  size_t depth = state.depth;
-  const char* rest = text + line.text_start;
-  size_t rest_length = length - line.text_start;
-  bool in_code = state.scan.mode == SCAN_CODE || state.scan.mode == SCAN_LINE_COMMENT;
-  if (!in_code || needs_scan(rest, rest_length)) {
-    scan_harbour_line(state, rest, rest_length, nullptr, NO_CASE_CHANGE, nullptr);
-  }
-  end_harbour_line(state);
-  remember_opened(state, depth, column, reading.columns);
-}
-
 }  // namespace
 
-HouseStyle read_house_style(const char* text, size_t length) {
-  static Reading reading;
+void start_style_reading(StyleReading& reading) {
   // Plain data: zeroed in place rather than copied from a fresh one.
   std::memset(static_cast<void*>(&reading), 0, sizeof reading);
+}
+
+void note_line_start(StyleReading& reading, const HarbourState& state, const HarbourLine& line,
+                     const char* text, size_t length, size_t whole_length, bool whole) {
+  if (reading.sample_read) return;
+  if (!whole || reading.bytes + whole_length > HOUSE_STYLE_SAMPLE_BYTES) {
+    reading.sample_read = true;
+    return;
+  }
+  reading.bytes += whole_length;
+  bool has_tab = false;
+  reading.column = leading_columns(text, length, has_tab);
+  if (line.role != ROLE_CARRIED) {
+    if (!has_tab) count_line(state, line, reading.column, reading.columns, reading.tally);
+    remember_line(state, line, reading.column, reading.columns);
+  }
+  reading.depth = state.depth;
+}
+
+void note_line_end(StyleReading& reading, const HarbourState& state) {
+  if (reading.sample_read) return;
+  remember_opened(state, reading.depth, reading.column, reading.columns);
+}
+
+HouseStyle decided_style(const StyleReading& reading) { return decide_style(reading.tally); }
+
+HouseStyle read_house_style(const char* text, size_t length) {
+  // The rules' state and the counts, outside the stack: a few dozen KiB.
+  static HarbourState state;
+  static StyleReading reading;
+  std::memset(static_cast<void*>(&state), 0, sizeof state);
+  start_style_reading(reading);
   // Every offset in units of columns: the rules' own step is what is read.
   HarbourSettings settings{};
   settings.indent_step = 1;
@@ -369,12 +308,23 @@ HouseStyle read_house_style(const char* text, size_t length) {
   while (start < length) {
     const char* end = static_cast<const char*>(std::memchr(text + start, '\n', length - start));
     size_t line_end = end == nullptr ? length : static_cast<size_t>(end - text);
+    size_t whole_length = line_end - start + (end == nullptr ? 0 : 1);
     size_t line_length = line_end - start;
     if (line_length > 0 && text[start + line_length - 1] == '\r') --line_length;
-    read_line(reading, settings, text + start, line_length);
+    const char* line_text = text + start;
+    HarbourLine line = start_harbour_line(state, line_text, line_length, settings);
+    note_line_start(reading, state, line, line_text, line_length, whole_length, true);
+    const char* rest = line_text + line.text_start;
+    size_t rest_length = line_length - line.text_start;
+    bool in_code = state.scan.mode == SCAN_CODE || state.scan.mode == SCAN_LINE_COMMENT;
+    if (!in_code || needs_scan(rest, rest_length)) {
+      scan_harbour_line(state, rest, rest_length, nullptr, NO_CASE_CHANGE, nullptr);
+    }
+    end_harbour_line(state);
+    note_line_end(reading, state);
     start = line_end + 1;
   }
-  return decide_style(reading.tally);
+  return decided_style(reading);
 }
 
 }  // namespace marqueth
