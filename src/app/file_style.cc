@@ -11,8 +11,9 @@ namespace marqueth {
 
 namespace {
 
-// The sample, outside the stack.
-char sample[HOUSE_STYLE_SAMPLE_BYTES];
+// The sample, outside the stack: room for the counted bytes and the
+// carriage returns among them.
+char sample[2 * HOUSE_STYLE_SAMPLE_BYTES];
 
 constexpr HouseStyle DEFAULT_STYLE{
     INDENT_STEP,      BODIES_INDENTED,      RETURN_AT_BODY,
@@ -28,6 +29,10 @@ bool states_everything(const HouseStyle& style) {
 }
 
 }  // namespace
+
+bool style_left_to_read(const RunOptions& options) {
+  return options.dialect == DIALECT_HARBOUR && !states_everything(options.style);
+}
 
 HouseStyle read_file_style(int fd) {
   size_t got = 0;
@@ -45,7 +50,7 @@ HouseStyle read_file_style(int fd) {
 }
 
 RunOptions options_with_file_style(RunOptions options, int fd) {
-  if (options.dialect != DIALECT_HARBOUR || states_everything(options.style)) return options;
+  if (!style_left_to_read(options)) return options;
   options.style = merge_styles(options.style, read_file_style(fd));
   return options;
 }

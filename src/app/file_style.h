@@ -12,6 +12,10 @@
 
 namespace marqueth {
 
+// Whether a run of `options` reads a style: the harbour dialect, with an
+// aspect the options leave unset.
+bool style_left_to_read(const RunOptions& options);
+
 // What the first HOUSE_STYLE_SAMPLE_BYTES of the text on `fd` show.
 HouseStyle read_file_style(int fd);
 

@@ -33,6 +33,10 @@ int64_t read_at(int fd, char* buffer, size_t size, int64_t offset);
 // Moves the descriptor's offset to the start; 0 or the error number.
 int rewind_file(int fd);
 
+// Cuts a file open for writing to nothing and moves its offset to the start;
+// 0 or the error number.
+int empty_file(int fd);
+
 // Closes a descriptor opened for reading only, or one whose text is being
 // thrown away.
 void close_file(int fd);

@@ -85,6 +85,15 @@ int rewind_file(int fd) {
   return error != 0 ? static_cast<int>(error) : ERROR_SEEK;
 }
 
+int empty_file(int fd) {
+  HANDLE handle = handle_of(fd);
+  LARGE_INTEGER zero = {};
+  if (!SetFilePointerEx(handle, zero, nullptr, FILE_BEGIN) || !SetEndOfFile(handle)) {
+    return static_cast<int>(GetLastError());
+  }
+  return 0;
+}
+
 void close_file(int fd) { _close(fd); }
 
 int io_error_number(int error) {

@@ -1,6 +1,7 @@
 #include "format/harbour_rules.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "format/ascii_text.h"
 #include "format/harbour_keywords.h"
@@ -113,12 +114,12 @@ bool opens_namespace(const char* text, size_t length, size_t start) {
 // most words, of no listed length, cost one comparison each.
 template <size_t N>
 bool take_any_word(const char* text, size_t length, size_t& position,
-                   const char* const (&names)[N]) {
+                   const std::string_view (&names)[N]) {
   size_t end = position;
   while (end < length && is_word_byte(text[end])) ++end;
   size_t word_length = end - position;
-  for (const char* name : names) {
-    if (std::strlen(name) != word_length) continue;
+  for (std::string_view name : names) {
+    if (name.size() != word_length) continue;
     size_t i = 0;
     while (i < word_length && ascii_upper(text[position + i]) == name[i]) ++i;
     if (i == word_length) {
@@ -131,7 +132,7 @@ bool take_any_word(const char* text, size_t length, size_t& position,
 
 // LOCAL, PRIVATE, PUBLIC, MEMVAR or FIELD followed by a name. (STATIC is a
 // keyword, for its routines.) Common words besides: no keywords of the table.
-constexpr const char* DECLARATION_WORDS[] = {"LOCAL", "PRIVATE", "PUBLIC", "MEMVAR", "FIELD"};
+constexpr std::string_view DECLARATION_WORDS[] = {"LOCAL", "PRIVATE", "PUBLIC", "MEMVAR", "FIELD"};
 bool declares_variables(const char* text, size_t length, size_t start) {
   size_t position = start;
   if (!take_any_word(text, length, position, DECLARATION_WORDS)) return false;
@@ -140,8 +141,8 @@ bool declares_variables(const char* text, size_t length, size_t start) {
 }
 
 // A class's section label: one of its words, then a colon of its own.
-constexpr const char* SECTION_WORDS[] = {"EXPORTED", "EXPORT",    "HIDDEN", "PROTECTED",
-                                         "VISIBLE",  "PUBLISHED", "PUBLIC", "PRIVATE"};
+constexpr std::string_view SECTION_WORDS[] = {"EXPORTED", "EXPORT",    "HIDDEN", "PROTECTED",
+                                              "VISIBLE",  "PUBLISHED", "PUBLIC", "PRIVATE"};
 bool labels_section(const char* text, size_t length, size_t start) {
   size_t position = start;
   if (!take_any_word(text, length, position, SECTION_WORDS)) return false;

@@ -308,9 +308,11 @@ HouseStyle read_house_style(const char* text, size_t length) {
   while (start < length) {
     const char* end = static_cast<const char*>(std::memchr(text + start, '\n', length - start));
     size_t line_end = end == nullptr ? length : static_cast<size_t>(end - text);
-    size_t whole_length = line_end - start + (end == nullptr ? 0 : 1);
     size_t line_length = line_end - start;
     if (line_length > 0 && text[start + line_length - 1] == '\r') --line_length;
+    // Counted as the formatting reads it: the carriage return before a line
+    // feed is no byte of the line.
+    size_t whole_length = line_length + (end == nullptr ? 0 : 1);
     const char* line_text = text + start;
     HarbourLine line = start_harbour_line(state, line_text, line_length, settings);
     note_line_start(reading, state, line, line_text, line_length, whole_length, true);

@@ -19,8 +19,10 @@
 
 namespace marqueth {
 
-// How much of a file's start the style is read from: enough lines for any
-// house style to show, and a bound on the cost of reading it.
+// How much of a file's start the style is read from, in bytes of its lines
+// and their line feeds (a carriage return before a line feed not counted):
+// enough lines for any house style to show, and a bound on the cost of
+// reading it.
 constexpr size_t HOUSE_STYLE_SAMPLE_BYTES = 64 * 1024;
 
 constexpr size_t STYLE_WIDEST = static_cast<size_t>(LARGEST_INDENT_STEP);
