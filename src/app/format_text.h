@@ -5,8 +5,11 @@
 // be written; everything is flushed before it returns. The reader and
 // writer buffers are fixed and shared by all calls, so calls come one at a
 // time. In the harbour dialect, the aspects of the house style that
-// `options` leave unset are read from the source first (file_style.h). The
-// caller owns `state` (zeroed, with its diagnostics set or not:
+// `options` leave unset are read from the source (file_style.h): as the
+// text is formatted in the style given, and where it shows another, the
+// source is read again from its start and the output emptied and written
+// anew; where the screen shows the text or blank lines are dropped, the
+// style is read first, so that there is one pass. The caller owns `state` (zeroed, with its diagnostics set or not:
 // they are started afresh and finished here) and both descriptors.
 #pragma once
 
