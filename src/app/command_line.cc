@@ -25,6 +25,8 @@ struct NamedValue {
 };
 constexpr NamedValue EOL_VALUES[] = {{"crlf", EOL_CRLF}, {"lf", EOL_LF}, {"keep", EOL_KEEP}};
 constexpr NamedValue DIALECT_VALUES[] = {{"dbase", DIALECT_DBASE}, {"harbour", DIALECT_HARBOUR}};
+constexpr NamedValue INDENT_STYLE_VALUES[] = {{"tab", INDENT_WITH_TABS},
+                                              {"space", INDENT_WITH_SPACES}};
 
 // Sets `value` to the one that `text` names; false where it names none.
 template <size_t N>
@@ -49,17 +51,29 @@ bool set_dialect(const char* value, CommandLine& command_line) {
   return read_named(value, DIALECT_VALUES, command_line.options.dialect);
 }
 
-// A step of 1 to LARGEST_INDENT_STEP columns, in plain decimal digits.
-bool set_indent(const char* value, CommandLine& command_line) {
-  int64_t step = 0;
+// A width of 1 to LARGEST_INDENT_STEP columns, in plain decimal digits.
+bool read_width(const char* value, int64_t& width) {
+  int64_t columns = 0;
   if (*value == 0) return false;
   for (; *value != 0; ++value) {
     if (*value < '0' || *value > '9') return false;
-    step = step * 10 + (*value - '0');
-    if (step > LARGEST_INDENT_STEP) return false;
+    columns = columns * 10 + (*value - '0');
+    if (columns > LARGEST_INDENT_STEP) return false;
   }
-  command_line.options.indent_step = step;
-  return step > 0;
+  width = columns;
+  return columns > 0;
+}
+
+bool set_indent(const char* value, CommandLine& command_line) {
+  return read_width(value, command_line.options.indent_step);
+}
+
+bool set_indent_style(const char* value, CommandLine& command_line) {
+  return read_named(value, INDENT_STYLE_VALUES, command_line.options.indent_style);
+}
+
+bool set_tab_width(const char* value, CommandLine& command_line) {
+  return read_width(value, command_line.options.tab_width);
 }
 
 bool set_flat_routines(const char*, CommandLine& command_line) {
@@ -77,6 +91,10 @@ constexpr LongOption LONG_OPTIONS[] = {
      "harbour dialect: N columns a block, 1 to 32 (else .editorconfig or 3)"},
     {"flat-routines", nullptr, set_flat_routines,
      "harbour dialect: routine bodies at the routine's column"},
+    {"indent-style", "tab|space", set_indent_style,
+     "harbour dialect: indent with tabs or spaces (else .editorconfig or the file's own)"},
+    {"tab-width", "N", set_tab_width,
+     "harbour dialect: N columns a tab, 1 to 32 (else .editorconfig, the step or 8)"},
     {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
     {"help", nullptr, set_help, "show this help and end"},
     {"version", nullptr, set_version, "show the version and end"},

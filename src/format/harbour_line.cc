@@ -1,6 +1,7 @@
 #include "format/harbour_line.h"
 
 #include "format/harbour_rules.h"
+#include "format/leading_blanks.h"
 #include "format/line_steps.h"
 #include "scan/byte_scan.h"
 
@@ -8,9 +9,24 @@ namespace marqueth {
 
 namespace {
 
+bool indents_with_tabs(const RunOptions& options) {
+  return options.indent_style == INDENT_WITH_TABS;
+}
+
+// A tab is the step's width where no width is given, as editors take it.
+int64_t harbour_tab_width(const RunOptions& options) {
+  if (options.tab_width > 0) return options.tab_width;
+  return options.indent_step > 0 ? options.indent_step : DEFAULT_TAB_WIDTH;
+}
+
+// In tabs a level is one tab, unless a step is given.
 HarbourSettings harbour_settings(const RunOptions& options, const FormatterState& state) {
-  return {options.indent_step > 0 ? options.indent_step : INDENT_STEP, options.flat_routines != 0,
-          options.add_block_spacing != 0, state.diagnostics};
+  int64_t tab_width = harbour_tab_width(options);
+  int64_t step = options.indent_step > 0      ? options.indent_step
+                 : indents_with_tabs(options) ? tab_width
+                                              : INDENT_STEP;
+  return {step, options.flat_routines != 0, options.add_block_spacing != 0, state.diagnostics,
+          tab_width};
 }
 
 char harbour_target_case(const RunOptions& options) {
@@ -36,6 +52,20 @@ void write_harbour_text(const char* text, size_t length, bool last_piece, bool e
   if (ends_line) put_line_end(output);
 }
 
+// How the line's indentation is written: in the style's blanks, a moved line
+// with the shape of its own where it can. Deep levels are written at
+// MAX_INDENT columns, a tab counting its width, so that unclosed blocks cannot
+// make the output grow with the square of the input.
+Indentation written_indentation(const SourceLine& line, const HarbourLine& decision,
+                                const HarbourSettings& settings, bool with_tabs) {
+  Indentation indentation = decision.shifted
+                                ? shifted_indentation(line.text, decision.text_start,
+                                                      decision.shift, settings.tab_width, with_tabs)
+                                : indentation_of(decision.indent, settings.tab_width, with_tabs);
+  if (indentation_columns(indentation, settings.tab_width) <= MAX_INDENT) return indentation;
+  return indentation_of(MAX_INDENT, settings.tab_width, with_tabs);
+}
+
 // Up to the line's characters; false when the line is dropped. `start` is
 // where its characters begin.
 bool start_harbour_text(const SourceLine& line, const RunOptions& options, FormatterState& state,
@@ -46,13 +76,13 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
   if (droppable && drop_if_blank(blank, options, state)) return false;
   // The line's number without a blank line before it; the rules add that.
   state.harbour.line_number = state.output_line_count;
-  HarbourLine decision =
-      start_harbour_line(state.harbour, line.text, line.length, harbour_settings(options, state));
+  HarbourSettings settings = harbour_settings(options, state);
+  HarbourLine decision = start_harbour_line(state.harbour, line.text, line.length, settings);
   if (decision.spacing_before) blank_before(options, state, output, screen);
   if (decision.spacing_after) mark_closer(state);
   show_number(options, state, screen);
-  int64_t indent = decision.indent < MAX_INDENT ? decision.indent : MAX_INDENT;
-  if (indent > 0) write_spaces(indent, options, output, screen);
+  write_indentation(written_indentation(line, decision, settings, indents_with_tabs(options)),
+                    options, output, screen);
   start = decision.text_start;
   return true;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "format/format_for_tests.h"
+#include "format/leading_blanks.h"
 
 namespace marqueth {
 namespace {
@@ -239,7 +240,7 @@ TEST(HarbourRules, TheScreenShowsTheFormattedTextWithItsNumbers) {
 
 TEST(HarbourRules, DecidesAWholeLineAtATime) {
   HarbourState state{};
-  HarbourSettings settings{3, false, false, nullptr};
+  HarbourSettings settings{3, false, false, nullptr, DEFAULT_TAB_WIDTH};
   const char opener[] = "   IF a .AND. ;";
   HarbourLine line = decide_harbour_line(state, opener, sizeof opener - 1, settings);
   EXPECT_EQ(line.indent, 0);

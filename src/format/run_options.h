@@ -13,6 +13,14 @@ enum Dialect : int {
   DIALECT_HARBOUR,  // Clipper 5, Harbour and xHarbour
 };
 
+// How the harbour dialect writes indentation ("--indent-style=", an
+// .editorconfig's indent_style, else what the file's own lines show).
+enum IndentStyle : int {
+  INDENT_STYLE_UNSET,  // not given: the file's majority decides
+  INDENT_WITH_SPACES,
+  INDENT_WITH_TABS,
+};
+
 // The widest step the harbour dialect takes, from "--indent=" or an
 // .editorconfig: wider ones would be typing errors more often than choices.
 constexpr int64_t LARGEST_INDENT_STEP = 32;
@@ -27,6 +35,8 @@ struct RunOptions {
   int dialect;            // a Dialect ("--dialect=")
   int64_t indent_step;    // "--indent=": the harbour dialect's step; 0 for the default
   int flat_routines;      // "--flat-routines": routine bodies at the routine's column
+  int indent_style;       // an IndentStyle ("--indent-style=")
+  int64_t tab_width;      // "--tab-width=": columns of a tab; 0 for the step, else 8
 };
 
 }  // namespace marqueth
