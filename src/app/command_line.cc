@@ -92,7 +92,7 @@ constexpr LongOption LONG_OPTIONS[] = {
     {"flat-routines", nullptr, set_flat_routines,
      "harbour dialect: routine bodies at the routine's column"},
     {"indent-style", "tab|space", set_indent_style,
-     "harbour dialect: indent with tabs or spaces (else .editorconfig or the file's own)"},
+     "harbour dialect: indent with tabs or spaces (else .editorconfig or the file)"},
     {"tab-width", "N", set_tab_width,
      "harbour dialect: N columns a tab, 1 to 32 (else .editorconfig, the step or 8)"},
     {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
