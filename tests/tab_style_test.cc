@@ -54,23 +54,72 @@ TEST(TabStyle, EditorConfigStatesTheStyleAndOptionsWinOverIt) {
 
 TEST(TabStyle, TheTabWidthIsTabWidthElseIndentSizeElseEight) {
   SKIP_WITHOUT_EDITORCONFIG();
+  ScratchDir plain;
+  // In a file indented with spaces, a continued line's tab counts its width.
+  const char* continued = "function f\n   y()\n   z()\nx := a + ;\n\tb\n";
+  auto in_spaces = [](const char* step, const char* tab) {
+    return std::string("function f\r\n") + step + "y()\r\n" + step + "z()\r\n" + step +
+           "x := a + ;\r\n" + tab + step + "b\r\n";
+  };
+  EXPECT_EQ(formatted_in(plain, "", {"--indent=2"}, continued), in_spaces("  ", "  "));
   ScratchDir dir;
-  // A continued line's tab counts its width in spaces.
-  const char* continued = "function f\nx := a + ;\n\tb\n";
-  EXPECT_EQ(formatted_in(dir, "[*]\ntab_width = 4\n", {}, continued),
-            "function f\r\n   x := a + ;\r\n       b\r\n");
+  EXPECT_EQ(formatted_in(dir, "[*]\ntab_width = 4\n", {}, continued), in_spaces("   ", "    "));
   EXPECT_EQ(formatted_in(dir, "[*]\ntab_width = 4\n", {"--tab-width=2"}, continued),
-            "function f\r\n   x := a + ;\r\n     b\r\n");
-  EXPECT_EQ(formatted_in(dir, "[*]\nindent_size = 2\n", {}, continued),
-            "function f\r\n  x := a + ;\r\n    b\r\n");
+            in_spaces("   ", "  "));
+  EXPECT_EQ(formatted_in(dir, "[*]\nindent_size = 2\n", {}, continued), in_spaces("  ", "  "));
   EXPECT_EQ(formatted_in(dir, "[*]\nindent_size = 2\ntab_width = 4\n", {}, continued),
-            "function f\r\n  x := a + ;\r\n      b\r\n");
+            in_spaces("  ", "    "));
   EXPECT_EQ(formatted_in(dir, "[*]\ncharset = utf-8\n", {}, continued),
-            "function f\r\n   x := a + ;\r\n           b\r\n");
+            in_spaces("   ", "        "));
   // In tabs, a level is one tab of the width that indent_size gives.
   EXPECT_EQ(formatted_in(dir, "[*]\nindent_style = tab\nindent_size = 4\n", {},
                          "function f\n        if a\n    x\n        endif\n"),
             "function f\r\n\tif a\r\n\t\tx\r\n\tendif\r\n");
+}
+
+// Where nothing states the style, most of the file's indented lines decide,
+// and the others are mended to them.
+TEST(TabStyle, TheFilesMajorityDecides) {
+  ScratchDir dir;
+  EXPECT_EQ(formatted_in(dir, "", {}, "function f\n\tif a\n\t\tx\n   endif\n\treturn nil\n"),
+            IN_TABS);
+  EXPECT_EQ(formatted_in(dir, "", {}, "function f\n   if a\n\t\tx\n   endif\n\treturn nil\n"),
+            IN_SPACES);
+  // An even split, or no indented line, keeps spaces.
+  EXPECT_EQ(formatted_in(dir, "", {}, "function f\n\tif a\n      x\nendif\nreturn nil\n"),
+            IN_SPACES);
+  EXPECT_EQ(formatted_in(dir, "", {}, SOURCE), IN_SPACES);
+  // Stated settings win over the majority.
+  EXPECT_EQ(formatted_in(dir, "", {"--indent-style=space"}, IN_TABS), IN_SPACES);
+  const char* in_tabs_mostly = "function f\n\tif a\n\t\tx\n\tendif\n   return nil\n";
+  EXPECT_EQ(formatted_in(dir, "", {"--indent-style=space"}, in_tabs_mostly), IN_SPACES);
+  if (MARQUETH_EDITORCONFIG) {
+    EXPECT_EQ(formatted_in(dir, "[*]\nindent_style = space\n", {}, in_tabs_mostly), IN_SPACES);
+  }
+}
+
+TEST(TabStyle, StandardInputShowsItsOwnStyle) {
+  ScratchDir dir;
+  RunResult result = run_marqueth_on_input(dir.path(), {"--dialect=harbour", "-"},
+                                           "function f\n\tif a\nx\nendif\n\treturn nil\n");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.standard_output, IN_TABS);
+}
+
+TEST(TabStyle, ShowStylePrintsTabsOrSpaces) {
+  ScratchDir dir;
+  write_file(dir.file("t.prg"), IN_TABS);
+  write_file(dir.file("s.prg"), IN_SPACES);
+  RunResult result = run_marqueth(dir.path(), {"--dialect=harbour", "--show-style", "t.prg"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_NE(result.standard_output.find(" --indent-style=tab --tab-width=8"), std::string::npos)
+      << result.standard_output;
+  EXPECT_NE(result.standard_output.find("--indent=8"), std::string::npos) << result.standard_output;
+  result = run_marqueth(dir.path(),
+                        {"--dialect=harbour", "--show-style", "--tab-width=4", "s.prg", "t.prg"});
+  EXPECT_NE(result.standard_output.find(" --indent-style=space --tab-width=4"), std::string::npos)
+      << result.standard_output;
+  EXPECT_EQ(read_file(dir.file("t.prg")), IN_TABS);
 }
 
 TEST(TabStyle, TheDbaseDialectWritesSpaces) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/options.h"
+#include "app/style_options.h"
 
 namespace marqueth {
 
@@ -65,20 +66,34 @@ bool read_width(const char* value, int64_t& width) {
 }
 
 bool set_indent(const char* value, CommandLine& command_line) {
-  return read_width(value, command_line.options.indent_step);
+  return read_width(value, command_line.options.style.step);
 }
 
 bool set_indent_style(const char* value, CommandLine& command_line) {
-  return read_named(value, INDENT_STYLE_VALUES, command_line.options.indent_style);
+  return read_named(value, INDENT_STYLE_VALUES, command_line.options.style.indent_style);
 }
 
 bool set_tab_width(const char* value, CommandLine& command_line) {
-  return read_width(value, command_line.options.tab_width);
+  return read_width(value, command_line.options.style.tab_width);
 }
 
 bool set_flat_routines(const char*, CommandLine& command_line) {
-  command_line.options.flat_routines = 1;
+  command_line.options.style.routine_bodies = BODIES_FLAT;
   return true;
+}
+
+bool set_indent_routines(const char*, CommandLine& command_line) {
+  command_line.options.style.routine_bodies = BODIES_INDENTED;
+  return true;
+}
+
+template <size_t ASPECT>
+bool set_aspect(const char* value, CommandLine& command_line) {
+  return set_style_aspect(STYLE_ASPECTS[ASPECT], value, command_line.options.style);
+}
+
+bool set_show_style(const char*, CommandLine& command_line) {
+  return command_line.show_style = true;
 }
 
 // Every long option, one row each, in the order --help lists them.
@@ -88,13 +103,31 @@ constexpr LongOption LONG_OPTIONS[] = {
     {"eol", "crlf|lf|keep", set_eol, "line ends: CR LF (default), LF, as the first line's"},
     {"dialect", "dbase|harbour", set_dialect, "the language: dBase (default) or Clipper/Harbour"},
     {"indent", "N", set_indent,
-     "harbour dialect: N columns a block, 1 to 32 (else .editorconfig or 3)"},
+     "harbour dialect: N columns a block, 1 to 32 (else .editorconfig, the file's, or 3)"},
     {"flat-routines", nullptr, set_flat_routines,
      "harbour dialect: routine bodies at the routine's column"},
+    {"indent-routines", nullptr, set_indent_routines,
+     "harbour dialect: routine bodies one step in (the default)"},
+    {"return-column", "body|routine", set_aspect<ASPECT_RETURN>,
+     "harbour dialect: a routine's closing RETURN with the body (default) or the routine"},
+    {"case-column", "opener|indented", set_aspect<ASPECT_CASE>,
+     "harbour dialect: CASE at DO CASE's column (default) or one step in"},
+    {"declaration-column", "body|routine", set_aspect<ASPECT_DECLARATION>,
+     "harbour dialect: LOCAL ... with the body (default) or at the routine's column"},
+    {"closer-column", "body|opener", set_aspect<ASPECT_CLOSER>,
+     "harbour dialect: a code block's closing } with its body (default) or its first line"},
+    {"comment-column", "code|keep-zero", set_aspect<ASPECT_COMMENT>,
+     "harbour dialect: comments at the code's level (default), or those at column 0 kept"},
+    {"directive-column", "zero|nested|code", set_aspect<ASPECT_DIRECTIVE>,
+     "harbour dialect: #lines at column 0 (default), a step a #if, or at the code's"},
+    {"section-column", "members|class", set_aspect<ASPECT_SECTION>,
+     "harbour dialect: EXPORTED: ... with the members (default) or at CLASS's column"},
     {"indent-style", "tab|space", set_indent_style,
      "harbour dialect: indent with tabs or spaces (else .editorconfig or the file)"},
     {"tab-width", "N", set_tab_width,
      "harbour dialect: N columns a tab, 1 to 32 (else .editorconfig, the step or 8)"},
+    {"show-style", nullptr, set_show_style,
+     "harbour dialect: print each file's house style as options; write nothing"},
     {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
     {"help", nullptr, set_help, "show this help and end"},
     {"version", nullptr, set_version, "show the version and end"},

@@ -68,10 +68,11 @@ class FileList {
 };
 
 struct CommandLine {
-  FileList files;        // "-" is standard input
-  RunOptions options{};  // the switches
-  bool check = false;    // --check: list files that would change
-  bool diff = false;     // --diff: print the changes as a unified diff
+  FileList files;           // "-" is standard input
+  RunOptions options{};     // the switches
+  bool check = false;       // --check: list files that would change
+  bool diff = false;        // --diff: print the changes as a unified diff
+  bool show_style = false;  // --show-style: print each file's house style
   bool help = false;
   bool version = false;
   RunSettings settings;  // --quiet, --eol

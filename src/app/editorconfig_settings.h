@@ -40,17 +40,19 @@ EditorConfigSettings read_editorconfig(const char* file_name);
 // gives, if any.
 inline RunOptions options_for_file(RunOptions options, const char* file_name) {
   if (options.dialect != DIALECT_HARBOUR) return options;
-  if (options.indent_step != 0 && options.indent_style != INDENT_STYLE_UNSET &&
-      options.tab_width != 0) {
+  if (options.style.step != 0 && options.style.indent_style != INDENT_STYLE_UNSET &&
+      options.style.tab_width != 0) {
     return options;
   }
   EditorConfigSettings config = read_editorconfig(file_name);
-  if (options.indent_step == 0) options.indent_step = config.indent_size;
-  if (options.indent_style == INDENT_STYLE_UNSET) {
-    if (config.indent_style == EDITORCONFIG_STYLE_TAB) options.indent_style = INDENT_WITH_TABS;
-    if (config.indent_style == EDITORCONFIG_STYLE_SPACE) options.indent_style = INDENT_WITH_SPACES;
+  if (options.style.step == 0) options.style.step = config.indent_size;
+  if (options.style.indent_style == INDENT_STYLE_UNSET) {
+    if (config.indent_style == EDITORCONFIG_STYLE_TAB)
+      options.style.indent_style = INDENT_WITH_TABS;
+    if (config.indent_style == EDITORCONFIG_STYLE_SPACE)
+      options.style.indent_style = INDENT_WITH_SPACES;
   }
-  if (options.tab_width == 0) options.tab_width = config.tab_width;
+  if (options.style.tab_width == 0) options.style.tab_width = config.tab_width;
   return options;
 }
 

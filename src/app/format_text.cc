@@ -1,6 +1,7 @@
 #include "app/format_text.h"
 
 #include "app/durable_sync.h"
+#include "app/file_style.h"
 #include "app/first_line_end.h"
 #include "app/platform.h"
 #include "app/read_ahead.h"
@@ -42,8 +43,11 @@ RunOptions without_screen_output(RunOptions options) {
   return options;
 }
 
-TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
-                        FormatterState& state, TextWriter& screen, bool write_back) {
+TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end,
+                        const RunOptions& given_options, FormatterState& state, TextWriter& screen,
+                        bool write_back) {
+  // Before the reader moves on the source: the style it shows.
+  RunOptions options = options_with_file_style(given_options, source_fd);
   open_reader(reader, source_fd);
   open_writer(output, output_fd);
   set_line_end(output, line_end);

@@ -4,7 +4,9 @@
 // switches goes to `screen`. The loop stops early once the output cannot
 // be written; everything is flushed before it returns. The reader and
 // writer buffers are fixed and shared by all calls, so calls come one at a
-// time. The caller owns `state` (zeroed, with its diagnostics set or not:
+// time. In the harbour dialect, the aspects of the house style that
+// `options` leave unset are read from the source first (file_style.h). The
+// caller owns `state` (zeroed, with its diagnostics set or not:
 // they are started afresh and finished here) and both descriptors.
 #pragma once
 

@@ -8,10 +8,13 @@
 #include "app/editorconfig_settings.h"
 #include "app/failure_report.h"
 #include "app/file_outcome.h"
+#include "app/file_style.h"
 #include "app/filter.h"
 #include "app/format_file.h"
 #include "app/platform.h"
 #include "app/process_setup.h"
+#include "app/source_file.h"
+#include "app/style_options.h"
 #include "app/usage.h"
 #include "format/block_diagnostics.h"
 #include "report/block_report.h"
@@ -152,6 +155,54 @@ int filter(const CommandLine& command_line) {
   return outcome.failure == Failure::NONE ? EXIT_OK : EXIT_FAILED;
 }
 
+// The style that `options` and the text on `fd` give, as options, after the
+// file's name.
+void show_style_of(const char* file_name, const RunOptions& options, int fd) {
+  put_text(screen, file_name);
+  put_char(screen, ':');
+  if (options.dialect != DIALECT_HARBOUR) {
+    put_text(screen, " --dialect=dbase\n");
+    return;
+  }
+  put_char(screen, ' ');
+  put_style_options(style_in_use(options_with_file_style(options, fd)), screen);
+  put_char(screen, '\n');
+}
+
+// --show-style: for each file, the house style a run would format it in;
+// nothing is written.
+int show_styles(const CommandLine& command_line) {
+  bool any_failed = false;
+  for (const char* file_name : command_line.files) {
+    if (is_standard_input(file_name)) {
+      int input_fd = -1;
+      FileOutcome kept = keep_standard_input(input_fd);
+      if (kept.failure == Failure::NONE) {
+        show_style_of(file_name, command_line.options, input_fd);
+      } else {
+        report_failure_of(file_name, kept, errors);
+        any_failed = true;
+      }
+      if (input_fd >= 0) close_file(input_fd);
+      continue;
+    }
+    SourceFile source;
+    int error = open_source(file_name, source);
+    if (error == 0) {
+      show_style_of(file_name, options_for_file(command_line.options, file_name), source.fd);
+    } else {
+      report_failure_of(file_name, {Failure::CANNOT_OPEN_SOURCE, error}, errors);
+      any_failed = true;
+    }
+    close_source(source);
+  }
+  if (!flush_writer(screen)) {
+    report_failure_of("marqueth", {Failure::CANNOT_WRITE_OUTPUT, screen.error}, errors);
+    return EXIT_FAILED;
+  }
+  return any_failed ? EXIT_FAILED : EXIT_OK;
+}
+
 int run_checked(int argument_count, const char* const* arguments) {
   CommandLine command_line;
   CommandLineResult read = read_command_line(argument_count, arguments, command_line);
@@ -169,7 +220,7 @@ int run_checked(int argument_count, const char* const* arguments) {
     }
     return EXIT_OK;
   }
-  bool results_only = command_line.check || command_line.diff;
+  bool results_only = command_line.check || command_line.diff || command_line.show_style;
   if (command_line.files.empty()) {
     put_text(results_only ? errors : screen, "No filename entered !\n");
     return EXIT_FAILED;
@@ -177,6 +228,7 @@ int run_checked(int argument_count, const char* const* arguments) {
   if (results_only) {
     // File names and diffs are read by scripts and by patch: LF.
     set_line_end(screen, LINE_END_LF);
+    if (command_line.show_style) return show_styles(command_line);
     return check_files(command_line);
   }
   if (is_standard_input(command_line.files.first())) return filter(command_line);

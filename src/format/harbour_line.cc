@@ -7,27 +7,28 @@
 
 namespace marqueth {
 
+HarbourSettings harbour_settings(const RunOptions& options, BlockDiagnostics* diagnostics) {
+  const HouseStyle& style = options.style;
+  HarbourSettings settings{};
+  settings.tab_width = style.tab_width > 0 ? style.tab_width : DEFAULT_TAB_WIDTH;
+  // In tabs a level is one tab, unless a step is given or read.
+  settings.indent_step = style.step > 0                           ? style.step
+                         : style.indent_style == INDENT_WITH_TABS ? settings.tab_width
+                                                                  : INDENT_STEP;
+  settings.flat_routines = style.routine_bodies == BODIES_FLAT;
+  settings.blank_before_blocks = options.add_block_spacing != 0;
+  settings.diagnostics = diagnostics;
+  settings.case_indented = style.case_column == CASE_INDENTED;
+  settings.return_at_routine = style.return_column == RETURN_AT_ROUTINE;
+  settings.declarations_at_routine = style.declaration_column == DECLARATIONS_AT_ROUTINE;
+  settings.closer_at_opener = style.closer_column == CLOSER_AT_OPENER;
+  settings.comments_keep_zero = style.comment_column == COMMENTS_KEEP_ZERO;
+  settings.directive_column = style.directive_column;
+  settings.sections_at_class = style.section_column == SECTIONS_AT_CLASS;
+  return settings;
+}
+
 namespace {
-
-bool indents_with_tabs(const RunOptions& options) {
-  return options.indent_style == INDENT_WITH_TABS;
-}
-
-// A tab is the step's width where no width is given, as editors take it.
-int64_t harbour_tab_width(const RunOptions& options) {
-  if (options.tab_width > 0) return options.tab_width;
-  return options.indent_step > 0 ? options.indent_step : DEFAULT_TAB_WIDTH;
-}
-
-// In tabs a level is one tab, unless a step is given.
-HarbourSettings harbour_settings(const RunOptions& options, const FormatterState& state) {
-  int64_t tab_width = harbour_tab_width(options);
-  int64_t step = options.indent_step > 0      ? options.indent_step
-                 : indents_with_tabs(options) ? tab_width
-                                              : INDENT_STEP;
-  return {step, options.flat_routines != 0, options.add_block_spacing != 0, state.diagnostics,
-          tab_width};
-}
 
 char harbour_target_case(const RunOptions& options) {
   if (options.to_lower != 0) return 'a';
@@ -76,13 +77,14 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
   if (droppable && drop_if_blank(blank, options, state)) return false;
   // The line's number without a blank line before it; the rules add that.
   state.harbour.line_number = state.output_line_count;
-  HarbourSettings settings = harbour_settings(options, state);
+  HarbourSettings settings = harbour_settings(options, state.diagnostics);
   HarbourLine decision = start_harbour_line(state.harbour, line.text, line.length, settings);
   if (decision.spacing_before) blank_before(options, state, output, screen);
   if (decision.spacing_after) mark_closer(state);
   show_number(options, state, screen);
-  write_indentation(written_indentation(line, decision, settings, indents_with_tabs(options)),
-                    options, output, screen);
+  write_indentation(
+      written_indentation(line, decision, settings, options.style.indent_style == INDENT_WITH_TABS),
+      options, output, screen);
   start = decision.text_start;
   return true;
 }

@@ -5,6 +5,7 @@
 #include "format/ascii_text.h"
 #include "format/harbour_keywords.h"
 #include "format/harbour_problems.h"
+#include "format/house_style.h"
 #include "format/leading_blanks.h"
 
 namespace marqueth {
@@ -25,6 +26,8 @@ struct StatementWords {
   bool is_variable;          // the first word is assigned, indexed or called: no keyword
   bool opens_namespace;      // RUNTIME, OPTIONAL or IMPLEMENTS NAMESPACE name
   bool second_is_namespace;  // WITH NAMESPACE, END NAMESPACE
+  bool declares;             // LOCAL, PRIVATE, PUBLIC, MEMVAR or FIELD and a name
+  bool labels_section;       // EXPORTED:, HIDDEN: ... (a word and a lone colon)
 };
 
 // The word at text[position], upper-cased as far as a keyword can reach.
@@ -105,12 +108,44 @@ bool opens_namespace(const char* text, size_t length, size_t start) {
          is_word_byte(text[position]) && is_blank(text[position - 1]);
 }
 
+// LOCAL, PRIVATE, PUBLIC, MEMVAR or FIELD followed by a name. (STATIC is a
+// keyword, for its routines.) Common words besides: no keywords of the table.
+bool declares_variables(const char* text, size_t length, size_t start) {
+  size_t position = start;
+  if (!take_word(text, length, position, "LOCAL") &&
+      !take_word(text, length, position, "PRIVATE") &&
+      !take_word(text, length, position, "PUBLIC") &&
+      !take_word(text, length, position, "MEMVAR") && !take_word(text, length, position, "FIELD")) {
+    return false;
+  }
+  return position < length && is_word_byte(text[position]) && is_blank(text[position - 1]) &&
+         !is_used_as_variable(text, length, position, HW_NONE);
+}
+
+// A class's section label: one of its words, then a colon of its own.
+bool labels_section(const char* text, size_t length, size_t start) {
+  size_t position = start;
+  if (!take_word(text, length, position, "EXPORTED") &&
+      !take_word(text, length, position, "EXPORT") &&
+      !take_word(text, length, position, "HIDDEN") &&
+      !take_word(text, length, position, "PROTECTED") &&
+      !take_word(text, length, position, "VISIBLE") &&
+      !take_word(text, length, position, "PUBLIC") &&
+      !take_word(text, length, position, "PRIVATE")) {
+    return false;
+  }
+  if (position >= length || text[position] != ':') return false;
+  return position + 1 >= length || (text[position + 1] != ':' && text[position + 1] != '=');
+}
+
 StatementWords read_statement_words(const char* text, size_t length, size_t start) {
   StatementWords words{};
   size_t position = start;
   words.first = read_word(text, length, position);
   if (words.first == HW_NONE) {
     words.opens_namespace = opens_namespace(text, length, start);
+    words.labels_section = labels_section(text, length, start);
+    words.declares = !words.labels_section && declares_variables(text, length, start);
     return words;
   }
   words.is_variable = is_used_as_variable(text, length, position, words.first);
@@ -244,7 +279,22 @@ struct Decider {
     return state.line_number + (line.spacing_before && settings.blank_before_blocks ? 1 : 0);
   }
 
-  void statement() { line.indent = level_indent(state, settings, state.depth); }
+  void statement() {
+    line.indent = level_indent(state, settings, state.depth);
+    line.depth = state.depth;
+    if (line.role == ROLE_CARRIED) line.role = ROLE_STATEMENT;
+  }
+
+  // At the top level of a routine's body.
+  bool routine_level() const { return state.in_routine && state.depth == routine_base(state); }
+
+  // A declaration or the closing RETURN: with the body, or at the
+  // routine's column where the house style puts it there.
+  void routine_line(HarbourRole role, bool at_routine) {
+    line.role = role;
+    statement();
+    if (at_routine) line.indent = routine_column(state, settings);
+  }
 
   // Past the stack the blocks have no kind: a closer or a middle there is
   // taken as the innermost block's, unchecked.
@@ -253,15 +303,19 @@ struct Decider {
   void open(BlockKind kind) {
     statement();
     line.spacing_before = true;
-    push_block(state, kind, here(), 0);
+    // Where CASE stands one step in, the whole of the block does.
+    bool branches = kind == BLOCK_CASE || kind == BLOCK_SWITCH;
+    push_block(state, kind, here(), branches && settings.case_indented ? settings.indent_step : 0);
     ++state.counters.opened[kind];
   }
 
   // A middle line (ELSE, CASE, RECOVER ...) stands at its block's opener;
   // the blocks still open inside that block end there.
   void branch(size_t block, BlockKind own, BlockWord word) {
+    if (line.role == ROLE_CARRIED) line.role = ROLE_BRANCH;
     if (past_stack()) {
       line.indent = level_indent(state, settings, state.depth - 1);
+      line.depth = state.depth - 1;
       return;
     }
     if (block == NOT_OPEN) {
@@ -271,9 +325,12 @@ struct Decider {
     note_blocks_cut(state, settings.diagnostics, block + 1, word, here());
     state.depth = block + 1;
     line.indent = level_indent(state, settings, block);
+    line.depth = block;
+    if (line.role == ROLE_CASE && settings.case_indented) line.indent += settings.indent_step;
   }
 
   void close(BlockKind kind, BlockWord word) {
+    line.role = ROLE_CLOSER;
     size_t block = find_block(state, kind);
     if (past_stack()) {
       --state.depth;
@@ -290,6 +347,7 @@ struct Decider {
   }
 
   void close_innermost() {
+    line.role = ROLE_CLOSER;
     if (state.depth == 0) {
       note_closer_without_opener(settings.diagnostics, WORD_END, ANY_BLOCK, here());
       return statement();
@@ -306,6 +364,8 @@ struct Decider {
   void routine() {
     leave_routine();
     line.indent = routine_column(state, settings);
+    line.depth = state.depth;
+    line.role = ROLE_ROUTINE;
     state.in_routine = true;
   }
 
@@ -321,7 +381,20 @@ struct Decider {
   // namespace.
   void open_outside_routines(BlockKind kind) {
     leave_routine();
+    line.role = ROLE_CLASS;
     open(kind);
+  }
+
+  // EXPORTED: and the like, one step in like the members, or at the
+  // class's column.
+  void section() {
+    line.role = ROLE_SECTION;
+    statement();
+    size_t class_block = find_block(state, BLOCK_CLASS);
+    if (settings.sections_at_class && class_block != NOT_OPEN && class_block + 1 == state.depth) {
+      line.indent = level_indent(state, settings, class_block);
+      line.depth = class_block;
+    }
   }
 
   void end_word(const StatementWords& words) {
@@ -361,11 +434,13 @@ void Decider::decide(const StatementWords& words) {
     case HW_CASE:
     case HW_OTHERWISE:
       line.spacing_before = true;
+      line.role = ROLE_CASE;
       return branch(find_branching_block(state), BLOCK_CASE,
                     words.first == HW_CASE ? WORD_CASE : WORD_OTHERWISE);
     case HW_DEFAULT:
       if (!words.alone) return statement();
       line.spacing_before = true;
+      line.role = ROLE_CASE;
       return branch(find_block(state, BLOCK_SWITCH), BLOCK_SWITCH, WORD_DEFAULT);
     case HW_ENDCASE:
       line.spacing_before = true;
@@ -395,11 +470,22 @@ void Decider::decide(const StatementWords& words) {
     case HW_METHOD:
       return words.has_second && !in_class() ? routine() : statement();
     case HW_STATIC:
+      if (names_routine(words)) return routine();
+      if (routine_level()) return routine_line(ROLE_DECLARATION, settings.declarations_at_routine);
+      return statement();
     case HW_INIT:
     case HW_EXIT:
       return names_routine(words) ? routine() : statement();
+    case HW_RETURN:
+      if (routine_level()) return routine_line(ROLE_RETURN, settings.return_at_routine);
+      return statement();
     default:
-      return words.opens_namespace ? open_outside_routines(BLOCK_NAMESPACE) : statement();
+      if (words.opens_namespace) return open_outside_routines(BLOCK_NAMESPACE);
+      if (words.labels_section && in_class()) return section();
+      if (words.declares && routine_level()) {
+        return routine_line(ROLE_DECLARATION, settings.declarations_at_routine);
+      }
+      return statement();
   }
 }
 
@@ -462,6 +548,19 @@ void copy_branch_start(const From& from, To& to) {
   to.counters = from.counters;
 }
 
+// A preprocessor line's column: 0, one step for each #if around it (a
+// #else or #endif stands at its #if's), or the level of the code.
+int64_t directive_indent(const HarbourState& state, const HarbourSettings& settings,
+                         Conditional conditional) {
+  if (settings.directive_column == DIRECTIVES_AT_CODE) {
+    return level_indent(state, settings, state.depth);
+  }
+  if (settings.directive_column != DIRECTIVES_NESTED) return 0;
+  size_t levels = state.conditional_depth;
+  if (conditional == CONDITIONAL_ELSE && levels > 0) --levels;
+  return static_cast<int64_t>(levels) * settings.indent_step;
+}
+
 void follow_conditional(HarbourState& state, Conditional conditional) {
   size_t level = state.conditional_depth;
   if (conditional == CONDITIONAL_IF) {
@@ -484,7 +583,15 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     // Preprocessor names are case-sensitive: such lines keep their letters.
     state.line_converts = false;
     state.line_is_directive = true;
-    follow_conditional(state, conditional_of(text, length, blanks));
+    line.role = ROLE_DIRECTIVE;
+    line.depth = state.depth;
+    Conditional conditional = conditional_of(text, length, blanks);
+    // #endif stands where its #if did, #if where the code around it does.
+    if (conditional != CONDITIONAL_ENDIF)
+      line.indent = directive_indent(state, settings, conditional);
+    follow_conditional(state, conditional);
+    if (conditional == CONDITIONAL_ENDIF)
+      line.indent = directive_indent(state, settings, conditional);
     learn_stream_command(state.streams, text, length, blanks);
     if (matches_pragma(text, length, blanks, "BEGINDUMP")) {
       state.next_carry = CARRY_DUMP;
@@ -496,19 +603,26 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
       state.next_carry = CARRY_TEXT;
       state.carry_decided = true;
     }
-    state.base_indent = 0;
+    state.base_indent = line.indent;
     return line;
   }
   Decider decider{state, settings, line};
   bool comment = is_line_comment(text, length, blanks);
   if (comment || (first == '/' && blanks + 1 < length && text[blanks + 1] == '*')) {
     if (comment) state.scan.mode = SCAN_LINE_COMMENT;
+    line.role = ROLE_COMMENT;
     decider.statement();
     if (state.between_routines) line.indent = routine_column(state, settings);
+    if (blanks == 0 && settings.comments_keep_zero) line.indent = 0;
   } else if (first == '}' && find_block(state, BLOCK_CODEBLOCK) != NOT_OPEN) {
-    // The end of a code block's statements stands with them.
+    // The end of a code block's statements stands with them, or with the
+    // line that opened it.
+    line.role = ROLE_CODEBLOCK_END;
     decider.statement();
     size_t code_block = find_block(state, BLOCK_CODEBLOCK);
+    if (settings.closer_at_opener && code_block < HARBOUR_BLOCK_DEPTH) {
+      line.indent = level_indent(state, settings, code_block + 1) - settings.indent_step;
+    }
     note_blocks_cut(state, settings.diagnostics, code_block + 1, WORD_CODEBLOCK_END,
                     state.line_number);
     state.depth = code_block;
@@ -560,8 +674,10 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
       break;
   }
   HarbourLine ignored{};
-  const HarbourSettings any_step{INDENT_STEP_FOR_BLOCKS_ONLY, false, false, diagnostics,
-                                 DEFAULT_TAB_WIDTH};
+  HarbourSettings any_step{};
+  any_step.indent_step = INDENT_STEP_FOR_BLOCKS_ONLY;
+  any_step.diagnostics = diagnostics;
+  any_step.tab_width = DEFAULT_TAB_WIDTH;
   Decider{state, any_step, ignored}.decide(words);
 }
 

@@ -15,8 +15,8 @@ namespace {
 RunOptions harbour(int64_t step = 0, int flat_routines = 0) {
   RunOptions options{};
   options.dialect = DIALECT_HARBOUR;
-  options.indent_step = step;
-  options.flat_routines = flat_routines;
+  options.style.step = step;
+  options.style.routine_bodies = flat_routines != 0 ? BODIES_FLAT : BODIES_UNSET;
   return options;
 }
 
@@ -240,7 +240,9 @@ TEST(HarbourRules, TheScreenShowsTheFormattedTextWithItsNumbers) {
 
 TEST(HarbourRules, DecidesAWholeLineAtATime) {
   HarbourState state{};
-  HarbourSettings settings{3, false, false, nullptr, DEFAULT_TAB_WIDTH};
+  HarbourSettings settings{};
+  settings.indent_step = 3;
+  settings.tab_width = DEFAULT_TAB_WIDTH;
   const char opener[] = "   IF a .AND. ;";
   HarbourLine line = decide_harbour_line(state, opener, sizeof opener - 1, settings);
   EXPECT_EQ(line.indent, 0);

@@ -16,9 +16,9 @@ namespace {
 RunOptions in_style(int indent_style, int64_t tab_width = 0, int64_t step = 0) {
   RunOptions options{};
   options.dialect = DIALECT_HARBOUR;
-  options.indent_style = indent_style;
-  options.tab_width = tab_width;
-  options.indent_step = step;
+  options.style.indent_style = indent_style;
+  options.style.tab_width = tab_width;
+  options.style.step = step;
   return options;
 }
 

@@ -6,19 +6,13 @@
 
 #include <cstdint>
 
+#include "format/house_style.h"
+
 namespace marqueth {
 
 enum Dialect : int {
   DIALECT_DBASE,    // the block commands of dBase, as the tool always knew them
   DIALECT_HARBOUR,  // Clipper 5, Harbour and xHarbour
-};
-
-// How the harbour dialect writes indentation ("--indent-style=", an
-// .editorconfig's indent_style, else what the file's own lines show).
-enum IndentStyle : int {
-  INDENT_STYLE_UNSET,  // not given: the file's majority decides
-  INDENT_WITH_SPACES,
-  INDENT_WITH_TABS,
 };
 
 // The widest step the harbour dialect takes, from "--indent=" or an
@@ -33,10 +27,9 @@ struct RunOptions {
   int drop_blank_lines;   // "-b": blank input lines are left out
   int add_block_spacing;  // "+B": blank lines around blocks
   int dialect;            // a Dialect ("--dialect=")
-  int64_t indent_step;    // "--indent=": the harbour dialect's step; 0 for the default
-  int flat_routines;      // "--flat-routines": routine bodies at the routine's column
-  int indent_style;       // an IndentStyle ("--indent-style=")
-  int64_t tab_width;      // "--tab-width=": columns of a tab; 0 for the step, else 8
+  // The harbour dialect's house style as the long options state it
+  // ("--indent=", "--flat-routines" ...): unset where they say nothing.
+  HouseStyle style;
 };
 
 }  // namespace marqueth

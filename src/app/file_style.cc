@@ -1,0 +1,60 @@
+#include "app/file_style.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/platform.h"
+#include "format/formatter_state.h"
+#include "format/house_style_reading.h"
+#include "format/leading_blanks.h"
+
+namespace marqueth {
+
+namespace {
+
+// The sample, outside the stack.
+char sample[HOUSE_STYLE_SAMPLE_BYTES];
+
+constexpr HouseStyle DEFAULT_STYLE{
+    INDENT_STEP,           BODIES_INDENTED,    RETURN_AT_BODY,    CASE_AT_OPENER,
+    DECLARATIONS_AT_BODY,  CLOSER_WITH_BODY,   COMMENTS_AT_CODE,  DIRECTIVES_AT_ZERO,
+    SECTIONS_WITH_MEMBERS, INDENT_WITH_SPACES, DEFAULT_TAB_WIDTH,
+};
+
+}  // namespace
+
+HouseStyle read_file_style(int fd, int64_t tab_width) {
+  size_t got = 0;
+  while (got < sizeof sample) {
+    int64_t read = read_at(fd, sample + got, sizeof sample - got, static_cast<int64_t>(got));
+    if (read < 0) return HouseStyle{};
+    if (read == 0) break;
+    got += static_cast<size_t>(read);
+  }
+  // A sample cut inside a line ends at the line before.
+  if (got == sizeof sample) {
+    while (got > 0 && sample[got - 1] != '\n') --got;
+  }
+  return read_house_style(sample, got, tab_width);
+}
+
+RunOptions options_with_file_style(RunOptions options, int fd) {
+  if (options.dialect != DIALECT_HARBOUR) return options;
+  // A tab is as wide as the step given, where its own width is not: the
+  // file cannot show either.
+  if (options.style.tab_width == 0) options.style.tab_width = options.style.step;
+  int64_t tab_width = options.style.tab_width > 0 ? options.style.tab_width : DEFAULT_TAB_WIDTH;
+  options.style = merge_styles(options.style, read_file_style(fd, tab_width));
+  return options;
+}
+
+HouseStyle style_in_use(const RunOptions& options) {
+  HouseStyle style = merge_styles(options.style, DEFAULT_STYLE);
+  // In tabs a level is one tab where no step is given or read.
+  if (style.indent_style == INDENT_WITH_TABS && options.style.step == 0) {
+    style.step = style.tab_width;
+  }
+  return style;
+}
+
+}  // namespace marqueth

@@ -1,0 +1,308 @@
+#include "format/house_style_reading.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "format/formatter_state.h"
+#include "format/harbour_rules.h"
+#include "format/leading_blanks.h"
+#include "format/run_options.h"
+
+namespace marqueth {
+
+namespace {
+
+constexpr size_t WIDEST = static_cast<size_t>(LARGEST_INDENT_STEP);
+
+// How often an offset of 1 to WIDEST columns was seen, and how often none
+// (0) or one out of range.
+struct Offsets {
+  int64_t count[WIDEST + 1];
+  int64_t none;
+  int64_t other;
+
+  void add(int64_t offset) {
+    if (offset == 0) {
+      ++none;
+    } else if (offset > 0 && offset <= LARGEST_INDENT_STEP) {
+      ++count[offset];
+    } else {
+      ++other;
+    }
+  }
+  int64_t some() const {
+    int64_t total = 0;
+    for (size_t i = 1; i <= WIDEST; ++i) total += count[i];
+    return total;
+  }
+  // The offset seen most often, 0 for none.
+  int64_t most_seen() const {
+    size_t best = 0;
+    for (size_t i = 1; i <= WIDEST; ++i) {
+      if (count[i] > (best == 0 ? 0 : count[best])) best = i;
+    }
+    return static_cast<int64_t>(best);
+  }
+  int64_t runner_up(int64_t best) const {
+    int64_t second = 0;
+    for (size_t i = 1; i <= WIDEST; ++i) {
+      if (static_cast<int64_t>(i) != best && count[i] > second) second = count[i];
+    }
+    return second;
+  }
+};
+
+// The counts of the aspects, each against the lines it is measured from.
+struct Tally {
+  Offsets step;         // a block's statements from its opener
+  Offsets body;         // a routine's top-level statements from its first line
+  Offsets declaration;  // its LOCAL ... lines
+  Offsets returns;      // its closing RETURN
+  Offsets branches;     // CASE from DO CASE
+  Offsets closer;       // "}" from its code block's first line
+  Offsets section;      // EXPORTED: ... from CLASS
+  int64_t comments_at_zero;
+  int64_t comments_at_code;
+  int64_t directives_at_zero;
+  int64_t directives_at_code;
+  int64_t directives_nested;
+};
+
+// Where the maintainers' lines stood, for the lines measured from them.
+struct Columns {
+  int64_t opener[HARBOUR_BLOCK_DEPTH];  // the line that opened each block
+  int64_t routine;                      // the current routine's first line
+  size_t routine_depth;                 // the blocks open around it (namespaces)
+  int64_t code;                         // the last statement's, inside a routine
+};
+
+int64_t opener_column(const Columns& columns, size_t block) {
+  return block < HARBOUR_BLOCK_DEPTH ? columns.opener[block] : 0;
+}
+
+void count_statement(const HarbourState& state, const HarbourLine& line, int64_t column,
+                     const Columns& columns, Tally& tally) {
+  size_t depth = line.depth;
+  if (state.in_routine && depth == columns.routine_depth) {
+    tally.body.add(column - columns.routine);
+    return;
+  }
+  if (depth == 0 || depth > HARBOUR_BLOCK_DEPTH) return;
+  uint8_t kind = state.blocks[depth - 1];
+  if (kind == BLOCK_CASE || kind == BLOCK_SWITCH || kind == BLOCK_CODEBLOCK ||
+      kind == BLOCK_CLASS) {
+    return;
+  }
+  tally.step.add(column - columns.opener[depth - 1]);
+}
+
+void count_comment(const HarbourState& state, int64_t column, const Columns& columns,
+                   Tally& tally) {
+  if (!state.in_routine || state.between_routines || columns.code == 0) return;
+  if (column == 0) {
+    ++tally.comments_at_zero;
+  } else {
+    ++tally.comments_at_code;
+  }
+}
+
+void count_directive(const HarbourState& state, int64_t column, const Columns& columns,
+                     Tally& tally) {
+  bool in_code = state.in_routine && !state.between_routines && columns.code > 0;
+  if (column == 0) {
+    if (in_code || state.conditional_depth > 0) ++tally.directives_at_zero;
+  } else if (in_code && column == columns.code) {
+    ++tally.directives_at_code;
+  } else {
+    ++tally.directives_nested;
+  }
+}
+
+// The line just started, against the lines it is measured from.
+void count_line(const HarbourState& state, const HarbourLine& line, int64_t column,
+                const Columns& columns, Tally& tally) {
+  switch (line.role) {
+    case ROLE_STATEMENT:
+      return count_statement(state, line, column, columns, tally);
+    case ROLE_DECLARATION:
+      return tally.declaration.add(column - columns.routine);
+    case ROLE_RETURN:
+      return tally.returns.add(column - columns.routine);
+    case ROLE_CASE:
+      return tally.branches.add(column - opener_column(columns, line.depth));
+    case ROLE_CODEBLOCK_END:
+      // The rules have closed the code block: it was the innermost one.
+      return tally.closer.add(column - opener_column(columns, state.depth));
+    case ROLE_SECTION:
+      if (line.depth > 0) tally.section.add(column - opener_column(columns, line.depth - 1));
+      return;
+    case ROLE_COMMENT:
+      return count_comment(state, column, columns, tally);
+    case ROLE_DIRECTIVE:
+      return count_directive(state, column, columns, tally);
+    default:
+      return;
+  }
+}
+
+// The columns that later lines are measured from.
+void remember_line(const HarbourState& state, const HarbourLine& line, int64_t column,
+                   Columns& columns) {
+  switch (line.role) {
+    case ROLE_ROUTINE:
+      columns.routine = column;
+      columns.routine_depth = line.depth;
+      columns.code = column;
+      break;
+    case ROLE_STATEMENT:
+    case ROLE_DECLARATION:
+    case ROLE_RETURN:
+    case ROLE_CASE:
+    case ROLE_BRANCH:
+    case ROLE_CLOSER:
+      columns.code = column;
+      break;
+    default:
+      break;
+  }
+  // An opener's line is where its block's lines are measured from.
+  if (line.role == ROLE_STATEMENT || line.role == ROLE_CLASS) {
+    for (size_t block = line.depth; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
+      columns.opener[block] = column;
+    }
+  }
+}
+
+// The blocks opened by the rest of the line (statements after ';', a code
+// block's head at its end) are measured from the line too.
+void remember_opened(const HarbourState& state, size_t depth_before, int64_t column,
+                     Columns& columns) {
+  for (size_t block = depth_before; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
+    columns.opener[block] = column;
+  }
+}
+
+// One of two ways, where enough lines show it and at least twice as many
+// as show the other.
+constexpr int64_t FEWEST_LINES = 2;
+bool clearly(int64_t these, int64_t those) { return these >= FEWEST_LINES && these >= 2 * those; }
+
+// Offsets of `step` columns against none, where enough lines show one of
+// the two and the others (none, or another offset) are at most half as many.
+template <typename Choice>
+int decide(const Offsets& offsets, int64_t step, Choice stepped, Choice unstepped) {
+  if (step <= 0 || step > LARGEST_INDENT_STEP) return 0;
+  int64_t at_step = offsets.count[step];
+  int64_t total = offsets.some() + offsets.none + offsets.other;
+  if (clearly(at_step, total - at_step)) return stepped;
+  if (clearly(offsets.none, total - offsets.none)) return unstepped;
+  return 0;
+}
+
+// The step that the blocks show, else the one the routine bodies do.
+int64_t decide_step(const Offsets& step, const Offsets& body) {
+  const Offsets& shown = step.some() >= FEWEST_LINES ? step : body;
+  int64_t best = shown.most_seen();
+  if (best == 0) return 0;
+  int64_t seen = shown.count[best];
+  return clearly(seen, shown.runner_up(best) + shown.none + shown.other) ? best : 0;
+}
+
+HouseStyle decide_style(const Tally& tally) {
+  HouseStyle style{};
+  style.step = decide_step(tally.step, tally.body);
+  // The offsets are measured against the step the file shows, else the
+  // default one.
+  int64_t step = style.step != 0 ? style.step : INDENT_STEP;
+  style.routine_bodies = decide(tally.body, step, BODIES_INDENTED, BODIES_FLAT);
+  // Where bodies stand at the routine's column, so do both of these anyway.
+  if (style.routine_bodies != BODIES_FLAT) {
+    style.return_column = decide(tally.returns, step, RETURN_AT_BODY, RETURN_AT_ROUTINE);
+    style.declaration_column =
+        decide(tally.declaration, step, DECLARATIONS_AT_BODY, DECLARATIONS_AT_ROUTINE);
+  }
+  style.case_column = decide(tally.branches, step, CASE_INDENTED, CASE_AT_OPENER);
+  style.closer_column = decide(tally.closer, step, CLOSER_WITH_BODY, CLOSER_AT_OPENER);
+  style.section_column = decide(tally.section, step, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CLASS);
+  if (clearly(tally.comments_at_code, tally.comments_at_zero)) {
+    style.comment_column = COMMENTS_AT_CODE;
+  } else if (clearly(tally.comments_at_zero, tally.comments_at_code)) {
+    style.comment_column = COMMENTS_KEEP_ZERO;
+  }
+  int64_t indented = tally.directives_at_code + tally.directives_nested;
+  if (clearly(tally.directives_at_zero, indented)) {
+    style.directive_column = DIRECTIVES_AT_ZERO;
+  } else if (clearly(tally.directives_at_code,
+                     tally.directives_at_zero + tally.directives_nested)) {
+    style.directive_column = DIRECTIVES_AT_CODE;
+  } else if (clearly(tally.directives_nested,
+                     tally.directives_at_zero + tally.directives_at_code)) {
+    style.directive_column = DIRECTIVES_NESTED;
+  }
+  return style;
+}
+
+// The rules' state and the counts, outside the stack: a few dozen KiB.
+// Each aspect is counted twice, for either way the file may be indented:
+// in spaces, over the lines without a tab in their blanks; in tabs, over
+// those whose blanks do not start with a space. The file's majority of
+// tab-led or space-led lines then says which counts hold.
+struct Reading {
+  HarbourState state;
+  Columns columns;
+  Tally in_spaces;
+  Tally in_tabs;
+  BlankTally blanks;
+};
+
+void read_line(Reading& reading, const HarbourSettings& settings, const char* text, size_t length) {
+  HarbourState& state = reading.state;
+  size_t blanks = count_leading_blanks(text, length);
+  int64_t column = blank_columns(text, blanks, settings.tab_width);
+  tally_leading_blanks(reading.blanks, text, length);
+  HarbourLine line = start_harbour_line(state, text, length, settings);
+  if (line.role != ROLE_CARRIED) {
+    if (std::memchr(text, '\t', blanks) == nullptr) {
+      count_line(state, line, column, reading.columns, reading.in_spaces);
+    }
+    if (blanks == 0 || text[0] == '\t') {
+      count_line(state, line, column, reading.columns, reading.in_tabs);
+    }
+    remember_line(state, line, column, reading.columns);
+  }
+  size_t depth = state.depth;
+  scan_harbour_line(state, text + line.text_start, length - line.text_start, nullptr,
+                    NO_CASE_CHANGE, nullptr);
+  end_harbour_line(state);
+  remember_opened(state, depth, column, reading.columns);
+}
+
+}  // namespace
+
+HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width) {
+  static Reading reading;
+  reading = Reading{};
+  // Every offset in units of columns: the rules' own step is what is read.
+  HarbourSettings settings{};
+  settings.indent_step = 1;
+  settings.tab_width = tab_width;
+  size_t start = 0;
+  while (start < length) {
+    const char* end = static_cast<const char*>(std::memchr(text + start, '\n', length - start));
+    size_t line_end = end == nullptr ? length : static_cast<size_t>(end - text);
+    size_t line_length = line_end - start;
+    if (line_length > 0 && text[start + line_length - 1] == '\r') --line_length;
+    read_line(reading, settings, text + start, line_length);
+    start = line_end + 1;
+  }
+  bool tabs = tally_says_tabs(reading.blanks);
+  HouseStyle style = decide_style(tabs ? reading.in_tabs : reading.in_spaces);
+  if (tabs) {
+    style.indent_style = INDENT_WITH_TABS;
+  } else if (reading.blanks.space_led > reading.blanks.tab_led) {
+    style.indent_style = INDENT_WITH_SPACES;
+  }
+  return style;
+}
+
+}  // namespace marqueth
