@@ -89,6 +89,11 @@ TEST(TabStyle, TheFilesMajorityDecides) {
   EXPECT_EQ(formatted_in(dir, "", {}, "function f\n\tif a\n      x\nendif\nreturn nil\n"),
             IN_SPACES);
   EXPECT_EQ(formatted_in(dir, "", {}, SOURCE), IN_SPACES);
+  // The code's lines count, not those of its TEXT blocks.
+  const char* text_in_tabs =
+      "function f\r\n   local c\r\n   TEXT INTO c\r\n\t<a>\r\n\t\t<b>\r\n\t\t<c>\r\n\t\t<d>\r\n"
+      "\t</a>\r\n   ENDTEXT\r\n   return c\r\n";
+  EXPECT_EQ(formatted_in(dir, "", {}, text_in_tabs), text_in_tabs);
   // Stated settings win over the majority.
   EXPECT_EQ(formatted_in(dir, "", {"--indent-style=space"}, IN_TABS), IN_SPACES);
   const char* in_tabs_mostly = "function f\n\tif a\n\t\tx\n\tendif\n   return nil\n";

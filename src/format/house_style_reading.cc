@@ -259,9 +259,11 @@ void read_line(Reading& reading, const HarbourSettings& settings, const char* te
   HarbourState& state = reading.state;
   size_t blanks = count_leading_blanks(text, length);
   int64_t column = blank_columns(text, blanks, settings.tab_width);
-  tally_leading_blanks(reading.blanks, text, length);
   HarbourLine line = start_harbour_line(state, text, length, settings);
+  // The code's lines say how the file is indented, not its TEXT blocks,
+  // comments or continued lines.
   if (line.role != ROLE_CARRIED) {
+    tally_leading_blanks(reading.blanks, text, length);
     if (std::memchr(text, '\t', blanks) == nullptr) {
       count_line(state, line, column, reading.columns, reading.in_spaces);
     }
