@@ -550,15 +550,18 @@ void copy_branch_start(const From& from, To& to) {
 
 // A preprocessor line's column: 0, one step for each #if around it (a
 // #else or #endif stands at its #if's), or the level of the code.
+size_t conditional_levels(const HarbourState& state, Conditional conditional) {
+  size_t levels = state.conditional_depth;
+  return conditional == CONDITIONAL_ELSE && levels > 0 ? levels - 1 : levels;
+}
+
 int64_t directive_indent(const HarbourState& state, const HarbourSettings& settings,
                          Conditional conditional) {
   if (settings.directive_column == DIRECTIVES_AT_CODE) {
     return level_indent(state, settings, state.depth);
   }
   if (settings.directive_column != DIRECTIVES_NESTED) return 0;
-  size_t levels = state.conditional_depth;
-  if (conditional == CONDITIONAL_ELSE && levels > 0) --levels;
-  return static_cast<int64_t>(levels) * settings.indent_step;
+  return static_cast<int64_t>(conditional_levels(state, conditional)) * settings.indent_step;
 }
 
 void follow_conditional(HarbourState& state, Conditional conditional) {
@@ -587,11 +590,15 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     line.depth = state.depth;
     Conditional conditional = conditional_of(text, length, blanks);
     // #endif stands where its #if did, #if where the code around it does.
-    if (conditional != CONDITIONAL_ENDIF)
+    if (conditional != CONDITIONAL_ENDIF) {
       line.indent = directive_indent(state, settings, conditional);
+      line.conditionals = conditional_levels(state, conditional);
+    }
     follow_conditional(state, conditional);
-    if (conditional == CONDITIONAL_ENDIF)
+    if (conditional == CONDITIONAL_ENDIF) {
       line.indent = directive_indent(state, settings, conditional);
+      line.conditionals = conditional_levels(state, conditional);
+    }
     learn_stream_command(state.streams, text, length, blanks);
     if (matches_pragma(text, length, blanks, "BEGINDUMP")) {
       state.next_carry = CARRY_DUMP;

@@ -149,6 +149,7 @@ struct HarbourLine {
   bool spacing_after;   // a closer: a blank line after it under "+B"
   uint8_t role;         // a HarbourRole
   size_t depth;         // the blocks open around the line's place (an opener's not counted)
+  size_t conditionals;  // a preprocessor line's: the #if lines open around its place
 };
 
 // The next line lies in a TEXT block, dumped or inline C or a <<NAME>> string: it is

@@ -63,9 +63,9 @@ struct Tally {
   Offsets section;      // EXPORTED: ... from CLASS
   int64_t comments_at_zero;
   int64_t comments_at_code;
-  int64_t directives_at_zero;
-  int64_t directives_at_code;
-  int64_t directives_nested;
+  int64_t directives_at_zero;  // at 0 inside indented code
+  int64_t directives_at_code;  // at the column of the code before them
+  Offsets directives_nested;   // columns for each #if open around them
 };
 
 // Where the maintainers' lines stood, for the lines measured from them.
@@ -106,15 +106,21 @@ void count_comment(const HarbourState& state, int64_t column, const Columns& col
   }
 }
 
-void count_directive(const HarbourState& state, int64_t column, const Columns& columns,
-                     Tally& tally) {
-  bool in_code = state.in_routine && !state.between_routines && columns.code > 0;
-  if (column == 0) {
-    if (in_code || state.conditional_depth > 0) ++tally.directives_at_zero;
-  } else if (in_code && column == columns.code) {
-    ++tally.directives_at_code;
+// A preprocessor line against the code before it (at its column, or at 0
+// while that code is indented) and against the #if lines open around it
+// (an offset for each, or 0 with some open).
+void count_directive(const HarbourState& state, const HarbourLine& line, int64_t column,
+                     const Columns& columns, Tally& tally) {
+  if (state.in_routine && !state.between_routines && columns.code > 0) {
+    if (column == columns.code) ++tally.directives_at_code;
+    if (column == 0) ++tally.directives_at_zero;
+  }
+  int64_t levels = static_cast<int64_t>(line.conditionals);
+  if (levels == 0) return;
+  if (column % levels == 0) {
+    tally.directives_nested.add(column / levels);
   } else {
-    ++tally.directives_nested;
+    ++tally.directives_nested.other;
   }
 }
 
@@ -139,7 +145,7 @@ void count_line(const HarbourState& state, const HarbourLine& line, int64_t colu
     case ROLE_COMMENT:
       return count_comment(state, column, columns, tally);
     case ROLE_DIRECTIVE:
-      return count_directive(state, column, columns, tally);
+      return count_directive(state, line, column, columns, tally);
     default:
       return;
   }
@@ -199,21 +205,44 @@ int decide(const Offsets& offsets, int64_t step, Choice stepped, Choice unsteppe
   return 0;
 }
 
-// The step that the blocks show, else the one the routine bodies do.
-int64_t decide_step(const Offsets& step, const Offsets& body) {
-  const Offsets& shown = step.some() >= FEWEST_LINES ? step : body;
+// The step that the blocks and the routine bodies show.
+int64_t decide_step(const Offsets& blocks, const Offsets& body) {
+  Offsets shown = blocks;
+  for (size_t i = 1; i <= WIDEST; ++i) shown.count[i] += body.count[i];
+  shown.other += body.other;
   int64_t best = shown.most_seen();
   if (best == 0) return 0;
   int64_t seen = shown.count[best];
   return clearly(seen, shown.runner_up(best) + shown.none + shown.other) ? best : 0;
 }
 
+// A file with no blocks can still show flat routine bodies, where it has
+// many lines of them: few are as likely to be unindented code. Where blocks
+// are flat too, it is flat code, which shows nothing.
+constexpr int64_t FEWEST_FLAT_BODY_LINES = 30;
+bool shows_flat_bodies(const Tally& tally) {
+  int64_t block_lines = tally.step.some() + tally.step.none + tally.step.other;
+  return block_lines == 0 && tally.body.none >= FEWEST_FLAT_BODY_LINES &&
+         clearly(tally.body.none, tally.body.some() + tally.body.other);
+}
+
+// At the code's level where the code inside routines shows it; else one
+// step a #if, or at 0, as the #if lines show it.
+int decide_directives(const Tally& tally, int64_t step) {
+  if (clearly(tally.directives_at_code, tally.directives_at_zero)) return DIRECTIVES_AT_CODE;
+  return decide(tally.directives_nested, step, DIRECTIVES_NESTED, DIRECTIVES_AT_ZERO);
+}
+
 HouseStyle decide_style(const Tally& tally) {
   HouseStyle style{};
   style.step = decide_step(tally.step, tally.body);
-  // The offsets are measured against the step the file shows, else the
-  // default one.
-  int64_t step = style.step != 0 ? style.step : INDENT_STEP;
+  // A file that shows no step shows no style: it is flat (unindented or
+  // pasted code), too small, or split between steps.
+  if (style.step == 0) {
+    if (shows_flat_bodies(tally)) style.routine_bodies = BODIES_FLAT;
+    return style;
+  }
+  int64_t step = style.step;
   style.routine_bodies = decide(tally.body, step, BODIES_INDENTED, BODIES_FLAT);
   // Where bodies stand at the routine's column, so do both of these anyway.
   if (style.routine_bodies != BODIES_FLAT) {
@@ -229,16 +258,7 @@ HouseStyle decide_style(const Tally& tally) {
   } else if (clearly(tally.comments_at_zero, tally.comments_at_code)) {
     style.comment_column = COMMENTS_KEEP_ZERO;
   }
-  int64_t indented = tally.directives_at_code + tally.directives_nested;
-  if (clearly(tally.directives_at_zero, indented)) {
-    style.directive_column = DIRECTIVES_AT_ZERO;
-  } else if (clearly(tally.directives_at_code,
-                     tally.directives_at_zero + tally.directives_nested)) {
-    style.directive_column = DIRECTIVES_AT_CODE;
-  } else if (clearly(tally.directives_nested,
-                     tally.directives_at_zero + tally.directives_at_code)) {
-    style.directive_column = DIRECTIVES_NESTED;
-  }
+  style.directive_column = decide_directives(tally, step);
   return style;
 }
 
