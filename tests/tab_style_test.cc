@@ -14,6 +14,9 @@ namespace {
 const char* const SOURCE = "function f\nif a\nx\nendif\nreturn nil\n";
 const char* const IN_TABS = "function f\r\n\tif a\r\n\t\tx\r\n\tendif\r\n\treturn nil\r\n";
 const char* const IN_SPACES = "function f\r\n   if a\r\n      x\r\n   endif\r\n   return nil\r\n";
+// A file in tabs of 8 columns, written in spaces: its levels keep their width.
+const char* const IN_SPACES_OF_A_TAB =
+    "function f\r\n        if a\r\n                x\r\n        endif\r\n        return nil\r\n";
 
 #define SKIP_WITHOUT_EDITORCONFIG()                                           \
   if (!MARQUETH_EDITORCONFIG) {                                               \
@@ -34,7 +37,7 @@ std::string formatted_in(ScratchDir& dir, const std::string& editorconfig,
 TEST(TabStyle, OptionsStateTabsOrSpaces) {
   ScratchDir dir;
   EXPECT_EQ(formatted_in(dir, "", {"--indent-style=tab"}, SOURCE), IN_TABS);
-  EXPECT_EQ(formatted_in(dir, "", {"--indent-style=space"}, IN_TABS), IN_SPACES);
+  EXPECT_EQ(formatted_in(dir, "", {"--indent-style=space"}, IN_TABS), IN_SPACES_OF_A_TAB);
   // Four spaces are one tab of 4 columns.
   EXPECT_EQ(formatted_in(dir, "", {"--indent-style=tab", "--tab-width=4"},
                          "function f\n    if a\n        x\n    endif\n"),
@@ -49,7 +52,7 @@ TEST(TabStyle, EditorConfigStatesTheStyleAndOptionsWinOverIt) {
   EXPECT_EQ(formatted_in(dir, tabs, {"--indent-style=space"}, SOURCE), IN_SPACES);
   EXPECT_EQ(formatted_in(dir, "[*]\nindent_style = space\n", {"--indent-style=tab"}, SOURCE),
             IN_TABS);
-  EXPECT_EQ(formatted_in(dir, "[*]\nindent_style = space\n", {}, IN_TABS), IN_SPACES);
+  EXPECT_EQ(formatted_in(dir, "[*]\nindent_style = space\n", {}, IN_TABS), IN_SPACES_OF_A_TAB);
 }
 
 TEST(TabStyle, TheTabWidthIsTabWidthElseIndentSizeElseEight) {
@@ -95,11 +98,14 @@ TEST(TabStyle, TheFilesMajorityDecides) {
       "\t</a>\r\n   ENDTEXT\r\n   return c\r\n";
   EXPECT_EQ(formatted_in(dir, "", {}, text_in_tabs), text_in_tabs);
   // Stated settings win over the majority.
-  EXPECT_EQ(formatted_in(dir, "", {"--indent-style=space"}, IN_TABS), IN_SPACES);
+  EXPECT_EQ(formatted_in(dir, "", {"--indent-style=space"}, IN_TABS), IN_SPACES_OF_A_TAB);
   const char* in_tabs_mostly = "function f\n\tif a\n\t\tx\n\tendif\n   return nil\n";
-  EXPECT_EQ(formatted_in(dir, "", {"--indent-style=space"}, in_tabs_mostly), IN_SPACES);
+  EXPECT_EQ(formatted_in(dir, "", {"--indent-style=space"}, in_tabs_mostly), IN_SPACES_OF_A_TAB);
+  EXPECT_EQ(formatted_in(dir, "", {"--indent-style=space", "--indent=3"}, in_tabs_mostly),
+            IN_SPACES);
   if (MARQUETH_EDITORCONFIG) {
-    EXPECT_EQ(formatted_in(dir, "[*]\nindent_style = space\n", {}, in_tabs_mostly), IN_SPACES);
+    EXPECT_EQ(formatted_in(dir, "[*]\nindent_style = space\nindent_size = 3\n", {}, in_tabs_mostly),
+              IN_SPACES);
   }
 }
 
