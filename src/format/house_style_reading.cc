@@ -71,6 +71,7 @@ struct Tally {
 // Where the maintainers' lines stood, for the lines measured from them.
 struct Columns {
   int64_t opener[HARBOUR_BLOCK_DEPTH];  // the line that opened each block
+  int64_t branch[HARBOUR_BLOCK_DEPTH];  // the last CASE line of each DO CASE or SWITCH
   int64_t routine;                      // the current routine's first line
   size_t routine_depth;                 // the blocks open around it (namespaces)
   int64_t code;                         // the last statement's, inside a routine
@@ -87,13 +88,13 @@ void count_statement(const HarbourState& state, const HarbourLine& line, int64_t
     tally.body.add(column - columns.routine);
     return;
   }
-  if (depth == 0 || depth > HARBOUR_BLOCK_DEPTH) return;
+  if (line.role != ROLE_STATEMENT || depth == 0 || depth > HARBOUR_BLOCK_DEPTH) return;
   uint8_t kind = state.blocks[depth - 1];
-  if (kind == BLOCK_CASE || kind == BLOCK_SWITCH || kind == BLOCK_CODEBLOCK ||
-      kind == BLOCK_CLASS) {
-    return;
-  }
-  tally.step.add(column - columns.opener[depth - 1]);
+  if (kind == BLOCK_CODEBLOCK || kind == BLOCK_CLASS) return;
+  // A branch's statements stand one step in from its CASE, whichever
+  // column that has.
+  bool branches = kind == BLOCK_CASE || kind == BLOCK_SWITCH;
+  tally.step.add(column - (branches ? columns.branch[depth - 1] : columns.opener[depth - 1]));
 }
 
 void count_comment(const HarbourState& state, int64_t column, const Columns& columns,
@@ -129,6 +130,8 @@ void count_line(const HarbourState& state, const HarbourLine& line, int64_t colu
                 const Columns& columns, Tally& tally) {
   switch (line.role) {
     case ROLE_STATEMENT:
+    case ROLE_BRANCH:
+    case ROLE_CLOSER:
       return count_statement(state, line, column, columns, tally);
     case ROLE_DECLARATION:
       return tally.declaration.add(column - columns.routine);
@@ -160,10 +163,13 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
       columns.routine_depth = line.depth;
       columns.code = column;
       break;
+    case ROLE_CASE:
+      if (line.depth < HARBOUR_BLOCK_DEPTH) columns.branch[line.depth] = column;
+      columns.code = column;
+      break;
     case ROLE_STATEMENT:
     case ROLE_DECLARATION:
     case ROLE_RETURN:
-    case ROLE_CASE:
     case ROLE_BRANCH:
     case ROLE_CLOSER:
       columns.code = column;
@@ -205,11 +211,14 @@ int decide(const Offsets& offsets, int64_t step, Choice stepped, Choice unsteppe
   return 0;
 }
 
-// The step that the blocks and the routine bodies show.
-int64_t decide_step(const Offsets& blocks, const Offsets& body) {
-  Offsets shown = blocks;
-  for (size_t i = 1; i <= WIDEST; ++i) shown.count[i] += body.count[i];
-  shown.other += body.other;
+// The step that the blocks and the routine bodies show (their
+// declarations and RETURN lines included, where they are indented).
+int64_t decide_step(const Tally& tally) {
+  Offsets shown = tally.step;
+  for (size_t i = 1; i <= WIDEST; ++i) {
+    shown.count[i] += tally.body.count[i] + tally.declaration.count[i] + tally.returns.count[i];
+  }
+  shown.other += tally.body.other;
   int64_t best = shown.most_seen();
   if (best == 0) return 0;
   int64_t seen = shown.count[best];
@@ -235,11 +244,14 @@ int decide_directives(const Tally& tally, int64_t step) {
 
 HouseStyle decide_style(const Tally& tally) {
   HouseStyle style{};
-  style.step = decide_step(tally.step, tally.body);
+  style.step = decide_step(tally);
   // A file that shows no step shows no style: it is flat (unindented or
   // pasted code), too small, or split between steps.
   if (style.step == 0) {
-    if (shows_flat_bodies(tally)) style.routine_bodies = BODIES_FLAT;
+    // Blocks indented by uneven steps can still show flat bodies.
+    bool indented_blocks = tally.step.some() > tally.step.none;
+    bool flat = clearly(tally.body.none, tally.body.some() + tally.body.other);
+    if ((indented_blocks && flat) || shows_flat_bodies(tally)) style.routine_bodies = BODIES_FLAT;
     return style;
   }
   int64_t step = style.step;
