@@ -47,10 +47,10 @@ inline RunOptions options_for_file(RunOptions options, const char* file_name) {
   EditorConfigSettings config = read_editorconfig(file_name);
   if (options.style.step == 0) options.style.step = config.indent_size;
   if (options.style.indent_style == INDENT_STYLE_UNSET) {
-    if (config.indent_style == EDITORCONFIG_STYLE_TAB)
-      options.style.indent_style = INDENT_WITH_TABS;
-    if (config.indent_style == EDITORCONFIG_STYLE_SPACE)
-      options.style.indent_style = INDENT_WITH_SPACES;
+    options.style.indent_style = config.indent_style == EDITORCONFIG_STYLE_TAB ? INDENT_WITH_TABS
+                                 : config.indent_style == EDITORCONFIG_STYLE_SPACE
+                                     ? INDENT_WITH_SPACES
+                                     : INDENT_STYLE_UNSET;
   }
   if (options.style.tab_width == 0) options.style.tab_width = config.tab_width;
   return options;
