@@ -96,6 +96,12 @@ bool set_show_style(const char*, CommandLine& command_line) {
   return command_line.show_style = true;
 }
 
+// Any name but an empty one; the file need not exist.
+bool set_assumed_file_name(const char* value, CommandLine& command_line) {
+  command_line.assumed_file_name = value;
+  return *value != 0;
+}
+
 // Every long option, one row each, in the order --help lists them.
 constexpr LongOption LONG_OPTIONS[] = {
     {"check", nullptr, set_check, "list the files that would change; write nothing"},
@@ -128,6 +134,8 @@ constexpr LongOption LONG_OPTIONS[] = {
      "harbour dialect: N columns a tab, 1 to 32 (else .editorconfig, the step or 8)"},
     {"show-style", nullptr, set_show_style,
      "harbour dialect: print each file's house style as options; write nothing"},
+    {"assume-filename", "PATH", set_assumed_file_name,
+     "with -: take the settings (.editorconfig) of the file PATH"},
     {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
     {"help", nullptr, set_help, "show this help and end"},
     {"version", nullptr, set_version, "show the version and end"},

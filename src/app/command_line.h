@@ -76,6 +76,9 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   RunSettings settings;  // --quiet, --eol
+  // --assume-filename: the file that standard input stands for, whose
+  // settings (.editorconfig) it is formatted with; never opened.
+  const char* assumed_file_name = nullptr;
 };
 
 enum CommandLineError : int {
