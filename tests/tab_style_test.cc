@@ -115,6 +115,12 @@ TEST(TabStyle, StandardInputShowsItsOwnStyle) {
                                            "function f\n\tif a\nx\nendif\n\treturn nil\n");
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.standard_output, IN_TABS);
+  if (!MARQUETH_EDITORCONFIG) return;
+  // With the settings of the file it stands for.
+  write_file(dir.file(".editorconfig"), "root = true\n[*.prg]\nindent_style = tab\n");
+  RunResult assumed = run_marqueth_on_input(
+      dir.path(), {"--dialect=harbour", "--assume-filename=a.prg", "-"}, SOURCE);
+  EXPECT_EQ(assumed.standard_output, IN_TABS);
 }
 
 TEST(TabStyle, ShowStylePrintsTabsOrSpaces) {
