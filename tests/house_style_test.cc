@@ -177,11 +177,11 @@ const StyleCase LOWER_CASE{
     "  #endif\n"
     "#endif\n",
     "function main()\n"
-    "local b\n"
+    "  local b\n"
     "  do case\n"
     "    case .t.\n"
     "      b := {|x|\n"
-    "        return x\n"
+    "return x\n"
     "      }\n"
     "    otherwise\n"
     "      b := {|y|\n"

@@ -130,6 +130,7 @@ bool labels_section(const char* text, size_t length, size_t start) {
       !take_word(text, length, position, "HIDDEN") &&
       !take_word(text, length, position, "PROTECTED") &&
       !take_word(text, length, position, "VISIBLE") &&
+      !take_word(text, length, position, "PUBLISHED") &&
       !take_word(text, length, position, "PUBLIC") &&
       !take_word(text, length, position, "PRIVATE")) {
     return false;
@@ -621,6 +622,12 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     decider.statement();
     if (state.between_routines) line.indent = routine_column(state, settings);
     if (blanks == 0 && settings.comments_keep_zero) line.indent = 0;
+    // A comment that heads the next branch or closer (CASE, ELSE, ENDIF)
+    // stands with it, one step out from the code: it stays there.
+    if (!state.between_routines && state.depth > routine_base(state) && state.base_columns > 0 &&
+        state.base_columns == level_indent(state, settings, state.depth - 1)) {
+      line.indent = state.base_columns;
+    }
   } else if (first == '}' && find_block(state, BLOCK_CODEBLOCK) != NOT_OPEN) {
     // The end of a code block's statements stands with them, or with the
     // line that opened it.
@@ -636,8 +643,18 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
   } else {
     StatementWords words = read_statement_words(text, length, blanks);
     bool routine_level = state.in_routine && state.depth == routine_base(state);
+    bool after_routine = state.between_routines && routine_level;
     decider.decide(words);
-    state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
+    bool file_wide = after_routine && state.depth == routine_base(state) &&
+                     (line.role == ROLE_STATEMENT || line.role == ROLE_DECLARATION);
+    if (file_wide) {
+      // REQUEST, ANNOUNCE, STATIC ... after a routine's closing RETURN belong
+      // to the file, as the comments there do.
+      line.role = ROLE_BETWEEN_ROUTINES;
+      line.indent = routine_column(state, settings);
+    } else {
+      state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
+    }
     bool stream =
         words.first == HW_TEXT
             ? !words.is_variable

@@ -122,19 +122,20 @@ struct HarbourState {
 // What a line is to the rules, for those that read a file's house style
 // from where its lines stand.
 enum HarbourRole : uint8_t {
-  ROLE_CARRIED,        // no statement's first line: it keeps its offset (or is blank)
-  ROLE_STATEMENT,      // a statement, an opener among them
-  ROLE_ROUTINE,        // a routine's first line
-  ROLE_CLASS,          // a class declaration's first line
-  ROLE_BRANCH,         // ELSE, RECOVER, CATCH ... (not CASE)
-  ROLE_CASE,           // CASE, OTHERWISE, DEFAULT
-  ROLE_CLOSER,         // ENDIF, NEXT, END ...
-  ROLE_DECLARATION,    // LOCAL ... at the top level of a routine
-  ROLE_RETURN,         // RETURN at the top level of a routine
-  ROLE_COMMENT,        // a comment line
-  ROLE_DIRECTIVE,      // a preprocessor line
-  ROLE_CODEBLOCK_END,  // the "}" line of a code block spanning lines
-  ROLE_SECTION,        // EXPORTED:, HIDDEN: ... inside a class
+  ROLE_CARRIED,           // no statement's first line: it keeps its offset (or is blank)
+  ROLE_STATEMENT,         // a statement, an opener among them
+  ROLE_ROUTINE,           // a routine's first line
+  ROLE_CLASS,             // a class declaration's first line
+  ROLE_BRANCH,            // ELSE, RECOVER, CATCH ... (not CASE)
+  ROLE_CASE,              // CASE, OTHERWISE, DEFAULT
+  ROLE_CLOSER,            // ENDIF, NEXT, END ...
+  ROLE_DECLARATION,       // LOCAL ... at the top level of a routine
+  ROLE_RETURN,            // RETURN at the top level of a routine
+  ROLE_COMMENT,           // a comment line
+  ROLE_DIRECTIVE,         // a preprocessor line
+  ROLE_CODEBLOCK_END,     // the "}" line of a code block spanning lines
+  ROLE_SECTION,           // EXPORTED:, HIDDEN: ... inside a class
+  ROLE_BETWEEN_ROUTINES,  // a statement after a routine's closing RETURN: at the routine's column
 };
 
 // The decision on one line.

@@ -180,6 +180,13 @@ const Row COMMENT_ROWS[] = {
      "FUNCTION f()\nIF a\n#define B 1\n#include \"x.ch\"\nENDIF\n",
      "FUNCTION f()\n   IF a\n#define B 1\n#include \"x.ch\"\n   ENDIF\n"},
     {"blank lines are left empty", "IF a\n  \nENDIF\n", "IF a\n\nENDIF\n"},
+    {"a comment one step out heads the next branch and stays",
+     "FUNCTION f()\nDO CASE\n   // first\nCASE a\n// in it\nx()\n   // next\nCASE b\nENDCASE\n",
+     "FUNCTION f()\n   DO CASE\n   // first\n   CASE a\n      // in it\n      x()\n   // next\n"
+     "   CASE b\n   ENDCASE\n"},
+    {"statements after a routine's closing RETURN belong to the file",
+     "FUNCTION f()\nRETURN 1\nREQUEST DBFCDX\nANNOUNCE GT_SYS\nFUNCTION g()\nx()\n",
+     "FUNCTION f()\n   RETURN 1\nREQUEST DBFCDX\nANNOUNCE GT_SYS\nFUNCTION g()\n   x()\n"},
 };
 
 TEST(HarbourRules, CommentsAndPreprocessorLinesStandWhereMaintainersPutThem) {
@@ -231,6 +238,54 @@ TEST(HarbourRules, IndentationStopsAtTwoHundredFortyColumns) {
   EXPECT_NE(formatted.find("\n" + std::string(237, ' ') + "IF a\n" + std::string(240, ' ') +
                            "IF a\n" + std::string(240, ' ') + "x()\n"),
             std::string::npos);
+}
+
+struct StyleRow {
+  const char* name;
+  int HouseStyle::*field;
+  int value;
+  const char* input;
+  const char* expected;
+};
+
+// Each aspect of a house style, stated, on a text that shows another.
+const StyleRow STYLE_ROWS[] = {
+    {"RETURN at the routine's column", &HouseStyle::return_column, RETURN_AT_ROUTINE,
+     "FUNCTION f()\n   x()\n   RETURN 1\n", "FUNCTION f()\n   x()\nRETURN 1\n"},
+    {"CASE one step in", &HouseStyle::case_column, CASE_INDENTED,
+     "FUNCTION f()\nDO CASE\nCASE a\nx()\nOTHERWISE\ny()\nENDCASE\nz()\n",
+     "FUNCTION f()\n   DO CASE\n      CASE a\n         x()\n      OTHERWISE\n         y()\n"
+     "   ENDCASE\n   z()\n"},
+    {"SWITCH's CASE one step in", &HouseStyle::case_column, CASE_INDENTED,
+     "SWITCH a\nCASE 1\nx()\nEXIT\nDEFAULT\ny()\nENDSWITCH\n",
+     "SWITCH a\n   CASE 1\n      x()\n      EXIT\n   DEFAULT\n      y()\nENDSWITCH\n"},
+    {"declarations at the routine's column", &HouseStyle::declaration_column,
+     DECLARATIONS_AT_ROUTINE,
+     "FUNCTION f()\nLOCAL a\nSTATIC b\nPRIVATE c\nPUBLIC d\nMEMVAR e\nFIELD g\nlocal := 1\n",
+     "FUNCTION f()\nLOCAL a\nSTATIC b\nPRIVATE c\nPUBLIC d\nMEMVAR e\nFIELD g\n   local := 1\n"},
+    {"a code block's closer at its first line's column", &HouseStyle::closer_column,
+     CLOSER_AT_OPENER, "FUNCTION f()\nx := {|a|\nRETURN a\n} )\n",
+     "FUNCTION f()\n   x := {|a|\n      RETURN a\n   } )\n"},
+    {"comments at column 0 kept", &HouseStyle::comment_column, COMMENTS_KEEP_ZERO,
+     "FUNCTION f()\n// off()\n  // on\nx()\n", "FUNCTION f()\n// off()\n   // on\n   x()\n"},
+    {"preprocessor lines a step for each #if", &HouseStyle::directive_column, DIRECTIVES_NESTED,
+     "#ifdef A\n#ifdef B\n#define C\n#else\n#define D\n#endif\n#endif\n",
+     "#ifdef A\n   #ifdef B\n      #define C\n   #else\n      #define D\n   #endif\n#endif\n"},
+    {"preprocessor lines with the code", &HouseStyle::directive_column, DIRECTIVES_AT_CODE,
+     "FUNCTION f()\nIF a\n#ifdef B\nx()\n#endif\nENDIF\n",
+     "FUNCTION f()\n   IF a\n      #ifdef B\n      x()\n      #endif\n   ENDIF\n"},
+    {"section labels at the class's column", &HouseStyle::section_column, SECTIONS_AT_CLASS,
+     "CREATE CLASS A\nEXPORTED:\nVAR b\nHIDDEN:\nMETHOD c()\nENDCLASS\n",
+     "CREATE CLASS A\nEXPORTED:\n   VAR b\nHIDDEN:\n   METHOD c()\nENDCLASS\n"},
+};
+
+TEST(HarbourRules, EachAspectOfAHouseStyleStated) {
+  for (const StyleRow& row : STYLE_ROWS) {
+    RunOptions options = harbour();
+    options.style.*row.field = row.value;
+    EXPECT_EQ(format_harbour(row.input, options), row.expected) << row.name;
+    EXPECT_EQ(format_harbour(row.expected, options), row.expected) << row.name << " (again)";
+  }
 }
 
 TEST(HarbourRules, CaseConversionChangesKeywordsButNeverNamesStringsOrComments) {

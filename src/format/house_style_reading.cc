@@ -55,6 +55,7 @@ struct Offsets {
 // The counts of the aspects, each against the lines it is measured from.
 struct Tally {
   Offsets step;         // a block's statements from its opener
+  Offsets members;      // a class's members from its CLASS line
   Offsets body;         // a routine's top-level statements from its first line
   Offsets declaration;  // its LOCAL ... lines
   Offsets returns;      // its closing RETURN
@@ -90,7 +91,8 @@ void count_statement(const HarbourState& state, const HarbourLine& line, int64_t
   }
   if (line.role != ROLE_STATEMENT || depth == 0 || depth > HARBOUR_BLOCK_DEPTH) return;
   uint8_t kind = state.blocks[depth - 1];
-  if (kind == BLOCK_CODEBLOCK || kind == BLOCK_CLASS) return;
+  if (kind == BLOCK_CODEBLOCK) return;
+  if (kind == BLOCK_CLASS) return tally.members.add(column - columns.opener[depth - 1]);
   // A branch's statements stand one step in from its CASE, whichever
   // column that has.
   bool branches = kind == BLOCK_CASE || kind == BLOCK_SWITCH;
@@ -199,6 +201,12 @@ void remember_opened(const HarbourState& state, size_t depth_before, int64_t col
 constexpr int64_t FEWEST_LINES = 2;
 bool clearly(int64_t these, int64_t those) { return these >= FEWEST_LINES && these >= 2 * those; }
 
+// For the aspects besides the step, one line is enough where no other
+// contradicts it: a file of one routine has one closing RETURN.
+bool clearly_or_alone(int64_t these, int64_t those) {
+  return clearly(these, those) || (these >= 1 && those == 0);
+}
+
 // Offsets of `step` columns against none, where enough lines show one of
 // the two and the others (none, or another offset) are at most half as many.
 template <typename Choice>
@@ -206,8 +214,8 @@ int decide(const Offsets& offsets, int64_t step, Choice stepped, Choice unsteppe
   if (step <= 0 || step > LARGEST_INDENT_STEP) return 0;
   int64_t at_step = offsets.count[step];
   int64_t total = offsets.some() + offsets.none + offsets.other;
-  if (clearly(at_step, total - at_step)) return stepped;
-  if (clearly(offsets.none, total - offsets.none)) return unstepped;
+  if (clearly_or_alone(at_step, total - at_step)) return stepped;
+  if (clearly_or_alone(offsets.none, total - offsets.none)) return unstepped;
   return 0;
 }
 
@@ -216,13 +224,22 @@ int decide(const Offsets& offsets, int64_t step, Choice stepped, Choice unsteppe
 int64_t decide_step(const Tally& tally) {
   Offsets shown = tally.step;
   for (size_t i = 1; i <= WIDEST; ++i) {
-    shown.count[i] += tally.body.count[i] + tally.declaration.count[i] + tally.returns.count[i];
+    shown.count[i] += tally.body.count[i] + tally.declaration.count[i] + tally.returns.count[i] +
+                      tally.members.count[i];
   }
   shown.other += tally.body.other;
   int64_t best = shown.most_seen();
   if (best == 0) return 0;
   int64_t seen = shown.count[best];
   return clearly(seen, shown.runner_up(best) + shown.none + shown.other) ? best : 0;
+}
+
+// Routines of a RETURN alone can still show where RETURN stands; where
+// blocks or other statements show no step, a flat file is no evidence.
+bool shows_returns_at_routine(const Tally& tally) {
+  int64_t others = tally.step.some() + tally.step.none + tally.step.other + tally.body.some() +
+                   tally.body.none + tally.body.other;
+  return others == 0 && clearly(tally.returns.none, tally.returns.some() + tally.returns.other);
 }
 
 // A file with no blocks can still show flat routine bodies, where it has
@@ -238,7 +255,9 @@ bool shows_flat_bodies(const Tally& tally) {
 // At the code's level where the code inside routines shows it; else one
 // step a #if, or at 0, as the #if lines show it.
 int decide_directives(const Tally& tally, int64_t step) {
-  if (clearly(tally.directives_at_code, tally.directives_at_zero)) return DIRECTIVES_AT_CODE;
+  if (clearly_or_alone(tally.directives_at_code, tally.directives_at_zero)) {
+    return DIRECTIVES_AT_CODE;
+  }
   return decide(tally.directives_nested, step, DIRECTIVES_NESTED, DIRECTIVES_AT_ZERO);
 }
 
@@ -252,6 +271,7 @@ HouseStyle decide_style(const Tally& tally) {
     bool indented_blocks = tally.step.some() > tally.step.none;
     bool flat = clearly(tally.body.none, tally.body.some() + tally.body.other);
     if ((indented_blocks && flat) || shows_flat_bodies(tally)) style.routine_bodies = BODIES_FLAT;
+    if (shows_returns_at_routine(tally)) style.return_column = RETURN_AT_ROUTINE;
     return style;
   }
   int64_t step = style.step;
