@@ -21,6 +21,14 @@ constexpr HouseStyle DEFAULT_STYLE{
     SECTIONS_WITH_MEMBERS, INDENT_WITH_SPACES, DEFAULT_TAB_WIDTH,
 };
 
+// Whether `style` states every aspect, so that nothing is left to read.
+bool states_everything(const HouseStyle& style) {
+  return style.step != 0 && style.routine_bodies != 0 && style.return_column != 0 &&
+         style.case_column != 0 && style.declaration_column != 0 && style.closer_column != 0 &&
+         style.comment_column != 0 && style.directive_column != 0 && style.section_column != 0 &&
+         style.indent_style != 0;
+}
+
 }  // namespace
 
 HouseStyle read_file_style(int fd, int64_t tab_width) {
@@ -43,6 +51,7 @@ RunOptions options_with_file_style(RunOptions options, int fd) {
   // A tab is as wide as the step given, where its own width is not: the
   // file cannot show either.
   if (options.style.tab_width == 0) options.style.tab_width = options.style.step;
+  if (states_everything(options.style)) return options;
   int64_t tab_width = options.style.tab_width > 0 ? options.style.tab_width : DEFAULT_TAB_WIDTH;
   options.style = merge_styles(options.style, read_file_style(fd, tab_width));
   return options;

@@ -108,33 +108,43 @@ bool opens_namespace(const char* text, size_t length, size_t start) {
          is_word_byte(text[position]) && is_blank(text[position - 1]);
 }
 
+// The word at text[position] is one of `names` (upper case); position
+// moves past it and the blanks after it. The word is measured once, so that
+// most words, of no listed length, cost one comparison each.
+template <size_t N>
+bool take_any_word(const char* text, size_t length, size_t& position,
+                   const char* const (&names)[N]) {
+  size_t end = position;
+  while (end < length && is_word_byte(text[end])) ++end;
+  size_t word_length = end - position;
+  for (const char* name : names) {
+    if (std::strlen(name) != word_length) continue;
+    size_t i = 0;
+    while (i < word_length && ascii_upper(text[position + i]) == name[i]) ++i;
+    if (i == word_length) {
+      position = skip_blanks(text, length, end);
+      return true;
+    }
+  }
+  return false;
+}
+
 // LOCAL, PRIVATE, PUBLIC, MEMVAR or FIELD followed by a name. (STATIC is a
 // keyword, for its routines.) Common words besides: no keywords of the table.
+constexpr const char* DECLARATION_WORDS[] = {"LOCAL", "PRIVATE", "PUBLIC", "MEMVAR", "FIELD"};
 bool declares_variables(const char* text, size_t length, size_t start) {
   size_t position = start;
-  if (!take_word(text, length, position, "LOCAL") &&
-      !take_word(text, length, position, "PRIVATE") &&
-      !take_word(text, length, position, "PUBLIC") &&
-      !take_word(text, length, position, "MEMVAR") && !take_word(text, length, position, "FIELD")) {
-    return false;
-  }
+  if (!take_any_word(text, length, position, DECLARATION_WORDS)) return false;
   return position < length && is_word_byte(text[position]) && is_blank(text[position - 1]) &&
          !is_used_as_variable(text, length, position, HW_NONE);
 }
 
 // A class's section label: one of its words, then a colon of its own.
+constexpr const char* SECTION_WORDS[] = {"EXPORTED", "EXPORT",    "HIDDEN", "PROTECTED",
+                                         "VISIBLE",  "PUBLISHED", "PUBLIC", "PRIVATE"};
 bool labels_section(const char* text, size_t length, size_t start) {
   size_t position = start;
-  if (!take_word(text, length, position, "EXPORTED") &&
-      !take_word(text, length, position, "EXPORT") &&
-      !take_word(text, length, position, "HIDDEN") &&
-      !take_word(text, length, position, "PROTECTED") &&
-      !take_word(text, length, position, "VISIBLE") &&
-      !take_word(text, length, position, "PUBLISHED") &&
-      !take_word(text, length, position, "PUBLIC") &&
-      !take_word(text, length, position, "PRIVATE")) {
-    return false;
-  }
+  if (!take_any_word(text, length, position, SECTION_WORDS)) return false;
   if (position >= length || text[position] != ':') return false;
   return position + 1 >= length || (text[position + 1] != ':' && text[position + 1] != '=');
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "format/formatter_state.h"
 #include "format/harbour_rules.h"
@@ -294,6 +295,23 @@ HouseStyle decide_style(const Tally& tally) {
   return style;
 }
 
+// Whether the scan could see anything in the line that matters after it:
+// a string, a comment, a ';', a code block's braces, a <<NAME>> string. A
+// line of none of these bytes, begun in code, ends in code with nothing
+// carried into the next, so that reading the style can pass over its scan.
+bool needs_scan(const char* text, size_t length) {
+  static const struct Table {
+    bool scanned[256];
+    constexpr Table() : scanned() {
+      for (unsigned char c : {';', '"', '\'', '[', '{', '}', '/', '*', '&', '<'}) scanned[c] = true;
+    }
+  } table;
+  for (size_t i = 0; i < length; ++i) {
+    if (table.scanned[static_cast<unsigned char>(text[i])]) return true;
+  }
+  return false;
+}
+
 // The rules' state and the counts, outside the stack: a few dozen KiB.
 // Each aspect is counted twice, for either way the file may be indented:
 // in spaces, over the lines without a tab in their blanks; in tabs, over
@@ -325,8 +343,12 @@ void read_line(Reading& reading, const HarbourSettings& settings, const char* te
     remember_line(state, line, column, reading.columns);
   }
   size_t depth = state.depth;
-  scan_harbour_line(state, text + line.text_start, length - line.text_start, nullptr,
-                    NO_CASE_CHANGE, nullptr);
+  const char* rest = text + line.text_start;
+  size_t rest_length = length - line.text_start;
+  bool in_code = state.scan.mode == SCAN_CODE || state.scan.mode == SCAN_LINE_COMMENT;
+  if (!in_code || needs_scan(rest, rest_length)) {
+    scan_harbour_line(state, rest, rest_length, nullptr, NO_CASE_CHANGE, nullptr);
+  }
   end_harbour_line(state);
   remember_opened(state, depth, column, reading.columns);
 }
@@ -335,7 +357,8 @@ void read_line(Reading& reading, const HarbourSettings& settings, const char* te
 
 HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width) {
   static Reading reading;
-  reading = Reading{};
+  // Plain data: zeroed in place rather than copied from a fresh one.
+  std::memset(static_cast<void*>(&reading), 0, sizeof reading);
   // Every offset in units of columns: the rules' own step is what is read.
   HarbourSettings settings{};
   settings.indent_step = 1;

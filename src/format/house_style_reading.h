@@ -22,7 +22,7 @@ namespace marqueth {
 
 // How much of a file's start the style is read from: enough lines for any
 // house style to show, and a bound on the cost of reading it.
-constexpr size_t HOUSE_STYLE_SAMPLE_BYTES = 512 * 1024;
+constexpr size_t HOUSE_STYLE_SAMPLE_BYTES = 64 * 1024;
 
 HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width);
 
