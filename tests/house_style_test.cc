@@ -314,13 +314,16 @@ TEST(HouseStyle, ShowStylePrintsEachFilesStyleAsOptions) {
       run_marqueth(dir.path(), {"--show-style", "--dialect=harbour", "a.prg", "b.prg", "c.prg"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.standard_output,
-            "a.prg: --indent=8 --indent-routines --return-column=body --case-column=indented "
+            "a.prg: --indent=8 --indent-routines --indent-style=space --tab-width=8 "
+            "--return-column=body --case-column=indented "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --section-column=members\n"
-            "b.prg: --indent=4 --indent-routines --return-column=routine --case-column=opener "
+            "b.prg: --indent=4 --indent-routines --indent-style=space --tab-width=8 "
+            "--return-column=routine --case-column=opener "
             "--declaration-column=routine --closer-column=body --comment-column=code "
             "--directive-column=zero --section-column=members\n"
-            "c.prg: --indent=3 --indent-routines --return-column=body --case-column=opener "
+            "c.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
+            "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --section-column=members\n");
   // Nothing is written.

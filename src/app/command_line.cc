@@ -26,6 +26,8 @@ struct NamedValue {
 };
 constexpr NamedValue EOL_VALUES[] = {{"crlf", EOL_CRLF}, {"lf", EOL_LF}, {"keep", EOL_KEEP}};
 constexpr NamedValue DIALECT_VALUES[] = {{"dbase", DIALECT_DBASE}, {"harbour", DIALECT_HARBOUR}};
+constexpr NamedValue INDENT_STYLE_VALUES[] = {{"tab", INDENT_WITH_TABS},
+                                              {"space", INDENT_WITH_SPACES}};
 
 // Sets `value` to the one that `text` names; false where it names none.
 template <size_t N>
@@ -50,17 +52,29 @@ bool set_dialect(const char* value, CommandLine& command_line) {
   return read_named(value, DIALECT_VALUES, command_line.options.dialect);
 }
 
-// A step of 1 to LARGEST_INDENT_STEP columns, in plain decimal digits.
-bool set_indent(const char* value, CommandLine& command_line) {
-  int64_t step = 0;
+// A width of 1 to LARGEST_INDENT_STEP columns, in plain decimal digits.
+bool read_width(const char* value, int64_t& width) {
+  int64_t columns = 0;
   if (*value == 0) return false;
   for (; *value != 0; ++value) {
     if (*value < '0' || *value > '9') return false;
-    step = step * 10 + (*value - '0');
-    if (step > LARGEST_INDENT_STEP) return false;
+    columns = columns * 10 + (*value - '0');
+    if (columns > LARGEST_INDENT_STEP) return false;
   }
-  command_line.options.style.step = step;
-  return step > 0;
+  width = columns;
+  return columns > 0;
+}
+
+bool set_indent(const char* value, CommandLine& command_line) {
+  return read_width(value, command_line.options.style.step);
+}
+
+bool set_indent_style(const char* value, CommandLine& command_line) {
+  return read_named(value, INDENT_STYLE_VALUES, command_line.options.style.indent_style);
+}
+
+bool set_tab_width(const char* value, CommandLine& command_line) {
+  return read_width(value, command_line.options.style.tab_width);
 }
 
 bool set_flat_routines(const char*, CommandLine& command_line) {
@@ -114,6 +128,10 @@ constexpr LongOption LONG_OPTIONS[] = {
      "harbour: # lines at column 0 (default), a step a #if, the code's"},
     {"section-column", "members|class", set_aspect<ASPECT_SECTION>,
      "harbour: EXPORTED: ... with the members (default) or at CLASS"},
+    {"indent-style", "tab|space", set_indent_style,
+     "harbour: indent with tabs or spaces (else .editorconfig or the file)"},
+    {"tab-width", "N", set_tab_width,
+     "harbour: N columns a tab, 1 to 32 (else .editorconfig, the step or 8)"},
     {"show-style", nullptr, set_show_style,
      "harbour: print each file's house style as options; write nothing"},
     {"assume-filename", "PATH", set_assumed_file_name,

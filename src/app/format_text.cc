@@ -89,8 +89,9 @@ bool failed(const TextOutcome& text) {
 }  // namespace
 
 TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end,
-                        const RunOptions& given_options, FormatterState& state, TextWriter& screen,
+                        const RunOptions& stated_options, FormatterState& state, TextWriter& screen,
                         bool write_back) {
+  RunOptions given_options = with_tab_width_given(stated_options);
   if (!style_left_to_read(given_options) || !reads_while_formatting(given_options)) {
     // Before the reader moves on the source: the style it shows.
     RunOptions options = options_with_file_style(given_options, source_fd);
@@ -99,7 +100,7 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end,
   // Formatted in the style given (the defaults where none is), the text is
   // read for the style it shows at the same time; only where that differs
   // is it formatted again, in its own.
-  start_style_reading(style_reading);
+  start_style_reading(style_reading, counted_tab_width(given_options));
   state.style_reading = &style_reading;
   TextOutcome first =
       format_pass(source_fd, output_fd, line_end, given_options, state, screen, write_back);

@@ -80,6 +80,16 @@ void put_style_options(const HouseStyle& style, TextWriter& out) {
     put_separator(first, out);
     put_text(out, style.routine_bodies == BODIES_FLAT ? "--flat-routines" : "--indent-routines");
   }
+  if (style.indent_style != INDENT_STYLE_UNSET) {
+    put_separator(first, out);
+    put_text(out, style.indent_style == INDENT_WITH_TABS ? "--indent-style=tab"
+                                                         : "--indent-style=space");
+  }
+  if (style.tab_width != 0) {
+    put_separator(first, out);
+    put_text(out, "--tab-width=");
+    put_number(style.tab_width, out);
+  }
   for (const StyleAspect& aspect : STYLE_ASPECTS) {
     int value = style.*aspect.field;
     for (size_t i = 0; i < aspect.word_count; ++i) {

@@ -2,6 +2,7 @@
 
 #include "format/harbour_rules.h"
 #include "format/house_style_reading.h"
+#include "format/leading_blanks.h"
 #include "format/line_steps.h"
 #include "scan/byte_scan.h"
 
@@ -10,7 +11,11 @@ namespace marqueth {
 HarbourSettings harbour_settings(const RunOptions& options, BlockDiagnostics* diagnostics) {
   const HouseStyle& style = options.style;
   HarbourSettings settings{};
-  settings.indent_step = style.step > 0 ? style.step : INDENT_STEP;
+  settings.tab_width = style.tab_width > 0 ? style.tab_width : DEFAULT_TAB_WIDTH;
+  // In tabs a level is one tab, unless a step is given or read.
+  settings.indent_step = style.step > 0                           ? style.step
+                         : style.indent_style == INDENT_WITH_TABS ? settings.tab_width
+                                                                  : INDENT_STEP;
   settings.flat_routines = style.routine_bodies == BODIES_FLAT;
   settings.blank_before_blocks = options.add_block_spacing != 0;
   settings.diagnostics = diagnostics;
@@ -49,6 +54,20 @@ void write_harbour_text(const char* text, size_t length, bool last_piece, bool e
   if (ends_line) put_line_end(output);
 }
 
+// How the line's indentation is written: in the style's blanks, a moved line
+// with the shape of its own where it can. Deep levels are written at
+// MAX_INDENT columns, a tab counting its width, so that unclosed blocks cannot
+// make the output grow with the square of the input.
+Indentation written_indentation(const SourceLine& line, const HarbourLine& decision,
+                                const HarbourSettings& settings, bool with_tabs) {
+  Indentation indentation = decision.shifted
+                                ? shifted_indentation(line.text, decision.text_start,
+                                                      decision.shift, settings.tab_width, with_tabs)
+                                : indentation_of(decision.indent, settings.tab_width, with_tabs);
+  if (indentation_columns(indentation, settings.tab_width) <= MAX_INDENT) return indentation;
+  return indentation_of(MAX_INDENT, settings.tab_width, with_tabs);
+}
+
 // Up to the line's characters; false when the line is dropped. `start` is
 // where its characters begin.
 bool start_harbour_text(const SourceLine& line, const RunOptions& options, FormatterState& state,
@@ -59,8 +78,8 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
   if (droppable && drop_if_blank(blank, options, state)) return false;
   // The line's number without a blank line before it; the rules add that.
   state.harbour.line_number = state.output_line_count;
-  HarbourLine decision = start_harbour_line(state.harbour, line.text, line.length,
-                                            harbour_settings(options, state.diagnostics));
+  HarbourSettings settings = harbour_settings(options, state.diagnostics);
+  HarbourLine decision = start_harbour_line(state.harbour, line.text, line.length, settings);
   if (state.style_reading != nullptr) {
     size_t whole_length = line.length + (line.has_line_feed ? 1 : 0);
     note_line_start(*state.style_reading, state.harbour, decision, line.text, line.length,
@@ -69,8 +88,9 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
   if (decision.spacing_before) blank_before(options, state, output, screen);
   if (decision.spacing_after) mark_closer(state);
   show_number(options, state, screen);
-  int64_t indent = decision.indent < MAX_INDENT ? decision.indent : MAX_INDENT;
-  if (indent > 0) write_spaces(indent, options, output, screen);
+  write_indentation(
+      written_indentation(line, decision, settings, options.style.indent_style == INDENT_WITH_TABS),
+      options, output, screen);
   start = decision.text_start;
   return true;
 }

@@ -7,12 +7,12 @@
 #include "format/harbour_keywords.h"
 #include "format/harbour_problems.h"
 #include "format/house_style.h"
+#include "format/leading_blanks.h"
 
 namespace marqueth {
 
 namespace {
 
-constexpr int64_t TAB_WIDTH = 8;
 // Where only the blocks are wanted, not a line's place, any step will do.
 constexpr int64_t INDENT_STEP_FOR_BLOCKS_ONLY = 1;
 constexpr size_t NOT_OPEN = ~static_cast<size_t>(0);
@@ -501,24 +501,19 @@ void Decider::decide(const StatementWords& words) {
   }
 }
 
-int64_t count_columns(const char* text, size_t blanks) {
-  int64_t columns = 0;
-  for (size_t i = 0; i < blanks; ++i) {
-    columns = text[i] == '\t' ? (columns / TAB_WIDTH + 1) * TAB_WIDTH : columns + 1;
-  }
-  return columns;
-}
-
 // A line that belongs to the statement, comment or block before it keeps
 // its offset from that statement's first line; unmoved, it keeps its very
 // blanks, and so does a blank line.
-HarbourLine offset_line(const HarbourState& state, const char* text, size_t length, size_t blanks) {
+HarbourLine offset_line(const HarbourState& state, const HarbourSettings& settings,
+                        const char* text, size_t length, size_t blanks) {
   HarbourLine line{};
   int64_t shift = state.base_indent - state.base_columns;
   if (shift == 0 || blanks == length) return line;
-  int64_t indent = count_columns(text, blanks) + shift;
+  int64_t indent = blank_columns(text, blanks, settings.tab_width) + shift;
   line.indent = indent > 0 ? indent : 0;
   line.text_start = blanks;
+  line.shifted = true;
+  line.shift = shift;
   return line;
 }
 
@@ -600,7 +595,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
                             const HarbourSettings& settings) {
   HarbourLine line{};
   line.text_start = blanks;
-  state.base_columns = count_columns(text, blanks);
+  state.base_columns = blank_columns(text, blanks, settings.tab_width);
   char first = text[blanks];
   if (first == '#') {
     // Preprocessor names are case-sensitive: such lines keep their letters.
@@ -720,6 +715,7 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
   HarbourSettings any_step{};
   any_step.indent_step = INDENT_STEP_FOR_BLOCKS_ONLY;
   any_step.diagnostics = diagnostics;
+  any_step.tab_width = DEFAULT_TAB_WIDTH;
   Decider{state, any_step, ignored}.decide(words);
 }
 
@@ -744,7 +740,7 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
     state.next_carry = state.inline_c_depth > 0 ? CARRY_INLINE_C : CARRY_NONE;
     state.carry_decided = true;
     state.line_converts = false;
-    return offset_line(state, text, length, blanks);
+    return offset_line(state, settings, text, length, blanks);
   }
   if (carry == CARRY_TEXT || carry == CARRY_DUMP) {
     bool ends = carry == CARRY_TEXT ? is_text_end(text, length, blanks)
@@ -753,11 +749,11 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
     state.next_carry = ends ? CARRY_NONE : carry;
     state.carry_decided = true;
     state.line_converts = carry == CARRY_TEXT && ends;
-    return offset_line(state, text, length, blanks);
+    return offset_line(state, settings, text, length, blanks);
   }
   if (blanks == length) {
     // A blank line ends a continued statement; inside a comment it is kept.
-    if (carry == CARRY_COMMENT) return offset_line(state, text, length, blanks);
+    if (carry == CARRY_COMMENT) return offset_line(state, settings, text, length, blanks);
     state.next_carry = CARRY_NONE;
     state.carry_decided = true;
     state.scan.mode = SCAN_CODE;
@@ -765,10 +761,11 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
     line.text_start = blanks;
     return line;
   }
-  if (carry == CARRY_COMMENT) return offset_line(state, text, length, blanks);
+  if (carry == CARRY_COMMENT) return offset_line(state, settings, text, length, blanks);
   if (carry == CARRY_CONTINUATION) {
-    HarbourLine line = offset_line(state, text, length, blanks);
-    int64_t column = line.indent == 0 ? count_columns(text, blanks) : line.indent;
+    HarbourLine line = offset_line(state, settings, text, length, blanks);
+    int64_t column =
+        line.indent == 0 ? blank_columns(text, blanks, settings.tab_width) : line.indent;
     int64_t beyond = column - level_indent(state, settings, state.depth);
     if (beyond > 0) state.codeblock_shift = beyond;
     return line;

@@ -59,6 +59,7 @@ struct HarbourSettings {
   bool flat_routines;
   bool blank_before_blocks;       // "+B": an opener's line gets a blank line before it
   BlockDiagnostics* diagnostics;  // where block problems go; nullptr: not looked for
+  int64_t tab_width;              // the columns of a tab in the lines' blanks
   // The rest of the house style (house_style.h), each false for the default.
   bool case_indented;            // CASE one step in from DO CASE, its statements two
   bool return_at_routine;        // a routine's closing RETURN at the routine's column
@@ -139,8 +140,12 @@ enum HarbourRole : uint8_t {
 
 // The decision on one line.
 struct HarbourLine {
-  int64_t indent;       // spaces written before the line's text
-  size_t text_start;    // bytes of the line's start left out (its blanks)
+  int64_t indent;     // columns of indentation written before the line's text
+  size_t text_start;  // bytes of the line's start left out (its blanks)
+  // A line that keeps its offset from the statement it belongs to, moved
+  // `shift` columns with it: its blanks keep their shape where they can.
+  bool shifted;
+  int64_t shift;
   bool spacing_before;  // an opener or a branch: a blank line before it under "+B"
   bool spacing_after;   // a closer: a blank line after it under "+B"
   uint8_t role;         // a HarbourRole

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "format/format_for_tests.h"
+#include "format/leading_blanks.h"
 
 namespace marqueth {
 namespace {
@@ -338,6 +339,7 @@ TEST(HarbourRules, DecidesAWholeLineAtATime) {
   HarbourState state{};
   HarbourSettings settings{};
   settings.indent_step = 3;
+  settings.tab_width = DEFAULT_TAB_WIDTH;
   const char opener[] = "   IF a .AND. ;";
   HarbourLine line = decide_harbour_line(state, opener, sizeof opener - 1, settings);
   EXPECT_EQ(line.indent, 0);

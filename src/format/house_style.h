@@ -50,6 +50,10 @@ enum DirectiveColumn : int {
 // line's column. Default: one step in.
 enum SectionColumn : int { SECTIONS_UNSET, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CLASS };
 
+// What indentation is written with: tabs (as many as the column holds, then
+// the spaces that line a continued line up) or spaces. Default: spaces.
+enum IndentStyle : int { INDENT_STYLE_UNSET, INDENT_WITH_SPACES, INDENT_WITH_TABS };
+
 struct HouseStyle {
   int64_t step;            // columns a block; 0 unset (default 3)
   int routine_bodies;      // a RoutineBodies
@@ -60,6 +64,10 @@ struct HouseStyle {
   int comment_column;      // a CommentColumn
   int directive_column;    // a DirectiveColumn
   int section_column;      // a SectionColumn
+  int indent_style;        // an IndentStyle
+  // Columns of a tab, in the blanks read and written; 0 unset (the step
+  // given, else 8). Stated only: a file cannot show it.
+  int64_t tab_width;
 };
 
 // `first` with each of its unset fields taken from `then`.
@@ -76,6 +84,8 @@ inline HouseStyle merge_styles(const HouseStyle& first, const HouseStyle& then) 
   merged.comment_column = static_cast<int>(pick(first.comment_column, then.comment_column));
   merged.directive_column = static_cast<int>(pick(first.directive_column, then.directive_column));
   merged.section_column = static_cast<int>(pick(first.section_column, then.section_column));
+  merged.indent_style = static_cast<int>(pick(first.indent_style, then.indent_style));
+  merged.tab_width = pick(first.tab_width, then.tab_width);
   return merged;
 }
 
@@ -84,7 +94,8 @@ inline bool same_styles(const HouseStyle& a, const HouseStyle& b) {
          a.return_column == b.return_column && a.case_column == b.case_column &&
          a.declaration_column == b.declaration_column && a.closer_column == b.closer_column &&
          a.comment_column == b.comment_column && a.directive_column == b.directive_column &&
-         a.section_column == b.section_column;
+         a.section_column == b.section_column && a.indent_style == b.indent_style &&
+         a.tab_width == b.tab_width;
 }
 
 }  // namespace marqueth

@@ -6,28 +6,12 @@
 
 #include "format/formatter_state.h"
 #include "format/harbour_rules.h"
+#include "format/leading_blanks.h"
 #include "format/run_options.h"
 
 namespace marqueth {
 
 namespace {
-
-constexpr int64_t TAB_COLUMNS = 8;
-
-int64_t leading_columns(const char* text, size_t length, bool& has_tab) {
-  int64_t columns = 0;
-  for (size_t i = 0; i < length; ++i) {
-    if (text[i] == ' ') {
-      ++columns;
-    } else if (text[i] == '\t') {
-      has_tab = true;
-      columns = (columns / TAB_COLUMNS + 1) * TAB_COLUMNS;
-    } else {
-      break;
-    }
-  }
-  return columns;
-}
 
 int64_t opener_column(const StyleColumns& columns, size_t block) {
   return block < HARBOUR_BLOCK_DEPTH ? columns.opener[block] : 0;
@@ -266,9 +250,10 @@ bool needs_scan(const char* text, size_t length) {
 
 }  // namespace
 
-void start_style_reading(StyleReading& reading) {
+void start_style_reading(StyleReading& reading, int64_t tab_width) {
   // Plain data: zeroed in place rather than copied from a fresh one.
   std::memset(static_cast<void*>(&reading), 0, sizeof reading);
+  reading.tab_width = tab_width;
 }
 
 void note_line_start(StyleReading& reading, const HarbourState& state, const HarbourLine& line,
@@ -279,10 +264,22 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
     return;
   }
   reading.bytes += whole_length;
-  bool has_tab = false;
-  reading.column = leading_columns(text, length, has_tab);
+  size_t blanks = count_leading_blanks(text, length);
+  reading.column = blank_columns(text, blanks, reading.tab_width);
+  // The code's lines say how the file is indented, not its TEXT blocks,
+  // comments or continued lines. Each aspect is counted twice, for either
+  // way the file may be indented: in spaces, over the lines without a tab
+  // in their blanks; in tabs, over those whose blanks do not start with a
+  // space. The file's majority of tab-led or space-led lines then says
+  // which counts hold.
   if (line.role != ROLE_CARRIED) {
-    if (!has_tab) count_line(state, line, reading.column, reading.columns, reading.tally);
+    tally_leading_blanks(reading.blanks, text, length);
+    if (std::memchr(text, '\t', blanks) == nullptr) {
+      count_line(state, line, reading.column, reading.columns, reading.in_spaces);
+    }
+    if (blanks == 0 || text[0] == '\t') {
+      count_line(state, line, reading.column, reading.columns, reading.in_tabs);
+    }
     remember_line(state, line, reading.column, reading.columns);
   }
   reading.depth = state.depth;
@@ -293,17 +290,28 @@ void note_line_end(StyleReading& reading, const HarbourState& state) {
   remember_opened(state, reading.depth, reading.column, reading.columns);
 }
 
-HouseStyle decided_style(const StyleReading& reading) { return decide_style(reading.tally); }
+HouseStyle decided_style(const StyleReading& reading) {
+  bool tabs = tally_says_tabs(reading.blanks);
+  HouseStyle style = decide_style(tabs ? reading.in_tabs : reading.in_spaces);
+  if (tabs) {
+    style.indent_style = INDENT_WITH_TABS;
+  } else if (reading.blanks.space_led > reading.blanks.tab_led) {
+    style.indent_style = INDENT_WITH_SPACES;
+  }
+  return style;
+}
 
-HouseStyle read_house_style(const char* text, size_t length) {
+HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width) {
   // The rules' state and the counts, outside the stack: a few dozen KiB.
   static HarbourState state;
   static StyleReading reading;
   std::memset(static_cast<void*>(&state), 0, sizeof state);
-  start_style_reading(reading);
+  start_style_reading(reading, tab_width);
   // Every offset in units of columns: the rules' own step is what is read.
   HarbourSettings settings{};
   settings.indent_step = 1;
+  settings.tab_width = tab_width;
+  settings.tab_width = tab_width;
   size_t start = 0;
   while (start < length) {
     const char* end = static_cast<const char*>(std::memchr(text + start, '\n', length - start));

@@ -6,8 +6,11 @@
 // block's first line, the code before it. Each aspect of the style is
 // decided only where the file shows it clearly (enough lines, and a clear
 // majority of them in one way); otherwise it is left unset, for
-// .editorconfig or the default. Lines indented with tabs are left out of
-// the count. Nothing is allocated; the text is not changed.
+// .editorconfig or the default. Whether the file is indented with tabs or
+// spaces is its majority of tab-led or space-led lines (leading_blanks.h),
+// and the aspects are read from the lines indented its way: a tab counts
+// `tab_width` columns, and lines of the other way are left out of the
+// count. Nothing is allocated; the text is not changed.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +18,7 @@
 
 #include "format/harbour_rules.h"
 #include "format/house_style.h"
+#include "format/leading_blanks.h"
 #include "format/run_options.h"
 
 namespace marqueth {
@@ -96,14 +100,18 @@ struct StyleColumns {
 // Plain data; start_style_reading zeroes it.
 struct StyleReading {
   StyleColumns columns;
-  StyleTally tally;
-  int64_t column;    // the current line's
-  size_t depth;      // the blocks open once the current line started
-  uint64_t bytes;    // of the lines counted, their line ends included
-  bool sample_read;  // the sample is full: no more lines are counted
+  StyleTally in_spaces;  // over the lines without a tab in their blanks
+  StyleTally in_tabs;    // over those whose blanks do not start with a space
+  BlankTally blanks;     // the file's tab-led and space-led lines
+  int64_t tab_width;     // columns a tab counts
+  int64_t column;        // the current line's
+  size_t depth;          // the blocks open once the current line started
+  uint64_t bytes;        // of the lines counted, their line ends included
+  bool sample_read;      // the sample is full: no more lines are counted
 };
 
-void start_style_reading(StyleReading& reading);
+// A reading that counts a tab as `tab_width` columns.
+void start_style_reading(StyleReading& reading, int64_t tab_width);
 
 // After start_harbour_line on the line `text` (`length` bytes, its line end
 // left out): counts it. `whole_length` is the line with its line end;
@@ -118,6 +126,6 @@ void note_line_end(StyleReading& reading, const HarbourState& state);
 HouseStyle decided_style(const StyleReading& reading);
 
 // The whole reading of a text, on the rules' state of its own.
-HouseStyle read_house_style(const char* text, size_t length);
+HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width);
 
 }  // namespace marqueth

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+
+#include "format/leading_blanks.h"
 
 namespace marqueth {
 namespace {
 
-HouseStyle read(const std::string& text) { return read_house_style(text.data(), text.size()); }
+HouseStyle read(const std::string& text) {
+  return read_house_style(text.data(), text.size(), DEFAULT_TAB_WIDTH);
+}
 
 // Two routines in harbour/core's own style.
 const char* const CORE =
@@ -82,9 +87,20 @@ TEST(ReadHouseStyle, AFileThatShowsNoStepShowsNothing) {
   EXPECT_EQ(split.routine_bodies, BODIES_FLAT);
 }
 
-TEST(ReadHouseStyle, LinesIndentedWithTabsAreNotCounted) {
-  HouseStyle style = read("FUNCTION f\n\tIF a\n\t\tx()\n\tENDIF\n\tIF b\n\t\ty()\n\tENDIF\n");
-  EXPECT_EQ(style.step, 0);
+// A file in tabs shows tabs, and its step in columns of the tab width; its
+// lines indented with spaces are left out of the count, as those with tabs
+// are in a file indented with spaces.
+TEST(ReadHouseStyle, AFileInTabsShowsItsStyleInTabs) {
+  const char* in_tabs = "FUNCTION f\n\tIF a\n\t\tx()\n   z()\n\tENDIF\n\tIF b\n\t\ty()\n\tENDIF\n";
+  HouseStyle style = read(in_tabs);
+  EXPECT_EQ(style.indent_style, INDENT_WITH_TABS);
+  EXPECT_EQ(style.step, 8);
+  EXPECT_EQ(read_house_style(in_tabs, std::strlen(in_tabs), 4).step, 4);
+  HouseStyle in_spaces =
+      read("FUNCTION f\n   IF a\n      x()\n\ty()\n   ENDIF\n   IF b\n      y()\n   ENDIF\n");
+  EXPECT_EQ(in_spaces.indent_style, INDENT_WITH_SPACES);
+  EXPECT_EQ(in_spaces.step, 3);
+  EXPECT_EQ(read("FUNCTION f\nx()\n").indent_style, INDENT_STYLE_UNSET);
 }
 
 }  // namespace
