@@ -19,7 +19,6 @@ enum class Failure {
   FILE_CHANGED,
   CANNOT_WRITE_OUTPUT,  // the filter's standard output
   CANNOT_FORMAT_WITHOUT_LOSS,
-  CANNOT_RUN_DIFF_HELPER,
 };
 
 struct FileOutcome {

@@ -2,6 +2,7 @@
 
 #include "app/durable_sync.h"
 #include "app/first_line_end.h"
+#include "app/line_map.h"
 #include "app/platform.h"
 #include "app/read_ahead.h"
 #include "app/write_behind.h"
@@ -43,7 +44,8 @@ RunOptions without_screen_output(RunOptions options) {
 }
 
 TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
-                        FormatterState& state, TextWriter& screen, bool write_back) {
+                        FormatterState& state, TextWriter& screen, bool write_back,
+                        TextWriter* line_map) {
   open_reader(reader, source_fd);
   open_writer(output, output_fd);
   set_line_end(output, line_end);
@@ -54,8 +56,13 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const Ru
   if (state.diagnostics != nullptr) start_block_diagnostics(*state.diagnostics);
   long_line = LongLine{};
   uint64_t sent = 0;
+  int64_t lines_before = state.output_line_count;
   while (output.error == 0 && read_line(reader, line)) {
     format_line(line, options, state, long_line, output, screen);
+    if (line_map != nullptr && !line.continues) {
+      note_mapped_line(*line_map, state.output_line_count - lines_before);
+      lines_before = state.output_line_count;
+    }
     if (write_back && output.written - sent >= WRITEBACK_STEP) {
       start_writeback(output_fd, sent, output.written - sent);
       sent = output.written;

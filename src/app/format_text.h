@@ -38,7 +38,11 @@ RunOptions without_screen_output(RunOptions options);
 // (write_behind.h; on POSIX) while the next part is formatted, and sent to the disk
 // as it grows (start_writeback), so that its final sync waits for the last
 // part only.
+//
+// With a `line_map`, the number of lines of the output that each line read
+// gave is noted there (line_map.h), for --diff.
 TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
-                        FormatterState& state, TextWriter& screen, bool write_back = false);
+                        FormatterState& state, TextWriter& screen, bool write_back = false,
+                        TextWriter* line_map = nullptr);
 
 }  // namespace marqueth
