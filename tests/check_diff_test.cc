@@ -72,6 +72,31 @@ TEST(Check, FailuresGoToStandardErrorAndTheOthersAreStillChecked) {
   EXPECT_EQ(none.standard_error, "No filename entered !\n");
 }
 
+// The formatted text is compared as it is made: a file that goes on past
+// it, or stops short of it, has changed too.
+TEST(Check, AFileLongerOrShorterThanItsFormattedTextHasChanged) {
+  struct Case {
+    const char* text;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"IF A\r\n   X\r\nENDIF\r\n", false},
+      {"IF A\r\n   X\r\nENDIF\r\n\x1A", true},
+      {"IF A\r\n   X\r\nENDIF", false},
+      {"IF A\n   X\nENDIF\n", true},
+      {"", false},
+      {"\x1A", true},
+  };
+  for (const Case& check_case : cases) {
+    SCOPED_TRACE(check_case.text);
+    ScratchDir dir;
+    write_file(dir.file("a.prg"), check_case.text);
+    RunResult result = run_marqueth(dir.path(), {"--check", "a.prg"});
+    EXPECT_EQ(result.exit_status, check_case.changed ? 1 : 0);
+    EXPECT_EQ(result.standard_output, check_case.changed ? "a.prg\n" : "");
+  }
+}
+
 TEST(Diff, AResultThatCannotBeWrittenIsAFailure) {
   Tree tree;
   RunResult result = run_program(

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "app/comparing_output.h"
 #include "app/filter.h"
 #include "app/format_text.h"
 #include "app/formatted_diff.h"
@@ -86,11 +87,40 @@ FileOutcome print_diff(int source_fd, const timespec& time, const MemoryTexts& m
   return {};
 }
 
+// --check alone: the formatted text compared with the file as it is made,
+// and kept nowhere.
+CheckOutcome compare_formatted(int source_fd, const RunOptions& options,
+                               const RunSettings& settings, BlockDiagnostics& diagnostics,
+                               TextWriter& out) {
+  auto* comparing = static_cast<ComparingOutput*>(std::malloc(sizeof(ComparingOutput)));
+  if (comparing == nullptr) return {{Failure::CANNOT_OPEN_TEMP, ENOMEM}, false};
+  open_comparing_output(*comparing, source_fd);
+  FormatterState state{};
+  state.diagnostics = &diagnostics;
+  TextOutcome text =
+      format_text(source_fd, -1, chosen_line_end(settings.eol, source_fd),
+                  without_screen_output(options), state, out, false, nullptr, &comparing->behind);
+  CheckOutcome checked{{}, false};
+  bool same = true;
+  if (text.read_error != 0) {
+    checked.outcome = {Failure::CANNOT_READ, text.read_error};
+  } else if (text.lossy.kind != NOTHING_LOST) {
+    checked.outcome = lossy_outcome(text.lossy);
+  } else {
+    int error = compared_same(*comparing, text.written, same);
+    if (error != 0) checked.outcome = {Failure::CANNOT_READ, error};
+    checked.changed = error == 0 && !same;
+  }
+  std::free(comparing);
+  return checked;
+}
+
 // The check of a text open on `source_fd`, named `name` and last changed
 // at `time` in the diff's header.
 CheckOutcome check_open_text(int source_fd, const char* name, const timespec& time,
                              const RunOptions& options, const RunSettings& settings, bool show_diff,
                              BlockDiagnostics& diagnostics, TextWriter& out) {
+  if (!show_diff) return compare_formatted(source_fd, options, settings, diagnostics, out);
   MemoryTexts memory;
   CheckOutcome checked{open_memory_texts(show_diff, memory), false};
   if (checked.outcome.failure == Failure::NONE) {

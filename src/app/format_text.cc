@@ -45,7 +45,7 @@ RunOptions without_screen_output(RunOptions options) {
 
 TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
                         FormatterState& state, TextWriter& screen, bool write_back,
-                        TextWriter* line_map) {
+                        TextWriter* line_map, WriteBehind* comparing) {
   open_reader(reader, source_fd);
   open_writer(output, output_fd);
   set_line_end(output, line_end);
@@ -53,6 +53,7 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const Ru
   if (reading != nullptr) read_ahead(reader, *reading);
   WriteBehind* thread = write_back ? writer_thread() : nullptr;
   if (thread != nullptr) write_behind(output, *thread);
+  if (comparing != nullptr) write_behind(output, *comparing);
   if (state.diagnostics != nullptr) start_block_diagnostics(*state.diagnostics);
   long_line = LongLine{};
   uint64_t sent = 0;
@@ -71,7 +72,8 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const Ru
   finish_reader(reader);
   finish_text(options, state);
   flush_writer(output);
-  return {io_error_number(reader.error), io_error_number(output.error), reader.lossy};
+  return {io_error_number(reader.error), io_error_number(output.error), reader.lossy,
+          output.written};
 }
 
 }  // namespace marqueth

@@ -17,9 +17,10 @@
 namespace marqueth {
 
 struct TextOutcome {
-  int read_error;   // errno of a failed read of the source, 0 otherwise
-  int write_error;  // errno of the first failed write of the output, 0 otherwise
-  LossyByte lossy;  // the first byte the reading lost, if any: the text is no good
+  int read_error;    // errno of a failed read of the source, 0 otherwise
+  int write_error;   // errno of the first failed write of the output, 0 otherwise
+  LossyByte lossy;   // the first byte the reading lost, if any: the text is no good
+  uint64_t written;  // bytes of output
 };
 
 // The line end to write a source with: `eol` as chosen, and for EOL_KEEP
@@ -39,10 +40,11 @@ RunOptions without_screen_output(RunOptions options);
 // as it grows (start_writeback), so that its final sync waits for the last
 // part only.
 //
-// With a `line_map`, the number of lines of the output that each line read
+// With `comparing`, the output goes there instead of to `output_fd` (see
+// comparing_output.h). With a `line_map`, the number of lines of the output that each line read
 // gave is noted there (line_map.h), for --diff.
 TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
                         FormatterState& state, TextWriter& screen, bool write_back = false,
-                        TextWriter* line_map = nullptr);
+                        TextWriter* line_map = nullptr, WriteBehind* comparing = nullptr);
 
 }  // namespace marqueth
