@@ -67,6 +67,19 @@ bool set_flat_routines(const char*, CommandLine& command_line) {
   return true;
 }
 
+// Up to MOST_JOBS files at once, in plain decimal digits.
+bool set_jobs(const char* value, CommandLine& command_line) {
+  int jobs = 0;
+  if (*value == 0) return false;
+  for (; *value != 0; ++value) {
+    if (*value < '0' || *value > '9') return false;
+    jobs = jobs * 10 + (*value - '0');
+    if (jobs > MOST_JOBS) return false;
+  }
+  command_line.jobs = jobs;
+  return jobs > 0;
+}
+
 // Every long option, one row each, in the order --help lists them.
 constexpr LongOption LONG_OPTIONS[] = {
     {"check", nullptr, set_check, "list the files that would change; write nothing"},
@@ -78,6 +91,7 @@ constexpr LongOption LONG_OPTIONS[] = {
     {"flat-routines", nullptr, set_flat_routines,
      "harbour dialect: routine bodies at the routine's column"},
     {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
+    {"jobs", "N", set_jobs, "several files: N at once (default: one a processor; 1: in turn)"},
     {"help", nullptr, set_help, "show this help and end"},
     {"version", nullptr, set_version, "show the version and end"},
 };

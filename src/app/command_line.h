@@ -67,6 +67,9 @@ class FileList {
   bool one_file_ = true;
 };
 
+// The most files formatted at once (--jobs).
+constexpr int MOST_JOBS = 1024;
+
 struct CommandLine {
   FileList files;        // "-" is standard input
   RunOptions options{};  // the switches
@@ -75,6 +78,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   RunSettings settings;  // --quiet, --eol
+  int jobs = 0;          // --jobs: files formatted at once; 0 for one a processor
 };
 
 enum CommandLineError : int {

@@ -73,7 +73,7 @@ int sync_directories(const FileRun& run, const DirectoryLock& lock) {
   if (here && lock.fd >= 0 && !lock.on_lock_file) return sync_directory_fd(lock.fd);
   int error = sync_directory_of(run.source.target_name, run.source.fd);
   if (here) return error;
-  int current_error = sync_directory_of(TEMP_FILE_NAME, lock.fd);
+  int current_error = sync_directory_of(temp_file_name(), lock.fd);
   return error != 0 ? error : current_error;
 }
 
@@ -89,7 +89,7 @@ FileOutcome format_file(const char* source_name, const RunOptions& options,
   // Armed before the temporary file exists, so that no signal can come
   // between its making and its clean-up; under the lock, any "indent.xxx"
   // here is ours to remove.
-  arm_interrupt_cleanup(TEMP_FILE_NAME);
+  arm_interrupt_cleanup(temp_file_name());
   FileRun run{source_name, options, settings, diagnostics, screen, TempFile{}, SourceFile{}};
   FileOutcome outcome = run_steps(run);
   // The one clean-up of "indent.xxx", whichever step ended the run.

@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "app/check_diff.h"
@@ -10,8 +12,10 @@
 #include "app/file_outcome.h"
 #include "app/filter.h"
 #include "app/format_file.h"
+#include "app/jobs.h"
 #include "app/platform.h"
 #include "app/process_setup.h"
+#include "app/temp_alias.h"
 #include "app/usage.h"
 #include "format/block_diagnostics.h"
 #include "report/block_report.h"
@@ -70,6 +74,92 @@ void report_failure_among(const char* file_name, const FileOutcome& outcome, boo
   report_lost_byte(file_name, outcome, errors);
 }
 
+// One file of the classic run; true when it failed.
+bool format_one_in_place(const CommandLine& command_line, const char* file_name,
+                         const DirectoryLock& lock) {
+  start_block_diagnostics(diagnostics);
+  FileOutcome outcome = format_file(file_name, options_for_file(command_line.options, file_name),
+                                    command_line.settings, diagnostics, lock, screen);
+  if (outcome.directory_sync_error != 0) {
+    flush_writer(screen);  // the note comes after the summary, on a terminal too
+    report_unsynced_directory(file_name, outcome.directory_sync_error, errors);
+    flush_writer(errors);
+  }
+  if (outcome.failure != Failure::NONE) {
+    report_failure_among(file_name, outcome, command_line.files.several());
+  }
+  show_problems_of(file_name, outcome.failure);
+  return outcome.failure != Failure::NONE;
+}
+
+// The files of a run on several at once (jobs.h).
+struct InPlaceJobs {
+  const CommandLine* command_line;
+  const char** names;
+  const DirectoryLock* lock;
+};
+
+void redirect_streams(void*, int output_fd, int error_fd) {
+  open_writer(screen, output_fd);
+  open_writer(errors, error_fd);
+  set_line_end(errors, LINE_END_LF);
+}
+
+bool run_one_job(void* context, int index) {
+  auto& jobs = *static_cast<InPlaceJobs*>(context);
+  bool failed = format_one_in_place(*jobs.command_line, jobs.names[index], *jobs.lock);
+  flush_writer(screen);
+  flush_writer(errors);
+  return failed;
+}
+
+void streams_written(void*, uint64_t& output_bytes, uint64_t& error_bytes) {
+  output_bytes = screen.written;
+  error_bytes = errors.written;
+}
+
+// Whether the files may run at once with the output of a run on each in
+// turn: not the screen mode, which draws on the terminal file by file; no
+// file named twice (in turn, the second run finds the first one's text)
+// and none named like the run's own files ("indent.xxx" ...), which the
+// workers make and remove.
+bool may_run_at_once(const CommandLine& command_line, const char** names, int count) {
+  if (command_line.options.echo_to_screen != 0) return false;
+  for (int index = 0; index < count; ++index) {
+    const char* slash = std::strrchr(names[index], '/');
+    const char* base = slash == nullptr ? names[index] : slash + 1;
+    if (std::strncmp(base, "indent.", 7) == 0 || is_temp_file(names[index])) return false;
+  }
+  return all_other_files(names, count);
+}
+
+// Several files on as many jobs as asked for (one a processor by
+// default); false where they are to run in turn instead.
+bool format_at_once(const CommandLine& command_line, const DirectoryLock& lock, bool& any_failed) {
+  if (!command_line.files.several()) return false;
+  int jobs = command_line.jobs > 0 ? command_line.jobs : processor_count();
+  if (jobs <= 1) return false;
+  int count = 0;
+  for (const char* file_name : command_line.files) {
+    (void)file_name;
+    ++count;
+  }
+  const char** names = static_cast<const char**>(std::malloc(sizeof(char*) * count));
+  if (names == nullptr) return false;
+  int index = 0;
+  for (const char* file_name : command_line.files) names[index++] = file_name;
+  bool ran = false;
+  if (may_run_at_once(command_line, names, count)) {
+    InPlaceJobs context{&command_line, names, &lock};
+    FileJobs file_jobs{count, &context, redirect_streams, run_one_job, streams_written};
+    JobsOutcome outcome = run_jobs(file_jobs, jobs, screen, errors);
+    ran = outcome.ran;
+    any_failed = outcome.any_failed;
+  }
+  std::free(names);
+  return ran;
+}
+
 // The classic run, once for each file, under one lock.
 int format_in_place(const CommandLine& command_line) {
   DirectoryLock lock;
@@ -82,24 +172,14 @@ int format_in_place(const CommandLine& command_line) {
     report_unlocked(lock.unlocked_error, errors);
     flush_writer(errors);
   }
-  int status = EXIT_OK;
-  for (const char* file_name : command_line.files) {
-    start_block_diagnostics(diagnostics);
-    FileOutcome outcome = format_file(file_name, options_for_file(command_line.options, file_name),
-                                      command_line.settings, diagnostics, lock, screen);
-    if (outcome.directory_sync_error != 0) {
-      flush_writer(screen);  // the note comes after the summary, on a terminal too
-      report_unsynced_directory(file_name, outcome.directory_sync_error, errors);
-      flush_writer(errors);
+  bool any_failed = false;
+  if (!format_at_once(command_line, lock, any_failed)) {
+    for (const char* file_name : command_line.files) {
+      any_failed = format_one_in_place(command_line, file_name, lock) || any_failed;
     }
-    if (outcome.failure != Failure::NONE) {
-      report_failure_among(file_name, outcome, command_line.files.several());
-      status = EXIT_FAILED;
-    }
-    show_problems_of(file_name, outcome.failure);
   }
   release_directory_lock(lock);
-  return status;
+  return any_failed ? EXIT_FAILED : EXIT_OK;
 }
 
 // --check and --diff: standard output lists the files that would change,

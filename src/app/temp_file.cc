@@ -10,8 +10,8 @@ namespace marqueth {
 
 int create_temp_file(TempFile& temp) {
   temp = TempFile{};
-  if (unlink(TEMP_FILE_NAME) != 0 && errno != ENOENT) return errno;
-  temp.fd = open(TEMP_FILE_NAME, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (unlink(temp_file_name()) != 0 && errno != ENOENT) return errno;
+  temp.fd = open(temp_file_name(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (temp.fd < 0) return errno;
   temp.present = true;
   struct stat status;
@@ -24,7 +24,7 @@ int create_temp_file(TempFile& temp) {
 void remove_temp_file(TempFile& temp) {
   if (temp.fd >= 0) close(temp.fd);  // the text is being thrown away
   temp.fd = -1;
-  if (temp.present) unlink(TEMP_FILE_NAME);
+  if (temp.present) unlink(temp_file_name());
   temp.present = false;
 }
 

@@ -1,0 +1,12 @@
+#include "app/jobs.h"
+
+namespace marqueth {
+
+// Without fork the files are run one after another.
+JobsOutcome run_jobs(const FileJobs&, int, TextWriter&, TextWriter&) { return {false, false}; }
+
+int processor_count() { return 1; }
+
+bool all_other_files(const char* const*, int) { return false; }
+
+}  // namespace marqueth
