@@ -80,6 +80,12 @@ bool set_jobs(const char* value, CommandLine& command_line) {
   return jobs > 0;
 }
 
+// Any name but an empty one; the file need not exist.
+bool set_assumed_file_name(const char* value, CommandLine& command_line) {
+  command_line.assumed_file_name = value;
+  return *value != 0;
+}
+
 // Every long option, one row each, in the order --help lists them.
 constexpr LongOption LONG_OPTIONS[] = {
     {"check", nullptr, set_check, "list the files that would change; write nothing"},
@@ -90,6 +96,8 @@ constexpr LongOption LONG_OPTIONS[] = {
      "harbour dialect: N columns a block, 1 to 32 (else .editorconfig or 3)"},
     {"flat-routines", nullptr, set_flat_routines,
      "harbour dialect: routine bodies at the routine's column"},
+    {"assume-filename", "PATH", set_assumed_file_name,
+     "with -: take the settings (.editorconfig) of the file PATH"},
     {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
     {"jobs", "N", set_jobs, "several files: N at once (default: one a processor; 1: in turn)"},
     {"help", nullptr, set_help, "show this help and end"},

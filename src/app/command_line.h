@@ -79,6 +79,9 @@ struct CommandLine {
   bool version = false;
   RunSettings settings;  // --quiet, --eol
   int jobs = 0;          // --jobs: files formatted at once; 0 for one a processor
+  // --assume-filename: the file that standard input stands for, whose
+  // settings (.editorconfig) it is formatted with; never opened.
+  const char* assumed_file_name = nullptr;
 };
 
 enum CommandLineError : int {

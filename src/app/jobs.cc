@@ -1,5 +1,6 @@
 #include "app/jobs.h"
 
+#include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -22,6 +23,59 @@ namespace {
 
 constexpr size_t COPY_CHUNK = 64 * 1024;
 
+// What the workers share: the next file to take and how far the files
+// are done, in their order.
+struct SharedOrder {
+  pthread_mutex_t mutex;
+  pthread_cond_t changed;
+  int next_file;
+  int done_before;  // files 0 to done_before - 1 are done
+  int stopped_at;   // the file after which the run ends, or -1
+  char done[1];     // one for each file (the mapping is as long as they need)
+};
+
+// In a worker: the order and the file at hand.
+SharedOrder* worker_order = nullptr;
+int worker_file = -1;
+
+size_t order_size(int count) { return sizeof(SharedOrder) + static_cast<size_t>(count); }
+
+SharedOrder* make_order(int count) {
+  void* shared =
+      mmap(nullptr, order_size(count), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) return nullptr;
+  auto* order = static_cast<SharedOrder*>(shared);
+  pthread_mutexattr_t mutex_kind;
+  pthread_mutexattr_init(&mutex_kind);
+  pthread_mutexattr_setpshared(&mutex_kind, PTHREAD_PROCESS_SHARED);
+  pthread_mutex_init(&order->mutex, &mutex_kind);
+  pthread_mutexattr_destroy(&mutex_kind);
+  pthread_condattr_t cond_kind;
+  pthread_condattr_init(&cond_kind);
+  pthread_condattr_setpshared(&cond_kind, PTHREAD_PROCESS_SHARED);
+  pthread_cond_init(&order->changed, &cond_kind);
+  pthread_condattr_destroy(&cond_kind);
+  order->stopped_at = -1;
+  return order;
+}
+
+// The next file to run, or -1 when none is left or the run has ended.
+int take_file(SharedOrder& order, int count) {
+  pthread_mutex_lock(&order.mutex);
+  int index = order.next_file < count && order.stopped_at < 0 ? order.next_file++ : -1;
+  pthread_mutex_unlock(&order.mutex);
+  return index;
+}
+
+void mark_done(SharedOrder& order, int index, bool stop) {
+  pthread_mutex_lock(&order.mutex);
+  order.done[index] = 1;
+  if (stop && (order.stopped_at < 0 || index < order.stopped_at)) order.stopped_at = index;
+  while (order.done[order.done_before] != 0) ++order.done_before;
+  pthread_cond_broadcast(&order.changed);
+  pthread_mutex_unlock(&order.mutex);
+}
+
 struct Worker {
   pid_t pid;
   int output_fd;
@@ -35,6 +89,7 @@ struct FileRecord {
   int32_t index;
   int32_t worker;
   int32_t failed;
+  int32_t stop;     // the run ends after this file
   int32_t present;  // in the parent: the record has come
   uint64_t output_begin;
   uint64_t output_end;
@@ -51,8 +106,9 @@ bool write_record(int fd, const FileRecord& record) {
   }
 }
 
-[[noreturn]] void work(const FileJobs& file_jobs, int slot, Worker& worker, int* next_file,
+[[noreturn]] void work(const FileJobs& file_jobs, int slot, Worker& worker, SharedOrder& order,
                        int record_fd) {
+  worker_order = &order;
   if (slot > 0) {
     std::snprintf(worker.temp_name, sizeof worker.temp_name, "%s.%d", TEMP_FILE_NAME, slot);
     use_temp_file_name(worker.temp_name);
@@ -63,15 +119,20 @@ bool write_record(int fd, const FileRecord& record) {
   uint64_t output_before = 0;
   uint64_t error_before = 0;
   for (;;) {
-    int index = __atomic_fetch_add(next_file, 1, __ATOMIC_SEQ_CST);
-    if (index >= file_jobs.count) break;
-    bool failed = file_jobs.run_one(file_jobs.context, index);
+    int index = take_file(order, file_jobs.count);
+    if (index < 0) break;
+    worker_file = index;
+    bool failed = false;
+    bool stop = false;
+    file_jobs.run_one(file_jobs.context, index, failed, stop);
     uint64_t output_after = 0;
     uint64_t error_after = 0;
     file_jobs.written(file_jobs.context, output_after, error_after);
-    FileRecord record{index,         slot,         failed ? 1 : 0, 1,
+    FileRecord record{index,         slot,         failed ? 1 : 0, stop ? 1 : 0, 1,
                       output_before, output_after, error_before,   error_after};
-    if (!write_record(record_fd, record)) _exit(1);
+    bool told = write_record(record_fd, record);
+    mark_done(order, index, stop);
+    if (!told) _exit(1);
     output_before = output_after;
     error_before = error_after;
   }
@@ -109,7 +170,7 @@ bool read_record(int fd, FileRecord& record) {
   return true;
 }
 
-int start_workers(const FileJobs& file_jobs, int jobs, Worker* workers, int* next_file,
+int start_workers(const FileJobs& file_jobs, int jobs, Worker* workers, SharedOrder& order,
                   int (&pipe_fds)[2]) {
   int started = 0;
   for (int slot = 0; slot < jobs; ++slot) {
@@ -128,7 +189,7 @@ int start_workers(const FileJobs& file_jobs, int jobs, Worker* workers, int* nex
     }
     if (child == 0) {
       close(pipe_fds[0]);
-      work(file_jobs, slot, worker, next_file, pipe_fds[1]);
+      work(file_jobs, slot, worker, order, pipe_fds[1]);
     }
     worker.pid = child;
     ++started;
@@ -157,6 +218,19 @@ bool all_other_files(const char* const* names, int count) {
   return distinct;
 }
 
+bool wait_for_replace_turn() {
+  if (worker_order == nullptr) return true;
+  SharedOrder& order = *worker_order;
+  pthread_mutex_lock(&order.mutex);
+  while (order.done_before < worker_file &&
+         (order.stopped_at < 0 || order.stopped_at >= worker_file)) {
+    pthread_cond_wait(&order.changed, &order.mutex);
+  }
+  bool turn = order.stopped_at < 0 || order.stopped_at >= worker_file;
+  pthread_mutex_unlock(&order.mutex);
+  return turn;
+}
+
 int processor_count() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
@@ -166,11 +240,8 @@ int processor_count() {
 
 JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, TextWriter& errors) {
   if (jobs > file_jobs.count) jobs = file_jobs.count;
-  void* shared =
-      mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (shared == MAP_FAILED) return {false, false};
-  int* next_file = static_cast<int*>(shared);
-  *next_file = 0;
+  SharedOrder* order = make_order(file_jobs.count);
+  if (order == nullptr) return {false, false};
   int pipe_fds[2];
   auto* records = static_cast<FileRecord*>(
       std::calloc(static_cast<size_t>(file_jobs.count), sizeof(FileRecord)));
@@ -180,23 +251,25 @@ JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, Te
     std::free(records);
     std::free(workers);
     std::free(chunk);
-    munmap(shared, sizeof(int));
+    munmap(order, order_size(file_jobs.count));
     return {false, false};
   }
   // Both streams are empty before the workers start, so none repeats them.
   flush_writer(screen);
   flush_writer(errors);
-  int started = start_workers(file_jobs, jobs, workers, next_file, pipe_fds);
+  int started = start_workers(file_jobs, jobs, workers, *order, pipe_fds);
   close(pipe_fds[1]);
   JobsOutcome outcome{started > 0, false};
   int shown = 0;
+  bool ended = false;  // at a file after which the run ends: no later one is shown
   FileRecord record{};
   while (started > 0 && read_record(pipe_fds[0], record)) {
     if (record.index < 0 || record.index >= file_jobs.count) continue;
     records[record.index] = record;
-    for (; shown < file_jobs.count && records[shown].present != 0; ++shown) {
+    for (; shown < file_jobs.count && !ended && records[shown].present != 0; ++shown) {
       show_file(records[shown], workers, chunk, screen, errors);
       if (records[shown].failed != 0) outcome.any_failed = true;
+      ended = records[shown].stop != 0;
     }
   }
   close(pipe_fds[0]);
@@ -208,11 +281,11 @@ JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, Te
     close_file(workers[slot].error_fd);
   }
   // A file whose worker ended before telling of it did not come through.
-  if (started > 0 && shown < file_jobs.count) outcome.any_failed = true;
+  if (started > 0 && shown < file_jobs.count && !ended) outcome.any_failed = true;
   std::free(records);
   std::free(workers);
   std::free(chunk);
-  munmap(shared, sizeof(int));
+  munmap(order, order_size(file_jobs.count));
   return outcome;
 }
 

@@ -8,7 +8,10 @@
 // and removed the same way, so that no two files share one. What a file's
 // run writes to standard output and standard error is kept in the worker's
 // memory files and written by the parent in the order of the files, so the
-// output is that of the files run one after another.
+// output is that of the files run one after another. A file takes its
+// source's place only once every file before it is done, so that a file
+// after which the run ends (a formatted text that could not be set aside)
+// leaves every later file as it was, as in a run on each in turn.
 #pragma once
 
 #include "textio/text_writer.h"
@@ -21,8 +24,8 @@ struct FileJobs {
   // In a worker: its standard output and error from now on.
   void (*redirect)(void* context, int output_fd, int error_fd);
   // In a worker: runs file `index`, flushes both streams and says whether
-  // the file failed.
-  bool (*run_one)(void* context, int index);
+  // the file failed and whether the run ends after it.
+  void (*run_one)(void* context, int index, bool& failed, bool& stop);
   // In a worker: the bytes written to each stream so far.
   void (*written)(void* context, uint64_t& output_bytes, uint64_t& error_bytes);
 };
@@ -35,6 +38,11 @@ struct JobsOutcome {
 // Runs the files on up to `jobs` workers (more than one) and writes their
 // output to `screen` and `errors` in the files' order.
 JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, TextWriter& errors);
+
+// In a worker, before a file takes its source's place: waits until every
+// file before it is done; false where the run ended at one of them. True
+// at once outside a run on several files at once.
+bool wait_for_replace_turn();
 
 // Whether no two of the names are one file (the names that are no file
 // are none); false where that cannot be seen.

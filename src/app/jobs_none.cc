@@ -7,6 +7,8 @@ JobsOutcome run_jobs(const FileJobs&, int, TextWriter&, TextWriter&) { return {f
 
 int processor_count() { return 1; }
 
+bool wait_for_replace_turn() { return true; }
+
 bool all_other_files(const char* const*, int) { return false; }
 
 }  // namespace marqueth

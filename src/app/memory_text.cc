@@ -13,6 +13,8 @@ namespace {
 
 constexpr size_t COPY_CHUNK = 64 * 1024;
 
+}  // namespace
+
 int write_all(int fd, const char* data, size_t length) {
   while (length > 0) {
     ssize_t written = write(fd, data, length);
@@ -25,8 +27,6 @@ int write_all(int fd, const char* data, size_t length) {
   }
   return 0;
 }
-
-}  // namespace
 
 int empty_memory_file(int fd) {
   if (ftruncate(fd, 0) != 0) return io_error_number(errno);

@@ -16,6 +16,7 @@
 #include "app/platform.h"
 #include "app/process_setup.h"
 #include "app/temp_alias.h"
+#include "app/temp_file.h"
 #include "app/usage.h"
 #include "format/block_diagnostics.h"
 #include "report/block_report.h"
@@ -37,6 +38,13 @@ BlockDiagnostics diagnostics;
 
 bool is_standard_input(const char* file_name) {
   return std::string_view(file_name) == STANDARD_INPUT_ARGUMENT;
+}
+
+// Standard input has no file, and so no .editorconfig, unless
+// --assume-filename names the file it stands for.
+RunOptions options_for_standard_input(const CommandLine& command_line) {
+  if (command_line.assumed_file_name == nullptr) return command_line.options;
+  return options_for_file(command_line.options, command_line.assumed_file_name);
 }
 
 // Said once, however many times the lock is waited for.
@@ -74,21 +82,38 @@ void report_failure_among(const char* file_name, const FileOutcome& outcome, boo
   report_lost_byte(file_name, outcome, errors);
 }
 
-// One file of the classic run; true when it failed.
+// Among several files, the formatted text kept after "Cannot replace file !"
+// would be removed by the next file's run, which makes "indent.xxx" anew: it
+// gets a name of its own, which standard error gives. Where it cannot have
+// one, no further file is formatted, so that the text stays where it is.
+bool set_aside_kept_text(const char* file_name) {
+  char kept_name[KEPT_NAME_SIZE];
+  int error = set_aside_temp_file(kept_name);
+  report_kept_text(file_name, error == 0 ? kept_name : temp_file_name(), error, errors);
+  flush_writer(errors);
+  return error == 0;
+}
+
+// One file of the classic run; true when it failed. `stop` is set where
+// no further file may be formatted.
 bool format_one_in_place(const CommandLine& command_line, const char* file_name,
-                         const DirectoryLock& lock) {
+                         const DirectoryLock& lock, bool& stop) {
   start_block_diagnostics(diagnostics);
   FileOutcome outcome = format_file(file_name, options_for_file(command_line.options, file_name),
                                     command_line.settings, diagnostics, lock, screen);
+  // The notes come after the summary, on a terminal too.
+  flush_writer(screen);
   if (outcome.directory_sync_error != 0) {
-    flush_writer(screen);  // the note comes after the summary, on a terminal too
     report_unsynced_directory(file_name, outcome.directory_sync_error, errors);
-    flush_writer(errors);
   }
+  if (outcome.other_names > 0) report_other_names(file_name, outcome.other_names, errors);
+  flush_writer(errors);
   if (outcome.failure != Failure::NONE) {
     report_failure_among(file_name, outcome, command_line.files.several());
   }
   show_problems_of(file_name, outcome.failure);
+  bool kept_text = outcome.failure == Failure::CANNOT_REPLACE;
+  if (kept_text && command_line.files.several() && !set_aside_kept_text(file_name)) stop = true;
   return outcome.failure != Failure::NONE;
 }
 
@@ -105,12 +130,11 @@ void redirect_streams(void*, int output_fd, int error_fd) {
   set_line_end(errors, LINE_END_LF);
 }
 
-bool run_one_job(void* context, int index) {
+void run_one_job(void* context, int index, bool& failed, bool& stop) {
   auto& jobs = *static_cast<InPlaceJobs*>(context);
-  bool failed = format_one_in_place(*jobs.command_line, jobs.names[index], *jobs.lock);
+  failed = format_one_in_place(*jobs.command_line, jobs.names[index], *jobs.lock, stop);
   flush_writer(screen);
   flush_writer(errors);
-  return failed;
 }
 
 void streams_written(void*, uint64_t& output_bytes, uint64_t& error_bytes) {
@@ -174,8 +198,10 @@ int format_in_place(const CommandLine& command_line) {
   }
   bool any_failed = false;
   if (!format_at_once(command_line, lock, any_failed)) {
+    bool stop = false;
     for (const char* file_name : command_line.files) {
-      any_failed = format_one_in_place(command_line, file_name, lock) || any_failed;
+      any_failed = format_one_in_place(command_line, file_name, lock, stop) || any_failed;
+      if (stop) break;
     }
   }
   release_directory_lock(lock);
@@ -189,11 +215,10 @@ int check_files(const CommandLine& command_line) {
   bool any_changed = false;
   for (const char* file_name : command_line.files) {
     start_block_diagnostics(diagnostics);
-    // Standard input has no file, and so no .editorconfig.
     CheckOutcome checked =
         is_standard_input(file_name)
-            ? check_standard_input(command_line.options, command_line.settings, command_line.diff,
-                                   diagnostics, screen)
+            ? check_standard_input(options_for_standard_input(command_line), command_line.settings,
+                                   command_line.diff, diagnostics, screen)
             : check_file(file_name, options_for_file(command_line.options, file_name),
                          command_line.settings, command_line.diff, diagnostics, screen);
     if (checked.outcome.failure != Failure::NONE) {
@@ -219,11 +244,10 @@ int check_files(const CommandLine& command_line) {
   return any_changed && command_line.check ? EXIT_FAILED : EXIT_OK;
 }
 
-// The filter reads no .editorconfig: it has no file to look one up for.
 int filter(const CommandLine& command_line) {
   start_block_diagnostics(diagnostics);
-  FileOutcome outcome =
-      filter_standard_input(command_line.options, command_line.settings, diagnostics, screen);
+  FileOutcome outcome = filter_standard_input(options_for_standard_input(command_line),
+                                              command_line.settings, diagnostics, screen);
   if (outcome.failure != Failure::NONE) {
     report_failure_of(STANDARD_INPUT_NAME, outcome, errors);
     report_lost_byte(STANDARD_INPUT_NAME, outcome, errors);
