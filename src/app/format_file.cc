@@ -72,6 +72,7 @@ FileOutcome run_steps(FileRun& run) {
   }
   release_source_for_replace(run.source);
   error = replace_source(run.temp, run.source.target_name, run.source.status);
+  if (error == 0 || error == SOURCE_CHANGED) end_replace_turn();
   if (error == SOURCE_CHANGED) return {Failure::FILE_CHANGED, 0};
   if (error != 0) return {Failure::CANNOT_REPLACE, error};
   return {};

@@ -25,9 +25,14 @@ constexpr size_t COPY_CHUNK = 64 * 1024;
 
 // What the workers share: the next file to take and how far the files
 // are done, in their order.
+constexpr int MOST_WORKERS = 1024;
+
 struct SharedOrder {
   pthread_mutex_t mutex;
-  pthread_cond_t changed;
+  // One for each worker, which sleeps on it until the files before
+  // `waits_for[slot]` are done (-1: it does not sleep).
+  pthread_cond_t turn[MOST_WORKERS];
+  int waits_for[MOST_WORKERS];
   int next_file;
   int done_before;  // files 0 to done_before - 1 are done
   int stopped_at;   // the file after which the run ends, or -1
@@ -36,6 +41,7 @@ struct SharedOrder {
 
 // In a worker: the order and the file at hand.
 SharedOrder* worker_order = nullptr;
+int worker_slot = 0;
 int worker_file = -1;
 
 size_t order_size(int count) { return sizeof(SharedOrder) + static_cast<size_t>(count); }
@@ -53,7 +59,10 @@ SharedOrder* make_order(int count) {
   pthread_condattr_t cond_kind;
   pthread_condattr_init(&cond_kind);
   pthread_condattr_setpshared(&cond_kind, PTHREAD_PROCESS_SHARED);
-  pthread_cond_init(&order->changed, &cond_kind);
+  for (int slot = 0; slot < MOST_WORKERS; ++slot) {
+    pthread_cond_init(&order->turn[slot], &cond_kind);
+    order->waits_for[slot] = -1;
+  }
   pthread_condattr_destroy(&cond_kind);
   order->stopped_at = -1;
   return order;
@@ -71,10 +80,28 @@ void mark_done(SharedOrder& order, int index, bool stop) {
   pthread_mutex_lock(&order.mutex);
   order.done[index] = 1;
   if (stop && (order.stopped_at < 0 || index < order.stopped_at)) order.stopped_at = index;
-  while (order.done[order.done_before] != 0) ++order.done_before;
-  pthread_cond_broadcast(&order.changed);
+  int done_before = order.done_before;
+  while (order.done[done_before] != 0) ++done_before;
+  __atomic_store_n(&order.done_before, done_before, __ATOMIC_RELEASE);
+  for (int slot = 0; slot < MOST_WORKERS; ++slot) {
+    int waits_for = order.waits_for[slot];
+    if (waits_for >= 0 && (waits_for <= done_before || order.stopped_at >= 0)) {
+      pthread_cond_signal(&order.turn[slot]);
+    }
+  }
   pthread_mutex_unlock(&order.mutex);
 }
+
+// Whether file `index` may take its source's place now, or must wait.
+bool must_wait(const SharedOrder& order, int index) {
+  int stopped_at = __atomic_load_n(&order.stopped_at, __ATOMIC_ACQUIRE);
+  return __atomic_load_n(&order.done_before, __ATOMIC_ACQUIRE) < index &&
+         (stopped_at < 0 || stopped_at >= index);
+}
+
+// How often a worker looks again before it sleeps: the file before it is
+// most often a few renames away.
+constexpr int LOOKS_BEFORE_SLEEP = 50;
 
 struct Worker {
   pid_t pid;
@@ -109,6 +136,7 @@ bool write_record(int fd, const FileRecord& record) {
 [[noreturn]] void work(const FileJobs& file_jobs, int slot, Worker& worker, SharedOrder& order,
                        int record_fd) {
   worker_order = &order;
+  worker_slot = slot;
   if (slot > 0) {
     std::snprintf(worker.temp_name, sizeof worker.temp_name, "%s.%d", TEMP_FILE_NAME, slot);
     use_temp_file_name(worker.temp_name);
@@ -221,14 +249,22 @@ bool all_other_files(const char* const* names, int count) {
 bool wait_for_replace_turn() {
   if (worker_order == nullptr) return true;
   SharedOrder& order = *worker_order;
+  for (int look = 0; look < LOOKS_BEFORE_SLEEP && must_wait(order, worker_file); ++look) {
+    sched_yield();
+  }
   pthread_mutex_lock(&order.mutex);
-  while (order.done_before < worker_file &&
-         (order.stopped_at < 0 || order.stopped_at >= worker_file)) {
-    pthread_cond_wait(&order.changed, &order.mutex);
+  while (must_wait(order, worker_file)) {
+    order.waits_for[worker_slot] = worker_file;
+    pthread_cond_wait(&order.turn[worker_slot], &order.mutex);
+    order.waits_for[worker_slot] = -1;
   }
   bool turn = order.stopped_at < 0 || order.stopped_at >= worker_file;
   pthread_mutex_unlock(&order.mutex);
   return turn;
+}
+
+void end_replace_turn() {
+  if (worker_order != nullptr) mark_done(*worker_order, worker_file, false);
 }
 
 int processor_count() {

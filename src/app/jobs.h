@@ -44,6 +44,10 @@ JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, Te
 // at once outside a run on several files at once.
 bool wait_for_replace_turn();
 
+// After a replace after which the run cannot end (done, or the source
+// changed): the files after this one need not wait for the rest of it.
+void end_replace_turn();
+
 // Whether no two of the names are one file (the names that are no file
 // are none); false where that cannot be seen.
 bool all_other_files(const char* const* names, int count);

@@ -9,6 +9,8 @@ int processor_count() { return 1; }
 
 bool wait_for_replace_turn() { return true; }
 
+void end_replace_turn() {}
+
 bool all_other_files(const char* const*, int) { return false; }
 
 }  // namespace marqueth
