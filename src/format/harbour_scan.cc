@@ -197,10 +197,72 @@ size_t follow_c_braces(const char* text, size_t length, size_t depth) {
   return depth;
 }
 
+namespace {
+
+// The index of the first byte from `position` on that is no word byte.
+size_t end_of_word_run(const char* text, size_t length, size_t position) {
+  while (position < length && is_word_byte(text[position])) ++position;
+  return position;
+}
+
+// Where the bytes from `position` on may be passed over in bulk, the
+// index where the scan must look byte by byte again; `position` itself
+// where it must look at that byte. Each run passed over changes the scan
+// as its bytes one by one would.
+size_t pass_over(HarbourScan& scan, const char* text, size_t length, size_t position) {
+  char c = text[position];
+  switch (scan.mode) {
+    case SCAN_CODE:
+      // Inside a word (its first byte has been followed), away from
+      // HB_INLINE: the rest of the word only grows it.
+      if (scan.word_length > 0 && scan.inline_match == 0 && is_word_byte(c)) {
+        size_t end = end_of_word_run(text, length, position + 1);
+        scan.word_length += end - position;
+        scan.previous = text[end - 1];
+        return end;
+      }
+      // Blanks after a blank.
+      if (is_blank(c) && is_blank(scan.previous) && scan.word_length == 0) {
+        size_t end = skip_blanks(text, length, position + 1);
+        scan.previous = text[end - 1];
+        return end;
+      }
+      return position;
+    case SCAN_STRING: {
+      if (scan.escapes) return position;
+      const void* closing = std::memchr(text + position, scan.closing, length - position);
+      return closing == nullptr ? length
+                                : static_cast<size_t>(static_cast<const char*>(closing) - text);
+    }
+    case SCAN_BLOCK_COMMENT: {
+      if (scan.previous == OPENING_STAR || scan.previous == '*' || c == '*') return position;
+      const void* star = std::memchr(text + position, '*', length - position);
+      size_t end =
+          star == nullptr ? length : static_cast<size_t>(static_cast<const char*>(star) - text);
+      scan.previous = text[end - 1];
+      return end;
+    }
+    case SCAN_MARKED_STRING: {
+      const void* opening = std::memchr(text + position, '<', length - position);
+      return opening == nullptr ? length
+                                : static_cast<size_t>(static_cast<const char*>(opening) - text);
+    }
+    default:
+      return position;
+  }
+}
+
+}  // namespace
+
 size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, char* copy,
                          char target_case) {
   bool converts = copy != nullptr && target_case != NO_CASE_CHANGE;
   for (size_t i = 0; i < length; ++i) {
+    size_t passed = pass_over(scan, text, length, i);
+    if (passed != i) {
+      i = passed - 1;
+      continue;
+    }
     char c = text[i];
     switch (scan.mode) {
       case SCAN_CODE: {
