@@ -8,6 +8,7 @@
 #include "app/write_behind.h"
 #include "format/block_diagnostics.h"
 #include "format/format_line.h"
+#include "format/harbour_line.h"
 #include "textio/line_reader.h"
 
 namespace marqueth {
@@ -20,8 +21,31 @@ SourceLine line;
 LongLine long_line;
 TextWriter output;
 
+using LineFormatter = void (*)(const SourceLine& line, const RunOptions& options,
+                               FormatterState& state, LongLine& long_line, TextWriter& output,
+                               TextWriter& screen);
+
 // How much written text is sent to the disk at a time under `write_back`.
 constexpr uint64_t WRITEBACK_STEP = 8 * 1024 * 1024;
+
+// The lines of the reader, each through FORMAT into the output.
+template <LineFormatter FORMAT>
+void run_line_loop(int output_fd, const RunOptions& options, FormatterState& state,
+                   TextWriter& screen, bool write_back, TextWriter* line_map) {
+  uint64_t sent = 0;
+  int64_t lines_before = state.output_line_count;
+  while (output.error == 0 && read_line(reader, line)) {
+    FORMAT(line, options, state, long_line, output, screen);
+    if (line_map != nullptr && !line.continues) {
+      note_mapped_line(*line_map, state.output_line_count - lines_before);
+      lines_before = state.output_line_count;
+    }
+    if (write_back && output.written - sent >= WRITEBACK_STEP) {
+      start_writeback(output_fd, sent, output.written - sent);
+      sent = output.written;
+    }
+  }
+}
 
 }  // namespace
 
@@ -56,18 +80,12 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const Ru
   if (comparing != nullptr) write_behind(output, *comparing);
   if (state.diagnostics != nullptr) start_block_diagnostics(*state.diagnostics);
   long_line = LongLine{};
-  uint64_t sent = 0;
-  int64_t lines_before = state.output_line_count;
-  while (output.error == 0 && read_line(reader, line)) {
-    format_line(line, options, state, long_line, output, screen);
-    if (line_map != nullptr && !line.continues) {
-      note_mapped_line(*line_map, state.output_line_count - lines_before);
-      lines_before = state.output_line_count;
-    }
-    if (write_back && output.written - sent >= WRITEBACK_STEP) {
-      start_writeback(output_fd, sent, output.written - sent);
-      sent = output.written;
-    }
+  // The dialect is chosen once for the text, not on every line: each has a
+  // line loop of its own, with its line's steps inlined there.
+  if (options.dialect == DIALECT_HARBOUR) {
+    run_line_loop<format_harbour_line>(output_fd, options, state, screen, write_back, line_map);
+  } else {
+    run_line_loop<format_dbase_line>(output_fd, options, state, screen, write_back, line_map);
   }
   finish_reader(reader);
   finish_text(options, state);
