@@ -209,21 +209,36 @@ size_t end_of_word_run(const char* text, size_t length, size_t position) {
 // index where the scan must look byte by byte again; `position` itself
 // where it must look at that byte. Each run passed over changes the scan
 // as its bytes one by one would.
-size_t pass_over(HarbourScan& scan, const char* text, size_t length, size_t position) {
+size_t pass_over(HarbourScan& scan, const char* text, size_t length, size_t position, char* copy,
+                 bool converts) {
   char c = text[position];
   switch (scan.mode) {
     case SCAN_CODE:
-      // Inside a word (its first byte has been followed), away from
-      // HB_INLINE: the rest of the word only grows it.
-      if (scan.word_length > 0 && scan.inline_match == 0 && is_word_byte(c)) {
+      // A word, away from HB_INLINE (which is matched a byte at a time):
+      // its first byte as scan_code_byte takes it, the rest only grows it.
+      if (is_word_byte(c) && (scan.word_length > 0 ? scan.inline_match == 0 : (c & ~0x20) != 'H')) {
+        if (scan.word_length == 0) {
+          scan.ends_in_semicolon = false;
+          scan.ends_in_brace = false;
+          scan.ends_in_codeblock_header = false;
+          if (scan.codeblock_header != IN_PARAMETERS) scan.codeblock_header = NO_HEADER;
+          scan.inline_match = 0;
+          scan.after_operand = true;
+          if (scan.statement_tokens < 2) ++scan.statement_tokens;
+          if (converts) {
+            scan.word_copy = copy + position;
+            scan.before_word = scan.previous;
+          }
+        }
         size_t end = end_of_word_run(text, length, position + 1);
         scan.word_length += end - position;
         scan.previous = text[end - 1];
         return end;
       }
-      // Blanks after a blank.
-      if (is_blank(c) && is_blank(scan.previous) && scan.word_length == 0) {
+      // Blanks, but for the one that ends a word whose case may change.
+      if (is_blank(c) && (scan.word_length == 0 || !converts)) {
         size_t end = skip_blanks(text, length, position + 1);
+        scan.word_length = 0;
         scan.previous = text[end - 1];
         return end;
       }
@@ -258,7 +273,7 @@ size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, cha
                          char target_case) {
   bool converts = copy != nullptr && target_case != NO_CASE_CHANGE;
   for (size_t i = 0; i < length; ++i) {
-    size_t passed = pass_over(scan, text, length, i);
+    size_t passed = pass_over(scan, text, length, i, copy, converts);
     if (passed != i) {
       i = passed - 1;
       continue;
