@@ -199,6 +199,27 @@ size_t follow_c_braces(const char* text, size_t length, size_t depth) {
 
 namespace {
 
+// The printable bytes of code that neither open nor close anything the
+// scan follows: no quote, bracket, brace, bar, comment start, separator or
+// marker start, no blank, no word byte.
+struct PlainPunctuationTable {
+  bool is_plain[256];
+};
+
+constexpr PlainPunctuationTable make_plain_punctuation_table() {
+  PlainPunctuationTable table{};
+  for (const char* c = "(,.:=+-*%^!#$?@>~`\\"; *c != 0; ++c) {
+    table.is_plain[static_cast<unsigned char>(*c)] = true;
+  }
+  return table;
+}
+
+constexpr PlainPunctuationTable PLAIN_PUNCTUATION = make_plain_punctuation_table();
+
+bool is_plain_punctuation(char c) {
+  return PLAIN_PUNCTUATION.is_plain[static_cast<unsigned char>(c)];
+}
+
 // The index of the first byte from `position` on that is no word byte.
 size_t end_of_word_run(const char* text, size_t length, size_t position) {
   while (position < length && is_word_byte(text[position])) ++position;
@@ -234,6 +255,22 @@ size_t pass_over(HarbourScan& scan, const char* text, size_t length, size_t posi
         scan.word_length += end - position;
         scan.previous = text[end - 1];
         return end;
+      }
+      // A byte of punctuation with no part in strings, comments, code
+      // blocks, braces or statements: it ends a token and counts as one.
+      if (is_plain_punctuation(c) && (scan.word_length == 0 || !converts)) {
+        scan.ends_in_semicolon = false;
+        scan.ends_in_brace = false;
+        scan.ends_in_codeblock_header = false;
+        if (scan.codeblock_header != IN_PARAMETERS || !(c == ',' || c == '.' || c == '@')) {
+          scan.codeblock_header = NO_HEADER;
+        }
+        scan.inline_match = 0;
+        scan.after_operand = false;
+        if (scan.statement_tokens < 2) ++scan.statement_tokens;
+        scan.word_length = 0;
+        scan.previous = c;
+        return position + 1;
       }
       // Blanks, but for the one that ends a word whose case may change.
       if (is_blank(c) && (scan.word_length == 0 || !converts)) {
