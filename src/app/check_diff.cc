@@ -72,10 +72,10 @@ FileOutcome format_into_memory(int source_fd, const RunOptions& options,
 }
 
 FileOutcome print_diff(int source_fd, const timespec& time, const MemoryTexts& memory,
-                       const char* name, TextWriter& out) {
+                       const char* name, TextWriter& out, bool& changed) {
   timespec now = current_time();
-  int error =
-      write_formatted_diff({source_fd, memory.formatted_fd, memory.map_fd}, name, time, now, out);
+  int error = write_formatted_diff({source_fd, memory.formatted_fd, memory.map_fd}, name, time, now,
+                                   out, changed);
   if (error != 0) return {Failure::CANNOT_READ, error};
   // The diff is the result: a write that failed is the file's failure,
   // and the next file's diff is tried afresh.
@@ -126,14 +126,9 @@ CheckOutcome check_open_text(int source_fd, const char* name, const timespec& ti
   if (checked.outcome.failure == Failure::NONE) {
     checked.outcome = format_into_memory(source_fd, options, settings, diagnostics, out, memory);
   }
-  bool same = true;
+  // The diff says whether the texts differ: it has a hunk where they do.
   if (checked.outcome.failure == Failure::NONE) {
-    int error = compare_contents(source_fd, memory.formatted_fd, same);
-    if (error != 0) checked.outcome = {Failure::CANNOT_READ, error};
-  }
-  if (checked.outcome.failure == Failure::NONE && !same) {
-    checked.changed = true;
-    if (show_diff) checked.outcome = print_diff(source_fd, time, memory, name, out);
+    checked.outcome = print_diff(source_fd, time, memory, name, out, checked.changed);
   }
   close_memory_texts(memory);
   return checked;

@@ -21,6 +21,10 @@ constexpr uint64_t CONTEXT_LINES = 3;
 // The most edits looked ahead of: lines added alike, followed by one
 // unchanged like them.
 constexpr size_t MOST_AHEAD = 64;
+// The ring the edits worked out ahead stand in: a power of two above it.
+constexpr size_t AHEAD_RING = 128;
+static_assert(AHEAD_RING > MOST_AHEAD + 1 && (AHEAD_RING & (AHEAD_RING - 1)) == 0,
+              "the ring holds every edit looked ahead of, and wraps by a mask");
 // The most bytes handed to the writer at once.
 constexpr size_t COPY_STEP = 64 * 1024;
 
@@ -156,7 +160,7 @@ struct Texts {
   Window map;
   MapWalk walk;
   // The edits worked out ahead, [first, first + count) of a ring.
-  Edit ahead[MOST_AHEAD + 2];
+  Edit ahead[AHEAD_RING];
   size_t first;
   size_t count;
   // Added lines held back behind the unchanged lines that follow, all
@@ -264,14 +268,14 @@ Edit next_line_edit(Texts& texts) {
 // The edit `index` places ahead of the next one.
 const Edit& ahead(Texts& texts, size_t index) {
   while (texts.count <= index) {
-    texts.ahead[(texts.first + texts.count) % (MOST_AHEAD + 2)] = next_line_edit(texts);
+    texts.ahead[(texts.first + texts.count) & (AHEAD_RING - 1)] = next_line_edit(texts);
     ++texts.count;
   }
-  return texts.ahead[(texts.first + index) % (MOST_AHEAD + 2)];
+  return texts.ahead[(texts.first + index) & (AHEAD_RING - 1)];
 }
 
 void drop_ahead(Texts& texts, size_t count) {
-  texts.first = (texts.first + count) % (MOST_AHEAD + 2);
+  texts.first = (texts.first + count) & (AHEAD_RING - 1);
   texts.count -= count;
 }
 
@@ -570,7 +574,7 @@ int first_error(const Texts& texts, const Hunks& hunks) {
 }  // namespace
 
 int write_formatted_diff(const DiffTexts& diff_texts, const char* name, const timespec& from_time,
-                         const timespec& to_time, TextWriter& out) {
+                         const timespec& to_time, TextWriter& out, bool& changed) {
   int body_fd = -1;
   int error = open_memory_file(body_fd);
   if (error != 0) return error;
@@ -604,6 +608,7 @@ int write_formatted_diff(const DiffTexts& diff_texts, const char* name, const ti
   }
   if (out.error == 0 && first_error(*texts, *hunks) == 0) finish_hunks(*hunks, out);
   error = first_error(*texts, *hunks);
+  changed = hunks->headed;
   std::free(memory);
   std::free(texts);
   std::free(hunks);
