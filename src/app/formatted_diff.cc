@@ -441,9 +441,21 @@ struct Hunks {
   int error;
 };
 
+// One line of `length` bytes at `at`, after `mark`.
+void put_line(TextWriter& out, Window& window, uint64_t at, uint64_t length, char mark) {
+  if (length == 0) return;
+  put_char(out, mark);
+  put_bytes(out, window, at, at + length);
+  const char* last = nullptr;
+  if (bytes_at(window, at + length - 1, last) > 0 && *last != '\n') {
+    put_text(out, "\n\\ No newline at end of file\n");
+  }
+}
+
+// The end of a run of changes: its added lines, after the removed ones
+// written as they came.
 void put_changes(Hunks& hunks) {
   if (!hunks.in_changes) return;
-  put_lines(*hunks.body, hunks.source, hunks.changes_source, hunks.source_at, '-');
   put_lines(*hunks.body, hunks.formatted, hunks.changes_formatted, hunks.formatted_at, '+');
   hunks.in_changes = false;
 }
@@ -488,8 +500,7 @@ void take_same(Hunks& hunks, const Edit& edit, TextWriter& out) {
     if (hunks.same_since == 0) hunks.same_source = hunks.source_at;
     ++hunks.same_since;
     if (hunks.same_since <= CONTEXT_LINES) {
-      put_lines(*hunks.body, hunks.source, hunks.source_at, hunks.source_at + edit.source_length,
-                ' ');
+      put_line(*hunks.body, hunks.source, hunks.source_at, edit.source_length, ' ');
     } else if (hunks.same_since == 2 * CONTEXT_LINES + 1) {
       close_hunk(hunks, hunks.from_line - hunks.same_since + 1 + CONTEXT_LINES,
                  hunks.to_line - hunks.same_since + 1 + CONTEXT_LINES, out);
@@ -546,6 +557,7 @@ void take_change(Hunks& hunks, const Edit& edit, const char* name, const timespe
     hunks.changes_formatted = hunks.formatted_at;
   }
   if (edit.kind == EDIT_REMOVED) {
+    put_line(*hunks.body, hunks.source, hunks.source_at, edit.source_length, '-');
     hunks.source_at += edit.source_length;
     ++hunks.from_line;
   } else {
