@@ -45,6 +45,11 @@ std::vector<std::string> make_tree(const ScratchDir& dir) {
   return names;
 }
 
+std::string names_in(const ScratchDir& dir) {
+  RunResult listed = run_program(dir.path(), {"ls", "-A"});
+  return listed.standard_output;
+}
+
 std::vector<std::string> with(std::vector<std::string> arguments,
                               const std::vector<std::string>& more) {
   arguments.insert(arguments.end(), more.begin(), more.end());
@@ -69,6 +74,8 @@ TEST(Jobs, ManyFilesAtOnceGiveWhatTheyGiveInTurn) {
       if (name == "f24.prg") continue;
       EXPECT_EQ(read_file(at_once.file(name)), read_file(in_turn.file(name))) << name;
     }
+    // The same files stand in both directories, and no temporary file.
+    EXPECT_EQ(names_in(at_once), names_in(in_turn));
     EXPECT_FALSE(file_exists(at_once.file("indent.xxx")));
     for (int slot = 1; slot < 6; ++slot) {
       EXPECT_FALSE(file_exists(at_once.file("indent.xxx." + std::to_string(slot))));

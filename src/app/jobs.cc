@@ -36,6 +36,7 @@ struct SharedOrder {
   int next_file;
   int done_before;  // files 0 to done_before - 1 are done
   int stopped_at;   // the file after which the run ends, or -1
+  int in_flight;    // files taken and not yet done
   char done[1];     // one for each file (the mapping is as long as they need)
 };
 
@@ -72,12 +73,14 @@ SharedOrder* make_order(int count) {
 int take_file(SharedOrder& order, int count) {
   pthread_mutex_lock(&order.mutex);
   int index = order.next_file < count && order.stopped_at < 0 ? order.next_file++ : -1;
+  if (index >= 0) ++order.in_flight;
   pthread_mutex_unlock(&order.mutex);
   return index;
 }
 
 void mark_done(SharedOrder& order, int index, bool stop) {
   pthread_mutex_lock(&order.mutex);
+  if (order.done[index] == 0) --order.in_flight;
   order.done[index] = 1;
   if (stop && (order.stopped_at < 0 || index < order.stopped_at)) order.stopped_at = index;
   int done_before = order.done_before;
@@ -133,6 +136,24 @@ bool write_record(int fd, const FileRecord& record) {
   }
 }
 
+bool is_empty_file(const char* name) {
+  struct stat status;
+  return lstat(name, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0;
+}
+
+void remove_empty_file(const char* name) {
+  if (is_empty_file(name)) unlink(name);
+}
+
+// Where the run's last file left an empty temporary file of its worker's
+// own, it stands under the classic name, as after a run on each in turn.
+void leave_last_temp_file(int slot) {
+  if (slot <= 0) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "%s.%d", TEMP_FILE_NAME, slot);
+  if (is_empty_file(name)) std::rename(name, TEMP_FILE_NAME);
+}
+
 [[noreturn]] void work(const FileJobs& file_jobs, int slot, Worker& worker, SharedOrder& order,
                        int record_fd) {
   worker_order = &order;
@@ -164,6 +185,10 @@ bool write_record(int fd, const FileRecord& record) {
     output_before = output_after;
     error_before = error_after;
   }
+  // The empty temporary file that a source which could not be opened
+  // leaves goes with the next file's run, as in a run on each in turn:
+  // here, unless the run's last file left it.
+  if (worker_file != file_jobs.count - 1) remove_empty_file(temp_file_name());
   _exit(0);
 }
 
@@ -263,6 +288,24 @@ bool wait_for_replace_turn() {
   return turn;
 }
 
+bool end_run_here() {
+  if (worker_order == nullptr) return false;
+  SharedOrder& order = *worker_order;
+  pthread_mutex_lock(&order.mutex);
+  if (order.stopped_at < 0 || worker_file < order.stopped_at) order.stopped_at = worker_file;
+  // The workers waiting for their turn learn that it will not come.
+  for (int slot = 0; slot < MOST_WORKERS; ++slot) {
+    if (order.waits_for[slot] >= 0) pthread_cond_signal(&order.turn[slot]);
+  }
+  while (order.in_flight > 1) {
+    order.waits_for[worker_slot] = worker_file;
+    pthread_cond_wait(&order.turn[worker_slot], &order.mutex);
+    order.waits_for[worker_slot] = -1;
+  }
+  pthread_mutex_unlock(&order.mutex);
+  return true;
+}
+
 void end_replace_turn() {
   if (worker_order != nullptr) mark_done(*worker_order, worker_file, false);
 }
@@ -315,6 +358,9 @@ JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, Te
     }
     close_file(workers[slot].output_fd);
     close_file(workers[slot].error_fd);
+  }
+  if (started > 0 && shown == file_jobs.count && !ended) {
+    leave_last_temp_file(records[file_jobs.count - 1].worker);
   }
   // A file whose worker ended before telling of it did not come through.
   if (started > 0 && shown < file_jobs.count && !ended) outcome.any_failed = true;

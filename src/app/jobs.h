@@ -44,6 +44,12 @@ JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, Te
 // at once outside a run on several files at once.
 bool wait_for_replace_turn();
 
+// In a worker, at a file after which the run ends: no later file is taken
+// or takes its source's place, and once every other file in flight is
+// done (their temporary files gone), true. False outside a run on several
+// files at once.
+bool end_run_here();
+
 // After a replace after which the run cannot end (done, or the source
 // changed): the files after this one need not wait for the rest of it.
 void end_replace_turn();

@@ -11,6 +11,8 @@ bool wait_for_replace_turn() { return true; }
 
 void end_replace_turn() {}
 
+bool end_run_here() { return false; }
+
 bool all_other_files(const char* const*, int) { return false; }
 
 }  // namespace marqueth

@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -89,7 +90,14 @@ void report_failure_among(const char* file_name, const FileOutcome& outcome, boo
 bool set_aside_kept_text(const char* file_name) {
   char kept_name[KEPT_NAME_SIZE];
   int error = set_aside_temp_file(kept_name);
-  report_kept_text(file_name, error == 0 ? kept_name : temp_file_name(), error, errors);
+  const char* kept_in = temp_file_name();
+  // A job's own temporary file takes the classic name once the others
+  // are done, where a run on each file in turn leaves the text.
+  if (error != 0 && std::strcmp(kept_in, TEMP_FILE_NAME) != 0 && end_run_here() &&
+      std::rename(kept_in, TEMP_FILE_NAME) == 0) {
+    kept_in = TEMP_FILE_NAME;
+  }
+  report_kept_text(file_name, error == 0 ? kept_name : kept_in, error, errors);
   flush_writer(errors);
   return error == 0;
 }
