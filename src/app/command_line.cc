@@ -96,6 +96,19 @@ bool set_show_style(const char*, CommandLine& command_line) {
   return command_line.show_style = true;
 }
 
+// Up to MOST_JOBS files at once, in plain decimal digits.
+bool set_jobs(const char* value, CommandLine& command_line) {
+  int jobs = 0;
+  if (*value == 0) return false;
+  for (; *value != 0; ++value) {
+    if (*value < '0' || *value > '9') return false;
+    jobs = jobs * 10 + (*value - '0');
+    if (jobs > MOST_JOBS) return false;
+  }
+  command_line.jobs = jobs;
+  return jobs > 0;
+}
+
 // Any name but an empty one; the file need not exist.
 bool set_assumed_file_name(const char* value, CommandLine& command_line) {
   command_line.assumed_file_name = value;
@@ -137,6 +150,7 @@ constexpr LongOption LONG_OPTIONS[] = {
     {"assume-filename", "PATH", set_assumed_file_name,
      "with -: take the settings (.editorconfig) of the file PATH"},
     {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
+    {"jobs", "N", set_jobs, "several files: N at once (default: one a processor; 1: in turn)"},
     {"help", nullptr, set_help, "show this help and end"},
     {"version", nullptr, set_version, "show the version and end"},
 };

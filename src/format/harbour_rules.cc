@@ -79,16 +79,22 @@ bool is_used_as_variable(const char* text, size_t length, size_t word_end, Harbo
   return c == '=' && next != '=';
 }
 
-// The word at text[position] is `name` (upper case); position moves past it
-// and the blanks after it.
-bool take_word(const char* text, size_t length, size_t& position, const char* name) {
-  size_t end = position;
-  while (end < length && is_word_byte(text[end])) ++end;
-  size_t name_length = std::strlen(name);
-  if (end - position != name_length) return false;
-  for (size_t i = 0; i < name_length; ++i) {
+// Whether the word text[position, end) is `name` (upper case, `length`
+// bytes), in any case.
+bool is_word(const char* text, size_t position, size_t end, const char* name, size_t length) {
+  if (end - position != length) return false;
+  for (size_t i = 0; i < length; ++i) {
     if (ascii_upper(text[position + i]) != name[i]) return false;
   }
+  return true;
+}
+
+// The word at text[position] is `name` (upper case); position moves past it
+// and the blanks after it.
+template <size_t SIZE>
+bool take_word(const char* text, size_t length, size_t& position, const char (&name)[SIZE]) {
+  size_t end = word_end(text, length, position);
+  if (!is_word(text, position, end, name, SIZE - 1)) return false;
   position = skip_blanks(text, length, end);
   return true;
 }
@@ -96,14 +102,26 @@ bool take_word(const char* text, size_t length, size_t& position, const char* na
 // xHarbour's RUNTIME, OPTIONAL and IMPLEMENTS NAMESPACE name open a block up
 // to END. NAMESPACE name alone is left a statement: in CCC it names the
 // namespace of the whole file, with no END. These words are no keywords of
-// the table: they are common names, which -C and -c must leave alone.
+// the table: they are common names, which -C and -c must leave alone. The
+// first word is read once, and told by its length.
 bool opens_namespace(const char* text, size_t length, size_t start) {
-  size_t position = start;
-  if (!take_word(text, length, position, "RUNTIME") &&
-      !take_word(text, length, position, "OPTIONAL") &&
-      !take_word(text, length, position, "IMPLEMENTS")) {
-    return false;
+  size_t end = word_end(text, length, start);
+  bool opener = false;
+  switch (end - start) {
+    case 7:
+      opener = is_word(text, start, end, "RUNTIME", 7);
+      break;
+    case 8:
+      opener = is_word(text, start, end, "OPTIONAL", 8);
+      break;
+    case 10:
+      opener = is_word(text, start, end, "IMPLEMENTS", 10);
+      break;
+    default:
+      break;
   }
+  if (!opener) return false;
+  size_t position = skip_blanks(text, length, end);
   size_t name = position;
   return take_word(text, length, position, "NAMESPACE") && position > name && position < length &&
          is_word_byte(text[position]) && is_blank(text[position - 1]);
