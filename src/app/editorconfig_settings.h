@@ -34,12 +34,25 @@ struct EditorConfigSettings {
 
 EditorConfigSettings read_editorconfig(const char* file_name);
 
-// The options for the file `file_name`: in the harbour dialect, where
-// "--indent=" was not given, with the step its .editorconfig gives.
+// The options for the file `file_name`: in the harbour dialect, each of
+// the step ("--indent="), the indent style ("--indent-style=") and the tab
+// width ("--tab-width=") that was not given is the one its .editorconfig
+// gives, if any.
 inline RunOptions options_for_file(RunOptions options, const char* file_name) {
-  if (options.dialect == DIALECT_HARBOUR && options.indent_step == 0) {
-    options.indent_step = read_editorconfig(file_name).indent_size;
+  if (options.dialect != DIALECT_HARBOUR) return options;
+  if (options.style.step != 0 && options.style.indent_style != INDENT_STYLE_UNSET &&
+      options.style.tab_width != 0) {
+    return options;
   }
+  EditorConfigSettings config = read_editorconfig(file_name);
+  if (options.style.step == 0) options.style.step = config.indent_size;
+  if (options.style.indent_style == INDENT_STYLE_UNSET) {
+    options.style.indent_style = config.indent_style == EDITORCONFIG_STYLE_TAB ? INDENT_WITH_TABS
+                                 : config.indent_style == EDITORCONFIG_STYLE_SPACE
+                                     ? INDENT_WITH_SPACES
+                                     : INDENT_STYLE_UNSET;
+  }
+  if (options.style.tab_width == 0) options.style.tab_width = config.tab_width;
   return options;
 }
 
