@@ -182,6 +182,8 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
        ""},
       {"a closer after ';' without its block is text of a command's argument",
        "FUNCTION f()\nTEST {1}, FOR i := 1 TO 2 ; x() ; NEXT\nRETURN nil\n", ""},
+      {"the blocks of #if 0 code, never compiled, end at its #endif",
+       "FUNCTION f()\n#if 0\nIF a\nELSE\n#endif\nIF b\nENDIF\nRETURN nil\n", ""},
       {"each #else branch starts from the blocks its #if found",
        "#ifdef A\nIF a\n#else\nIF b\n#endif\nENDIF\n#if B\nENDIF\n#endif\n",
        "a.prg:8: ENDIF without IF\n"},

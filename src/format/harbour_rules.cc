@@ -792,15 +792,32 @@ int64_t directive_indent(const HarbourState& state, const HarbourSettings& setti
   return static_cast<int64_t>(conditional_levels(state, conditional)) * settings.indent_step;
 }
 
-void follow_conditional(HarbourState& state, Conditional conditional) {
+// #if 0: the code up to its #else or #endif is never compiled.
+bool is_if_zero(const char* text, size_t length, size_t start) {
+  size_t position = skip_blanks(text, length, start + 1);
+  position = skip_blanks(text, length, word_end(text, length, position));
+  return position < length && text[position] == '0' &&
+         (position + 1 >= length || !is_word_byte(text[position + 1]));
+}
+
+// `never_compiled`: the #if line is #if 0.
+void follow_conditional(HarbourState& state, Conditional conditional, bool never_compiled) {
   size_t level = state.conditional_depth;
   if (conditional == CONDITIONAL_IF) {
-    if (level < HARBOUR_CONDITIONAL_DEPTH) copy_branch_start(state, state.branch_starts[level]);
+    if (level < HARBOUR_CONDITIONAL_DEPTH) {
+      copy_branch_start(state, state.branch_starts[level]);
+      state.branch_starts[level].never_compiled = never_compiled;
+    }
     ++state.conditional_depth;
   } else if (conditional == CONDITIONAL_ELSE && level > 0 && level <= HARBOUR_CONDITIONAL_DEPTH) {
     copy_branch_start(state.branch_starts[level - 1], state);
+    state.branch_starts[level - 1].never_compiled = false;
   } else if (conditional == CONDITIONAL_ENDIF && level > 0) {
-    --state.conditional_depth;  // the last branch's blocks go on
+    // The last branch's blocks go on, but those of code never compiled.
+    if (level <= HARBOUR_CONDITIONAL_DEPTH && state.branch_starts[level - 1].never_compiled) {
+      copy_branch_start(state.branch_starts[level - 1], state);
+    }
+    --state.conditional_depth;
   }
 }
 
@@ -822,7 +839,8 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
       line.indent = directive_indent(state, settings, conditional);
       line.conditionals = conditional_levels(state, conditional);
     }
-    follow_conditional(state, conditional);
+    follow_conditional(state, conditional,
+                       conditional == CONDITIONAL_IF && is_if_zero(text, length, blanks));
     if (conditional == CONDITIONAL_ENDIF) {
       line.indent = directive_indent(state, settings, conditional);
       line.conditionals = conditional_levels(state, conditional);

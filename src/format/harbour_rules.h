@@ -87,6 +87,7 @@ struct HarbourBranchStart {
   bool in_routine;
   bool between_routines;
   HarbourCounters counters;
+  bool never_compiled;  // #if 0, up to its #else or #endif
 };
 
 constexpr size_t HARBOUR_CONDITIONAL_DEPTH = 8;
