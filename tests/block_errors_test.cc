@@ -190,7 +190,7 @@ TEST(BlockErrors, HarbourLinesAreNumberedAsWrittenInEveryMode) {
   RunResult in_place = run_marqueth(dir.path(), {"--dialect=harbour", "a.prg", "+B", "--quiet"});
   EXPECT_EQ(in_place.standard_error, expected);
   EXPECT_EQ(read_file(dir.file("a.prg")),
-            "x\r\n\r\nIF a\r\nENDIF\r\n\r\nENDIF\r\n\r\nFUNCTION f\r\n\r\n   FOR i := 1 TO 2\r\n");
+            "x\n\nIF a\nENDIF\n\nENDIF\n\nFUNCTION f\n\n   FOR i := 1 TO 2\n");
 }
 
 }  // namespace

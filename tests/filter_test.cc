@@ -93,16 +93,31 @@ TEST(Filter, UnreadableInputGivesTheInputBackAndTheReason) {
   EXPECT_EQ(result.standard_error, "<stdin>: Cannot read file ! 21\n");
 }
 
-// The README's vim command, run on a real buffer.
+// The README's vim command, run on a real buffer: a DOS one, and a Unix
+// one in a vim that takes every file as Unix text ('fileformats' unix), where
+// a carriage return that came back would stand in the buffer as ^M.
 TEST(Filter, VimFiltersABufferThroughIt) {
   if (!have("vim")) GTEST_SKIP() << "no vim on this machine";
-  ScratchDir dir;
-  write_file(dir.file("a.prg"), UNFORMATTED);
-  int status = shell("cd '" + dir.path() + "' && PATH='" + path_with_marqueth() +
-                     "' vim -Es -u NONE -i NONE -N -c '%!marqueth - 2>/dev/null' -c wq a.prg");
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(read_file(dir.file("a.prg")), FORMATTED);
-  EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
+  struct Case {
+    const char* settings;
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"", UNFORMATTED, FORMATTED},
+      {"set ffs=unix", "if a\n  x = 1\nendif\n", "if a\n   x = 1\nendif\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ScratchDir dir;
+    write_file(dir.file("a.prg"), c.text);
+    int status = shell("cd '" + dir.path() + "' && PATH='" + path_with_marqueth() +
+                       "' vim -Es -u NONE -i NONE -N -c '" + c.settings +
+                       "' -c '%!marqueth --eol=keep - 2>/dev/null' -c wq a.prg");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read_file(dir.file("a.prg")), c.expected);
+    EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
+  }
 }
 
 // The hook in contrib/, installed in a real repository: a commit with an

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "app/run_settings.h"
 #include "format/run_options.h"
 
 namespace marqueth {
@@ -42,5 +43,20 @@ inline RunOptions options_for_file(RunOptions options, const char* file_name) {
   }
   return options;
 }
+
+// What a run on one file goes by: the long options, and where they leave a
+// setting open, the file's own. In the harbour dialect, a step not given is
+// the .editorconfig's `indent_size`, and line ends not given are its
+// `end_of_line` (lf or crlf; cr, which DOS text cannot be written with, is
+// passed over), or else the file's own (EOL_DERIVED). The dBase dialect
+// writes DOS text unless --eol says otherwise. `file_name` is nullptr for a
+// text without a file, which has no .editorconfig.
+struct FileSettings {
+  RunOptions options;
+  RunSettings settings;
+};
+
+FileSettings settings_for_file(const RunOptions& options, const RunSettings& settings,
+                               const char* file_name);
 
 }  // namespace marqueth

@@ -1,5 +1,6 @@
 #include "app/format_text.h"
 
+#include "app/derived_line_end.h"
 #include "app/durable_sync.h"
 #include "app/first_line_end.h"
 #include "app/platform.h"
@@ -30,6 +31,9 @@ LineEnd chosen_line_end(EolChoice eol, int source_fd) {
       return LINE_END_LF;
     case EOL_KEEP:
       return first_line_end(source_fd);
+    case EOL_DERIVED:
+      return derived_line_end(source_fd);
+    case EOL_UNSET:  // not resolved for a file: the DOS default
     case EOL_CRLF:
       break;
   }

@@ -22,8 +22,9 @@ struct TextOutcome {
   LossyByte lossy;  // the first byte the reading lost, if any: the text is no good
 };
 
-// The line end to write a source with: `eol` as chosen, and for EOL_KEEP
-// the one the source's first line has.
+// The line end to write a source with: `eol` as chosen, for EOL_KEEP the
+// one the source's first line has, for EOL_DERIVED the one most of its
+// lines have.
 LineEnd chosen_line_end(EolChoice eol, int source_fd);
 
 // The switches for a run whose standard output carries only its result:

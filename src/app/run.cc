@@ -85,8 +85,9 @@ int format_in_place(const CommandLine& command_line) {
   int status = EXIT_OK;
   for (const char* file_name : command_line.files) {
     start_block_diagnostics(diagnostics);
-    FileOutcome outcome = format_file(file_name, options_for_file(command_line.options, file_name),
-                                      command_line.settings, diagnostics, lock, screen);
+    FileSettings chosen = settings_for_file(command_line.options, command_line.settings, file_name);
+    FileOutcome outcome =
+        format_file(file_name, chosen.options, chosen.settings, diagnostics, lock, screen);
     if (outcome.directory_sync_error != 0) {
       flush_writer(screen);  // the note comes after the summary, on a terminal too
       report_unsynced_directory(file_name, outcome.directory_sync_error, errors);
@@ -110,12 +111,13 @@ int check_files(const CommandLine& command_line) {
   for (const char* file_name : command_line.files) {
     start_block_diagnostics(diagnostics);
     // Standard input has no file, and so no .editorconfig.
-    CheckOutcome checked =
-        is_standard_input(file_name)
-            ? check_standard_input(command_line.options, command_line.settings, command_line.diff,
-                                   diagnostics, screen)
-            : check_file(file_name, options_for_file(command_line.options, file_name),
-                         command_line.settings, command_line.diff, diagnostics, screen);
+    bool from_input = is_standard_input(file_name);
+    FileSettings chosen = settings_for_file(command_line.options, command_line.settings,
+                                            from_input ? nullptr : file_name);
+    CheckOutcome checked = from_input ? check_standard_input(chosen.options, chosen.settings,
+                                                             command_line.diff, diagnostics, screen)
+                                      : check_file(file_name, chosen.options, chosen.settings,
+                                                   command_line.diff, diagnostics, screen);
     if (checked.outcome.failure != Failure::NONE) {
       report_failure_of(file_name, checked.outcome, errors);
       report_lost_byte(file_name, checked.outcome, errors);
@@ -142,8 +144,8 @@ int check_files(const CommandLine& command_line) {
 // The filter reads no .editorconfig: it has no file to look one up for.
 int filter(const CommandLine& command_line) {
   start_block_diagnostics(diagnostics);
-  FileOutcome outcome =
-      filter_standard_input(command_line.options, command_line.settings, diagnostics, screen);
+  FileSettings chosen = settings_for_file(command_line.options, command_line.settings, nullptr);
+  FileOutcome outcome = filter_standard_input(chosen.options, chosen.settings, diagnostics, screen);
   if (outcome.failure != Failure::NONE) {
     report_failure_of(STANDARD_INPUT_NAME, outcome, errors);
     report_lost_byte(STANDARD_INPUT_NAME, outcome, errors);
