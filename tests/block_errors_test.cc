@@ -171,7 +171,8 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
     ScratchDir dir;
     write_file(dir.file("a.prg"), c.input);
     RunResult result = run_marqueth(dir.path(), {"--dialect=harbour", "a.prg", "--quiet"});
-    EXPECT_EQ(result.exit_status, 0);
+    // Formatted, and with block errors the status says so.
+    EXPECT_EQ(result.exit_status, c.errors[0] == 0 ? 0 : 3);
     EXPECT_EQ(result.standard_error, c.errors);
   }
 }

@@ -53,7 +53,7 @@ TEST(Filter, TakesTheSwitchesAndOptionsButShowsNothingElse) {
 TEST(Filter, BlockErrorsGoToStandardErrorOnly) {
   ScratchDir dir;
   RunResult result = run_marqueth_on_input(dir.path(), {"-"}, "endif\r\nx\r\n");
-  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.exit_status, 3);
   EXPECT_EQ(result.standard_output, "endif\r\nx\r\n");
   EXPECT_EQ(result.standard_error, "<stdin>:1: ENDIF without IF\n");
 }
@@ -75,7 +75,7 @@ TEST(Filter, TextThatCannotBeFormattedWithoutLossComesBackUnchanged) {
     SCOPED_TRACE(c.reason);
     ScratchDir dir;
     RunResult result = run_marqueth_on_input(dir.path(), {"-", "-C"}, c.input);
-    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.exit_status, 4);
     EXPECT_TRUE(result.standard_output == c.input);
     EXPECT_EQ(result.standard_error, c.reason);
   }
@@ -88,7 +88,7 @@ TEST(Filter, UnreadableInputGivesTheInputBackAndTheReason) {
   ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0755), 0);
   RunResult result = run_program(
       dir.path(), {"sh", "-c", std::string("exec '") + MARQUETH_BINARY + "' - < folder"});
-  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.exit_status, 4);
   EXPECT_EQ(result.standard_output, "");
   EXPECT_EQ(result.standard_error, "<stdin>: Cannot read file ! 21\n");
 }

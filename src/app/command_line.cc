@@ -75,9 +75,9 @@ constexpr LongOption LONG_OPTIONS[] = {
      "line ends: CR LF (dBase default), LF, as the first line's (harbour: the file's)"},
     {"dialect", "dbase|harbour", set_dialect, "the language: dBase (default) or Clipper/Harbour"},
     {"indent", "N", set_indent,
-     "harbour dialect: N columns a block, 1 to 32 (else .editorconfig or 3)"},
+     "harbour dialect: N columns a block, 1 to 32 (else .editorconfig or 3)", true},
     {"flat-routines", nullptr, set_flat_routines,
-     "harbour dialect: routine bodies at the routine's column"},
+     "harbour dialect: routine bodies at the routine's column", true},
     {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
     {"help", nullptr, set_help, "show this help and end"},
     {"version", nullptr, set_version, "show the version and end"},
@@ -100,6 +100,9 @@ CommandLineResult apply_long_option(const char* argument, CommandLine& command_l
     if (wants_value != (equals != nullptr)) return {BAD_VALUE, argument};
     if (!option.apply(wants_value ? equals + 1 : nullptr, command_line)) {
       return {BAD_VALUE, argument};
+    }
+    if (option.harbour_only && command_line.harbour_only_count < HARBOUR_ONLY_NOTED) {
+      command_line.harbour_only[command_line.harbour_only_count++] = argument;
     }
     return {COMMAND_LINE_OK, nullptr};
   }
@@ -147,6 +150,8 @@ int FileList::next(int index) const {
 
 CommandLineResult read_command_line(int argument_count, const char* const* arguments,
                                     CommandLine& command_line) {
+  command_line.argument_count = argument_count;
+  command_line.arguments = arguments;
   int first = argument_count;
   for (int index = 1; index < argument_count; ++index) {
     const char* argument = arguments[index];
@@ -154,6 +159,7 @@ CommandLineResult read_command_line(int argument_count, const char* const* argum
       if (first == argument_count) first = index;
       continue;
     }
+    command_line.long_options_given = true;
     CommandLineResult result = apply_long_option(argument, command_line);
     if (result.error != COMMAND_LINE_OK) return result;
   }

@@ -67,6 +67,9 @@ class FileList {
   bool one_file_ = true;
 };
 
+// The most long options that are noted as having no effect (run.cc).
+constexpr int HARBOUR_ONLY_NOTED = 8;
+
 struct CommandLine {
   FileList files;        // "-" is standard input
   RunOptions options{};  // the switches
@@ -75,6 +78,16 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   RunSettings settings;  // --quiet, --eol
+  // Some long option was given: the run is not the classic one, and its
+  // exit status tells more (run.cc).
+  bool long_options_given = false;
+  // Options of the harbour dialect alone, as typed, for a note where the
+  // dialect is dBase's; the first HARBOUR_ONLY_NOTED of them.
+  const char* harbour_only[HARBOUR_ONLY_NOTED] = {};
+  int harbour_only_count = 0;
+  // argv, for the notes on arguments that the run passes over.
+  int argument_count = 0;
+  const char* const* arguments = nullptr;
 };
 
 enum CommandLineError : int {
@@ -94,7 +107,8 @@ struct LongOption {
   const char* name;        // after the "--"
   const char* value_name;  // what follows "=" (for --help); nullptr: takes no value
   bool (*apply)(const char* value, CommandLine& command_line);
-  const char* description;  // one line for --help
+  const char* description;    // one line for --help
+  bool harbour_only = false;  // has no effect in the dBase dialect
 };
 
 // The table, for --help.

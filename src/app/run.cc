@@ -4,8 +4,10 @@
 
 #include "app/check_diff.h"
 #include "app/command_line.h"
+#include "app/command_line_notes.h"
 #include "app/directory_lock.h"
 #include "app/editorconfig_settings.h"
+#include "app/exit_status.h"
 #include "app/failure_report.h"
 #include "app/file_outcome.h"
 #include "app/filter.h"
@@ -20,10 +22,6 @@
 namespace marqueth {
 
 namespace {
-
-constexpr int EXIT_OK = 0;
-constexpr int EXIT_FAILED = 1;
-constexpr int EXIT_BAD_OPTION = 2;
 
 // Standard output and standard error, and the block problems of the file
 // at hand, for the whole run, outside the stack.
@@ -46,14 +44,27 @@ void say_waiting() {
 
 // What a file's run left for standard error: its block problems, at once,
 // so that they stand beside the file's own output; none where the text was
-// not read and formatted to its end, since they would be made up.
-void show_problems_of(const char* file_name, Failure failure) {
+// not read and formatted to its end, since they would be made up. Whether
+// there were any.
+bool show_problems_of(const char* file_name, Failure failure) {
   flush_writer(screen);
   bool whole_text = failure != Failure::CANNOT_READ && failure != Failure::CANNOT_WRITE_TEMP &&
                     failure != Failure::CANNOT_FORMAT_WITHOUT_LOSS;
   if (whole_text) show_block_problems(diagnostics, file_name, errors);
   flush_writer(errors);
+  return whole_text && diagnostics.problem_count > 0;
 }
+
+// The status a file's run adds: in the classic form only its failure, in
+// the others its failure or else its block errors.
+int status_of(const FileOutcome& outcome, bool block_errors, bool classic) {
+  if (outcome.failure != Failure::NONE) return classic ? EXIT_FAILED : EXIT_NOT_FORMATTED;
+  return block_errors && !classic ? EXIT_BLOCK_ERRORS : EXIT_OK;
+}
+
+// The classic form: files and their switches, no long option (several
+// files are each run as alone).
+bool is_classic(const CommandLine& command_line) { return !command_line.long_options_given; }
 
 // A file's failure in the classic run. Alone, the message is exactly the
 // classic one. Among several files, the error number ends its line, so that
@@ -83,6 +94,7 @@ int format_in_place(const CommandLine& command_line) {
     flush_writer(errors);
   }
   int status = EXIT_OK;
+  bool classic = is_classic(command_line);
   for (const char* file_name : command_line.files) {
     start_block_diagnostics(diagnostics);
     FileSettings chosen = settings_for_file(command_line.options, command_line.settings, file_name);
@@ -95,9 +107,12 @@ int format_in_place(const CommandLine& command_line) {
     }
     if (outcome.failure != Failure::NONE) {
       report_failure_among(file_name, outcome, command_line.files.several());
-      status = EXIT_FAILED;
+      if (file_name == command_line.files.first()) {
+        note_option_taken_as_file(file_name, outcome, errors);
+      }
     }
-    show_problems_of(file_name, outcome.failure);
+    bool block_errors = show_problems_of(file_name, outcome.failure);
+    status = worse_status(status, status_of(outcome, block_errors, classic));
   }
   release_directory_lock(lock);
   return status;
@@ -106,8 +121,7 @@ int format_in_place(const CommandLine& command_line) {
 // --check and --diff: standard output lists the files that would change,
 // or shows their diffs; failures go to standard error.
 int check_files(const CommandLine& command_line) {
-  bool any_failed = false;
-  bool any_changed = false;
+  int status = EXIT_OK;
   for (const char* file_name : command_line.files) {
     start_block_diagnostics(diagnostics);
     // Standard input has no file, and so no .editorconfig.
@@ -121,24 +135,26 @@ int check_files(const CommandLine& command_line) {
     if (checked.outcome.failure != Failure::NONE) {
       report_failure_of(file_name, checked.outcome, errors);
       report_lost_byte(file_name, checked.outcome, errors);
-      any_failed = true;
+      if (file_name == command_line.files.first()) {
+        note_option_taken_as_file(file_name, checked.outcome, errors);
+      }
     }
     if (checked.changed) {
-      any_changed = true;
+      if (command_line.check) status = worse_status(status, EXIT_FAILED);
       if (!command_line.diff) {
         put_text(screen, file_name);
         put_char(screen, '\n');
       }
     }
-    show_problems_of(file_name, checked.outcome.failure);
+    bool block_errors = show_problems_of(file_name, checked.outcome.failure);
+    status = worse_status(status, status_of(checked.outcome, block_errors, false));
   }
   // The list or the diff is the run's result: losing it is a failure.
   if (!flush_writer(screen)) {
     report_failure_of("marqueth", {Failure::CANNOT_WRITE_OUTPUT, screen.error}, errors);
-    return EXIT_FAILED;
+    return EXIT_NOT_FORMATTED;
   }
-  if (any_failed) return EXIT_FAILED;
-  return any_changed && command_line.check ? EXIT_FAILED : EXIT_OK;
+  return status;
 }
 
 // The filter reads no .editorconfig: it has no file to look one up for.
@@ -150,8 +166,8 @@ int filter(const CommandLine& command_line) {
     report_failure_of(STANDARD_INPUT_NAME, outcome, errors);
     report_lost_byte(STANDARD_INPUT_NAME, outcome, errors);
   }
-  show_problems_of(STANDARD_INPUT_NAME, outcome.failure);
-  return outcome.failure == Failure::NONE ? EXIT_OK : EXIT_FAILED;
+  bool block_errors = show_problems_of(STANDARD_INPUT_NAME, outcome.failure);
+  return status_of(outcome, block_errors, false);
 }
 
 int run_checked(int argument_count, const char* const* arguments) {
@@ -174,8 +190,11 @@ int run_checked(int argument_count, const char* const* arguments) {
   bool results_only = command_line.check || command_line.diff;
   if (command_line.files.empty()) {
     put_text(results_only ? errors : screen, "No filename entered !\n");
-    return EXIT_FAILED;
+    // Named by a long option, the run is told apart from a failed one.
+    return command_line.long_options_given ? EXIT_BAD_OPTION : EXIT_FAILED;
   }
+  show_command_line_notes(command_line, errors);
+  flush_writer(errors);
   if (results_only) {
     // File names and diffs are read by scripts and by patch: LF.
     set_line_end(screen, LINE_END_LF);
