@@ -62,6 +62,13 @@ bool set_indent(const char* value, CommandLine& command_line) {
   return step > 0;
 }
 
+bool set_lines(const char* value, CommandLine& command_line) {
+  LineRange range{};
+  if (!read_line_range(value, range)) return false;
+  command_line.lines.ranges.push_back(range);
+  return true;
+}
+
 bool set_flat_routines(const char*, CommandLine& command_line) {
   command_line.options.flat_routines = 1;
   return true;
@@ -78,6 +85,7 @@ constexpr LongOption LONG_OPTIONS[] = {
      "harbour dialect: N columns a block, 1 to 32 (else .editorconfig or 3)", true},
     {"flat-routines", nullptr, set_flat_routines,
      "harbour dialect: routine bodies at the routine's column", true},
+    {"lines", "FROM:TO", set_lines, "only lines FROM to TO change (may be given more than once)"},
     {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
     {"help", nullptr, set_help, "show this help and end"},
     {"version", nullptr, set_version, "show the version and end"},

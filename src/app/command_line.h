@@ -21,6 +21,7 @@
 
 #include <cstddef>
 
+#include "app/line_ranges.h"
 #include "app/run_settings.h"
 #include "format/run_options.h"
 
@@ -78,6 +79,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   RunSettings settings;  // --quiet, --eol
+  LineRanges lines;      // --lines, as given (none: every line)
   // Some long option was given: the run is not the classic one, and its
   // exit status tells more (run.cc).
   bool long_options_given = false;

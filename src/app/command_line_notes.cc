@@ -42,6 +42,23 @@ void note_harbour_only(const CommandLine& command_line, TextWriter& errors) {
   }
 }
 
+void note_line_switches(const RunOptions& options, TextWriter& errors) {
+  struct LineSwitch {
+    int on;
+    const char* name;
+  };
+  const LineSwitch switches[] = {{options.drop_blank_lines, "-b"},
+                                 {options.add_block_spacing, "+B"},
+                                 {options.echo_to_screen, "-s"},
+                                 {options.number_lines, "-l"}};
+  for (const LineSwitch& line_switch : switches) {
+    if (line_switch.on == 0) continue;
+    put_text(errors, "marqueth: ");
+    put_text(errors, line_switch.name);
+    put_text(errors, " has no effect with --lines\n");
+  }
+}
+
 }  // namespace
 
 void show_command_line_notes(const CommandLine& command_line, TextWriter& errors) {
@@ -49,6 +66,7 @@ void show_command_line_notes(const CommandLine& command_line, TextWriter& errors
     note_ignored_files(command_line, errors);
   }
   if (command_line.options.dialect == DIALECT_DBASE) note_harbour_only(command_line, errors);
+  if (!command_line.lines.ranges.empty()) note_line_switches(command_line.options, errors);
 }
 
 void note_option_taken_as_file(const char* file_name, const FileOutcome& outcome,

@@ -5,6 +5,8 @@
 // - A file name after "-", which reads standard input only, is ignored.
 // - An option of the harbour dialect alone, in the dBase dialect, has no
 //   effect.
+// - Under --lines, the switches that add, drop or show lines (-b, +B, -s,
+//   -l) have no effect.
 // - A first argument that looks like an option ("-h", "-C") is a file name,
 //   as it always was; where no such file exists, a note points to --help.
 #pragma once

@@ -3,7 +3,9 @@
 #include "app/derived_line_end.h"
 #include "app/durable_sync.h"
 #include "app/first_line_end.h"
+#include "app/memory_text.h"
 #include "app/platform.h"
+#include "app/range_merge.h"
 #include "app/read_ahead.h"
 #include "app/write_behind.h"
 #include "format/block_diagnostics.h"
@@ -46,8 +48,39 @@ RunOptions without_screen_output(RunOptions options) {
   return options;
 }
 
+namespace {
+
+// The whole text formatted into memory, for its block structure, and then
+// only the lines of the ranges taken from it (range_merge.h).
+TextOutcome format_line_ranges(int source_fd, int output_fd, LineEnd line_end,
+                               const RunOptions& options, FormatterState& state,
+                               TextWriter& screen) {
+  int memory_fd = -1;
+  int error = open_memory_file(memory_fd);
+  if (error != 0) return {0, error, {}};
+  RunOptions whole = options;
+  whole.line_ranges = nullptr;
+  TextOutcome text = format_text(source_fd, memory_fd, line_end, whole, state, screen);
+  if (text.read_error == 0 && text.write_error == 0 && text.lossy.kind == NOTHING_LOST) {
+    open_writer(output, output_fd);
+    set_line_end(output, LINE_END_LF);  // the bytes go out as they are
+    RangeMergeOutcome merged =
+        merge_line_ranges(source_fd, memory_fd, *options.line_ranges, output);
+    flush_writer(output);
+    text.read_error = io_error_number(merged.read_error);
+    text.write_error = io_error_number(output.error);
+  }
+  close_file(memory_fd);
+  return text;
+}
+
+}  // namespace
+
 TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
                         FormatterState& state, TextWriter& screen, bool write_back) {
+  if (options.line_ranges != nullptr) {
+    return format_line_ranges(source_fd, output_fd, line_end, options, state, screen);
+  }
   open_reader(reader, source_fd);
   open_writer(output, output_fd);
   set_line_end(output, line_end);

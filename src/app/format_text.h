@@ -39,6 +39,10 @@ RunOptions without_screen_output(RunOptions options);
 // (write_behind.h; on POSIX) while the next part is formatted, and sent to the disk
 // as it grows (start_writeback), so that its final sync waits for the last
 // part only.
+//
+// With `options.line_ranges`, only the lines of the ranges take their
+// formatted text, and the rest of the source stays byte for byte
+// (range_merge.h); the source is then read from its start.
 TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
                         FormatterState& state, TextWriter& screen, bool write_back = false);
 

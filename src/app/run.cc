@@ -170,6 +170,18 @@ int filter(const CommandLine& command_line) {
   return status_of(outcome, block_errors, false);
 }
 
+// --lines: the formatted text has the source's lines one for one, so the
+// switches that add, drop or show lines are left out (a note says so).
+void only_line_ranges(CommandLine& command_line) {
+  normalise_line_ranges(command_line.lines);
+  RunOptions& options = command_line.options;
+  options.line_ranges = &command_line.lines;
+  options.drop_blank_lines = 0;
+  options.add_block_spacing = 0;
+  options.echo_to_screen = 0;
+  options.number_lines = 0;
+}
+
 int run_checked(int argument_count, const char* const* arguments) {
   CommandLine command_line;
   CommandLineResult read = read_command_line(argument_count, arguments, command_line);
@@ -195,6 +207,7 @@ int run_checked(int argument_count, const char* const* arguments) {
   }
   show_command_line_notes(command_line, errors);
   flush_writer(errors);
+  if (!command_line.lines.ranges.empty()) only_line_ranges(command_line);
   if (results_only) {
     // File names and diffs are read by scripts and by patch: LF.
     set_line_end(screen, LINE_END_LF);

@@ -8,6 +8,8 @@
 
 namespace marqueth {
 
+struct LineRanges;  // src/app/line_ranges.h
+
 enum Dialect : int {
   DIALECT_DBASE,    // the block commands of dBase, as the tool always knew them
   DIALECT_HARBOUR,  // Clipper 5, Harbour and xHarbour
@@ -27,6 +29,9 @@ struct RunOptions {
   int dialect;            // a Dialect ("--dialect=")
   int64_t indent_step;    // "--indent=": the harbour dialect's step; 0 for the default
   int flat_routines;      // "--flat-routines": routine bodies at the routine's column
+  // "--lines=": the only lines whose text changes (the run control's
+  // concern: the formatter formats every line); nullptr for all of them.
+  const LineRanges* line_ranges;
 };
 
 }  // namespace marqueth
