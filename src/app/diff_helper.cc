@@ -17,15 +17,32 @@ namespace {
 constexpr int HELPER_FROM_FD = 3;
 constexpr int HELPER_TO_FD = 4;
 
-// The helper's full name: this program's directory and DIFF_HELPER_NAME.
-bool helper_path(char (&path)[PATH_MAX]) {
+// Where an installed helper stands, from the program's directory: the
+// package's libexec folder (CMake gives it), since it is no command of its own.
+#ifndef MARQUETH_HELPER_FROM_BINDIR
+#define MARQUETH_HELPER_FROM_BINDIR "../libexec/marqueth"
+#endif
+
+// The helper's full name: this program's directory, `folder` ("" or a path
+// ending in "/") and DIFF_HELPER_NAME.
+bool helper_path(char (&path)[PATH_MAX], const char* folder) {
   ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return false;
   path[length] = 0;
   char* slash = std::strrchr(path, '/');
   if (slash == nullptr) return false;
   size_t room = sizeof path - static_cast<size_t>(slash + 1 - path);
-  return static_cast<size_t>(std::snprintf(slash + 1, room, "%s", DIFF_HELPER_NAME)) < room;
+  int written = std::snprintf(slash + 1, room, "%s%s", folder, DIFF_HELPER_NAME);
+  return written >= 0 && static_cast<size_t>(written) < room;
+}
+
+// The helper beside the program (a build tree), or else where it is
+// installed; 0 or the errno of the last one tried.
+int find_helper(char (&path)[PATH_MAX]) {
+  if (!helper_path(path, "")) return ENOENT;
+  if (access(path, X_OK) == 0) return 0;
+  if (!helper_path(path, MARQUETH_HELPER_FROM_BINDIR "/")) return ENOENT;
+  return access(path, X_OK) == 0 ? 0 : errno;
 }
 
 void put_time(char (&text)[48], const timespec& time) {
@@ -54,13 +71,13 @@ constexpr int NOT_STARTED = 127;
 DiffOutcome show_diff(int from_fd, const timespec& from_time, int to_fd, const timespec& to_time,
                       const char* name) {
   char path[PATH_MAX];
-  if (!helper_path(path)) return {false, ENOENT};
+  int error = find_helper(path);
+  if (error != 0) return {false, error};
   char from_text[48];
   char to_text[48];
   put_time(from_text, from_time);
   put_time(to_text, to_time);
   const char* argv[] = {DIFF_HELPER_NAME, name, from_text, to_text, nullptr};
-  if (access(path, X_OK) != 0) return {false, errno};
   pid_t child = fork();
   if (child < 0) return {false, errno};
   if (child == 0) run_helper(path, from_fd, to_fd, argv);
