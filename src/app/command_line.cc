@@ -78,8 +78,7 @@ bool set_flat_routines(const char*, CommandLine& command_line) {
 constexpr LongOption LONG_OPTIONS[] = {
     {"check", nullptr, set_check, "list the files that would change; write nothing"},
     {"diff", nullptr, set_diff, "show the changes as a unified diff; write nothing"},
-    {"eol", "crlf|lf|keep", set_eol,
-     "line ends: CR LF (dBase default), LF, as the first line's (harbour: the file's)"},
+    {"eol", "crlf|lf|keep", set_eol, "line ends (default: dBase CR LF, harbour the file's own)"},
     {"dialect", "dbase|harbour", set_dialect, "the language: dBase (default) or Clipper/Harbour"},
     {"indent", "N", set_indent,
      "harbour dialect: N columns a block, 1 to 32 (else .editorconfig or 3)", true},
