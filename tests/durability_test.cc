@@ -31,6 +31,20 @@ std::string real_path(const std::string& path) {
   return realpath(path.c_str(), resolved) == nullptr ? path : resolved;
 }
 
+// Where the first line of `trace` that starts a call `call` and holds
+// `text` begins, or npos.
+size_t line_with(const std::string& trace, const std::string& call, const std::string& text) {
+  for (size_t start = 0; start < trace.size();) {
+    size_t end = trace.find('\n', start);
+    if (end == std::string::npos) end = trace.size();
+    std::string line = trace.substr(start, end - start);
+    size_t at = line.find(call);
+    if (at != std::string::npos && line.find(text, at) != std::string::npos) return start;
+    start = end + 1;
+  }
+  return std::string::npos;
+}
+
 // strace's command line around marqueth: children followed, quiet, no leak
 // check (ptrace is strace's), the log in `log`.
 std::vector<std::string> under_strace(const std::string& log, const std::vector<std::string>& what,
@@ -79,7 +93,8 @@ TEST(Durability, DirectoriesAreSyncedAfterTheRename) {
 }
 
 // A large text is sent to the disk while it is written, in steps, each
-// before the final sync of indent.xxx, and the text comes out whole.
+// before the final sync of indent.xxx, which comes before its rename, and
+// the text comes out whole.
 TEST(Durability, LargeTextIsSentToTheDiskBeforeTheFinalSync) {
   if (!strace_available()) GTEST_SKIP() << "strace is not available to watch the run";
   ScratchDir dir;
@@ -92,16 +107,21 @@ TEST(Durability, LargeTextIsSentToTheDiskBeforeTheFinalSync) {
   write_file(dir.file("a.prg"), source);
   std::string log = dir.file("strace.log");
   Ending ending = finish(start_program(
-      dir.path(), under_strace(log, {"-e", "trace=sync_file_range,fsync"}, {"a.prg"})));
+      dir.path(), under_strace(log, {"-e", "trace=sync_file_range,fsync,rename"}, {"a.prg"})));
   std::string trace = read_file(log);
   ASSERT_EQ(ending.exit_status, 0) << trace;
   EXPECT_TRUE(read_file(dir.file("a.prg")) == formatted) << "the formatted text is not whole";
   size_t first = trace.find("sync_file_range(");
   size_t second = trace.find("sync_file_range(", first + 1);
-  size_t sync = trace.find("fsync(");
+  // strace -y names the descriptor's file: the sync of indent.xxx itself.
+  size_t sync = line_with(trace, "fsync(", "<" + real_path(dir.path()) + "/indent.xxx>) = 0");
+  size_t rename = trace.find("rename(\"indent.xxx\"");
   ASSERT_NE(second, std::string::npos) << "fewer than two steps sent to the disk\n" << trace;
+  ASSERT_NE(sync, std::string::npos) << "no fsync of indent.xxx\n" << trace;
+  ASSERT_NE(rename, std::string::npos) << trace;
   EXPECT_NE(trace.find("indent.xxx", first), std::string::npos) << trace;
   EXPECT_LT(second, sync) << "the steps come after the final sync\n" << trace;
+  EXPECT_LT(sync, rename) << "indent.xxx is renamed before it is synced\n" << trace;
 }
 
 // The text is in place when the directory's sync fails: the run says so on
@@ -176,6 +196,77 @@ TEST(Durability, SourceChangedDuringTheRunIsNotReplaced) {
     }
     EXPECT_FALSE(file_exists(dir.file("work/indent.xxx")));
   }
+}
+
+// Runs a.prg in `work` under strace with the `which`-th fsync held for a
+// second and a half; once `ready` holds, `change` (a shell command in
+// `work`) is run during that sync. The run's ending comes back.
+template <typename Ready>
+Ending change_during_sync(const ScratchDir& dir, const std::string& work, const char* which,
+                          Ready ready, const std::string& change) {
+  Child child =
+      start_program(work,
+                    under_strace(dir.file("strace.log"),
+                                 {"-e", "trace=fsync", "-e",
+                                  std::string("inject=fsync:delay_enter=1500000:when=") + which},
+                                 {"a.prg"}),
+                    dir.file("run.out"));
+  Ending ending;
+  bool ended = false;
+  while (!(ended = child_ended(child, ending)) && !ready()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(ended) << "the run ended before the change could be made";
+  if (ended) return ending;
+  EXPECT_EQ(shell("cd '" + work + "' && " + change), 0);
+  return finish(child);
+}
+
+// Another run's "indent.xxx" (one that took no lock) stands in the name
+// when this run comes to its rename: it is not renamed over the source,
+// which stays as it was, and the other file stays too.
+TEST(Durability, TempFileThatIsNoLongerOursIsNotRenamed) {
+  if (!strace_available()) GTEST_SKIP() << "strace is not available to delay the sync";
+  ScratchDir dir;
+  const std::string work = dir.file("work");
+  ASSERT_EQ(mkdir(work.c_str(), 0755), 0);
+  write_file(work + "/a.prg", SOURCE);
+  Ending ending = change_during_sync(
+      dir, work, "1", [&] { return whole_file(work + "/indent.xxx") == FORMATTED; },
+      "rm indent.xxx && printf 'theirs\\r\\n' > indent.xxx");
+  EXPECT_EQ(ending.exit_status, 1);
+  EXPECT_EQ(ending.standard_output, BANNER + WORKING_NOTICE + "\r\n\r\n   3 lines in a.prg " +
+                                        ONE_IF_ROWS + "Cannot replace file !\r\n116");
+  EXPECT_EQ(read_file(work + "/a.prg"), SOURCE);
+  EXPECT_EQ(read_file(work + "/indent.xxx"), "theirs\r\n");
+}
+
+// A source on another file system gets a copy beside it, synced before its
+// rename: a source saved during that sync is looked at again and kept.
+TEST(Durability, SourceChangedWhileItsCopyIsMadeIsNotReplaced) {
+  if (!strace_available()) GTEST_SKIP() << "strace is not available to delay the sync";
+  ScratchDir dir;
+  const std::string work = dir.file("work");
+  ASSERT_EQ(mkdir(work.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(dir.file("elsewhere").c_str(), 0755), 0);
+  TmpfsMount mount(dir.file("elsewhere"), "1m");
+  if (!mount.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  write_file(dir.file("elsewhere/a.prg"), SOURCE);
+  ASSERT_EQ(symlink("../elsewhere/a.prg", (work + "/a.prg").c_str()), 0);
+  // The first sync is indent.xxx's, the second the copy's.
+  auto copy_made = [&] {
+    return shell("cd '" + dir.file("elsewhere") +
+                 "' && for f in .indent.*; do cmp -s \"$f\" ../work/indent.xxx || exit 1; done "
+                 "&& test -n \"$(ls -A | grep '^\\.indent\\.')\"") == 0;
+  };
+  Ending ending = change_during_sync(
+      dir, work, "2", copy_made, "printf 'if b\\r\\n y = 2\\r\\nendif\\r\\n' > ../elsewhere/a.prg");
+  EXPECT_EQ(ending.exit_status, 1);
+  EXPECT_EQ(ending.standard_output, BANNER + WORKING_NOTICE + "\r\n\r\n   3 lines in a.prg " +
+                                        ONE_IF_ROWS + "File changed while formatting !\r\n");
+  EXPECT_EQ(read_file(dir.file("elsewhere/a.prg")), "if b\r\n y = 2\r\nendif\r\n");
+  EXPECT_EQ(listing(dir.file("elsewhere")), "a.prg ");
+  EXPECT_FALSE(file_exists(work + "/indent.xxx"));
 }
 
 // The rename into place fails with EXDEV, as across file systems, so the

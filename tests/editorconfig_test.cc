@@ -95,6 +95,44 @@ TEST(EditorConfig, TheFilterHasNoFileAndReadsNone) {
   EXPECT_EQ(check.standard_output, "");
 }
 
+// --assume-filename gives standard input the settings of the file it
+// names, which is never opened and need not exist: the filter and
+// --check - take that file's step.
+TEST(EditorConfig, StandardInputTakesTheStepOfTheFileItIsAssumedToBe) {
+  SKIP_WITHOUT_EDITORCONFIG();
+  Folders folders;
+  struct Case {
+    std::string name;  // from one/
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"../two/b.prg", STEP_5},
+      {"../two/new.prg", STEP_5},  // no such file
+      {"a.prg", STEP_2},
+      {folders.dir.file("two/c.prg"), STEP_5},
+      {"../elsewhere/a.prg", STEP_3},  // no such directory: the default
+  };
+  write_file(folders.dir.file("two/b.prg"), "not this text\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string option = "--assume-filename=" + c.name;
+    RunResult result =
+        run_marqueth_on_input(folders.dir.file("one"), {"--dialect=harbour", option, "-"}, SOURCE);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.standard_output, c.expected);
+    EXPECT_EQ(result.standard_error, "");
+    RunResult check = run_marqueth_on_input(
+        folders.dir.file("one"), {"--check", option, "--dialect=harbour", "-"}, c.expected);
+    EXPECT_EQ(check.exit_status, 0) << check.standard_output;
+    RunResult changed = run_marqueth_on_input(
+        folders.dir.file("one"), {"--check", option, "--dialect=harbour", "-"}, SOURCE);
+    EXPECT_EQ(changed.exit_status, 1);
+    EXPECT_EQ(changed.standard_output, "-\n");
+  }
+  EXPECT_EQ(read_file(folders.dir.file("two/b.prg")), "not this text\n");
+  EXPECT_EQ(listing(folders.dir.file("one")), ".editorconfig ");
+}
+
 TEST(EditorConfig, AStepItCannotTakeLeavesTheDefault) {
   SKIP_WITHOUT_EDITORCONFIG();
   const char* const values[] = {"tab", "0", "33", "2x", ""};

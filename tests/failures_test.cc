@@ -16,25 +16,25 @@ namespace {
 const char* const SAMPLE_SOURCE = "  if a\r\nx = 1\r\n    endif\r\n";
 const char* const SAMPLE_FORMATTED = "if a\r\n   x = 1\r\nendif\r\n";
 
-bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
+// The text stops where the disk is full, inside its one IF block: neither
+// the counts of that part nor block problems of it are shown, only the
+// failure.
 TEST(TempFile, FullDiskReportsWriteErrorAndLeavesSourceUntouched) {
   ScratchDir dir;
   ASSERT_EQ(mkdir(dir.file("full").c_str(), 0755), 0);
   TmpfsMount mount(dir.file("full"), "64k");
   if (!mount.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
-  // Several times the size of the file system.
-  const std::string source = repeat("   x = 1 && a line of some length to fill the disk\r\n", 8000);
+  // Far more than the file system and the run's buffers hold, so that the
+  // run stops before its end.
+  const std::string source =
+      "if a\r\n" + repeat("   x = 1 && a line of some length to fill the disk\r\n", 200000) +
+      "endif\r\n";
   write_file(dir.file("big.prg"), source);
   RunResult result = run_marqueth(dir.file("full"), {dir.file("big.prg")});
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.standard_output.rfind(BANNER + WORKING_NOTICE, 0), 0u);
-  EXPECT_TRUE(ends_with(result.standard_output, "Cannot write temp file !\r\n28"))
-      << result.standard_output.substr(
-             result.standard_output.size() > 200 ? result.standard_output.size() - 200 : 0);
+  EXPECT_EQ(result.standard_output,
+            BANNER + WORKING_NOTICE + "\r\n\r\nCannot write temp file !\r\n28");
+  EXPECT_EQ(result.standard_error, "");
   EXPECT_EQ(read_file(dir.file("big.prg")), source);
   EXPECT_EQ(listing(dir.file("full")), "");
 }

@@ -12,7 +12,8 @@
 # The calls include the owner's fchown, the fsync of the directory after the
 # rename and the checks just before it. A second round makes the final
 # rename fail with EXDEV, so that every call of the copy across file systems
-# is failed in turn as well.
+# is failed in turn as well. A third fails every call of the filter ("-"):
+# its standard output must be the formatted text or the input, byte for byte.
 #
 # Usage: fault_sweep.sh [path to marqueth]   (exit 77: cannot run here)
 set -u
@@ -276,6 +277,39 @@ for call in openat read write pwrite64 close fsync unlink fchown fchmod newfstat
 done
 # Both renames fail: the copy beside the source must go again.
 run_one "exdev-always" rename -e trace=rename,rt_sigaction -e inject=rename:error=EXDEV
+
+# Round 3: the filter. Every call of "marqueth -" fails in turn; standard
+# output must then hold the formatted text (status 0) or the input byte for
+# byte (status 4, the filter's own for a text it could not format), whatever
+# failed: the memory files, their writes, reads and rewinds. Only a write to
+# standard output itself may leave it short, and then the status is 4.
+(cd "$run_dir" && "$binary" - <"$work/original.prg" >"$work/filtered.prg")
+(cd "$run_dir" && strace -f -qq -y -o "$work/count3.log" "$binary" - <"$work/original.prg" \
+  >/dev/null)
+for call in memfd_create read pread64 write lseek close; do
+  read -r before after < <(count_calls "$work/count3.log" "$call")
+  for error in $(errors_for "$call"); do
+    [[ $call == memfd_create ]] && error=EMFILE
+    for ((n = 1; n <= after; ++n)); do
+      label="filter:$call#$n=$error"
+      (cd "$run_dir" && strace -f -qq -y -o "$work/run.log" -e trace="$call,rt_sigaction" \
+        -e inject="$call:error=$error:when=$((before + n))" "$binary" - \
+        <"$work/original.prg" >"$work/run.out" 2>"$work/run.err")
+      status=$?
+      total_runs=$((total_runs + 1))
+      if ((status == 0)) && cmp -s "$work/run.out" "$work/filtered.prg"; then
+        continue
+      elif ((status == 4)) && cmp -s "$work/run.out" "$work/original.prg"; then
+        continue
+      elif ((status == 4)) && grep -q "^[0-9]* *write(1<.*(INJECTED)" "$work/run.log"; then
+        continue
+      fi
+      report "$label" "standard output is neither the formatted text nor the input" \
+        "($(stat -c %s "$work/run.out") bytes, status $status): $(head -c 200 "$work/run.err")"
+    done
+    [[ $call == memfd_create ]] && break
+  done
+done
 
 if ((outside_runs > 0)); then
   echo "fault_sweep: $outside_runs runs failed a call outside the program itself" \

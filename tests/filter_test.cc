@@ -6,6 +6,7 @@
 #include <string>
 
 #include "binary_runner.h"
+#include "child_process.h"
 
 namespace marqueth_test {
 namespace {
@@ -81,6 +82,44 @@ TEST(Filter, TextThatCannotBeFormattedWithoutLossComesBackUnchanged) {
   }
 }
 
+// Whatever fails on the way, standard output gets the input back byte for
+// byte: a memory file that cannot be made for the input (no descriptor
+// left) or for the result, a write of the held input that fails after its
+// first part (the rest is passed through as it is read), or of the result.
+TEST(Filter, InputThatCannotBeHeldOrFormattedComesBackWhole) {
+  if (!strace_available()) GTEST_SKIP() << "strace is not available to fail the calls";
+  struct Case {
+    const char* fault;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"memfd_create:error=EMFILE", "<stdin>: Cannot open temp file ! 24\n"},
+      {"memfd_create:error=EMFILE:when=2", "<stdin>: Cannot open temp file ! 24\n"},
+      {"write:error=ENOSPC:when=1", "<stdin>: Cannot write temp file ! 28\n"},
+      {"write:error=ENOSPC:when=3", "<stdin>: Cannot write temp file ! 28\n"},
+      {"write:error=ENOSPC:when=8", "<stdin>: Cannot write temp file ! 28\n"},
+  };
+  // Several times the 64 KiB chunks in which the input is held: seven
+  // writes hold it, and the eighth is the first of the result.
+  const std::string input = repeat(UNFORMATTED, 20000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    ScratchDir dir;
+    write_file(dir.file("in.prg"), input);
+    RunResult result = run_program(
+        dir.path(), {"sh", "-c",
+                     "exec strace -f -qq -o trace.log -E ASAN_OPTIONS=detect_leaks=0 -e "
+                     "trace=memfd_create,write -e inject=" +
+                         std::string(c.fault) + " \"$0\" - < in.prg",
+                     marqueth_binary()});
+    ASSERT_NE(read_file(dir.file("trace.log")).find("(INJECTED)"), std::string::npos);
+    EXPECT_EQ(result.exit_status, 4);
+    EXPECT_TRUE(result.standard_output == input)
+        << "standard output is " << result.standard_output.size() << " bytes, not " << input.size();
+    EXPECT_EQ(result.standard_error, c.reason);
+  }
+}
+
 // A directory as standard input cannot be read: nothing was read, so
 // nothing comes back, and the reason is on standard error.
 TEST(Filter, UnreadableInputGivesTheInputBackAndTheReason) {
@@ -93,31 +132,33 @@ TEST(Filter, UnreadableInputGivesTheInputBackAndTheReason) {
   EXPECT_EQ(result.standard_error, "<stdin>: Cannot read file ! 21\n");
 }
 
-// The README's vim command, run on a real buffer: a DOS one, and a Unix
-// one in a vim that takes every file as Unix text ('fileformats' unix), where
-// a carriage return that came back would stand in the buffer as ^M.
+// The README's vim command, run on a real buffer: a DOS one, and a Unix one
+// in a vim that takes every file as Unix text ('fileformats' unix), where a
+// carriage return that came back would stand in the buffer as ^M. vim gives
+// the buffer's file name for %, whose .editorconfig then counts (a step of
+// 2 in the harbour dialect).
 TEST(Filter, VimFiltersABufferThroughIt) {
   if (!have("vim")) GTEST_SKIP() << "no vim on this machine";
-  struct Case {
-    const char* settings;
-    std::string text;
-    std::string expected;
+  ScratchDir dir;
+  auto vim = [&dir](const std::string& command, const std::string& file) {
+    return shell("cd '" + dir.path() + "' && PATH='" + path_with_marqueth() +
+                 "' vim -Es -u NONE -i NONE -N -c '" + command + "' -c wq " + file);
   };
-  const Case cases[] = {
-      {"", UNFORMATTED, FORMATTED},
-      {"set ffs=unix", "if a\n  x = 1\nendif\n", "if a\n   x = 1\nendif\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    ScratchDir dir;
-    write_file(dir.file("a.prg"), c.text);
-    int status = shell("cd '" + dir.path() + "' && PATH='" + path_with_marqueth() +
-                       "' vim -Es -u NONE -i NONE -N -c '" + c.settings +
-                       "' -c '%!marqueth --eol=keep - 2>/dev/null' -c wq a.prg");
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(read_file(dir.file("a.prg")), c.expected);
-    EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
-  }
+  const char* const readme_command = "%!marqueth --eol=keep --assume-filename=% - 2>/dev/null";
+  write_file(dir.file("a.prg"), UNFORMATTED);
+  EXPECT_EQ(vim(readme_command, "a.prg"), 0);
+  EXPECT_EQ(read_file(dir.file("a.prg")), FORMATTED);
+  write_file(dir.file("u.prg"), "if a\n  x = 1\nendif\n");
+  EXPECT_EQ(vim(std::string("set ffs=unix' -c '") + readme_command, "u.prg"), 0);
+  EXPECT_EQ(read_file(dir.file("u.prg")), "if a\n   x = 1\nendif\n");
+  EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
+  if (!MARQUETH_EDITORCONFIG) return;
+  ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
+  write_file(dir.file("sub/.editorconfig"), "root = true\n[*.prg]\nindent_size = 2\n");
+  write_file(dir.file("sub/b.prg"), "function f\nreturn nil\n");
+  EXPECT_EQ(vim("%!marqueth --dialect=harbour --assume-filename=% - 2>/dev/null", "sub/b.prg"), 0);
+  // vim writes the buffer with its own (LF) line ends.
+  EXPECT_EQ(read_file(dir.file("sub/b.prg")), "function f\n  return nil\n");
 }
 
 // The hook in contrib/, installed in a real repository: a commit with an

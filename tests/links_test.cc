@@ -112,5 +112,38 @@ TEST(Links, LinkToAFileOnAnotherFileSystemIsKept) {
   EXPECT_EQ(listing(dir.file("elsewhere")), "real.prg ");
 }
 
+// The new text is a new file: the source's other names (hard links) keep
+// the old text, and standard error says so after the summary; standard
+// output and the exit status are those of any run.
+TEST(Links, HardLinkedSourceIsFormattedAndItsOtherNamesAreNamedAsKeepingTheOldText) {
+  struct Row {
+    int other_names;
+    const char* note;
+  };
+  const Row rows[] = {
+      {0, ""},
+      {1, "marqueth: a.prg: 1 other name of the file (a hard link) keeps the old text\n"},
+      {2, "marqueth: a.prg: 2 other names of the file (hard links) keep the old text\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.other_names);
+    ScratchDir dir;
+    write_file(dir.file("a.prg"), SOURCE);
+    for (int index = 0; index < row.other_names; ++index) {
+      std::string other = dir.file("other" + std::to_string(index) + ".prg");
+      ASSERT_EQ(link(dir.file("a.prg").c_str(), other.c_str()), 0);
+    }
+    RunResult result = run_marqueth(dir.path(), {"a.prg"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.standard_output,
+              BANNER + WORKING_NOTICE + "\r\n\r\n   3 lines in a.prg " + ONE_IF_ROWS);
+    EXPECT_EQ(result.standard_error, row.note);
+    EXPECT_EQ(read_file(dir.file("a.prg")), FORMATTED);
+    for (int index = 0; index < row.other_names; ++index) {
+      EXPECT_EQ(read_file(dir.file("other" + std::to_string(index) + ".prg")), SOURCE);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace marqueth_test

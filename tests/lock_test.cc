@@ -35,7 +35,7 @@ void write_user_file(const std::string& path, const std::string& content) {
 
 TEST(DirectoryLock, WriteOnlyDirectoryIsLockedByAFileThatIsRemovedAtTheEnd) {
   if (!can_run_as_other_user() || !strace_available()) {
-    GTEST_SKIP() << "needs root, setpriv and strace";
+    GTEST_SKIP() << OTHER_USER_NEEDS << ", and strace";
   }
   ScratchDir scratch;
   std::string dir = owned_directory(scratch, "drop", TEST_USER, TEST_GROUP, 0300);
@@ -53,7 +53,7 @@ TEST(DirectoryLock, WriteOnlyDirectoryIsLockedByAFileThatIsRemovedAtTheEnd) {
                                 "-E",
                                 "ASAN_OPTIONS=detect_leaks=0"};
   for (const std::string& word :
-       as_test_user({"sh", "-c", "exec \"$0\" a.prg 2>&1", marqueth_binary()})) {
+       as_test_user({"sh", "-c", "exec \"$0\" a.prg 2>&1", binary_for_other_users()})) {
     argv.push_back(word);
   }
   RunResult result = run_program(dir, argv);
@@ -78,7 +78,7 @@ TEST(DirectoryLock, WriteOnlyDirectoryIsLockedByAFileThatIsRemovedAtTheEnd) {
 }
 
 TEST(DirectoryLock, RunsInAWriteOnlyDirectoryTakeTurns) {
-  if (!can_run_as_other_user()) GTEST_SKIP() << "needs root and setpriv";
+  if (!can_run_as_other_user()) GTEST_SKIP() << OTHER_USER_NEEDS;
   ScratchDir scratch(big_scratch_base());
   std::string dir = owned_directory(scratch, "drop", TEST_USER, TEST_GROUP, 0300);
   ASSERT_FALSE(dir.empty());
@@ -93,8 +93,8 @@ TEST(DirectoryLock, RunsInAWriteOnlyDirectoryTakeTurns) {
   }
   std::vector<Child> children;
   for (int i = 0; i < run_count; ++i) {
-    children.push_back(
-        start_program(dir, as_test_user({marqueth_binary(), "f" + std::to_string(i) + ".prg"})));
+    children.push_back(start_program(
+        dir, as_test_user({binary_for_other_users(), "f" + std::to_string(i) + ".prg"})));
   }
   int succeeded = 0;
   for (int i = 0; i < run_count; ++i) {
@@ -111,7 +111,7 @@ TEST(DirectoryLock, RunsInAWriteOnlyDirectoryTakeTurns) {
 }
 
 TEST(DirectoryLock, LockNameThatIsNotTheRunsOwnIsNeitherUsedNorRemoved) {
-  if (!can_run_as_other_user()) GTEST_SKIP() << "needs root and setpriv";
+  if (!can_run_as_other_user()) GTEST_SKIP() << OTHER_USER_NEEDS;
   struct Row {
     const char* description;
     bool as_link;
@@ -136,8 +136,8 @@ TEST(DirectoryLock, LockNameThatIsNotTheRunsOwnIsNeitherUsedNorRemoved) {
     } else {
       write_user_file(dir + "/indent.lck", "keep me\n");
     }
-    RunResult result =
-        run_program(dir, as_test_user({"sh", "-c", "exec \"$0\" a.prg 2>&1", marqueth_binary()}));
+    RunResult result = run_program(
+        dir, as_test_user({"sh", "-c", "exec \"$0\" a.prg 2>&1", binary_for_other_users()}));
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.standard_output,
               row.warning + BANNER + WORKING_NOTICE + "\r\n\r\n   3 lines in a.prg " + ONE_IF_ROWS);

@@ -26,6 +26,10 @@ TEST(LongOptions, AWrongOneIsNamedAndNothingIsTouched) {
       {{"--dialect=harbour", "a.prg", "--indent=0"},
        "Bad value in option --indent=0 !\nTry marqueth --help\n"},
       {{"a.prg", "--indent=none"}, "Bad value in option --indent=none !\nTry marqueth --help\n"},
+      {{"--assume-filename=", "-"},
+       "Bad value in option --assume-filename= !\nTry marqueth --help\n"},
+      {{"--assume-filename", "-"},
+       "Bad value in option --assume-filename !\nTry marqueth --help\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -42,7 +42,7 @@ TEST(Ownership, RootKeepsTheOwnerGroupAndModeOfTheSource) {
 }
 
 TEST(Ownership, GroupTheCallerCannotGiveLeavesOnlyTheOwnerBits) {
-  if (!can_run_as_other_user()) GTEST_SKIP() << "needs root and setpriv";
+  if (!can_run_as_other_user()) GTEST_SKIP() << OTHER_USER_NEEDS;
   struct Row {
     const char* description;
     std::string supplementary;
@@ -66,7 +66,7 @@ TEST(Ownership, GroupTheCallerCannotGiveLeavesOnlyTheOwnerBits) {
 }
 
 TEST(Ownership, SourceTheCallerMayNotWriteIsNotReplaced) {
-  if (!can_run_as_other_user()) GTEST_SKIP() << "needs root and setpriv";
+  if (!can_run_as_other_user()) GTEST_SKIP() << OTHER_USER_NEEDS;
   struct Row {
     const char* description;
     uid_t caller;

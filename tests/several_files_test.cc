@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "binary_runner.h"
+#include "child_process.h"
+#include "user_runs.h"
 
 namespace marqueth_test {
 namespace {
@@ -102,6 +105,62 @@ TEST(SeveralFiles, WhichArgumentsAreFilesAndWhichSwitches) {
     EXPECT_EQ(read_file(dir.file("a.prg")), c.expected_a);
     EXPECT_EQ(read_file(dir.file("b.prg")), c.expected_b);
   }
+}
+
+// A user who may not write ../ro/a.prg: its formatted text is kept under a
+// name of its own, named on standard error, which the run on b.prg, making
+// "indent.xxx" anew, leaves alone.
+TEST(SeveralFiles, TextKeptAfterAFailedReplaceOutlivesTheNextFile) {
+  if (!can_run_as_other_user()) GTEST_SKIP() << OTHER_USER_NEEDS;
+  ScratchDir scratch;
+  std::string ro = owned_directory(scratch, "ro", 0, 0, 0755);
+  std::string work = owned_directory(scratch, "work", TEST_USER, TEST_GROUP, 0755);
+  ASSERT_FALSE(ro.empty() || work.empty());
+  write_file(ro + "/a.prg", SOURCE_A);
+  write_file(work + "/b.prg", SOURCE_B);
+  ASSERT_EQ(chown((work + "/b.prg").c_str(), TEST_USER, TEST_GROUP), 0);
+  RunResult result = run_marqueth_as(TEST_USER, TEST_GROUP, "", work, {"../ro/a.prg", "b.prg"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(result.standard_output.find("Cannot replace file !\r\n13\r\n"), std::string::npos)
+      << result.standard_output;
+  std::smatch kept;
+  ASSERT_TRUE(std::regex_match(result.standard_error, kept,
+                               std::regex("\\.\\./ro/a\\.prg: Cannot replace file ! 13\n"
+                                          "\\.\\./ro/a\\.prg: the formatted text is kept in "
+                                          "(indent-[A-Za-z0-9]{6}\\.xxx)\n")))
+      << result.standard_error;
+  EXPECT_EQ(read_file(work + "/" + kept[1].str()), FORMATTED_A);
+  EXPECT_EQ(read_file(ro + "/a.prg"), SOURCE_A);
+  EXPECT_EQ(read_file(work + "/b.prg"), FORMATTED_B);
+  EXPECT_EQ(listing(work), "b.prg " + kept[1].str() + " ");
+}
+
+// Where the kept text cannot have a name of its own (its rename fails), it
+// stays in "indent.xxx" and no further file is formatted.
+TEST(SeveralFiles, TextThatCannotBeSetAsideStopsTheRun) {
+  if (!strace_available() || shell("command -v chattr >/dev/null") != 0) {
+    GTEST_SKIP() << "needs strace and chattr";
+  }
+  ScratchDir dir;
+  write_file(dir.file("a.prg"), SOURCE_A);
+  write_file(dir.file("b.prg"), SOURCE_B);
+  if (shell("chattr +i '" + dir.file("a.prg") + "' 2>/dev/null") != 0) {
+    GTEST_SKIP() << "cannot make a file immutable here";
+  }
+  // The first rename is the replace of a.prg, the second the setting aside.
+  RunResult result = run_program(
+      dir.path(), {"strace", "-f", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0",
+                   "-e", "trace=rename", "-e", "inject=rename:error=EIO:when=2", marqueth_binary(),
+                   "a.prg", "b.prg"});
+  shell("chattr -i '" + dir.file("a.prg") + "'");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.standard_error,
+            "a.prg: Cannot replace file ! 1\n"
+            "a.prg: the formatted text is kept in indent.xxx (it could not have a name of its "
+            "own: Input/output error); no further file is formatted\n");
+  EXPECT_EQ(read_file(dir.file("indent.xxx")), FORMATTED_A);
+  EXPECT_EQ(read_file(dir.file("b.prg")), SOURCE_B);
+  EXPECT_EQ(listing(dir.path()), "a.prg b.prg indent.xxx ");
 }
 
 // The README's command for a whole tree, as written there.

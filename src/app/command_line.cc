@@ -74,6 +74,12 @@ bool set_flat_routines(const char*, CommandLine& command_line) {
   return true;
 }
 
+// Any name but an empty one; the file need not exist.
+bool set_assumed_file_name(const char* value, CommandLine& command_line) {
+  command_line.assumed_file_name = value;
+  return *value != 0;
+}
+
 // Every long option, one row each, in the order --help lists them.
 constexpr LongOption LONG_OPTIONS[] = {
     {"check", nullptr, set_check, "list the files that would change; write nothing"},
@@ -85,6 +91,8 @@ constexpr LongOption LONG_OPTIONS[] = {
     {"flat-routines", nullptr, set_flat_routines,
      "harbour dialect: routine bodies at the routine's column", true},
     {"lines", "FROM:TO", set_lines, "only lines FROM to TO change (may be given more than once)"},
+    {"assume-filename", "PATH", set_assumed_file_name,
+     "with -: take the settings (.editorconfig) of the file PATH"},
     {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
     {"help", nullptr, set_help, "show this help and end"},
     {"version", nullptr, set_version, "show the version and end"},

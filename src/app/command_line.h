@@ -90,6 +90,9 @@ struct CommandLine {
   // argv, for the notes on arguments that the run passes over.
   int argument_count = 0;
   const char* const* arguments = nullptr;
+  // --assume-filename: the file that standard input stands for, whose
+  // settings (.editorconfig) it is formatted with; never opened.
+  const char* assumed_file_name = nullptr;
 };
 
 enum CommandLineError : int {

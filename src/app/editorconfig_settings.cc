@@ -3,6 +3,7 @@
 #include <editorconfig/editorconfig.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -55,9 +56,33 @@ EditorConfigSettings settings_of(editorconfig_handle handle) {
 
 }  // namespace
 
+namespace {
+
+// The full path of `file_name`, which need not exist (the name that
+// standard input stands for): its directory's full path and its last part.
+bool full_path_of(const char* file_name, char (&full_path)[PATH_MAX]) {
+  if (realpath(file_name, full_path) != nullptr) return true;
+  const char* slash = std::strrchr(file_name, '/');
+  const char* base = slash == nullptr ? file_name : slash + 1;
+  if (*base == 0) return false;
+  char directory[PATH_MAX];
+  int length = slash == nullptr     ? std::snprintf(directory, sizeof directory, ".")
+               : slash == file_name ? std::snprintf(directory, sizeof directory, "/")
+                                    : std::snprintf(directory, sizeof directory, "%.*s",
+                                                    static_cast<int>(slash - file_name), file_name);
+  if (length < 0 || length >= static_cast<int>(sizeof directory)) return false;
+  if (realpath(directory, full_path) == nullptr) return false;
+  size_t used = std::strlen(full_path);
+  int added = std::snprintf(full_path + used, sizeof full_path - used, "%s%s",
+                            used > 0 && full_path[used - 1] == '/' ? "" : "/", base);
+  return added >= 0 && static_cast<size_t>(added) < sizeof full_path - used;
+}
+
+}  // namespace
+
 EditorConfigSettings read_editorconfig(const char* file_name) {
   char full_path[PATH_MAX];
-  if (realpath(file_name, full_path) == nullptr) return {};
+  if (!full_path_of(file_name, full_path)) return {};
   editorconfig_handle handle = editorconfig_handle_init();
   if (handle == nullptr) return {};
   EditorConfigSettings settings =

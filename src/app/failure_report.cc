@@ -51,4 +51,26 @@ void report_unlocked(int error, TextWriter& errors) {
   put_text(errors, "): runs here must not overlap\n");
 }
 
+void report_kept_text(const char* source_name, const char* kept_name, int error,
+                      TextWriter& errors) {
+  put_text(errors, source_name);
+  put_text(errors, ": the formatted text is kept in ");
+  put_text(errors, kept_name);
+  if (error != 0) {
+    put_text(errors, " (it could not have a name of its own: ");
+    put_text(errors, error_text(error));
+    put_text(errors, "); no further file is formatted");
+  }
+  put_char(errors, '\n');
+}
+
+void report_other_names(const char* source_name, int64_t count, TextWriter& errors) {
+  put_text(errors, "marqueth: ");
+  put_text(errors, source_name);
+  put_text(errors, ": ");
+  put_number(errors, count, 0);
+  put_text(errors, count == 1 ? " other name of the file (a hard link) keeps the old text\n"
+                              : " other names of the file (hard links) keep the old text\n");
+}
+
 }  // namespace marqueth

@@ -1,5 +1,7 @@
 #include "app/file_outcome.h"
 
+#include <cstddef>
+
 namespace marqueth {
 
 namespace {
@@ -23,13 +25,30 @@ constexpr FailureRow FAILURE_TABLE[] = {
     {Failure::CANNOT_RUN_DIFF_HELPER, "Cannot run marqueth-diff !\n", true, false},
 };
 
+constexpr size_t FAILURE_KINDS = static_cast<size_t>(Failure::KINDS);
+static_assert(sizeof FAILURE_TABLE / sizeof FAILURE_TABLE[0] == FAILURE_KINDS,
+              "every kind of failure needs its row in FAILURE_TABLE");
+
+// Row i is the row of kind i, and every failure has a message that ends
+// its line: a row left out or put out of order stops the build.
+constexpr bool rows_in_order() {
+  for (size_t index = 0; index < FAILURE_KINDS; ++index) {
+    const FailureRow& row = FAILURE_TABLE[index];
+    if (static_cast<size_t>(row.failure) != index) return false;
+    if (index == 0) continue;
+    size_t length = 0;
+    while (row.message[length] != 0) ++length;
+    if (length == 0 || row.message[length - 1] != '\n') return false;
+  }
+  return true;
+}
+static_assert(rows_in_order(), "FAILURE_TABLE must hold the kinds in order, each with a message");
+
 }  // namespace
 
 const FailureRow& failure_row(Failure failure) {
-  for (const FailureRow& row : FAILURE_TABLE) {
-    if (row.failure == failure) return row;
-  }
-  return FAILURE_TABLE[0];
+  size_t index = static_cast<size_t>(failure);
+  return FAILURE_TABLE[index < FAILURE_KINDS ? index : 0];
 }
 
 }  // namespace marqueth

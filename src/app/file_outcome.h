@@ -1,8 +1,11 @@
 // How the formatting of one file ended, as a value: the driver turns it
 // into the message on standard output and the exit status. The table in
 // file_outcome.cc gives each failure its message, whether the system's
-// error number follows it, and whether "indent.xxx" is kept.
+// error number follows it, and whether "indent.xxx" is kept; it has one
+// row for each kind, in the enum's order, and does not compile otherwise.
 #pragma once
+
+#include <cstdint>
 
 #include "textio/line_reader.h"
 
@@ -20,6 +23,7 @@ enum class Failure {
   CANNOT_WRITE_OUTPUT,  // the filter's standard output
   CANNOT_FORMAT_WITHOUT_LOSS,
   CANNOT_RUN_DIFF_HELPER,
+  KINDS,  // not a failure: how many kinds there are (keep it last)
 };
 
 struct FileOutcome {
@@ -28,6 +32,9 @@ struct FileOutcome {
   // Not a failure: the source's new text is in place, but a directory that
   // holds it could not be synced (an errno value, 0 when all was synced).
   int directory_sync_error = 0;
+  // Not a failure either: the other names the source had (hard links),
+  // which still hold the old text, since the new text is a new file.
+  int64_t other_names = 0;
   // CANNOT_FORMAT_WITHOUT_LOSS: the first byte the reading would lose.
   LossyByte lossy = {};
 };

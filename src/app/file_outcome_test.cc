@@ -7,18 +7,31 @@
 namespace marqueth {
 namespace {
 
+// Every row, as a literal: its message, whether the error number follows
+// it and whether "indent.xxx" stays. (A kind without a row does not build.)
 TEST(FailureTable, EveryFailureHasARowOfItsOwn) {
-  const Failure failures[] = {
-      Failure::SOURCE_IS_TEMP, Failure::CANNOT_OPEN_TEMP,  Failure::CANNOT_OPEN_SOURCE,
-      Failure::CANNOT_READ,    Failure::CANNOT_WRITE_TEMP, Failure::CANNOT_REPLACE,
-      Failure::FILE_CHANGED,
+  const FailureRow expected[] = {
+      {Failure::SOURCE_IS_TEMP, "Source file is the temp file !\n", false, true},
+      {Failure::CANNOT_OPEN_TEMP, "Cannot open temp file !\n", true, false},
+      {Failure::CANNOT_OPEN_SOURCE, "Cannot open file !\n", true, true},
+      {Failure::CANNOT_READ, "Cannot read file !\n", true, false},
+      {Failure::CANNOT_WRITE_TEMP, "Cannot write temp file !\n", true, false},
+      {Failure::CANNOT_REPLACE, "Cannot replace file !\n", true, true},
+      {Failure::FILE_CHANGED, "File changed while formatting !\n", false, false},
+      {Failure::CANNOT_WRITE_OUTPUT, "Cannot write standard output !\n", true, false},
+      {Failure::CANNOT_FORMAT_WITHOUT_LOSS, "Cannot format without loss !\n", false, false},
+      {Failure::CANNOT_RUN_DIFF_HELPER, "Cannot run marqueth-diff !\n", true, false},
   };
-  for (Failure failure : failures) {
-    const FailureRow& row = failure_row(failure);
-    EXPECT_EQ(row.failure, failure);
-    EXPECT_FALSE(std::string(row.message).empty());
-    EXPECT_EQ(std::string(row.message).back(), '\n');
+  ASSERT_EQ(sizeof expected / sizeof expected[0], static_cast<size_t>(Failure::KINDS) - 1);
+  for (const FailureRow& want : expected) {
+    const FailureRow& row = failure_row(want.failure);
+    SCOPED_TRACE(want.message);
+    EXPECT_EQ(row.failure, want.failure);
+    EXPECT_STREQ(row.message, want.message);
+    EXPECT_EQ(row.shows_error_number, want.shows_error_number);
+    EXPECT_EQ(row.keeps_temp, want.keeps_temp);
   }
+  EXPECT_STREQ(failure_row(Failure::NONE).message, "");
 }
 
 // What stays of "indent.xxx": the empty file after a source that cannot be

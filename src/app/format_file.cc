@@ -33,7 +33,15 @@ FileOutcome write_formatted_text(FileRun& run) {
   LineEnd line_end = chosen_line_end(run.settings.eol, run.source.fd);
   TextOutcome text =
       format_text(run.source.fd, run.temp.fd, line_end, run.options, state, run.screen, true);
-  if (!run.settings.quiet) show_summary(run.options, state, run.source_name, run.screen);
+  // A text that could not be written whole was not read whole either: its
+  // counts would be those of a part, and their error lines made up.
+  if (!run.settings.quiet) {
+    if (text.write_error == 0) {
+      show_summary(run.options, state, run.source_name, run.screen);
+    } else {
+      show_no_summary(run.screen);
+    }
+  }
   if (text.read_error != 0) return {Failure::CANNOT_READ, text.read_error};
   if (text.lossy.kind != NOTHING_LOST) return lossy_outcome(text.lossy);
   int error = text.write_error != 0 ? text.write_error : sync_and_close(run.temp.fd);
@@ -100,6 +108,7 @@ FileOutcome format_file(const char* source_name, const RunOptions& options,
   }
   if (outcome.failure == Failure::NONE) {
     outcome.directory_sync_error = sync_directories(run, lock);
+    if (run.source.status.st_nlink > 1) outcome.other_names = run.source.status.st_nlink - 1;
   }
   close_source(run.source);
   disarm_interrupt_cleanup();

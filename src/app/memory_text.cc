@@ -13,6 +13,8 @@ namespace {
 
 constexpr size_t COPY_CHUNK = 64 * 1024;
 
+}  // namespace
+
 int write_all(int fd, const char* data, size_t length) {
   while (length > 0) {
     ssize_t written = write(fd, data, length);
@@ -25,8 +27,6 @@ int write_all(int fd, const char* data, size_t length) {
   }
   return 0;
 }
-
-}  // namespace
 
 CopyOutcome copy_all(int from_fd, int to_fd) {
   char chunk[COPY_CHUNK];

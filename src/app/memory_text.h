@@ -5,6 +5,8 @@
 // loop as a file on disk. Functions return 0 or an errno value.
 #pragma once
 
+#include <cstddef>
+
 namespace marqueth {
 
 // A new empty memory file, open for reading and writing, offset 0.
@@ -17,6 +19,9 @@ struct CopyOutcome {
 
 // All of `from_fd` from its current offset to its end, appended to `to_fd`.
 CopyOutcome copy_all(int from_fd, int to_fd);
+
+// `length` bytes of `data` written to `fd` whole; 0 or the error number.
+int write_all(int fd, const char* data, size_t length);
 
 // Whether `first_fd` and `second_fd` hold the same bytes, each read from
 // offset 0 whatever its offset; 0 or the errno of a failed read.

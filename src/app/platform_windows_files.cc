@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -47,6 +48,7 @@ int status_of_handle(HANDLE handle, FileStatus& status) {
       static_cast<int64_t>(static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32 |
                            info.ftLastWriteTime.dwLowDateTime);
   status.attributes = info.dwFileAttributes;
+  status.st_nlink = info.nNumberOfLinks;
   return 0;
 }
 
@@ -159,6 +161,18 @@ void keep_temp_file(TempFile& temp) {
   if (temp.fd >= 0) _close(temp.fd);
   temp.fd = -1;
   temp.present = false;
+}
+
+int set_aside_temp_file(char (&kept_name)[KEPT_NAME_SIZE]) {
+  // MoveFileW never replaces an existing file: the first free number wins.
+  for (unsigned number = 1; number < 100000; ++number) {
+    std::snprintf(kept_name, KEPT_NAME_SIZE, "indent-%u.xxx", number);
+    std::wstring wide = wide_name(kept_name);
+    if (MoveFileW(WIDE_TEMP_NAME, wide.c_str())) return 0;
+    int error = last_error();
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return error;
+  }
+  return ERROR_ALREADY_EXISTS;
 }
 
 bool same_file(const FileStatus& one, const FileStatus& other) {

@@ -14,6 +14,7 @@
 #include "app/format_file.h"
 #include "app/platform.h"
 #include "app/process_setup.h"
+#include "app/temp_file.h"
 #include "app/usage.h"
 #include "format/block_diagnostics.h"
 #include "report/block_report.h"
@@ -31,6 +32,13 @@ BlockDiagnostics diagnostics;
 
 bool is_standard_input(const char* file_name) {
   return std::string_view(file_name) == STANDARD_INPUT_ARGUMENT;
+}
+
+// Standard input has no file, and so no .editorconfig, unless
+// --assume-filename names the file it stands for.
+FileSettings settings_for_standard_input(const CommandLine& command_line) {
+  return settings_for_file(command_line.options, command_line.settings,
+                           command_line.assumed_file_name);
 }
 
 // Said once, however many times the lock is waited for.
@@ -81,6 +89,18 @@ void report_failure_among(const char* file_name, const FileOutcome& outcome, boo
   report_lost_byte(file_name, outcome, errors);
 }
 
+// Among several files, the formatted text kept after "Cannot replace file !"
+// would be removed by the next file's run, which makes "indent.xxx" anew: it
+// gets a name of its own, which standard error gives. Where it cannot have
+// one, no further file is formatted, so that the text stays where it is.
+bool set_aside_kept_text(const char* file_name) {
+  char kept_name[KEPT_NAME_SIZE];
+  int error = set_aside_temp_file(kept_name);
+  report_kept_text(file_name, error == 0 ? kept_name : TEMP_FILE_NAME, error, errors);
+  flush_writer(errors);
+  return error == 0;
+}
+
 // The classic run, once for each file, under one lock.
 int format_in_place(const CommandLine& command_line) {
   DirectoryLock lock;
@@ -100,11 +120,13 @@ int format_in_place(const CommandLine& command_line) {
     FileSettings chosen = settings_for_file(command_line.options, command_line.settings, file_name);
     FileOutcome outcome =
         format_file(file_name, chosen.options, chosen.settings, diagnostics, lock, screen);
+    // The notes come after the summary, on a terminal too.
+    flush_writer(screen);
     if (outcome.directory_sync_error != 0) {
-      flush_writer(screen);  // the note comes after the summary, on a terminal too
       report_unsynced_directory(file_name, outcome.directory_sync_error, errors);
-      flush_writer(errors);
     }
+    if (outcome.other_names > 0) report_other_names(file_name, outcome.other_names, errors);
+    flush_writer(errors);
     if (outcome.failure != Failure::NONE) {
       report_failure_among(file_name, outcome, command_line.files.several());
       if (file_name == command_line.files.first()) {
@@ -113,6 +135,8 @@ int format_in_place(const CommandLine& command_line) {
     }
     bool block_errors = show_problems_of(file_name, outcome.failure);
     status = worse_status(status, status_of(outcome, block_errors, classic));
+    bool kept_text = outcome.failure == Failure::CANNOT_REPLACE;
+    if (kept_text && command_line.files.several() && !set_aside_kept_text(file_name)) break;
   }
   release_directory_lock(lock);
   return status;
@@ -124,10 +148,10 @@ int check_files(const CommandLine& command_line) {
   int status = EXIT_OK;
   for (const char* file_name : command_line.files) {
     start_block_diagnostics(diagnostics);
-    // Standard input has no file, and so no .editorconfig.
     bool from_input = is_standard_input(file_name);
-    FileSettings chosen = settings_for_file(command_line.options, command_line.settings,
-                                            from_input ? nullptr : file_name);
+    FileSettings chosen =
+        from_input ? settings_for_standard_input(command_line)
+                   : settings_for_file(command_line.options, command_line.settings, file_name);
     CheckOutcome checked = from_input ? check_standard_input(chosen.options, chosen.settings,
                                                              command_line.diff, diagnostics, screen)
                                       : check_file(file_name, chosen.options, chosen.settings,
@@ -157,10 +181,9 @@ int check_files(const CommandLine& command_line) {
   return status;
 }
 
-// The filter reads no .editorconfig: it has no file to look one up for.
 int filter(const CommandLine& command_line) {
   start_block_diagnostics(diagnostics);
-  FileSettings chosen = settings_for_file(command_line.options, command_line.settings, nullptr);
+  FileSettings chosen = settings_for_standard_input(command_line);
   FileOutcome outcome = filter_standard_input(chosen.options, chosen.settings, diagnostics, screen);
   if (outcome.failure != Failure::NONE) {
     report_failure_of(STANDARD_INPUT_NAME, outcome, errors);

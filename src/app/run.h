@@ -6,7 +6,8 @@
 // failures on standard error), or the filter for "-". The block problems of
 // each file go to standard error. In the harbour dialect without
 // "--indent=", each named file is formatted with the step its .editorconfig
-// gives (standard input with the default). A failure leaves its source untouched and
+// gives (standard input the step of the file that --assume-filename names,
+// or the default). A failure leaves its source untouched and
 // does not stop the other files. Returns the exit status: 0 when all went
 // well, 1 when a file failed (or, with --check, would change), 2 for a
 // wrong long option.

@@ -5,6 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/interrupt.h"
 
 namespace marqueth {
 
@@ -32,6 +37,30 @@ void keep_temp_file(TempFile& temp) {
   if (temp.fd >= 0) close(temp.fd);
   temp.fd = -1;
   temp.present = false;
+}
+
+int set_aside_temp_file(char (&kept_name)[KEPT_NAME_SIZE]) {
+  static constexpr char PATTERN[] = "indent-XXXXXX.xxx";
+  static_assert(sizeof PATTERN <= KEPT_NAME_SIZE, "the kept name must fit");
+  std::memcpy(kept_name, PATTERN, sizeof PATTERN);
+  // mkostemps makes the name exclusively: renaming over that empty file of
+  // our own replaces nothing of anyone else's. No signal may come between
+  // the two, which would leave the empty file beside the text.
+  sigset_t saved;
+  block_interrupt_signals(saved);
+  int error = 0;
+  int fd = mkostemps(kept_name, 4, O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+  } else {
+    close(fd);  // empty
+    if (rename(TEMP_FILE_NAME, kept_name) != 0) {
+      error = errno;
+      unlink(kept_name);
+    }
+  }
+  restore_signals(saved);
+  return error;
 }
 
 }  // namespace marqueth

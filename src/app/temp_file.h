@@ -9,6 +9,8 @@
 // Functions return 0 or an errno value.
 #pragma once
 
+#include <cstddef>
+
 #include "app/platform.h"
 
 namespace marqueth {
@@ -32,5 +34,14 @@ void remove_temp_file(TempFile& temp);
 // user: nothing of it is lost, since only a synced file is ever kept with
 // text in it.
 void keep_temp_file(TempFile& temp);
+
+// Gives a kept "indent.xxx" that holds the formatted text a fresh name of
+// its own in the current directory, "indent-" and a few letters and digits
+// and ".xxx", put in `kept_name`, so that the run on a next file, which
+// makes "indent.xxx" anew, does not remove it. An existing file is never
+// replaced. On a failure (0 or an errno value comes back) the text is still
+// in "indent.xxx".
+constexpr size_t KEPT_NAME_SIZE = 32;
+int set_aside_temp_file(char (&kept_name)[KEPT_NAME_SIZE]);
 
 }  // namespace marqueth

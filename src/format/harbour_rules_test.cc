@@ -194,6 +194,44 @@ TEST(HarbourRules, IndentStepAndFlatRoutines) {
   expect_rows(flat_rows, harbour(0, 1));
 }
 
+// Lines deeper than 240 columns are written at 240, the ones just above it
+// where they stand, and the closers come back down exactly: with a step of
+// 3 (237, 240, then 240 for 243) and of 7, which does not divide 240 (238,
+// then 240 for 245).
+TEST(HarbourRules, IndentationStopsAtTwoHundredFortyColumns) {
+  struct Case {
+    int64_t step;
+    int depth;  // blocks opened, the innermost one past the cap
+  };
+  const Case cases[] = {{3, 82}, {7, 36}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    auto column = [&c](int level) {
+      return std::string(static_cast<size_t>(std::min<int64_t>(c.step * level, 240)), ' ');
+    };
+    std::string input;
+    std::string expected;
+    for (int level = 0; level < c.depth; ++level) {
+      input += "IF a\n";
+      expected += column(level) + "IF a\n";
+    }
+    input += "x()\n";
+    expected += column(c.depth) + "x()\n";
+    for (int level = c.depth - 1; level >= 0; --level) {
+      input += "ENDIF\n";
+      expected += column(level) + "ENDIF\n";
+    }
+    EXPECT_EQ(format_harbour(input, harbour(c.step)), expected);
+  }
+  // The lines on each side of the cap, spelt out.
+  std::string at_the_cap;
+  for (int level = 0; level < 81; ++level) at_the_cap += "IF a\n";
+  std::string formatted = format_harbour(at_the_cap + "x()\n", harbour(3));
+  EXPECT_NE(formatted.find("\n" + std::string(237, ' ') + "IF a\n" + std::string(240, ' ') +
+                           "IF a\n" + std::string(240, ' ') + "x()\n"),
+            std::string::npos);
+}
+
 TEST(HarbourRules, CaseConversionChangesKeywordsButNeverNamesStringsOrComments) {
   RunOptions upper = harbour();
   upper.to_upper = 1;

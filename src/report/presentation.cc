@@ -98,4 +98,6 @@ void show_summary(const RunOptions& options, const FormatterState& state, const 
   }
 }
 
+void show_no_summary(TextWriter& screen) { put_text(screen, "\n\n"); }
+
 }  // namespace marqueth

@@ -17,4 +17,9 @@ void show_start(const RunOptions& options, const char* file_name, TextWriter& sc
 void show_summary(const RunOptions& options, const FormatterState& state, const char* file_name,
                   TextWriter& screen);
 
+// In place of the summary for a text that was not formatted to its end:
+// the line ends that open a summary, so that what follows stands apart
+// from the text shown, and no counts, which would be those of a part.
+void show_no_summary(TextWriter& screen);
+
 }  // namespace marqueth

@@ -16,6 +16,7 @@ struct FileStatus {
   int64_t st_size;
   int64_t write_time;   // in 100-nanosecond steps since 1601
   uint32_t attributes;  // FILE_ATTRIBUTE_...
+  uint32_t st_nlink;    // the file's names (hard links)
 };
 
 // Console events are handled on a thread of their own: a mask is a lock
