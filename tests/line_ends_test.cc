@@ -137,6 +137,20 @@ TEST(LineEnds, TheFilterKeepsThemInTheHarbourDialect) {
   EXPECT_EQ(dbase.standard_output, "if a\r\n   x\r\nendif\r\n");
 }
 
+// With --assume-filename, standard input takes the end_of_line of that
+// file's .editorconfig.
+TEST(LineEnds, TheFilterTakesThoseOfTheFileItIsFor) {
+  if (!MARQUETH_EDITORCONFIG) GTEST_SKIP() << "this build reads no .editorconfig";
+  ScratchDir dir;
+  write_file(dir.file(".editorconfig"), "root = true\n[*.prg]\nend_of_line = crlf\n");
+  RunResult result = run_marqueth_on_input(
+      dir.path(), {"--dialect=harbour", "--assume-filename=a.prg", "-"}, "if a\nx\nendif\n");
+  EXPECT_EQ(result.standard_output, "if a\r\n   x\r\nendif\r\n");
+  RunResult other = run_marqueth_on_input(
+      dir.path(), {"--dialect=harbour", "--assume-filename=a.txt", "-"}, "if a\nx\nendif\n");
+  EXPECT_EQ(other.standard_output, "if a\n   x\nendif\n");
+}
+
 // --check lists an LF file of the harbour dialect only for its text.
 TEST(LineEnds, CheckDoesNotListAFileForItsOwnLineEnds) {
   ScratchDir dir;

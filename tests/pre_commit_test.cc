@@ -80,8 +80,7 @@ TEST(PreCommitHook, BlockErrorsOfAFormattedTextDoNotRefuseIt) {
   Repository repository;
   write_file(repository.dir.file("open.prg"), "do while t\r\n  skip\r\n");
   EXPECT_NE(repository.commit("unformatted"), 0);
-  EXPECT_NE(repository.hook_errors.find("pre-commit: open.prg is not formatted"),
-            std::string::npos)
+  EXPECT_NE(repository.hook_errors.find("pre-commit: open.prg is not formatted"), std::string::npos)
       << repository.hook_errors;
   write_file(repository.dir.file("open.prg"), "do while t\r\n   skip\r\n");
   EXPECT_EQ(repository.commit("formatted"), 0) << repository.hook_errors;
