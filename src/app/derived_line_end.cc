@@ -1,6 +1,7 @@
 #include "app/derived_line_end.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "app/platform.h"
 
@@ -19,18 +20,19 @@ struct LineEndCount {
 };
 
 // Counts the line ends of `chunk`; false once its Ctrl-Z ends the text.
+// The line feeds are found with memchr, the scan being most of the cost.
 bool count_chunk(const char* chunk, size_t length, char& before, LineEndCount& count) {
-  for (size_t index = 0; index < length; ++index) {
-    char c = chunk[index];
-    if (c == CTRL_Z) return false;
-    if (c == '\n') {
-      bool crlf = before == '\r';
-      if (count.crlf + count.lf == 0) count.first = crlf ? LINE_END_CRLF : LINE_END_LF;
-      ++(crlf ? count.crlf : count.lf);
-    }
-    before = c;
+  const char* ctrl_z = static_cast<const char*>(std::memchr(chunk, CTRL_Z, length));
+  const char* end = ctrl_z != nullptr ? ctrl_z : chunk + length;
+  for (const char* at = chunk; at < end; ++at) {
+    at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+    if (at == nullptr) break;
+    bool crlf = (at > chunk ? at[-1] : before) == '\r';
+    if (count.crlf + count.lf == 0) count.first = crlf ? LINE_END_CRLF : LINE_END_LF;
+    ++(crlf ? count.crlf : count.lf);
   }
-  return true;
+  if (end > chunk) before = end[-1];
+  return ctrl_z == nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/range_merge.h"
 
+#include <cstring>
 #include <string>
 
 #include "app/platform.h"
@@ -46,14 +47,22 @@ bool next_line(RawLines& text, std::string& line) {
       text.ended = true;
       break;
     }
-    char c = text.buffer[text.position];
-    if (c == CTRL_Z && text.stops_at_ctrl_z) {
+    const char* start = text.buffer + text.position;
+    size_t left = text.filled - text.position;
+    const char* line_feed = static_cast<const char*>(std::memchr(start, '\n', left));
+    size_t length = line_feed != nullptr ? static_cast<size_t>(line_feed - start) + 1 : left;
+    const char* ctrl_z = text.stops_at_ctrl_z
+                             ? static_cast<const char*>(std::memchr(start, CTRL_Z, length))
+                             : nullptr;
+    if (ctrl_z != nullptr) {
+      line.append(start, static_cast<size_t>(ctrl_z - start));
+      text.position += static_cast<size_t>(ctrl_z - start);
       text.ended = true;
       break;
     }
-    ++text.position;
-    line.push_back(c);
-    if (c == '\n') return true;
+    line.append(start, length);
+    text.position += length;
+    if (line_feed != nullptr) return true;
   }
   return !line.empty();
 }
