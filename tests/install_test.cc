@@ -1,7 +1,6 @@
 // The installed tree, under a prefix of the test's own: the program and
-// git-marqueth in bin, the --diff helper in libexec/marqueth (no command of
-// its own), the manual page compressed in share/man/man1, and the changelog
-// and copyright in share/doc/marqueth.
+// git-marqueth in bin, the manual page compressed in share/man/man1, and the
+// changelog and copyright in share/doc/marqueth.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,15 +26,14 @@ TEST(Install, InstalledProgramFormatsAFileAndItsManualPageIsInPlace) {
   EXPECT_NE(read_file(prefix.file("share/doc/marqueth/copyright")).find("License: Expat"),
             std::string::npos);
   EXPECT_TRUE(file_exists(prefix.file("bin/git-marqueth")));
-  EXPECT_TRUE(file_exists(prefix.file("libexec/marqueth/marqueth-diff")));
-  EXPECT_FALSE(file_exists(prefix.file("bin/marqueth-diff")));
+  EXPECT_FALSE(file_exists(prefix.file("bin/marqueth-diff")));  // no helper program
   ScratchDir work;
   write_file(work.file("a.prg"), "do while t\r\nskip\r\nenddo\r\n");
   RunResult result = run_program(work.path(), {prefix.file("bin/marqueth"), "a.prg"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(read_file(work.file("a.prg")), "do while t\r\n   skip\r\nenddo\r\n");
   EXPECT_FALSE(file_exists(work.file("indent.xxx")));
-  // --diff finds its helper where it is installed.
+  // --diff works from the installed tree.
   write_file(work.file("b.prg"), "if a\nx\nendif\n");
   RunResult diff =
       run_program(work.path(), {prefix.file("bin/marqueth"), "--diff", "--eol=lf", "b.prg"});

@@ -53,7 +53,8 @@ TEST(LongOptions, HelpNamesEverySwitchAndOptionAndTouchesNothing) {
   for (const char* entry :
        {"  -s, -S  ", "  -l, -L  ", "  -C      ", "  -c      ", "  -b, -B  ", "  +B, +b  ",
         "  --check  ", "  --diff  ", "  --eol=crlf|lf|keep  ", "  --quiet  ", "  --help  ",
-        "  --version  ", "  --dialect=dbase|harbour\n", "  --indent=N  ", "  --flat-routines  "}) {
+        "  --version  ", "  --dialect=dbase|harbour\n", "  --indent=N  ", "  --flat-routines  ",
+        "  --indent-style=tab|space\n", "  --tab-width=N  "}) {
     EXPECT_NE(result.standard_output.find(entry), std::string::npos) << entry;
   }
   EXPECT_EQ(result.standard_output.find('\r'), std::string::npos);

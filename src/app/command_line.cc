@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/options.h"
+#include "app/style_options.h"
 
 namespace marqueth {
 
@@ -25,6 +26,8 @@ struct NamedValue {
 };
 constexpr NamedValue EOL_VALUES[] = {{"crlf", EOL_CRLF}, {"lf", EOL_LF}, {"keep", EOL_KEEP}};
 constexpr NamedValue DIALECT_VALUES[] = {{"dbase", DIALECT_DBASE}, {"harbour", DIALECT_HARBOUR}};
+constexpr NamedValue INDENT_STYLE_VALUES[] = {{"tab", INDENT_WITH_TABS},
+                                              {"space", INDENT_WITH_SPACES}};
 
 // Sets `value` to the one that `text` names; false where it names none.
 template <size_t N>
@@ -49,17 +52,29 @@ bool set_dialect(const char* value, CommandLine& command_line) {
   return read_named(value, DIALECT_VALUES, command_line.options.dialect);
 }
 
-// A step of 1 to LARGEST_INDENT_STEP columns, in plain decimal digits.
-bool set_indent(const char* value, CommandLine& command_line) {
-  int64_t step = 0;
+// A width of 1 to LARGEST_INDENT_STEP columns, in plain decimal digits.
+bool read_width(const char* value, int64_t& width) {
+  int64_t columns = 0;
   if (*value == 0) return false;
   for (; *value != 0; ++value) {
     if (*value < '0' || *value > '9') return false;
-    step = step * 10 + (*value - '0');
-    if (step > LARGEST_INDENT_STEP) return false;
+    columns = columns * 10 + (*value - '0');
+    if (columns > LARGEST_INDENT_STEP) return false;
   }
-  command_line.options.indent_step = step;
-  return step > 0;
+  width = columns;
+  return columns > 0;
+}
+
+bool set_indent(const char* value, CommandLine& command_line) {
+  return read_width(value, command_line.options.style.step);
+}
+
+bool set_indent_style(const char* value, CommandLine& command_line) {
+  return read_named(value, INDENT_STYLE_VALUES, command_line.options.style.indent_style);
+}
+
+bool set_tab_width(const char* value, CommandLine& command_line) {
+  return read_width(value, command_line.options.style.tab_width);
 }
 
 bool set_lines(const char* value, CommandLine& command_line) {
@@ -70,8 +85,35 @@ bool set_lines(const char* value, CommandLine& command_line) {
 }
 
 bool set_flat_routines(const char*, CommandLine& command_line) {
-  command_line.options.flat_routines = 1;
+  command_line.options.style.routine_bodies = BODIES_FLAT;
   return true;
+}
+
+bool set_indent_routines(const char*, CommandLine& command_line) {
+  command_line.options.style.routine_bodies = BODIES_INDENTED;
+  return true;
+}
+
+template <size_t ASPECT>
+bool set_aspect(const char* value, CommandLine& command_line) {
+  return set_style_aspect(STYLE_ASPECTS[ASPECT], value, command_line.options.style);
+}
+
+bool set_show_style(const char*, CommandLine& command_line) {
+  return command_line.show_style = true;
+}
+
+// Up to MOST_JOBS files at once, in plain decimal digits.
+bool set_jobs(const char* value, CommandLine& command_line) {
+  int jobs = 0;
+  if (*value == 0) return false;
+  for (; *value != 0; ++value) {
+    if (*value < '0' || *value > '9') return false;
+    jobs = jobs * 10 + (*value - '0');
+    if (jobs > MOST_JOBS) return false;
+  }
+  command_line.jobs = jobs;
+  return jobs > 0;
 }
 
 // Any name but an empty one; the file need not exist.
@@ -87,13 +129,36 @@ constexpr LongOption LONG_OPTIONS[] = {
     {"eol", "crlf|lf|keep", set_eol, "line ends (default: dBase CR LF, harbour the file's own)"},
     {"dialect", "dbase|harbour", set_dialect, "the language: dBase (default) or Clipper/Harbour"},
     {"indent", "N", set_indent,
-     "harbour dialect: N columns a block, 1 to 32 (else .editorconfig or 3)", true},
+     "harbour: N columns a block, 1 to 32 (else .editorconfig, the file, 3)", true},
     {"flat-routines", nullptr, set_flat_routines,
      "harbour dialect: routine bodies at the routine's column", true},
+    {"indent-routines", nullptr, set_indent_routines,
+     "harbour dialect: routine bodies one step in (the default)", true},
+    {"return-column", "body|routine", set_aspect<ASPECT_RETURN>,
+     "harbour: closing RETURN with the body (default) or the routine", true},
+    {"case-column", "opener|indented", set_aspect<ASPECT_CASE>,
+     "harbour: CASE at DO CASE's column (default) or a step in", true},
+    {"declaration-column", "body|routine", set_aspect<ASPECT_DECLARATION>,
+     "harbour: LOCAL ... with the body (default) or the routine", true},
+    {"closer-column", "body|opener", set_aspect<ASPECT_CLOSER>,
+     "harbour: a code block's } with its body (default) or first line", true},
+    {"comment-column", "code|keep-zero", set_aspect<ASPECT_COMMENT>,
+     "harbour: comments with the code (default), or kept at column 0", true},
+    {"directive-column", "zero|nested|code", set_aspect<ASPECT_DIRECTIVE>,
+     "harbour: # lines at column 0 (default), a step a #if, the code's", true},
+    {"section-column", "members|class", set_aspect<ASPECT_SECTION>,
+     "harbour: EXPORTED: ... with the members (default) or at CLASS", true},
+    {"indent-style", "tab|space", set_indent_style,
+     "harbour: indent with tabs or spaces (else .editorconfig or the file)", true},
+    {"tab-width", "N", set_tab_width,
+     "harbour: N columns a tab, 1 to 32 (else .editorconfig, the step or 8)", true},
+    {"show-style", nullptr, set_show_style,
+     "harbour: print each file's house style as options; write nothing", true},
     {"lines", "FROM:TO", set_lines, "only lines FROM to TO change (may be given more than once)"},
     {"assume-filename", "PATH", set_assumed_file_name,
      "with -: take the settings (.editorconfig) of the file PATH"},
     {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
+    {"jobs", "N", set_jobs, "several files: N at once (default: one a processor; 1: in turn)"},
     {"help", nullptr, set_help, "show this help and end"},
     {"version", nullptr, set_version, "show the version and end"},
 };

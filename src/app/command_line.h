@@ -70,12 +70,15 @@ class FileList {
 
 // The most long options that are noted as having no effect (run.cc).
 constexpr int HARBOUR_ONLY_NOTED = 8;
+// The most files formatted at once (--jobs).
+constexpr int MOST_JOBS = 1024;
 
 struct CommandLine {
-  FileList files;        // "-" is standard input
-  RunOptions options{};  // the switches
-  bool check = false;    // --check: list files that would change
-  bool diff = false;     // --diff: print the changes as a unified diff
+  FileList files;           // "-" is standard input
+  RunOptions options{};     // the switches
+  bool check = false;       // --check: list files that would change
+  bool diff = false;        // --diff: print the changes as a unified diff
+  bool show_style = false;  // --show-style: print each file's house style
   bool help = false;
   bool version = false;
   RunSettings settings;  // --quiet, --eol
@@ -90,6 +93,7 @@ struct CommandLine {
   // argv, for the notes on arguments that the run passes over.
   int argument_count = 0;
   const char* const* arguments = nullptr;
+  int jobs = 0;  // --jobs: files formatted at once; 0 for one a processor
   // --assume-filename: the file that standard input stands for, whose
   // settings (.editorconfig) it is formatted with; never opened.
   const char* assumed_file_name = nullptr;

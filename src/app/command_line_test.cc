@@ -120,18 +120,28 @@ TEST(CommandLine, DialectOptionsSetTheFormattersSettings) {
   Read got = read({"--dialect=harbour", "a.prg", "-C", "--indent=4", "+B", "--flat-routines"});
   ASSERT_EQ(got.result.error, COMMAND_LINE_OK);
   EXPECT_EQ(got.command_line.options.dialect, DIALECT_HARBOUR);
-  EXPECT_EQ(got.command_line.options.indent_step, 4);
-  EXPECT_EQ(got.command_line.options.flat_routines, 1);
+  EXPECT_EQ(got.command_line.options.style.step, 4);
+  EXPECT_EQ(got.command_line.options.style.routine_bodies, BODIES_FLAT);
   EXPECT_EQ(files_of(got.command_line), std::vector<std::string>{"a.prg"});
   EXPECT_EQ(switches_of(got.command_line), "C+B");
   Read plain = read({"a.prg"});
   EXPECT_EQ(plain.command_line.options.dialect, DIALECT_DBASE);
-  EXPECT_EQ(plain.command_line.options.indent_step, 0);
-  EXPECT_EQ(plain.command_line.options.flat_routines, 0);
+  EXPECT_EQ(plain.command_line.options.style.step, 0);
+  EXPECT_EQ(plain.command_line.options.style.routine_bodies, BODIES_UNSET);
   EXPECT_EQ(read({"--dialect=harbour", "--dialect=dbase"}).command_line.options.dialect,
             DIALECT_DBASE);
-  EXPECT_EQ(read({"--indent=1"}).command_line.options.indent_step, 1);
-  EXPECT_EQ(read({"--indent=32"}).command_line.options.indent_step, 32);
+  EXPECT_EQ(read({"--indent=1"}).command_line.options.style.step, 1);
+  EXPECT_EQ(read({"--indent=32"}).command_line.options.style.step, 32);
+  EXPECT_EQ(plain.command_line.options.style.indent_style, INDENT_STYLE_UNSET);
+  EXPECT_EQ(plain.command_line.options.style.tab_width, 0);
+  Read tabs = read({"a.prg", "--indent-style=tab", "--tab-width=4"});
+  ASSERT_EQ(tabs.result.error, COMMAND_LINE_OK);
+  EXPECT_EQ(tabs.command_line.options.style.indent_style, INDENT_WITH_TABS);
+  EXPECT_EQ(tabs.command_line.options.style.tab_width, 4);
+  EXPECT_EQ(read({"--indent-style=space"}).command_line.options.style.indent_style,
+            INDENT_WITH_SPACES);
+  EXPECT_EQ(read({"--tab-width=1"}).command_line.options.style.tab_width, 1);
+  EXPECT_EQ(read({"--tab-width=32"}).command_line.options.style.tab_width, 32);
 }
 
 TEST(CommandLine, BadLongOptionsAreNamed) {
@@ -160,6 +170,12 @@ TEST(CommandLine, BadLongOptionsAreNamed) {
       {{"a.prg", "--indent=2x"}, BAD_VALUE, "--indent=2x"},
       {{"a.prg", "--indent="}, BAD_VALUE, "--indent="},
       {{"a.prg", "--flat-routines=yes"}, BAD_VALUE, "--flat-routines=yes"},
+      {{"a.prg", "--indent-style=tabs"}, BAD_VALUE, "--indent-style=tabs"},
+      {{"a.prg", "--indent-style=Tab"}, BAD_VALUE, "--indent-style=Tab"},
+      {{"a.prg", "--indent-style"}, BAD_VALUE, "--indent-style"},
+      {{"a.prg", "--tab-width=0"}, BAD_VALUE, "--tab-width=0"},
+      {{"a.prg", "--tab-width=33"}, BAD_VALUE, "--tab-width=33"},
+      {{"a.prg", "--tab-width="}, BAD_VALUE, "--tab-width="},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);

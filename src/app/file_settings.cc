@@ -24,13 +24,12 @@ FileSettings settings_for_file(const RunOptions& options, const RunSettings& set
     if (chosen.settings.eol == EOL_UNSET) chosen.settings.eol = EOL_CRLF;
     return chosen;
   }
-  bool wants_step = options.indent_step == 0;
   bool wants_eol = settings.eol == EOL_UNSET;
-  if (!wants_step && !wants_eol) return chosen;
-  // The .editorconfig files are read once for both.
+  if (!options_leave_editorconfig(options) && !wants_eol) return chosen;
+  // The .editorconfig files are read once for all.
   EditorConfigSettings editorconfig =
       file_name == nullptr ? EditorConfigSettings{} : read_editorconfig(file_name);
-  if (wants_step) chosen.options.indent_step = editorconfig.indent_size;
+  chosen.options = options_with_editorconfig(options, editorconfig);
   if (wants_eol) chosen.settings.eol = eol_of(editorconfig);
   return chosen;
 }

@@ -1,5 +1,8 @@
 #include "app/run.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "app/check_diff.h"
@@ -10,10 +13,15 @@
 #include "app/exit_status.h"
 #include "app/failure_report.h"
 #include "app/file_outcome.h"
+#include "app/file_style.h"
 #include "app/filter.h"
 #include "app/format_file.h"
+#include "app/jobs.h"
 #include "app/platform.h"
 #include "app/process_setup.h"
+#include "app/source_file.h"
+#include "app/style_options.h"
+#include "app/temp_alias.h"
 #include "app/temp_file.h"
 #include "app/usage.h"
 #include "format/block_diagnostics.h"
@@ -63,16 +71,19 @@ bool show_problems_of(const char* file_name, Failure failure) {
   return whole_text && diagnostics.problem_count > 0;
 }
 
-// The status a file's run adds: in the classic form only its failure, in
-// the others its failure or else its block errors.
-int status_of(const FileOutcome& outcome, bool block_errors, bool classic) {
-  if (outcome.failure != Failure::NONE) return classic ? EXIT_FAILED : EXIT_NOT_FORMATTED;
-  return block_errors && !classic ? EXIT_BLOCK_ERRORS : EXIT_OK;
-}
-
 // The classic form: files and their switches, no long option (several
 // files are each run as alone).
 bool is_classic(const CommandLine& command_line) { return !command_line.long_options_given; }
+
+// The status of a failure: the classic one, or the long-option modes' own.
+int failure_status(bool classic) { return classic ? EXIT_FAILED : EXIT_NOT_FORMATTED; }
+
+// The status a file's run adds: in the classic form only its failure, in
+// the others its failure or else its block errors.
+int status_of(const FileOutcome& outcome, bool block_errors, bool classic) {
+  if (outcome.failure != Failure::NONE) return failure_status(classic);
+  return block_errors && !classic ? EXIT_BLOCK_ERRORS : EXIT_OK;
+}
 
 // A file's failure in the classic run. Alone, the message is exactly the
 // classic one. Among several files, the error number ends its line, so that
@@ -96,9 +107,112 @@ void report_failure_among(const char* file_name, const FileOutcome& outcome, boo
 bool set_aside_kept_text(const char* file_name) {
   char kept_name[KEPT_NAME_SIZE];
   int error = set_aside_temp_file(kept_name);
-  report_kept_text(file_name, error == 0 ? kept_name : TEMP_FILE_NAME, error, errors);
+  const char* kept_in = temp_file_name();
+  // A job's own temporary file takes the classic name once the others
+  // are done, where a run on each file in turn leaves the text.
+  if (error != 0 && std::strcmp(kept_in, TEMP_FILE_NAME) != 0 && end_run_here() &&
+      std::rename(kept_in, TEMP_FILE_NAME) == 0) {
+    kept_in = TEMP_FILE_NAME;
+  }
+  report_kept_text(file_name, error == 0 ? kept_name : kept_in, error, errors);
   flush_writer(errors);
   return error == 0;
+}
+
+// One file of the classic run; its exit status. `stop` is set where no
+// further file may be formatted.
+int format_one_in_place(const CommandLine& command_line, const char* file_name,
+                        const DirectoryLock& lock, bool& stop) {
+  start_block_diagnostics(diagnostics);
+  FileSettings chosen = settings_for_file(command_line.options, command_line.settings, file_name);
+  FileOutcome outcome =
+      format_file(file_name, chosen.options, chosen.settings, diagnostics, lock, screen);
+  // The notes come after the summary, on a terminal too.
+  flush_writer(screen);
+  if (outcome.directory_sync_error != 0) {
+    report_unsynced_directory(file_name, outcome.directory_sync_error, errors);
+  }
+  if (outcome.other_names > 0) report_other_names(file_name, outcome.other_names, errors);
+  flush_writer(errors);
+  if (outcome.failure != Failure::NONE) {
+    report_failure_among(file_name, outcome, command_line.files.several());
+    if (file_name == command_line.files.first()) {
+      note_option_taken_as_file(file_name, outcome, errors);
+    }
+  }
+  bool block_errors = show_problems_of(file_name, outcome.failure);
+  bool kept_text = outcome.failure == Failure::CANNOT_REPLACE;
+  if (kept_text && command_line.files.several() && !set_aside_kept_text(file_name)) stop = true;
+  return status_of(outcome, block_errors, is_classic(command_line));
+}
+
+// The files of a run on several at once (jobs.h).
+struct InPlaceJobs {
+  const CommandLine* command_line;
+  const char** names;
+  const DirectoryLock* lock;
+};
+
+void redirect_streams(void*, int output_fd, int error_fd) {
+  open_writer(screen, output_fd);
+  open_writer(errors, error_fd);
+  set_line_end(errors, LINE_END_LF);
+}
+
+void run_one_job(void* context, int index, int& status, bool& stop) {
+  auto& jobs = *static_cast<InPlaceJobs*>(context);
+  status = format_one_in_place(*jobs.command_line, jobs.names[index], *jobs.lock, stop);
+  flush_writer(screen);
+  flush_writer(errors);
+}
+
+void streams_written(void*, uint64_t& output_bytes, uint64_t& error_bytes) {
+  output_bytes = screen.written;
+  error_bytes = errors.written;
+}
+
+// Whether the files may run at once with the output of a run on each in
+// turn: not the screen mode, which draws on the terminal file by file; no
+// file named twice (in turn, the second run finds the first one's text)
+// and none named like the run's own files ("indent.xxx" ...), which the
+// workers make and remove.
+bool may_run_at_once(const CommandLine& command_line, const char** names, int count) {
+  if (command_line.options.echo_to_screen != 0) return false;
+  for (int index = 0; index < count; ++index) {
+    const char* slash = std::strrchr(names[index], '/');
+    const char* base = slash == nullptr ? names[index] : slash + 1;
+    if (std::strncmp(base, "indent.", 7) == 0 || is_temp_file(names[index])) return false;
+  }
+  return all_other_files(names, count);
+}
+
+// Several files on as many jobs as asked for (one a processor by
+// default), with the run's exit status; false where they are to run in
+// turn instead.
+bool format_at_once(const CommandLine& command_line, const DirectoryLock& lock, int& status) {
+  if (!command_line.files.several()) return false;
+  int jobs = command_line.jobs > 0 ? command_line.jobs : processor_count();
+  if (jobs <= 1) return false;
+  int count = 0;
+  for (const char* file_name : command_line.files) {
+    (void)file_name;
+    ++count;
+  }
+  const char** names = static_cast<const char**>(std::malloc(sizeof(char*) * count));
+  if (names == nullptr) return false;
+  int index = 0;
+  for (const char* file_name : command_line.files) names[index++] = file_name;
+  bool ran = false;
+  if (may_run_at_once(command_line, names, count)) {
+    InPlaceJobs context{&command_line, names, &lock};
+    FileJobs file_jobs{count, &context, redirect_streams, run_one_job, streams_written};
+    JobsOutcome outcome = run_jobs(file_jobs, jobs, screen, errors);
+    ran = outcome.ran;
+    status = outcome.status;
+    if (outcome.any_failed) status = worse_status(status, failure_status(is_classic(command_line)));
+  }
+  std::free(names);
+  return ran;
 }
 
 // The classic run, once for each file, under one lock.
@@ -114,29 +228,12 @@ int format_in_place(const CommandLine& command_line) {
     flush_writer(errors);
   }
   int status = EXIT_OK;
-  bool classic = is_classic(command_line);
-  for (const char* file_name : command_line.files) {
-    start_block_diagnostics(diagnostics);
-    FileSettings chosen = settings_for_file(command_line.options, command_line.settings, file_name);
-    FileOutcome outcome =
-        format_file(file_name, chosen.options, chosen.settings, diagnostics, lock, screen);
-    // The notes come after the summary, on a terminal too.
-    flush_writer(screen);
-    if (outcome.directory_sync_error != 0) {
-      report_unsynced_directory(file_name, outcome.directory_sync_error, errors);
+  if (!format_at_once(command_line, lock, status)) {
+    bool stop = false;
+    for (const char* file_name : command_line.files) {
+      status = worse_status(status, format_one_in_place(command_line, file_name, lock, stop));
+      if (stop) break;
     }
-    if (outcome.other_names > 0) report_other_names(file_name, outcome.other_names, errors);
-    flush_writer(errors);
-    if (outcome.failure != Failure::NONE) {
-      report_failure_among(file_name, outcome, command_line.files.several());
-      if (file_name == command_line.files.first()) {
-        note_option_taken_as_file(file_name, outcome, errors);
-      }
-    }
-    bool block_errors = show_problems_of(file_name, outcome.failure);
-    status = worse_status(status, status_of(outcome, block_errors, classic));
-    bool kept_text = outcome.failure == Failure::CANNOT_REPLACE;
-    if (kept_text && command_line.files.several() && !set_aside_kept_text(file_name)) break;
   }
   release_directory_lock(lock);
   return status;
@@ -205,6 +302,54 @@ void only_line_ranges(CommandLine& command_line) {
   options.number_lines = 0;
 }
 
+// The style that `options` and the text on `fd` give, as options, after the
+// file's name.
+void show_style_of(const char* file_name, const RunOptions& options, int fd) {
+  put_text(screen, file_name);
+  put_char(screen, ':');
+  if (options.dialect != DIALECT_HARBOUR) {
+    put_text(screen, " --dialect=dbase\n");
+    return;
+  }
+  put_char(screen, ' ');
+  put_style_options(style_in_use(options_with_file_style(options, fd)), screen);
+  put_char(screen, '\n');
+}
+
+// --show-style: for each file, the house style a run would format it in;
+// nothing is written.
+int show_styles(const CommandLine& command_line) {
+  bool any_failed = false;
+  for (const char* file_name : command_line.files) {
+    if (is_standard_input(file_name)) {
+      int input_fd = -1;
+      FileOutcome kept = keep_standard_input(input_fd);
+      if (kept.failure == Failure::NONE) {
+        show_style_of(file_name, settings_for_standard_input(command_line).options, input_fd);
+      } else {
+        report_failure_of(file_name, kept, errors);
+        any_failed = true;
+      }
+      if (input_fd >= 0) close_file(input_fd);
+      continue;
+    }
+    SourceFile source;
+    int error = open_source(file_name, source);
+    if (error == 0) {
+      show_style_of(file_name, options_for_file(command_line.options, file_name), source.fd);
+    } else {
+      report_failure_of(file_name, {Failure::CANNOT_OPEN_SOURCE, error}, errors);
+      any_failed = true;
+    }
+    close_source(source);
+  }
+  if (!flush_writer(screen)) {
+    report_failure_of("marqueth", {Failure::CANNOT_WRITE_OUTPUT, screen.error}, errors);
+    return EXIT_FAILED;
+  }
+  return any_failed ? EXIT_FAILED : EXIT_OK;
+}
+
 int run_checked(int argument_count, const char* const* arguments) {
   CommandLine command_line;
   CommandLineResult read = read_command_line(argument_count, arguments, command_line);
@@ -222,7 +367,7 @@ int run_checked(int argument_count, const char* const* arguments) {
     }
     return EXIT_OK;
   }
-  bool results_only = command_line.check || command_line.diff;
+  bool results_only = command_line.check || command_line.diff || command_line.show_style;
   if (command_line.files.empty()) {
     put_text(results_only ? errors : screen, "No filename entered !\n");
     // Named by a long option, the run is told apart from a failed one.
@@ -234,6 +379,7 @@ int run_checked(int argument_count, const char* const* arguments) {
   if (results_only) {
     // File names and diffs are read by scripts and by patch: LF.
     set_line_end(screen, LINE_END_LF);
+    if (command_line.show_style) return show_styles(command_line);
     return check_files(command_line);
   }
   if (is_standard_input(command_line.files.first())) return filter(command_line);

@@ -1,17 +1,35 @@
 #include "format/harbour_line.h"
 
 #include "format/harbour_rules.h"
+#include "format/house_style_reading.h"
+#include "format/leading_blanks.h"
 #include "format/line_steps.h"
 #include "scan/byte_scan.h"
 
 namespace marqueth {
 
-namespace {
-
-HarbourSettings harbour_settings(const RunOptions& options, const FormatterState& state) {
-  return {options.indent_step > 0 ? options.indent_step : INDENT_STEP, options.flat_routines != 0,
-          options.add_block_spacing != 0, state.diagnostics};
+HarbourSettings harbour_settings(const RunOptions& options, BlockDiagnostics* diagnostics) {
+  const HouseStyle& style = options.style;
+  HarbourSettings settings{};
+  settings.tab_width = style.tab_width > 0 ? style.tab_width : DEFAULT_TAB_WIDTH;
+  // In tabs a level is one tab, unless a step is given or read.
+  settings.indent_step = style.step > 0                           ? style.step
+                         : style.indent_style == INDENT_WITH_TABS ? settings.tab_width
+                                                                  : INDENT_STEP;
+  settings.flat_routines = style.routine_bodies == BODIES_FLAT;
+  settings.blank_before_blocks = options.add_block_spacing != 0;
+  settings.diagnostics = diagnostics;
+  settings.case_indented = style.case_column == CASE_INDENTED;
+  settings.return_at_routine = style.return_column == RETURN_AT_ROUTINE;
+  settings.declarations_at_routine = style.declaration_column == DECLARATIONS_AT_ROUTINE;
+  settings.closer_at_opener = style.closer_column == CLOSER_AT_OPENER;
+  settings.comments_keep_zero = style.comment_column == COMMENTS_KEEP_ZERO;
+  settings.directive_column = style.directive_column;
+  settings.sections_at_class = style.section_column == SECTIONS_AT_CLASS;
+  return settings;
 }
+
+namespace {
 
 char harbour_target_case(const RunOptions& options) {
   if (options.to_lower != 0) return 'a';
@@ -36,6 +54,20 @@ void write_harbour_text(const char* text, size_t length, bool last_piece, bool e
   if (ends_line) put_line_end(output);
 }
 
+// How the line's indentation is written: in the style's blanks, a moved line
+// with the shape of its own where it can. Deep levels are written at
+// MAX_INDENT columns, a tab counting its width, so that unclosed blocks cannot
+// make the output grow with the square of the input.
+Indentation written_indentation(const SourceLine& line, const HarbourLine& decision,
+                                const HarbourSettings& settings, bool with_tabs) {
+  Indentation indentation = decision.shifted
+                                ? shifted_indentation(line.text, decision.text_start,
+                                                      decision.shift, settings.tab_width, with_tabs)
+                                : indentation_of(decision.indent, settings.tab_width, with_tabs);
+  if (indentation_columns(indentation, settings.tab_width) <= MAX_INDENT) return indentation;
+  return indentation_of(MAX_INDENT, settings.tab_width, with_tabs);
+}
+
 // Up to the line's characters; false when the line is dropped. `start` is
 // where its characters begin.
 bool start_harbour_text(const SourceLine& line, const RunOptions& options, FormatterState& state,
@@ -46,13 +78,19 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
   if (droppable && drop_if_blank(blank, options, state)) return false;
   // The line's number without a blank line before it; the rules add that.
   state.harbour.line_number = state.output_line_count;
-  HarbourLine decision =
-      start_harbour_line(state.harbour, line.text, line.length, harbour_settings(options, state));
+  HarbourSettings settings = harbour_settings(options, state.diagnostics);
+  HarbourLine decision = start_harbour_line(state.harbour, line.text, line.length, settings);
+  if (state.style_reading != nullptr) {
+    size_t whole_length = line.length + (line.has_line_feed ? 1 : 0);
+    note_line_start(*state.style_reading, state.harbour, decision, line.text, line.length,
+                    whole_length, !line.continues);
+  }
   if (decision.spacing_before) blank_before(options, state, output, screen);
   if (decision.spacing_after) mark_closer(state);
   show_number(options, state, screen);
-  int64_t indent = decision.indent < MAX_INDENT ? decision.indent : MAX_INDENT;
-  if (indent > 0) write_spaces(indent, options, output, screen);
+  write_indentation(
+      written_indentation(line, decision, settings, options.style.indent_style == INDENT_WITH_TABS),
+      options, output, screen);
   start = decision.text_start;
   return true;
 }
@@ -70,6 +108,7 @@ void format_harbour_line(const SourceLine& line, const RunOptions& options, Form
                      options, state, output, screen);
   if (line.continues) return;
   end_harbour_line(state.harbour);
+  if (state.style_reading != nullptr) note_line_end(*state.style_reading, state.harbour);
   blank_after_line(options, state, output, screen);
 }
 

@@ -9,12 +9,17 @@
 #pragma once
 
 #include "format/formatter_state.h"
+#include "format/harbour_rules.h"
 #include "format/long_line.h"
 #include "format/run_options.h"
 #include "textio/line_reader.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {
+
+// The settings of the harbour rules for a run's options: their house style,
+// each aspect left unset at its default.
+HarbourSettings harbour_settings(const RunOptions& options, BlockDiagnostics* diagnostics);
 
 void format_harbour_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
                          LongLine& long_line, TextWriter& output, TextWriter& screen);

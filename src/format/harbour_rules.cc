@@ -1,16 +1,18 @@
 #include "format/harbour_rules.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "format/ascii_text.h"
 #include "format/harbour_keywords.h"
 #include "format/harbour_problems.h"
+#include "format/house_style.h"
+#include "format/leading_blanks.h"
 
 namespace marqueth {
 
 namespace {
 
-constexpr int64_t TAB_WIDTH = 8;
 // Where only the blocks are wanted, not a line's place, any step will do.
 constexpr int64_t INDENT_STEP_FOR_BLOCKS_ONLY = 1;
 constexpr size_t NOT_OPEN = ~static_cast<size_t>(0);
@@ -25,6 +27,8 @@ struct StatementWords {
   bool is_variable;          // the first word is assigned, indexed or called: no keyword
   bool opens_namespace;      // RUNTIME, OPTIONAL or IMPLEMENTS NAMESPACE name
   bool second_is_namespace;  // WITH NAMESPACE, END NAMESPACE
+  bool declares;             // LOCAL, PRIVATE, PUBLIC, MEMVAR or FIELD and a name
+  bool labels_section;       // EXPORTED:, HIDDEN: ... (a word and a lone colon)
 };
 
 // The word at text[position], upper-cased as far as a keyword can reach.
@@ -75,16 +79,22 @@ bool is_used_as_variable(const char* text, size_t length, size_t word_end, Harbo
   return c == '=' && next != '=';
 }
 
-// The word at text[position] is `name` (upper case); position moves past it
-// and the blanks after it.
-bool take_word(const char* text, size_t length, size_t& position, const char* name) {
-  size_t end = position;
-  while (end < length && is_word_byte(text[end])) ++end;
-  size_t name_length = std::strlen(name);
-  if (end - position != name_length) return false;
-  for (size_t i = 0; i < name_length; ++i) {
+// Whether the word text[position, end) is `name` (upper case, `length`
+// bytes), in any case.
+bool is_word(const char* text, size_t position, size_t end, const char* name, size_t length) {
+  if (end - position != length) return false;
+  for (size_t i = 0; i < length; ++i) {
     if (ascii_upper(text[position + i]) != name[i]) return false;
   }
+  return true;
+}
+
+// The word at text[position] is `name` (upper case); position moves past it
+// and the blanks after it.
+template <size_t SIZE>
+bool take_word(const char* text, size_t length, size_t& position, const char (&name)[SIZE]) {
+  size_t end = word_end(text, length, position);
+  if (!is_word(text, position, end, name, SIZE - 1)) return false;
   position = skip_blanks(text, length, end);
   return true;
 }
@@ -92,17 +102,70 @@ bool take_word(const char* text, size_t length, size_t& position, const char* na
 // xHarbour's RUNTIME, OPTIONAL and IMPLEMENTS NAMESPACE name open a block up
 // to END. NAMESPACE name alone is left a statement: in CCC it names the
 // namespace of the whole file, with no END. These words are no keywords of
-// the table: they are common names, which -C and -c must leave alone.
+// the table: they are common names, which -C and -c must leave alone. The
+// first word is read once, and told by its length.
 bool opens_namespace(const char* text, size_t length, size_t start) {
-  size_t position = start;
-  if (!take_word(text, length, position, "RUNTIME") &&
-      !take_word(text, length, position, "OPTIONAL") &&
-      !take_word(text, length, position, "IMPLEMENTS")) {
-    return false;
+  size_t end = word_end(text, length, start);
+  bool opener = false;
+  switch (end - start) {
+    case 7:
+      opener = is_word(text, start, end, "RUNTIME", 7);
+      break;
+    case 8:
+      opener = is_word(text, start, end, "OPTIONAL", 8);
+      break;
+    case 10:
+      opener = is_word(text, start, end, "IMPLEMENTS", 10);
+      break;
+    default:
+      break;
   }
+  if (!opener) return false;
+  size_t position = skip_blanks(text, length, end);
   size_t name = position;
   return take_word(text, length, position, "NAMESPACE") && position > name && position < length &&
          is_word_byte(text[position]) && is_blank(text[position - 1]);
+}
+
+// The word at text[position] is one of `names` (upper case); position
+// moves past it and the blanks after it. The word is measured once, so that
+// most words, of no listed length, cost one comparison each.
+template <size_t N>
+bool take_any_word(const char* text, size_t length, size_t& position,
+                   const std::string_view (&names)[N]) {
+  size_t end = position;
+  while (end < length && is_word_byte(text[end])) ++end;
+  size_t word_length = end - position;
+  for (std::string_view name : names) {
+    if (name.size() != word_length) continue;
+    size_t i = 0;
+    while (i < word_length && ascii_upper(text[position + i]) == name[i]) ++i;
+    if (i == word_length) {
+      position = skip_blanks(text, length, end);
+      return true;
+    }
+  }
+  return false;
+}
+
+// LOCAL, PRIVATE, PUBLIC, MEMVAR or FIELD followed by a name. (STATIC is a
+// keyword, for its routines.) Common words besides: no keywords of the table.
+constexpr std::string_view DECLARATION_WORDS[] = {"LOCAL", "PRIVATE", "PUBLIC", "MEMVAR", "FIELD"};
+bool declares_variables(const char* text, size_t length, size_t start) {
+  size_t position = start;
+  if (!take_any_word(text, length, position, DECLARATION_WORDS)) return false;
+  return position < length && is_word_byte(text[position]) && is_blank(text[position - 1]) &&
+         !is_used_as_variable(text, length, position, HW_NONE);
+}
+
+// A class's section label: one of its words, then a colon of its own.
+constexpr std::string_view SECTION_WORDS[] = {"EXPORTED", "EXPORT",    "HIDDEN", "PROTECTED",
+                                              "VISIBLE",  "PUBLISHED", "PUBLIC", "PRIVATE"};
+bool labels_section(const char* text, size_t length, size_t start) {
+  size_t position = start;
+  if (!take_any_word(text, length, position, SECTION_WORDS)) return false;
+  if (position >= length || text[position] != ':') return false;
+  return position + 1 >= length || (text[position + 1] != ':' && text[position + 1] != '=');
 }
 
 StatementWords read_statement_words(const char* text, size_t length, size_t start) {
@@ -111,6 +174,8 @@ StatementWords read_statement_words(const char* text, size_t length, size_t star
   words.first = read_word(text, length, position);
   if (words.first == HW_NONE) {
     words.opens_namespace = opens_namespace(text, length, start);
+    words.labels_section = labels_section(text, length, start);
+    words.declares = !words.labels_section && declares_variables(text, length, start);
     return words;
   }
   words.is_variable = is_used_as_variable(text, length, position, words.first);
@@ -244,7 +309,22 @@ struct Decider {
     return state.line_number + (line.spacing_before && settings.blank_before_blocks ? 1 : 0);
   }
 
-  void statement() { line.indent = level_indent(state, settings, state.depth); }
+  void statement() {
+    line.indent = level_indent(state, settings, state.depth);
+    line.depth = state.depth;
+    if (line.role == ROLE_CARRIED) line.role = ROLE_STATEMENT;
+  }
+
+  // At the top level of a routine's body.
+  bool routine_level() const { return state.in_routine && state.depth == routine_base(state); }
+
+  // A declaration or the closing RETURN: with the body, or at the
+  // routine's column where the house style puts it there.
+  void routine_line(HarbourRole role, bool at_routine) {
+    line.role = role;
+    statement();
+    if (at_routine) line.indent = routine_column(state, settings);
+  }
 
   // Past the stack the blocks have no kind: a closer or a middle there is
   // taken as the innermost block's, unchecked.
@@ -253,15 +333,19 @@ struct Decider {
   void open(BlockKind kind) {
     statement();
     line.spacing_before = true;
-    push_block(state, kind, here(), 0);
+    // Where CASE stands one step in, the whole of the block does.
+    bool branches = kind == BLOCK_CASE || kind == BLOCK_SWITCH;
+    push_block(state, kind, here(), branches && settings.case_indented ? settings.indent_step : 0);
     ++state.counters.opened[kind];
   }
 
   // A middle line (ELSE, CASE, RECOVER ...) stands at its block's opener;
   // the blocks still open inside that block end there.
   void branch(size_t block, BlockKind own, BlockWord word) {
+    if (line.role == ROLE_CARRIED) line.role = ROLE_BRANCH;
     if (past_stack()) {
       line.indent = level_indent(state, settings, state.depth - 1);
+      line.depth = state.depth - 1;
       return;
     }
     if (block == NOT_OPEN) {
@@ -271,9 +355,12 @@ struct Decider {
     note_blocks_cut(state, settings.diagnostics, block + 1, word, here());
     state.depth = block + 1;
     line.indent = level_indent(state, settings, block);
+    line.depth = block;
+    if (line.role == ROLE_CASE && settings.case_indented) line.indent += settings.indent_step;
   }
 
   void close(BlockKind kind, BlockWord word) {
+    line.role = ROLE_CLOSER;
     size_t block = find_block(state, kind);
     if (past_stack()) {
       --state.depth;
@@ -290,6 +377,7 @@ struct Decider {
   }
 
   void close_innermost() {
+    line.role = ROLE_CLOSER;
     if (state.depth == 0) {
       note_closer_without_opener(settings.diagnostics, WORD_END, ANY_BLOCK, here());
       return statement();
@@ -306,6 +394,8 @@ struct Decider {
   void routine() {
     leave_routine();
     line.indent = routine_column(state, settings);
+    line.depth = state.depth;
+    line.role = ROLE_ROUTINE;
     state.in_routine = true;
   }
 
@@ -321,7 +411,20 @@ struct Decider {
   // namespace.
   void open_outside_routines(BlockKind kind) {
     leave_routine();
+    line.role = ROLE_CLASS;
     open(kind);
+  }
+
+  // EXPORTED: and the like, one step in like the members, or at the
+  // class's column.
+  void section() {
+    line.role = ROLE_SECTION;
+    statement();
+    size_t class_block = find_block(state, BLOCK_CLASS);
+    if (settings.sections_at_class && class_block != NOT_OPEN && class_block + 1 == state.depth) {
+      line.indent = level_indent(state, settings, class_block);
+      line.depth = class_block;
+    }
   }
 
   void end_word(const StatementWords& words) {
@@ -361,11 +464,13 @@ void Decider::decide(const StatementWords& words) {
     case HW_CASE:
     case HW_OTHERWISE:
       line.spacing_before = true;
+      line.role = ROLE_CASE;
       return branch(find_branching_block(state), BLOCK_CASE,
                     words.first == HW_CASE ? WORD_CASE : WORD_OTHERWISE);
     case HW_DEFAULT:
       if (!words.alone) return statement();
       line.spacing_before = true;
+      line.role = ROLE_CASE;
       return branch(find_block(state, BLOCK_SWITCH), BLOCK_SWITCH, WORD_DEFAULT);
     case HW_ENDCASE:
       line.spacing_before = true;
@@ -395,32 +500,38 @@ void Decider::decide(const StatementWords& words) {
     case HW_METHOD:
       return words.has_second && !in_class() ? routine() : statement();
     case HW_STATIC:
+      if (names_routine(words)) return routine();
+      if (routine_level()) return routine_line(ROLE_DECLARATION, settings.declarations_at_routine);
+      return statement();
     case HW_INIT:
     case HW_EXIT:
       return names_routine(words) ? routine() : statement();
+    case HW_RETURN:
+      if (routine_level()) return routine_line(ROLE_RETURN, settings.return_at_routine);
+      return statement();
     default:
-      return words.opens_namespace ? open_outside_routines(BLOCK_NAMESPACE) : statement();
+      if (words.opens_namespace) return open_outside_routines(BLOCK_NAMESPACE);
+      if (words.labels_section && in_class()) return section();
+      if (words.declares && routine_level()) {
+        return routine_line(ROLE_DECLARATION, settings.declarations_at_routine);
+      }
+      return statement();
   }
-}
-
-int64_t count_columns(const char* text, size_t blanks) {
-  int64_t columns = 0;
-  for (size_t i = 0; i < blanks; ++i) {
-    columns = text[i] == '\t' ? (columns / TAB_WIDTH + 1) * TAB_WIDTH : columns + 1;
-  }
-  return columns;
 }
 
 // A line that belongs to the statement, comment or block before it keeps
 // its offset from that statement's first line; unmoved, it keeps its very
 // blanks, and so does a blank line.
-HarbourLine offset_line(const HarbourState& state, const char* text, size_t length, size_t blanks) {
+HarbourLine offset_line(const HarbourState& state, const HarbourSettings& settings,
+                        const char* text, size_t length, size_t blanks) {
   HarbourLine line{};
   int64_t shift = state.base_indent - state.base_columns;
   if (shift == 0 || blanks == length) return line;
-  int64_t indent = count_columns(text, blanks) + shift;
+  int64_t indent = blank_columns(text, blanks, settings.tab_width) + shift;
   line.indent = indent > 0 ? indent : 0;
   line.text_start = blanks;
+  line.shifted = true;
+  line.shift = shift;
   return line;
 }
 
@@ -467,6 +578,25 @@ void copy_branch_start(const From& from, To& to) {
   to.counters = from.counters;
 }
 
+// A preprocessor line's column: 0, one step for each #if around it (a
+// #else or #endif stands at its #if's), or the level of the code.
+size_t conditional_levels(const HarbourState& state, Conditional conditional) {
+  size_t levels = state.conditional_depth;
+  return conditional == CONDITIONAL_ELSE && levels > 0 ? levels - 1 : levels;
+}
+
+int64_t directive_indent(const HarbourState& state, const HarbourSettings& settings,
+                         Conditional conditional) {
+  if (settings.directive_column == DIRECTIVES_AT_CODE) {
+    // After a routine's closing RETURN the code is the file's, at the
+    // routine's column.
+    if (state.between_routines) return routine_column(state, settings);
+    return level_indent(state, settings, state.depth);
+  }
+  if (settings.directive_column != DIRECTIVES_NESTED) return 0;
+  return static_cast<int64_t>(conditional_levels(state, conditional)) * settings.indent_step;
+}
+
 void follow_conditional(HarbourState& state, Conditional conditional) {
   size_t level = state.conditional_depth;
   if (conditional == CONDITIONAL_IF) {
@@ -483,13 +613,25 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
                             const HarbourSettings& settings) {
   HarbourLine line{};
   line.text_start = blanks;
-  state.base_columns = count_columns(text, blanks);
+  state.base_columns = blank_columns(text, blanks, settings.tab_width);
   char first = text[blanks];
   if (first == '#') {
     // Preprocessor names are case-sensitive: such lines keep their letters.
     state.line_converts = false;
     state.line_is_directive = true;
-    follow_conditional(state, conditional_of(text, length, blanks));
+    line.role = ROLE_DIRECTIVE;
+    line.depth = state.depth;
+    Conditional conditional = conditional_of(text, length, blanks);
+    // #endif stands where its #if did, #if where the code around it does.
+    if (conditional != CONDITIONAL_ENDIF) {
+      line.indent = directive_indent(state, settings, conditional);
+      line.conditionals = conditional_levels(state, conditional);
+    }
+    follow_conditional(state, conditional);
+    if (conditional == CONDITIONAL_ENDIF) {
+      line.indent = directive_indent(state, settings, conditional);
+      line.conditionals = conditional_levels(state, conditional);
+    }
     learn_stream_command(state.streams, text, length, blanks);
     if (matches_pragma(text, length, blanks, "BEGINDUMP")) {
       state.next_carry = CARRY_DUMP;
@@ -501,27 +643,50 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
       state.next_carry = CARRY_TEXT;
       state.carry_decided = true;
     }
-    state.base_indent = 0;
+    state.base_indent = line.indent;
     return line;
   }
   Decider decider{state, settings, line};
   bool comment = is_line_comment(text, length, blanks);
   if (comment || (first == '/' && blanks + 1 < length && text[blanks + 1] == '*')) {
     if (comment) state.scan.mode = SCAN_LINE_COMMENT;
+    line.role = ROLE_COMMENT;
     decider.statement();
     if (state.between_routines) line.indent = routine_column(state, settings);
+    if (blanks == 0 && settings.comments_keep_zero) line.indent = 0;
+    // A comment that heads the next branch or closer (CASE, ELSE, ENDIF)
+    // stands with it, one step out from the code: it stays there.
+    if (!state.between_routines && state.depth > routine_base(state) && state.base_columns > 0 &&
+        state.base_columns == level_indent(state, settings, state.depth - 1)) {
+      line.indent = state.base_columns;
+    }
   } else if (first == '}' && find_block(state, BLOCK_CODEBLOCK) != NOT_OPEN) {
-    // The end of a code block's statements stands with them.
+    // The end of a code block's statements stands with them, or with the
+    // line that opened it.
+    line.role = ROLE_CODEBLOCK_END;
     decider.statement();
     size_t code_block = find_block(state, BLOCK_CODEBLOCK);
+    if (settings.closer_at_opener && code_block < HARBOUR_BLOCK_DEPTH) {
+      line.indent = level_indent(state, settings, code_block + 1) - settings.indent_step;
+    }
     note_blocks_cut(state, settings.diagnostics, code_block + 1, WORD_CODEBLOCK_END,
                     state.line_number);
     state.depth = code_block;
   } else {
     StatementWords words = read_statement_words(text, length, blanks);
     bool routine_level = state.in_routine && state.depth == routine_base(state);
+    bool after_routine = state.between_routines && routine_level;
     decider.decide(words);
-    state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
+    bool file_wide = after_routine && state.depth == routine_base(state) &&
+                     (line.role == ROLE_STATEMENT || line.role == ROLE_DECLARATION);
+    if (file_wide) {
+      // REQUEST, ANNOUNCE, STATIC ... after a routine's closing RETURN belong
+      // to the file, as the comments there do.
+      line.role = ROLE_BETWEEN_ROUTINES;
+      line.indent = routine_column(state, settings);
+    } else {
+      state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
+    }
     bool stream =
         words.first == HW_TEXT
             ? !words.is_variable
@@ -565,7 +730,10 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
       break;
   }
   HarbourLine ignored{};
-  const HarbourSettings any_step{INDENT_STEP_FOR_BLOCKS_ONLY, false, false, diagnostics};
+  HarbourSettings any_step{};
+  any_step.indent_step = INDENT_STEP_FOR_BLOCKS_ONLY;
+  any_step.diagnostics = diagnostics;
+  any_step.tab_width = DEFAULT_TAB_WIDTH;
   Decider{state, any_step, ignored}.decide(words);
 }
 
@@ -590,7 +758,7 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
     state.next_carry = state.inline_c_depth > 0 ? CARRY_INLINE_C : CARRY_NONE;
     state.carry_decided = true;
     state.line_converts = false;
-    return offset_line(state, text, length, blanks);
+    return offset_line(state, settings, text, length, blanks);
   }
   if (carry == CARRY_TEXT || carry == CARRY_DUMP) {
     bool ends = carry == CARRY_TEXT ? is_text_end(text, length, blanks)
@@ -599,11 +767,11 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
     state.next_carry = ends ? CARRY_NONE : carry;
     state.carry_decided = true;
     state.line_converts = carry == CARRY_TEXT && ends;
-    return offset_line(state, text, length, blanks);
+    return offset_line(state, settings, text, length, blanks);
   }
   if (blanks == length) {
     // A blank line ends a continued statement; inside a comment it is kept.
-    if (carry == CARRY_COMMENT) return offset_line(state, text, length, blanks);
+    if (carry == CARRY_COMMENT) return offset_line(state, settings, text, length, blanks);
     state.next_carry = CARRY_NONE;
     state.carry_decided = true;
     state.scan.mode = SCAN_CODE;
@@ -611,10 +779,11 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
     line.text_start = blanks;
     return line;
   }
-  if (carry == CARRY_COMMENT) return offset_line(state, text, length, blanks);
+  if (carry == CARRY_COMMENT) return offset_line(state, settings, text, length, blanks);
   if (carry == CARRY_CONTINUATION) {
-    HarbourLine line = offset_line(state, text, length, blanks);
-    int64_t column = line.indent == 0 ? count_columns(text, blanks) : line.indent;
+    HarbourLine line = offset_line(state, settings, text, length, blanks);
+    int64_t column =
+        line.indent == 0 ? blank_columns(text, blanks, settings.tab_width) : line.indent;
     int64_t beyond = column - level_indent(state, settings, state.depth);
     if (beyond > 0) state.codeblock_shift = beyond;
     return line;

@@ -59,6 +59,15 @@ struct HarbourSettings {
   bool flat_routines;
   bool blank_before_blocks;       // "+B": an opener's line gets a blank line before it
   BlockDiagnostics* diagnostics;  // where block problems go; nullptr: not looked for
+  int64_t tab_width;              // the columns of a tab in the lines' blanks
+  // The rest of the house style (house_style.h), each false for the default.
+  bool case_indented;            // CASE one step in from DO CASE, its statements two
+  bool return_at_routine;        // a routine's closing RETURN at the routine's column
+  bool declarations_at_routine;  // LOCAL ... at the routine's column
+  bool closer_at_opener;         // "} )" at the column of the code block's first line
+  bool comments_keep_zero;       // a comment line at column 0 stays there
+  int directive_column;          // a DirectiveColumn; unset is column 0
+  bool sections_at_class;        // EXPORTED: ... at the CLASS line's column
 };
 
 struct HarbourCounters {
@@ -110,12 +119,38 @@ struct HarbourState {
   int64_t line_number;
 };
 
+// What a line is to the rules, for those that read a file's house style
+// from where its lines stand.
+enum HarbourRole : uint8_t {
+  ROLE_CARRIED,           // no statement's first line: it keeps its offset (or is blank)
+  ROLE_STATEMENT,         // a statement, an opener among them
+  ROLE_ROUTINE,           // a routine's first line
+  ROLE_CLASS,             // a class declaration's first line
+  ROLE_BRANCH,            // ELSE, RECOVER, CATCH ... (not CASE)
+  ROLE_CASE,              // CASE, OTHERWISE, DEFAULT
+  ROLE_CLOSER,            // ENDIF, NEXT, END ...
+  ROLE_DECLARATION,       // LOCAL ... at the top level of a routine
+  ROLE_RETURN,            // RETURN at the top level of a routine
+  ROLE_COMMENT,           // a comment line
+  ROLE_DIRECTIVE,         // a preprocessor line
+  ROLE_CODEBLOCK_END,     // the "}" line of a code block spanning lines
+  ROLE_SECTION,           // EXPORTED:, HIDDEN: ... inside a class
+  ROLE_BETWEEN_ROUTINES,  // a statement after a routine's closing RETURN: at the routine's column
+};
+
 // The decision on one line.
 struct HarbourLine {
-  int64_t indent;       // spaces written before the line's text
-  size_t text_start;    // bytes of the line's start left out (its blanks)
+  int64_t indent;     // columns of indentation written before the line's text
+  size_t text_start;  // bytes of the line's start left out (its blanks)
+  // A line that keeps its offset from the statement it belongs to, moved
+  // `shift` columns with it: its blanks keep their shape where they can.
+  bool shifted;
+  int64_t shift;
   bool spacing_before;  // an opener or a branch: a blank line before it under "+B"
   bool spacing_after;   // a closer: a blank line after it under "+B"
+  uint8_t role;         // a HarbourRole
+  size_t depth;         // the blocks open around the line's place (an opener's not counted)
+  size_t conditionals;  // a preprocessor line's: the #if lines open around its place
 };
 
 // The next line lies in a TEXT block, dumped or inline C or a <<NAME>> string: it is

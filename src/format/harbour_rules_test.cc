@@ -7,6 +7,7 @@
 #include <string>
 
 #include "format/format_for_tests.h"
+#include "format/leading_blanks.h"
 
 namespace marqueth {
 namespace {
@@ -14,8 +15,8 @@ namespace {
 RunOptions harbour(int64_t step = 0, int flat_routines = 0) {
   RunOptions options{};
   options.dialect = DIALECT_HARBOUR;
-  options.indent_step = step;
-  options.flat_routines = flat_routines;
+  options.style.step = step;
+  options.style.routine_bodies = flat_routines != 0 ? BODIES_FLAT : BODIES_UNSET;
   return options;
 }
 
@@ -179,6 +180,13 @@ const Row COMMENT_ROWS[] = {
      "FUNCTION f()\nIF a\n#define B 1\n#include \"x.ch\"\nENDIF\n",
      "FUNCTION f()\n   IF a\n#define B 1\n#include \"x.ch\"\n   ENDIF\n"},
     {"blank lines are left empty", "IF a\n  \nENDIF\n", "IF a\n\nENDIF\n"},
+    {"a comment one step out heads the next branch and stays",
+     "FUNCTION f()\nDO CASE\n   // first\nCASE a\n// in it\nx()\n   // next\nCASE b\nENDCASE\n",
+     "FUNCTION f()\n   DO CASE\n   // first\n   CASE a\n      // in it\n      x()\n   // next\n"
+     "   CASE b\n   ENDCASE\n"},
+    {"statements after a routine's closing RETURN belong to the file",
+     "FUNCTION f()\nRETURN 1\nREQUEST DBFCDX\nANNOUNCE GT_SYS\nFUNCTION g()\nx()\n",
+     "FUNCTION f()\n   RETURN 1\nREQUEST DBFCDX\nANNOUNCE GT_SYS\nFUNCTION g()\n   x()\n"},
 };
 
 TEST(HarbourRules, CommentsAndPreprocessorLinesStandWhereMaintainersPutThem) {
@@ -192,6 +200,58 @@ TEST(HarbourRules, IndentStepAndFlatRoutines) {
   const Row flat_rows[] = {{"flat routines", "FUNCTION f()\nIF a\nx()\nENDIF\nRETURN nil\n",
                             "FUNCTION f()\nIF a\n   x()\nENDIF\nRETURN nil\n"}};
   expect_rows(flat_rows, harbour(0, 1));
+}
+
+struct StyleRow {
+  const char* name;
+  int HouseStyle::*field;
+  int value;
+  const char* input;
+  const char* expected;
+};
+
+// Each aspect of a house style, stated, on a text that shows another.
+const StyleRow STYLE_ROWS[] = {
+    {"RETURN at the routine's column", &HouseStyle::return_column, RETURN_AT_ROUTINE,
+     "FUNCTION f()\n   x()\n   RETURN 1\n", "FUNCTION f()\n   x()\nRETURN 1\n"},
+    {"CASE one step in", &HouseStyle::case_column, CASE_INDENTED,
+     "FUNCTION f()\nDO CASE\nCASE a\nx()\nOTHERWISE\ny()\nENDCASE\nz()\n",
+     "FUNCTION f()\n   DO CASE\n      CASE a\n         x()\n      OTHERWISE\n         y()\n"
+     "   ENDCASE\n   z()\n"},
+    {"SWITCH's CASE one step in", &HouseStyle::case_column, CASE_INDENTED,
+     "SWITCH a\nCASE 1\nx()\nEXIT\nDEFAULT\ny()\nENDSWITCH\n",
+     "SWITCH a\n   CASE 1\n      x()\n      EXIT\n   DEFAULT\n      y()\nENDSWITCH\n"},
+    {"declarations at the routine's column", &HouseStyle::declaration_column,
+     DECLARATIONS_AT_ROUTINE,
+     "FUNCTION f()\nLOCAL a\nSTATIC b\nPRIVATE c\nPUBLIC d\nMEMVAR e\nFIELD g\nlocal := 1\n",
+     "FUNCTION f()\nLOCAL a\nSTATIC b\nPRIVATE c\nPUBLIC d\nMEMVAR e\nFIELD g\n   local := 1\n"},
+    {"a code block's closer at its first line's column", &HouseStyle::closer_column,
+     CLOSER_AT_OPENER, "FUNCTION f()\nx := {|a|\nRETURN a\n} )\n",
+     "FUNCTION f()\n   x := {|a|\n      RETURN a\n   } )\n"},
+    {"comments at column 0 kept", &HouseStyle::comment_column, COMMENTS_KEEP_ZERO,
+     "FUNCTION f()\n// off()\n  // on\nx()\n", "FUNCTION f()\n// off()\n   // on\n   x()\n"},
+    {"preprocessor lines a step for each #if", &HouseStyle::directive_column, DIRECTIVES_NESTED,
+     "#ifdef A\n#ifdef B\n#define C\n#else\n#define D\n#endif\n#endif\n",
+     "#ifdef A\n   #ifdef B\n      #define C\n   #else\n      #define D\n   #endif\n#endif\n"},
+    {"preprocessor lines with the code", &HouseStyle::directive_column, DIRECTIVES_AT_CODE,
+     "FUNCTION f()\nIF a\n#ifdef B\nx()\n#endif\nENDIF\n",
+     "FUNCTION f()\n   IF a\n      #ifdef B\n      x()\n      #endif\n   ENDIF\n"},
+    {"preprocessor lines with the code: the file's after a closing RETURN",
+     &HouseStyle::directive_column, DIRECTIVES_AT_CODE,
+     "FUNCTION f()\nRETURN 1\n#pragma BEGINDUMP\n{\n   int x;\n}\n#pragma ENDDUMP\n",
+     "FUNCTION f()\n   RETURN 1\n#pragma BEGINDUMP\n{\n   int x;\n}\n#pragma ENDDUMP\n"},
+    {"section labels at the class's column", &HouseStyle::section_column, SECTIONS_AT_CLASS,
+     "CREATE CLASS A\nEXPORTED:\nVAR b\nHIDDEN:\nMETHOD c()\nENDCLASS\n",
+     "CREATE CLASS A\nEXPORTED:\n   VAR b\nHIDDEN:\n   METHOD c()\nENDCLASS\n"},
+};
+
+TEST(HarbourRules, EachAspectOfAHouseStyleStated) {
+  for (const StyleRow& row : STYLE_ROWS) {
+    RunOptions options = harbour();
+    options.style.*row.field = row.value;
+    EXPECT_EQ(format_harbour(row.input, options), row.expected) << row.name;
+    EXPECT_EQ(format_harbour(row.expected, options), row.expected) << row.name << " (again)";
+  }
 }
 
 // Lines deeper than 240 columns are written at 240, the ones just above it
@@ -277,7 +337,9 @@ TEST(HarbourRules, TheScreenShowsTheFormattedTextWithItsNumbers) {
 
 TEST(HarbourRules, DecidesAWholeLineAtATime) {
   HarbourState state{};
-  HarbourSettings settings{3, false, false, nullptr};
+  HarbourSettings settings{};
+  settings.indent_step = 3;
+  settings.tab_width = DEFAULT_TAB_WIDTH;
   const char opener[] = "   IF a .AND. ;";
   HarbourLine line = decide_harbour_line(state, opener, sizeof opener - 1, settings);
   EXPECT_EQ(line.indent, 0);

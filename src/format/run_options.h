@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "format/house_style.h"
+
 namespace marqueth {
 
 struct LineRanges;  // src/app/line_ranges.h
@@ -27,8 +29,9 @@ struct RunOptions {
   int drop_blank_lines;   // "-b": blank input lines are left out
   int add_block_spacing;  // "+B": blank lines around blocks
   int dialect;            // a Dialect ("--dialect=")
-  int64_t indent_step;    // "--indent=": the harbour dialect's step; 0 for the default
-  int flat_routines;      // "--flat-routines": routine bodies at the routine's column
+  // The harbour dialect's house style as the long options state it
+  // ("--indent=", "--flat-routines" ...): unset where they say nothing.
+  HouseStyle style;
   // "--lines=": the only lines whose text changes (the run control's
   // concern: the formatter formats every line); nullptr for all of them.
   const LineRanges* line_ranges;

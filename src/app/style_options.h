@@ -1,0 +1,51 @@
+// The long options that state a house style, one for each aspect that takes
+// a word ("--case-column=indented"), in one table, so that reading them and
+// printing a style as them ("--show-style") cannot drift apart. "--indent=N"
+// and "--flat-routines" / "--indent-routines" are the step's and the
+// routine bodies'.
+#pragma once
+
+#include <cstddef>
+
+#include "format/house_style.h"
+#include "textio/text_writer.h"
+
+namespace marqueth {
+
+struct StyleWord {
+  const char* word;  // after the "="
+  int value;
+};
+
+struct StyleAspect {
+  const char* option;  // after the "--"
+  int HouseStyle::*field;
+  const StyleWord* words;
+  size_t word_count;
+};
+
+enum StyleAspectIndex : size_t {
+  ASPECT_RETURN,
+  ASPECT_CASE,
+  ASPECT_DECLARATION,
+  ASPECT_CLOSER,
+  ASPECT_COMMENT,
+  ASPECT_DIRECTIVE,
+  ASPECT_SECTION,
+  STYLE_ASPECT_COUNT,
+};
+
+extern const StyleAspect STYLE_ASPECTS[STYLE_ASPECT_COUNT];
+
+// Sets the aspect to the value `word` names; false where it names none.
+bool set_style_aspect(const StyleAspect& aspect, const char* word, HouseStyle& style);
+
+// The words of an aspect as --help shows them: "opener|indented".
+void put_aspect_words(const StyleAspect& aspect, TextWriter& out);
+
+// The style as the options that state it, each set aspect in the table's
+// order after "--indent=N" and the routine bodies' option, separated by
+// spaces; nothing for an unset aspect.
+void put_style_options(const HouseStyle& style, TextWriter& out);
+
+}  // namespace marqueth

@@ -1,0 +1,155 @@
+// The harbour dialect's indentation written in tabs, and the tab width in the
+// columns of a line's blanks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "format/format_for_tests.h"
+#include "format/formatter_state.h"
+#include "format/run_options.h"
+
+namespace marqueth {
+namespace {
+
+RunOptions in_style(int indent_style, int64_t tab_width = 0, int64_t step = 0) {
+  RunOptions options{};
+  options.dialect = DIALECT_HARBOUR;
+  options.style.indent_style = indent_style;
+  options.style.tab_width = tab_width;
+  options.style.step = step;
+  return options;
+}
+
+std::string formatted(const std::string& input, const RunOptions& options,
+                      std::string* screen_text = nullptr) {
+  auto state = std::make_unique<FormatterState>();
+  Formatted result = format_for_tests(input, options, *state);
+  auto without_cr = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+  };
+  if (screen_text != nullptr) *screen_text = without_cr(result.screen);
+  return without_cr(result.output);
+}
+
+struct Row {
+  const char* name;
+  const char* input;
+  const char* expected;
+};
+
+// Each row's input comes out as its expected text, which is stable.
+template <size_t N>
+void expect_rows(const Row (&rows)[N], const RunOptions& options) {
+  for (const Row& row : rows) {
+    EXPECT_EQ(formatted(row.input, options), row.expected) << row.name;
+    EXPECT_EQ(formatted(row.expected, options), row.expected) << row.name << " (again)";
+  }
+}
+
+// Files indented with one tab a level, as their maintainers left them.
+const char* const KEPT_IN_TABS[] = {
+    "FUNCTION f( a )\n\tLOCAL b := 1\n\tIF a\n\t\tb := 2\n\tELSEIF b\n\t\tb := 3\n\tELSE\n"
+    "\t\tb := 4\n\tENDIF\n\tRETURN b\n",
+    "PROCEDURE p()\n\tDO CASE\n\tCASE a\n\t\tx()\n\tOTHERWISE\n\t\tFOR i := 1 TO 3\n"
+    "\t\t\ty( i )\n\t\tNEXT\n\tENDCASE\n\tRETURN\n",
+    // The spaces after the tabs line a continued line up; more tabs indent it.
+    "FUNCTION f()\n\tx := a + ;\n\t     b + ;\n\t     c\n\tLOCAL d := 1, ;\n\t\te := 2\n\tRETURN "
+    "x\n",
+    // A comment's lines keep their tabs and spaces.
+    "FUNCTION f()\n\t/*\n\t * note\n\t\t  indented\n\t */\n\t// line\n\tRETURN nil\n",
+    // A code block over several lines.
+    "FUNCTION f()\n\tAEval( a, {| x |\n\t\tg( x )\n\t\t} )\n\tRETURN nil\n",
+    // Tabs after the line's first other character are its own.
+    "FUNCTION f()\n\tx\t:= 1\t// one\n\tRETURN x\n",
+};
+
+TEST(HarbourTabs, TabIndentedFilesComeOutUnchanged) {
+  for (const char* text : KEPT_IN_TABS) {
+    EXPECT_EQ(formatted(text, in_style(INDENT_WITH_TABS)), text);
+    EXPECT_EQ(formatted(text, in_style(INDENT_WITH_TABS, 4)), text) << "at a width of 4";
+  }
+}
+
+TEST(HarbourTabs, LinesOutOfPlaceAreMendedWithTabs) {
+  const Row rows[] = {
+      {"statements that lost their blanks or gained a tab",
+       "FUNCTION f()\nLOCAL a\n\tIF a\nx()\n\t\t\ty()\n\tENDIF\nRETURN a\n",
+       "FUNCTION f()\n\tLOCAL a\n\tIF a\n\t\tx()\n\t\ty()\n\tENDIF\n\tRETURN a\n"},
+      {"a line indented with spaces", "FUNCTION f()\n\tIF a\n        x()\n   y()\n\tENDIF\n",
+       "FUNCTION f()\n\tIF a\n\t\tx()\n\t\ty()\n\tENDIF\n"},
+      {"a continued line moves with its statement, its spaces kept",
+       "FUNCTION f()\n\t\t\tresult := a + ;\n\t\t\t          b\nx := a + ;\n     c\n",
+       "FUNCTION f()\n\tresult := a + ;\n\t          b\n\tx := a + ;\n\t     c\n"},
+      {"a comment's lines move with it", "FUNCTION f()\n/*\n * a\n\t  b\n */\n",
+       "FUNCTION f()\n\t/*\n\t * a\n\t\t  b\n\t */\n"},
+      {"a continued line that moves by less than a tab",
+       "FUNCTION f()\n\t   x := a + ;\n\t      b\n", "FUNCTION f()\n\tx := a + ;\n\t   b\n"},
+  };
+  expect_rows(rows, in_style(INDENT_WITH_TABS));
+}
+
+TEST(HarbourTabs, TheTabWidthMeasuresTheBlanksAndIsTheStep) {
+  const Row at_four[] = {
+      {"four spaces are one tab of 4", "FUNCTION f()\n    IF a\n        x()\n    ENDIF\n",
+       "FUNCTION f()\n\tIF a\n\t\tx()\n\tENDIF\n"},
+  };
+  expect_rows(at_four, in_style(INDENT_WITH_TABS, 4));
+  // A step of 4 with tabs of 8: a tab wherever 8 columns fit.
+  const Row step_four[] = {
+      {"half a tab a level", "FUNCTION f()\nIF a\nIF b\nx()\nENDIF\nENDIF\n",
+       "FUNCTION f()\n    IF a\n\tIF b\n\t    x()\n\tENDIF\n    ENDIF\n"},
+  };
+  expect_rows(step_four, in_style(INDENT_WITH_TABS, 8, 4));
+  // In spaces, a tab of a continued line counts its width.
+  EXPECT_EQ(formatted("FUNCTION f()\nx := a + ;\n\tb\n", in_style(INDENT_WITH_SPACES, 4)),
+            "FUNCTION f()\n   x := a + ;\n       b\n");
+  EXPECT_EQ(formatted("FUNCTION f()\nx := a + ;\n\tb\n", in_style(INDENT_WITH_SPACES)),
+            "FUNCTION f()\n   x := a + ;\n           b\n");
+}
+
+TEST(HarbourTabs, SpacesAreWrittenUnlessTabsAreAskedFor) {
+  const char* input = "FUNCTION f()\n\tIF a\n\t\tx()\n\tENDIF\n";
+  const char* in_spaces = "FUNCTION f()\n   IF a\n      x()\n   ENDIF\n";
+  EXPECT_EQ(formatted(input, in_style(INDENT_STYLE_UNSET)), in_spaces);
+  EXPECT_EQ(formatted(input, in_style(INDENT_WITH_SPACES)), in_spaces);
+  // The dBase dialect takes tabs away whatever is asked.
+  RunOptions dbase = in_style(INDENT_WITH_TABS, 4);
+  dbase.dialect = DIALECT_DBASE;
+  EXPECT_EQ(formatted("IF a\n\tx\nENDIF\n", dbase), "IF a\n   x\nENDIF\n");
+}
+
+TEST(HarbourTabs, TextBlocksKeepTheirTabs) {
+  const char* text =
+      "FUNCTION f()\n\tTEXT\n\t\tsome\ttext\n  \t mixed\n\n\tENDTEXT\n\tRETURN nil\n";
+  EXPECT_EQ(formatted(text, in_style(INDENT_WITH_TABS)), text);
+  const char* in_spaces =
+      "FUNCTION f()\n   TEXT\n\t\tsome\ttext\n  \t mixed\n\n   ENDTEXT\n   RETURN nil\n";
+  EXPECT_EQ(formatted(in_spaces, in_style(INDENT_WITH_SPACES)), in_spaces);
+  const char* dump =
+      "#pragma BEGINDUMP\n\tint f( void )\n\t{\n\t\treturn 0;\n\t}\n#pragma ENDDUMP\n";
+  EXPECT_EQ(formatted(dump, in_style(INDENT_WITH_SPACES)), dump);
+  EXPECT_EQ(formatted(dump, in_style(INDENT_WITH_TABS)), dump);
+}
+
+TEST(HarbourTabs, DeepLevelsStopAtTheCapCountingATabItsWidth) {
+  std::string input = "FUNCTION f()\n";
+  for (int level = 0; level < 40; ++level) input += "IF a\n";
+  input += "x()\n";
+  std::string output = formatted(input, in_style(INDENT_WITH_TABS));
+  size_t last = output.rfind('\n', output.size() - 2) + 1;
+  EXPECT_EQ(output.substr(last), std::string(30, '\t') + "x()\n");
+}
+
+TEST(HarbourTabs, TheScreenShowsTheTabs) {
+  RunOptions echo = in_style(INDENT_WITH_TABS);
+  echo.echo_to_screen = 1;
+  std::string screen;
+  EXPECT_EQ(formatted("FUNCTION f()\nx()\n", echo, &screen), "FUNCTION f()\n\tx()\n");
+  EXPECT_EQ(screen, "FUNCTION f()\n\tx()\n");
+}
+
+}  // namespace
+}  // namespace marqueth

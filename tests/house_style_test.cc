@@ -1,0 +1,337 @@
+// The house style read from the file itself, through the real binary: files
+// each kept in one house style come out as they are; the same files with a
+// few lines out of place come back to their own style; options and
+// .editorconfig win over what the file shows; --show-style prints the style
+// as the options that state it, and writes nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+#include "child_process.h"
+
+namespace marqueth_test {
+namespace {
+
+struct StyleCase {
+  const char* name;
+  const char* kept;       // the file in its house style
+  const char* scrambled;  // the same with a few lines out of place
+};
+
+// Harbour's own: step 3, bodies indented, CASE at DO CASE, comments at the
+// code's level.
+const StyleCase HARBOUR_CORE{
+    "harbour core",
+    "FUNCTION Main( a )\n"
+    "\n"
+    "   LOCAL n := 0\n"
+    "\n"
+    "   // count them\n"
+    "   FOR n := 1 TO 3\n"
+    "      IF a\n"
+    "         ? n\n"
+    "      ENDIF\n"
+    "   NEXT\n"
+    "   DO CASE\n"
+    "   CASE n == 1\n"
+    "      ? 1\n"
+    "   OTHERWISE\n"
+    "      ? 2\n"
+    "   ENDCASE\n"
+    "\n"
+    "   RETURN n\n",
+    "FUNCTION Main( a )\n"
+    "\n"
+    "   LOCAL n := 0\n"
+    "\n"
+    " // count them\n"
+    "   FOR n := 1 TO 3\n"
+    "      IF a\n"
+    "? n\n"
+    "      ENDIF\n"
+    "     NEXT\n"
+    "   DO CASE\n"
+    "   CASE n == 1\n"
+    "      ? 1\n"
+    "   OTHERWISE\n"
+    "      ? 2\n"
+    "   ENDCASE\n"
+    "\n"
+    "   RETURN n\n",
+};
+
+// A 1990s application: routine bodies at column 0, step 3.
+const StyleCase FLAT_BODIES{
+    "flat bodies",
+    "PROCEDURE Main\n"
+    "LOCAL i\n"
+    "FOR i := 1 TO 3\n"
+    "   IF i > 1\n"
+    "      ? i\n"
+    "   ENDIF\n"
+    "NEXT\n"
+    "DO WHILE .T.\n"
+    "   EXIT\n"
+    "ENDDO\n"
+    "IF i == 2\n"
+    "   ? \"two\"\n"
+    "ENDIF\n"
+    "RETURN\n",
+    "PROCEDURE Main\n"
+    "LOCAL i\n"
+    "FOR i := 1 TO 3\n"
+    "   IF i > 1\n"
+    "? i\n"
+    "   ENDIF\n"
+    "NEXT\n"
+    "DO WHILE .T.\n"
+    "  EXIT\n"
+    "ENDDO\n"
+    "IF i == 2\n"
+    "   ? \"two\"\n"
+    "ENDIF\n"
+    "RETURN\n",
+};
+
+// A library indented by 4, with RETURN and the declarations at the
+// routine's column.
+const StyleCase RETURN_AT_ZERO{
+    "return at column 0",
+    "FUNCTION One( x )\n"
+    "LOCAL y\n"
+    "    IF x\n"
+    "        y := 1\n"
+    "    ENDIF\n"
+    "    y++\n"
+    "RETURN y\n"
+    "\n"
+    "FUNCTION Two( x )\n"
+    "LOCAL z\n"
+    "    WHILE x\n"
+    "        x := .F.\n"
+    "    ENDDO\n"
+    "RETURN z\n",
+    "FUNCTION One( x )\n"
+    "LOCAL y\n"
+    "    IF x\n"
+    "        y := 1\n"
+    "    ENDIF\n"
+    "y++\n"
+    "RETURN y\n"
+    "\n"
+    "FUNCTION Two( x )\n"
+    "LOCAL z\n"
+    "    WHILE x\n"
+    "x := .F.\n"
+    "    ENDDO\n"
+    "RETURN z\n",
+};
+
+// A business application: step 8, CASE one step in from DO CASE.
+const StyleCase CASE_INDENTED{
+    "step 8, case indented",
+    "FUNCTION Pick( n )\n"
+    "        DO CASE\n"
+    "                CASE n == 1\n"
+    "                        RETURN \"one\"\n"
+    "                CASE n == 2\n"
+    "                        RETURN \"two\"\n"
+    "                OTHERWISE\n"
+    "                        n := 0\n"
+    "        ENDCASE\n"
+    "        RETURN \"\"\n",
+    "FUNCTION Pick( n )\n"
+    "        DO CASE\n"
+    "                CASE n == 1\n"
+    "RETURN \"one\"\n"
+    "                CASE n == 2\n"
+    "                        RETURN \"two\"\n"
+    "        OTHERWISE\n"
+    "                        n := 0\n"
+    "        ENDCASE\n"
+    "        RETURN \"\"\n",
+};
+
+// Lower-case keywords, step 2, CASE indented, code block closers at their
+// first line's column, #if levels indented.
+const StyleCase LOWER_CASE{
+    "lower case, step 2",
+    "function main()\n"
+    "  local b\n"
+    "  do case\n"
+    "    case .t.\n"
+    "      b := {|x|\n"
+    "        return x\n"
+    "      }\n"
+    "    otherwise\n"
+    "      b := {|y|\n"
+    "        return y\n"
+    "      }\n"
+    "  endcase\n"
+    "  return b\n"
+    "\n"
+    "#ifdef A\n"
+    "  #ifdef B\n"
+    "    #define C\n"
+    "  #endif\n"
+    "#endif\n",
+    "function main()\n"
+    "  local b\n"
+    "  do case\n"
+    "    case .t.\n"
+    "      b := {|x|\n"
+    "return x\n"
+    "      }\n"
+    "    otherwise\n"
+    "      b := {|y|\n"
+    "        return y\n"
+    "      }\n"
+    "  endcase\n"
+    "  return b\n"
+    "\n"
+    "#ifdef A\n"
+    "  #ifdef B\n"
+    "#define C\n"
+    "  #endif\n"
+    "#endif\n",
+};
+
+const StyleCase* const STYLES[] = {&HARBOUR_CORE, &FLAT_BODIES, &RETURN_AT_ZERO, &CASE_INDENTED,
+                                   &LOWER_CASE};
+
+std::string format_in(ScratchDir& dir, const std::string& text,
+                      const std::vector<std::string>& options = {}) {
+  write_file(dir.file("a.prg"), text);
+  std::vector<std::string> arguments = {"a.prg", "--dialect=harbour", "--eol=lf", "--quiet"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  RunResult result = run_marqueth(dir.path(), arguments);
+  EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+  return read_file(dir.file("a.prg"));
+}
+
+TEST(HouseStyle, AFileInItsOwnStyleComesOutUnchanged) {
+  for (const StyleCase* style : STYLES) {
+    ScratchDir dir;
+    EXPECT_EQ(format_in(dir, style->kept), style->kept) << style->name;
+  }
+}
+
+TEST(HouseStyle, LinesOutOfPlaceAreMendedToTheFilesStyle) {
+  for (const StyleCase* style : STYLES) {
+    ScratchDir dir;
+    ASSERT_NE(std::string(style->scrambled), style->kept) << style->name;
+    EXPECT_EQ(format_in(dir, style->scrambled), style->kept) << style->name;
+  }
+}
+
+TEST(HouseStyle, CheckAndTheFilterReadTheStyleToo) {
+  ScratchDir dir;
+  write_file(dir.file("a.prg"), CASE_INDENTED.kept);
+  RunResult check = run_marqueth(dir.path(), {"--check", "--dialect=harbour", "--eol=lf", "a.prg"});
+  EXPECT_EQ(check.exit_status, 0) << check.standard_output;
+  RunResult filtered = run_marqueth_on_input(dir.path(), {"-", "--dialect=harbour", "--eol=lf"},
+                                             CASE_INDENTED.scrambled);
+  EXPECT_EQ(filtered.standard_output, CASE_INDENTED.kept);
+}
+
+// A file whose own style writes less than the default one: what the first
+// pass wrote is cut away. With the text on the screen (-s) or blank lines
+// dropped (-b), the style is read before the one pass.
+TEST(HouseStyle, EveryWayOfRunningGivesTheSameText) {
+  ScratchDir dir;
+  RunResult filtered =
+      run_marqueth_on_input(dir.path(), {"-", "--dialect=harbour", "--eol=lf"}, LOWER_CASE.kept);
+  EXPECT_EQ(filtered.standard_output, LOWER_CASE.kept);
+  write_file(dir.file("a.prg"), LOWER_CASE.scrambled);
+  RunResult diff = run_marqueth(dir.path(), {"--diff", "--dialect=harbour", "--eol=lf", "a.prg"});
+  EXPECT_NE(diff.standard_output.find("\n+        return x\n"), std::string::npos)
+      << diff.standard_output;
+  EXPECT_EQ(diff.standard_output.find("+    case"), std::string::npos) << diff.standard_output;
+  EXPECT_EQ(format_in(dir, LOWER_CASE.scrambled, {"-s"}), LOWER_CASE.kept);
+  std::string without_blank_lines = LOWER_CASE.kept;
+  without_blank_lines.erase(without_blank_lines.find("\n\n"), 1);
+  EXPECT_EQ(format_in(dir, LOWER_CASE.kept, {"-b"}), without_blank_lines);
+  EXPECT_EQ(format_in(dir, LOWER_CASE.scrambled, {"-C"}), format_in(dir, LOWER_CASE.kept, {"-C"}));
+}
+
+// Formatting again in the file's own style starts by emptying what the first
+// pass wrote; where that fails, the run fails as a failed write and the
+// source is left as it was.
+TEST(HouseStyle, AFailureToStartAgainLeavesTheSourceAsItWas) {
+  if (!strace_available()) GTEST_SKIP() << "strace is not available to fail the call";
+  ScratchDir dir;
+  write_file(dir.file("a.prg"), LOWER_CASE.scrambled);
+  RunResult result = run_program(
+      dir.path(), {"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", "/dev/null",
+                   "-e", "trace=ftruncate", "-e", "inject=ftruncate:error=EIO", marqueth_binary(),
+                   "a.prg", "--dialect=harbour", "--quiet"});
+  EXPECT_EQ(result.exit_status, 4);
+  EXPECT_NE(result.standard_output.find("Cannot write temp file !"), std::string::npos)
+      << result.standard_output;
+  EXPECT_EQ(read_file(dir.file("a.prg")), LOWER_CASE.scrambled);
+  EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
+}
+
+TEST(HouseStyle, OptionsWinOverWhatTheFileShows) {
+  ScratchDir dir;
+  std::string opened = format_in(dir, CASE_INDENTED.kept, {"--case-column=opener", "--indent=2"});
+  EXPECT_EQ(opened,
+            "FUNCTION Pick( n )\n"
+            "  DO CASE\n"
+            "  CASE n == 1\n"
+            "    RETURN \"one\"\n"
+            "  CASE n == 2\n"
+            "    RETURN \"two\"\n"
+            "  OTHERWISE\n"
+            "    n := 0\n"
+            "  ENDCASE\n"
+            "  RETURN \"\"\n");
+  std::string indented =
+      format_in(dir, RETURN_AT_ZERO.kept, {"--return-column=body", "--declaration-column=body"});
+  EXPECT_EQ(indented.substr(0, 30), "FUNCTION One( x )\n    LOCAL y\n");
+  EXPECT_NE(indented.find("    RETURN y\n"), std::string::npos) << indented;
+}
+
+TEST(HouseStyle, EditorConfigWinsOverWhatTheFileShows) {
+  if (!MARQUETH_EDITORCONFIG) GTEST_SKIP() << "this build reads no .editorconfig";
+  ScratchDir dir;
+  write_file(dir.file(".editorconfig"), "[*]\nindent_size = 2\n");
+  std::string formatted = format_in(dir, RETURN_AT_ZERO.kept);
+  // The step is the .editorconfig's; the rest is still the file's own.
+  EXPECT_EQ(formatted,
+            "FUNCTION One( x )\nLOCAL y\n  IF x\n    y := 1\n  ENDIF\n  y++\nRETURN y\n\n"
+            "FUNCTION Two( x )\nLOCAL z\n  WHILE x\n    x := .F.\n  ENDDO\nRETURN z\n");
+}
+
+TEST(HouseStyle, ShowStylePrintsEachFilesStyleAsOptions) {
+  ScratchDir dir;
+  write_file(dir.file("a.prg"), CASE_INDENTED.kept);
+  write_file(dir.file("b.prg"), RETURN_AT_ZERO.kept);
+  write_file(dir.file("c.prg"), "? 1\n");
+  RunResult result =
+      run_marqueth(dir.path(), {"--show-style", "--dialect=harbour", "a.prg", "b.prg", "c.prg"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.standard_output,
+            "a.prg: --indent=8 --indent-routines --indent-style=space --tab-width=8 "
+            "--return-column=body --case-column=indented "
+            "--declaration-column=body --closer-column=body --comment-column=code "
+            "--directive-column=zero --section-column=members\n"
+            "b.prg: --indent=4 --indent-routines --indent-style=space --tab-width=8 "
+            "--return-column=routine --case-column=opener "
+            "--declaration-column=routine --closer-column=body --comment-column=code "
+            "--directive-column=zero --section-column=members\n"
+            "c.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
+            "--return-column=body --case-column=opener "
+            "--declaration-column=body --closer-column=body --comment-column=code "
+            "--directive-column=zero --section-column=members\n");
+  // Nothing is written.
+  EXPECT_EQ(read_file(dir.file("a.prg")), CASE_INDENTED.kept);
+  RunResult given = run_marqueth(
+      dir.path(), {"--show-style", "--dialect=harbour", "--case-column=opener", "a.prg"});
+  EXPECT_NE(given.standard_output.find("--case-column=opener"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace marqueth_test
