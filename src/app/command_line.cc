@@ -153,7 +153,7 @@ constexpr LongOption LONG_OPTIONS[] = {
     {"tab-width", "N", set_tab_width,
      "harbour: N columns a tab, 1 to 32 (else .editorconfig, the step or 8)", true},
     {"show-style", nullptr, set_show_style,
-     "harbour: print each file's house style as options; write nothing", true},
+     "harbour: print each file's house style as options; write nothing"},
     {"lines", "FROM:TO", set_lines, "only lines FROM to TO change (may be given more than once)"},
     {"assume-filename", "PATH", set_assumed_file_name,
      "with -: take the settings (.editorconfig) of the file PATH"},
