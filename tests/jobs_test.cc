@@ -88,8 +88,11 @@ TEST(Jobs, TheFilesAreSharedOutAmongWorkers) {
   if (shell("command -v strace >/dev/null") != 0) GTEST_SKIP() << "no strace on this machine";
   ScratchDir dir;
   std::vector<std::string> names = make_tree(dir);
+  // LeakSanitizer cannot run under strace: it would end the run with 1.
   std::vector<std::string> argv = {"strace",
                                    "-f",
+                                   "-E",
+                                   "ASAN_OPTIONS=detect_leaks=0",
                                    "-e",
                                    "trace=none",
                                    "-e",

@@ -221,7 +221,7 @@ int format_in_place(const CommandLine& command_line) {
   int error = take_directory_lock(lock, say_waiting);
   if (error != 0) {
     report_failure({Failure::CANNOT_OPEN_TEMP, error}, screen);
-    return EXIT_FAILED;
+    return failure_status(is_classic(command_line));
   }
   if (lock.unlocked_error != 0) {
     report_unlocked(lock.unlocked_error, errors);
