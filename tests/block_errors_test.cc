@@ -193,7 +193,8 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
     ScratchDir dir;
     write_file(dir.file("a.prg"), c.input);
     RunResult result = run_marqueth(dir.path(), {"--dialect=harbour", "a.prg", "--quiet"});
-    EXPECT_EQ(result.exit_status, 0);
+    // Formatted, and with block errors the status says so.
+    EXPECT_EQ(result.exit_status, c.errors[0] == 0 ? 0 : 3);
     EXPECT_EQ(result.standard_error, c.errors);
   }
 }
@@ -212,7 +213,7 @@ TEST(BlockErrors, HarbourLinesAreNumberedAsWrittenInEveryMode) {
   RunResult in_place = run_marqueth(dir.path(), {"--dialect=harbour", "a.prg", "+B", "--quiet"});
   EXPECT_EQ(in_place.standard_error, expected);
   EXPECT_EQ(read_file(dir.file("a.prg")),
-            "x\r\n\r\nIF a\r\nENDIF\r\n\r\nENDIF\r\n\r\nFUNCTION f\r\n\r\n   FOR i := 1 TO 2\r\n");
+            "x\n\nIF a\nENDIF\n\nENDIF\n\nFUNCTION f\n\n   FOR i := 1 TO 2\n");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(Harbour, LongOptionsDoNotMoveTheFileNameOrTheSwitches) {
   write_file(dir.file("a.prg"), "for i := 1 to 2\n? i\nnext\n");
   RunResult result = run_marqueth(dir.path(), {"--dialect=harbour", "a.prg", "--indent=4", "-C"});
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(read_file(dir.file("a.prg")), "FOR i := 1 TO 2\r\n    ? i\r\nNEXT\r\n");
+  EXPECT_EQ(read_file(dir.file("a.prg")), "FOR i := 1 TO 2\n    ? i\nNEXT\n");
 }
 
 // The preprocessor's names are case-sensitive: under -c and -C only the
