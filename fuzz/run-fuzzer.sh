@@ -21,14 +21,15 @@ fi
 
 mkdir -p "$build_dir/corpus" "$build_dir/artifacts"
 sources=()
-for file in "$root"/src/format/*.cc "$root"/src/textio/*.cc; do
+# textio reads and writes through the platform's plain reads and writes.
+for file in "$root"/src/format/*.cc "$root"/src/textio/*.cc "$root"/src/platform/posix/read_write.cc; do
   [[ $file == *_test.cc ]] || sources+=("$file")
 done
 
 echo "run-fuzzer: building $build_dir/format_fuzzer"
 "$cxx" -std=c++17 -g -O1 -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -Wall -Wextra -Wpedantic -I"$root/src" \
+  -Wall -Wextra -Wpedantic -I"$root/src" -I"$root/src/platform/posix" \
   "$root/fuzz/format_fuzzer.cc" "${sources[@]}" -o "$build_dir/format_fuzzer"
 
 # The working corpus grows in the build directory; the seeds stay as written.

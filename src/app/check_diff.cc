@@ -7,9 +7,9 @@
 #include "app/filter.h"
 #include "app/format_text.h"
 #include "app/formatted_diff.h"
-#include "app/memory_text.h"
-#include "app/platform.h"
-#include "app/source_file.h"
+#include "platform/memory_text.h"
+#include "platform/platform.h"
+#include "platform/source_file.h"
 
 namespace marqueth {
 

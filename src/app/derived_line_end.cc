@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/platform.h"
+#include "platform/platform.h"
 
 namespace marqueth {
 

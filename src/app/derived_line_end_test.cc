@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "textio/memory_file_for_tests.h"
+#include "platform/memory_file_for_tests.h"
 
 namespace marqueth {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/platform.h"
+#include "platform/platform.h"
 
 namespace marqueth {
 

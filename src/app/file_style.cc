@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/platform.h"
+#include "platform/platform.h"
 #include "format/formatter_state.h"
 #include "format/house_style_reading.h"
 #include "format/leading_blanks.h"

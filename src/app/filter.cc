@@ -1,14 +1,11 @@
 #include "app/filter.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
 #include "app/format_text.h"
-#include "app/memory_text.h"
-#include "app/platform.h"
+#include "platform/memory_text.h"
+#include "platform/platform.h"
 
 namespace marqueth {
 
@@ -40,13 +37,10 @@ FileOutcome format_input(FilterFiles& files, const RunOptions& options, const Ru
 }
 
 // Up to `size` bytes of `fd` from its offset: how many (0 at its end), or
-// minus the error number.
-int64_t read_some(int fd, char* buffer, size_t size) {
-  for (;;) {
-    ssize_t got = read(fd, buffer, size);
-    if (got >= 0) return got;
-    if (errno != EINTR) return -io_error_number(errno);
-  }
+// minus the system's error number.
+int64_t read_from_offset(int fd, char* buffer, size_t size) {
+  int64_t got = read_some(fd, buffer, size);
+  return got >= 0 ? got : -io_error_number(static_cast<int>(-got));
 }
 
 // The same, at `offset`, or from the descriptor's offset for -1; a read
@@ -56,7 +50,7 @@ constexpr int READ_ATTEMPTS = 3;
 int64_t read_tried(int fd, char* buffer, size_t size, int64_t offset) {
   int64_t got = 0;
   for (int attempt = 0; attempt < READ_ATTEMPTS; ++attempt) {
-    got = offset < 0 ? read_some(fd, buffer, size) : read_at(fd, buffer, size, offset);
+    got = offset < 0 ? read_from_offset(fd, buffer, size) : read_at(fd, buffer, size, offset);
     if (got >= 0) break;
   }
   return got;

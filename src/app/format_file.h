@@ -11,7 +11,7 @@
 // where that directory cannot be opened to be synced.
 #pragma once
 
-#include "app/directory_lock.h"
+#include "platform/directory_lock.h"
 #include "app/file_outcome.h"
 #include "app/run_settings.h"
 #include "format/block_diagnostics.h"

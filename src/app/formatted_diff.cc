@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "app/line_map.h"
-#include "app/memory_text.h"
-#include "app/platform.h"
+#include "platform/memory_text.h"
+#include "platform/platform.h"
 
 namespace marqueth {
 

@@ -1,6 +1,6 @@
 #include "console/console.h"
 
-#include "console/console_system.h"
+#include "platform/console_system.h"
 
 namespace marqueth {
 

@@ -7,7 +7,7 @@
 
 #include "format/formatter_state.h"
 #include "format/run_options.h"
-#include "textio/memory_file_for_tests.h"
+#include "platform/memory_file_for_tests.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {

@@ -1,11 +1,10 @@
 #include "textio/line_reader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "scan/byte_scan.h"
 
 namespace marqueth {
@@ -44,7 +43,7 @@ void start_reading_ahead(LineReader& reader) {
 bool read_more(LineReader& reader) {
   for (;;) {
     size_t room = reader.capacity - reader.filled;
-    ssize_t got = read(reader.fd, reader.buffer + reader.filled, room);
+    int64_t got = read_some(reader.fd, reader.buffer + reader.filled, room);
     if (got > 0) {
       reader.filled += static_cast<size_t>(got);
       reader.offset += static_cast<uint64_t>(got);
@@ -56,8 +55,7 @@ bool read_more(LineReader& reader) {
       }
       return true;
     }
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) reader.error = errno;
+    if (got < 0) reader.error = static_cast<int>(-got);
     return false;
   }
 }

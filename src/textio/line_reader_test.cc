@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "textio/memory_file_for_tests.h"
+#include "platform/memory_file_for_tests.h"
 
 namespace marqueth {
 namespace {

@@ -1,9 +1,8 @@
 #include "textio/text_writer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+
+#include "platform/platform.h"
 
 namespace marqueth {
 
@@ -18,11 +17,8 @@ namespace {
 // Writes all of `length` bytes, going on after short writes and signals.
 int write_all(int fd, const char* data, size_t length) {
   while (length > 0) {
-    ssize_t written = write(fd, data, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
+    int64_t written = write_some(fd, data, length);
+    if (written < 0) return static_cast<int>(-written);
     data += written;
     length -= static_cast<size_t>(written);
   }

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "textio/memory_file_for_tests.h"
+#include "platform/memory_file_for_tests.h"
 
 namespace marqueth {
 namespace {

@@ -1,0 +1,74 @@
+#include "platform/durable_sync.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+namespace marqueth {
+
+void start_writeback(int fd, uint64_t offset, uint64_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length),
+                  SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)offset;
+  (void)length;
+#endif
+}
+
+int sync_and_close(int& fd) {
+  int error = 0;
+  if (fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  fd = -1;
+  return error;
+}
+
+namespace {
+
+// The directory part of `file_name`: "." for a bare name, "/" for a name
+// straight under the root.
+int directory_of(const char* file_name, char (&directory)[PATH_MAX]) {
+  const char* slash = std::strrchr(file_name, '/');
+  int length = slash == nullptr     ? std::snprintf(directory, sizeof directory, ".")
+               : slash == file_name ? std::snprintf(directory, sizeof directory, "/")
+                                    : std::snprintf(directory, sizeof directory, "%.*s",
+                                                    static_cast<int>(slash - file_name), file_name);
+  return length < 0 || length >= static_cast<int>(sizeof directory) ? ENAMETOOLONG : 0;
+}
+
+}  // namespace
+
+int sync_directory_of(const char* file_name, int fallback_fd) {
+  char directory[PATH_MAX];
+  int error = directory_of(file_name, directory);
+  if (error != 0) return error;
+  int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != EACCES || fallback_fd < 0) return errno;
+    return syncfs(fallback_fd) == 0 ? 0 : errno;
+  }
+  error = fsync(fd) == 0 ? 0 : errno;
+  close(fd);  // opened for reading only
+  return error;
+}
+
+int sync_directory_fd(int fd) { return fsync(fd) == 0 ? 0 : errno; }
+
+bool in_current_directory(const char* file_name) {
+  if (std::strchr(file_name, '/') == nullptr) return true;
+  char directory[PATH_MAX];
+  struct stat holder;
+  struct stat current;
+  return directory_of(file_name, directory) == 0 && stat(directory, &holder) == 0 &&
+         stat(".", &current) == 0 && holder.st_dev == current.st_dev &&
+         holder.st_ino == current.st_ino;
+}
+
+}  // namespace marqueth
