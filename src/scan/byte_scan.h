@@ -37,26 +37,14 @@ inline size_t find_neither(const char* text, size_t limit, char a, char b) {
   return fastest::find_neither(text, limit, a, b);
 }
 
-// Flips the letter case of the bytes of text[0, count) that are one of the
+// Flips the letter case of the bytes of text[0, limit) that are one of the
 // 26 letters from `first_letter` on ('a' makes them upper case, 'A' lower
-// case); the bytes after `count` keep their values.
-inline void flip_case(char* text, size_t count, char first_letter) {
-  fastest::flip_case(text, count, first_letter);
-}
-
-// Flips the letter case as flip_case does in text[0, limit), but only up
-// to the first of the bytes `a`, `b`, `c`, `d`, and returns that byte's
-// index, or `limit`: the scan and the flip in one pass.
+// case), but only up to the first of the bytes `a`, `b`, `c`, `d`, and
+// returns that byte's index, or `limit`: the scan and the flip in one pass.
+// The bytes from there on keep their values.
 inline size_t flip_case_up_to(char* text, size_t limit, char first_letter, char a, char b, char c,
                               char d) {
   return fastest::flip_case_up_to(text, limit, first_letter, a, b, c, d);
-}
-
-// Copies `length` bytes, flipping the case of the letters from
-// `first_letter` on as flip_case does; bytes past `length` in `to` are left
-// as garbage, for the caller to overwrite or ignore.
-inline void copy_flipping_case(char* to, const char* from, size_t length, char first_letter) {
-  fastest::copy_flipping_case(to, from, length, first_letter);
 }
 
 // Copies `length` bytes in blocks of 64, so that most lines take one

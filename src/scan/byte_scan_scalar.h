@@ -52,10 +52,5 @@ inline size_t flip_case_up_to(char* text, size_t limit, char first_letter, char 
   return stop;
 }
 
-inline void copy_flipping_case(char* to, const char* from, size_t length, char first_letter) {
-  std::memcpy(to, from, length);
-  flip_case(to, length, first_letter);
-}
-
 }  // namespace scalar
 }  // namespace marqueth

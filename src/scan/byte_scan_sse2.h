@@ -101,20 +101,6 @@ inline __m128i case_bits_of_letters(__m128i bytes, char first_letter) {
   return _mm_and_si128(letters, _mm_set1_epi8(0x20));
 }
 
-// Bytes past `count` are written back as they were read.
-inline void flip_case(char* text, size_t count, char first_letter) {
-  const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  for (size_t done = 0; done < count; done += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + done));
-    size_t left = count - done;
-    __m128i in_count =
-        _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(left < 16 ? left : 16)));
-    bytes =
-        _mm_xor_si128(bytes, _mm_and_si128(case_bits_of_letters(bytes, first_letter), in_count));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(text + done), bytes);
-  }
-}
-
 // Each block of 16 is flipped up to the first byte looked for in it, and
 // the first block that holds one is the last.
 inline size_t flip_case_up_to(char* text, size_t limit, char first_letter, char a, char b, char c,
@@ -136,14 +122,6 @@ inline size_t flip_case_up_to(char* text, size_t limit, char first_letter, char 
     if (count < 16) return done + count;
   }
   return limit;
-}
-
-inline void copy_flipping_case(char* to, const char* from, size_t length, char first_letter) {
-  for (size_t done = 0; done < length; done += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
-    bytes = _mm_xor_si128(bytes, case_bits_of_letters(bytes, first_letter));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done), bytes);
-  }
 }
 
 }  // namespace sse2

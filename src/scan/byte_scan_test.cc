@@ -17,13 +17,12 @@ TEST(ByteScan, FixedCasesFindTheFirstByte) {
   EXPECT_EQ(find_either(text, 6, 'c', 'd'), 3u);
   EXPECT_EQ(find_neither(text, 6, 'a', 'b'), 2u);
   EXPECT_EQ(find_neither(text, 0, 'a', 'b'), 0u);
-  flip_case(text, 4, 'a');
-  EXPECT_EQ(std::string(text, 6), "AB\rC\nd");
+  EXPECT_EQ(flip_case_up_to(text, 6, 'a', 'c', 'x', 'y', 'z'), 3u);
+  EXPECT_EQ(std::string(text, 6), "AB\rc\nd") << "flipped up to the c";
   EXPECT_EQ(flip_case_up_to(text, 6, 'A', '\n', 'x', 'y', 'z'), 4u);
   EXPECT_EQ(std::string(text, 6), "ab\rc\nd") << "flipped back up to the line feed";
-  char copy[16 + LOAD_SLACK];
-  copy_flipping_case(copy, text, 6, 'A');
-  EXPECT_EQ(std::string(copy, 6), "ab\rc\nd");
+  EXPECT_EQ(flip_case_up_to(text, 6, 'a', 'x', 'x', 'y', 'z'), 6u);
+  EXPECT_EQ(std::string(text, 6), "AB\rC\nD") << "nothing found: flipped up to the limit";
 }
 
 #ifdef __SSE2__
@@ -56,20 +55,10 @@ TEST(ByteScan, Sse2AndScalarAgreeOnRandomText) {
               scalar::find_neither(text.data(), length, a, b));
 
     char first_letter = round % 2 == 0 ? 'a' : 'A';
-    std::vector<char> by_sse2 = text, by_scalar = text;
-    sse2::flip_case(by_sse2.data(), length, first_letter);
-    scalar::flip_case(by_scalar.data(), length, first_letter);
-    ASSERT_EQ(by_sse2, by_scalar) << "the bytes after the count are left as they were too";
-
     std::vector<char> up_to_sse2 = text, up_to_scalar = text;
     ASSERT_EQ(sse2::flip_case_up_to(up_to_sse2.data(), length, first_letter, a, b, c, d),
               scalar::flip_case_up_to(up_to_scalar.data(), length, first_letter, a, b, c, d));
     ASSERT_EQ(up_to_sse2, up_to_scalar) << "only the bytes before the one found are flipped";
-
-    std::vector<char> copied_sse2(length + LOAD_SLACK), copied_scalar(length + LOAD_SLACK);
-    sse2::copy_flipping_case(copied_sse2.data(), text.data(), length, first_letter);
-    scalar::copy_flipping_case(copied_scalar.data(), text.data(), length, first_letter);
-    ASSERT_EQ(std::memcmp(copied_sse2.data(), copied_scalar.data(), length), 0);
 
     std::vector<char> blocks_sse2(length + LOAD_SLACK), blocks_scalar(length + LOAD_SLACK);
     sse2::copy_blocks(blocks_sse2.data(), text.data(), length);
