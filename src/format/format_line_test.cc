@@ -9,23 +9,41 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/options.h"
 #include "format/format_for_tests.h"
 #include "format/formatter_state.h"
 
 namespace marqueth {
 namespace {
 
-// The switches as the command line gives them, e.g. "-s -l +B".
+// The switches of a row, written as on the command line ("-s -l +B"); the
+// command line's own reading of them is tested in src/app. A word that
+// names no switch is a typing error in the row.
 RunOptions switches(const std::string& typed) {
-  std::vector<std::string> words;
+  struct RowSwitch {
+    const char* word;
+    int RunOptions::*option;
+  };
+  static const RowSwitch ROW_SWITCHES[] = {
+      {"-s", &RunOptions::echo_to_screen},    {"-S", &RunOptions::echo_to_screen},
+      {"-l", &RunOptions::number_lines},      {"-L", &RunOptions::number_lines},
+      {"-C", &RunOptions::to_upper},          {"-c", &RunOptions::to_lower},
+      {"-b", &RunOptions::drop_blank_lines},  {"-B", &RunOptions::drop_blank_lines},
+      {"+B", &RunOptions::add_block_spacing},
+  };
+  RunOptions options{};
   std::istringstream stream(typed);
-  for (std::string word; stream >> word;) words.push_back(word);
-  std::vector<const char*> arguments = {"marqueth", "prog.prg"};
-  for (const std::string& word : words) arguments.push_back(word.c_str());
-  return read_switches(static_cast<int>(arguments.size()), arguments.data());
+  for (std::string word; stream >> word;) {
+    bool known = false;
+    for (const RowSwitch& row : ROW_SWITCHES) {
+      if (word == row.word) {
+        options.*row.option = 1;
+        known = true;
+      }
+    }
+    if (!known) ADD_FAILURE() << "no switch " << word;
+  }
+  return options;
 }
 
 // A small `capacity` of the reader's buffer makes most lines come in pieces.
