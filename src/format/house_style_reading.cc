@@ -323,7 +323,30 @@ struct Reading {
   Tally in_spaces;
   Tally in_tabs;
   BlankTally blanks;
+  CommandReading commands;
 };
+
+// A statement under a plain one that stands inside the block or routine
+// around both is a command block's, where the file shows one, or out of
+// place: the rules, which do not know the command block yet, would measure
+// it from the block around both, so it is not counted. Under a plain
+// statement at that block's own column, it is the block's, out of place.
+void count_placed_line(const HarbourState& state, const HarbourLine& line, int64_t column,
+                       int64_t command_column, const Columns& columns, Tally& tally) {
+  bool statement =
+      line.role == ROLE_STATEMENT || line.role == ROLE_CLOSER || line.role == ROLE_BRANCH;
+  int64_t base = state.in_routine && line.depth == columns.routine_depth ? columns.routine
+                 : line.depth > 0 ? opener_column(columns, line.depth - 1)
+                                  : 0;
+  if (statement && command_column > base) return;
+  count_line(state, line, column, columns, tally);
+}
+
+// The lines that stand in the offside order command blocks are read from:
+// statements, not comments, preprocessor lines or the lines they carry.
+bool takes_place(const HarbourLine& line) {
+  return line.role != ROLE_CARRIED && line.role != ROLE_COMMENT && line.role != ROLE_DIRECTIVE;
+}
 
 void read_line(Reading& reading, const HarbourSettings& settings, const char* text, size_t length) {
   HarbourState& state = reading.state;
@@ -332,17 +355,24 @@ void read_line(Reading& reading, const HarbourSettings& settings, const char* te
   HarbourLine line = start_harbour_line(state, text, length, settings);
   // The code's lines say how the file is indented, not its TEXT blocks,
   // comments or continued lines.
+  size_t depth = state.depth;
+  bool placed = takes_place(line);
   if (line.role != ROLE_CARRIED) {
+    int64_t command_column = -1;
+    if (placed) {
+      bool plain = line.role == ROLE_STATEMENT && state.depth == line.depth;
+      command_column =
+          read_command_line(reading.commands, text, length, line.text_start, column, plain);
+    }
     tally_leading_blanks(reading.blanks, text, length);
     if (std::memchr(text, '\t', blanks) == nullptr) {
-      count_line(state, line, column, reading.columns, reading.in_spaces);
+      count_placed_line(state, line, column, command_column, reading.columns, reading.in_spaces);
     }
     if (blanks == 0 || text[0] == '\t') {
-      count_line(state, line, column, reading.columns, reading.in_tabs);
+      count_placed_line(state, line, column, command_column, reading.columns, reading.in_tabs);
     }
     remember_line(state, line, column, reading.columns);
   }
-  size_t depth = state.depth;
   const char* rest = text + line.text_start;
   size_t rest_length = length - line.text_start;
   bool in_code = state.scan.mode == SCAN_CODE || state.scan.mode == SCAN_LINE_COMMENT;
@@ -350,6 +380,8 @@ void read_line(Reading& reading, const HarbourSettings& settings, const char* te
     scan_harbour_line(state, rest, rest_length, nullptr, NO_CASE_CHANGE, nullptr);
   }
   end_harbour_line(state);
+  // A line that ends in a code block's head is no plain statement either.
+  if (placed && state.depth > depth) mark_command_line_opening(reading.commands);
   remember_opened(state, depth, column, reading.columns);
 }
 
@@ -374,6 +406,8 @@ HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width) 
   }
   bool tabs = tally_says_tabs(reading.blanks);
   HouseStyle style = decide_style(tabs ? reading.in_tabs : reading.in_spaces);
+  int64_t step = style.step > 0 ? style.step : tabs ? tab_width : 0;
+  style.commands = decide_command_blocks(reading.commands, step);
   if (tabs) {
     style.indent_style = INDENT_WITH_TABS;
   } else if (reading.blanks.space_led > reading.blanks.tab_led) {
