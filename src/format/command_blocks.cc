@@ -215,7 +215,7 @@ CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step)
       bool fits = step == 0 || static_cast<int64_t>(offset) == step;
       if (fits) own += candidate.shown[offset];
     }
-    if (own > 0 && 2 * at_step > all) blocks.pairs[blocks.count++] = candidate.pair;
+    if (own > 0 && 2 * at_step >= all) blocks.pairs[blocks.count++] = candidate.pair;
   }
   return blocks;
 }

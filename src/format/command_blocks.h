@@ -8,8 +8,8 @@
 // whose first words include the word, with every line between them
 // indented further. A pair is known by the opener's first word (or "@")
 // and the closer's word; it is read (CommandReading) while the house style
-// is, and kept where most of the word's closers show it, their lines one
-// step in (CommandBlocks, part of the style). The rules then open such a
+// is, and kept where at least half of the word's closers show it, their
+// lines one step in (CommandBlocks, part of the style). The rules then open such a
 // block at each statement of a known pair's opener and close it at its
 // closer, which otherwise stays a plain statement. Command blocks are never
 // counted, and never a block problem: a language closer ends those open
@@ -104,9 +104,10 @@ int64_t read_command_line(CommandReading& reading, const char* text, size_t leng
 // block's head at its end): it is no plain statement.
 void mark_command_line_opening(CommandReading& reading);
 
-// The pairs whose closers, in most of their word's occurrences, stood at
-// their opener's column with the lines between `step` columns in (any
-// step, where `step` is 0).
+// The pairs whose closers, in at least half of their word's occurrences,
+// stood at their opener's column with the lines between `step` columns in
+// (any step, where `step` is 0): a closer whose block's lines are all out
+// of place shows nothing either way.
 CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step);
 
 }  // namespace marqueth
