@@ -5,16 +5,15 @@
 // taken from where the file's own lines stand: a statement `END word` or
 // `ENDword`, where the word names no block of the language, closes a
 // command block where it stands at the column of an earlier plain statement
-// whose first words include the word, with every line between them
-// indented further. A pair is known by the opener's first word (or "@")
-// and the closer's word; it is read (CommandReading) while the house style
-// is, and kept where at least half of the word's closers show it, their
-// lines one step in (CommandBlocks, part of the style). The rules then open such a
-// block at each statement of a known pair's opener and close it at its
-// closer, which otherwise stays a plain statement. Command blocks are never
-// counted, and never a block problem: a language closer ends those open
-// inside its block without a word, and a command closer closes only the
-// command blocks above the innermost language block. Nothing is allocated.
+// whose first words include the word, with the statements after that one
+// indented further (a line out of place between them hides no pair). A pair is known by the
+// opener's first word (or "@") and the closer's word; it is read (CommandReading) while the house
+// style is, and kept where at least half of the word's closers show it, their lines one step in
+// (CommandBlocks, part of the style). The rules then open such a block at each statement of a known
+// pair's opener and close it at its closer, which otherwise stays a plain statement. Command blocks
+// are never counted, and never a block problem: a language closer ends those open inside its block
+// without a word, and a command closer closes only the command blocks above the innermost language
+// block. Nothing is allocated.
 #pragma once
 
 #include <cstddef>
