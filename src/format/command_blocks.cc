@@ -154,52 +154,65 @@ bool pair_closes_with(const CommandBlocks& blocks, size_t index, const char* wor
   return index < blocks.count && std::strcmp(blocks.pairs[index].word, word) == 0;
 }
 
-int64_t read_command_line(CommandReading& reading, const char* text, size_t length, size_t start,
-                          int64_t column, bool plain) {
-  bool tracked = column >= 0 && column < static_cast<int64_t>(COMMAND_COLUMNS_MAX);
+namespace {
+
+// The counts added after the opener at `column` by the lines that stand
+// deeper, inside its command block `offset` columns in, become counts of
+// that step.
+void take_back(CommandReading& reading, size_t start, int64_t column, int64_t offset) {
+  for (size_t i = start; i < reading.provisional_count; ++i) {
+    CommandProvisional& count = reading.provisional[i];
+    if (count.counter == nullptr || count.column <= column) continue;
+    --*count.counter;
+    ++*(offset <= count.widest ? &count.step_by_offset[offset] : count.step_other);
+    count.counter = nullptr;
+  }
+}
+
+}  // namespace
+
+void read_command_line(CommandReading& reading, const char* text, size_t length, size_t start,
+                       int64_t column, bool plain) {
+  reading.last_column = column;
+  if (column < 0 || column >= static_cast<int64_t>(COMMAND_COLUMNS_MAX)) return;
   while (reading.childless_count > 0 && reading.childless[reading.childless_count - 1] < column) {
     reading.columns[reading.childless[--reading.childless_count]].child_column = column;
   }
   Word word;
   bool closer = command_closer_word(text, length, start, word);
-  if (closer && tracked) {
-    const CommandColumnEntry& opener = reading.columns[column];
-    bool shown = opener.plain && opener.child_column > column &&
-                 has_word(opener.words, COMMAND_OPENER_WORDS, word);
-    CommandCandidate* candidate = find_candidate(reading, shown ? opener.words[0] : "", word);
+  CommandColumnEntry& entry = reading.columns[column];
+  if (closer) {
+    bool shown = entry.plain && entry.child_column > column &&
+                 has_word(entry.words, COMMAND_OPENER_WORDS, word);
+    CommandCandidate* candidate = find_candidate(reading, shown ? entry.words[0] : "", word);
+    int64_t offset = entry.child_column - column;
     if (candidate != nullptr && shown) {
-      int64_t offset = opener.child_column - column;
       ++candidate->shown[offset <= static_cast<int64_t>(COMMAND_OFFSET_MAX) ? offset : 0];
     } else if (candidate != nullptr) {
       ++candidate->unshown;
     }
+    if (shown) take_back(reading, entry.provisional_start, column, offset);
   }
-  bool opens = plain && !closer;
-  if (tracked) {
-    CommandColumnEntry& entry = reading.columns[column];
-    std::memset(static_cast<void*>(&entry), 0, sizeof entry);
-    entry.plain = opens && read_opener_words(text, length, start, entry.words) > 0;
-    size_t& count = reading.childless_count;
-    if (count == 0 || reading.childless[count - 1] != column) {
-      reading.childless[count++] = static_cast<uint8_t>(column);
-    }
+  // A line at the same column takes the place of the one before it.
+  std::memset(static_cast<void*>(&entry), 0, sizeof entry);
+  entry.plain = plain && !closer && read_opener_words(text, length, start, entry.words) > 0;
+  entry.provisional_start = reading.provisional_count;
+  size_t& count = reading.childless_count;
+  if (count == 0 || reading.childless[count - 1] != column) {
+    reading.childless[count++] = static_cast<uint8_t>(column);
   }
-  // The plain statement the line stands under, if any.
-  while (reading.depth > 0 && reading.stack[reading.depth - 1].column >= column) --reading.depth;
-  int64_t parent = -1;
-  if (reading.depth > 0 && reading.stack[reading.depth - 1].plain) {
-    parent = reading.stack[reading.depth - 1].column;
-  }
-  if (reading.depth < COMMAND_STACK_MAX) reading.stack[reading.depth++] = {column, opens};
-  return parent;
+}
+
+void note_provisional(CommandReading& reading, const CommandProvisional& count) {
+  if (count.counter == nullptr || reading.provisional_count == COMMAND_PROVISIONAL_MAX) return;
+  reading.provisional[reading.provisional_count++] = count;
 }
 
 void mark_command_line_opening(CommandReading& reading) {
-  if (reading.depth == 0) return;
-  CommandStackEntry& last = reading.stack[reading.depth - 1];
-  last.plain = false;
-  if (last.column < static_cast<int64_t>(COMMAND_COLUMNS_MAX))
-    reading.columns[last.column].plain = false;
+  int64_t column = reading.last_column;
+  if (column >= 0 && column < static_cast<int64_t>(COMMAND_COLUMNS_MAX)) {
+    reading.columns[column].plain = false;
+  }
 }
 
 CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step) {

@@ -53,11 +53,14 @@ bool pair_closes_with(const CommandBlocks& blocks, size_t index, const char* wor
 
 // What the reading of a file gathers, line by line: for each column, the
 // last statement that stood there (a closer looks for its opener at its own
-// column, so that a line out of place between them hides no pair), the
-// statements open around the current one (an offside stack), and for each
-// candidate pair how its closers stood.
-constexpr size_t COMMAND_STACK_MAX = 64;
+// column, so that a line out of place between them hides no pair); what
+// each statement's line added to the other aspects of the style, so that
+// the counts of the lines under a statement that turns out to open a
+// command block (which the rules measured from the block around it) are
+// taken back and counted as its step instead; and for each candidate pair
+// how its closers stood.
 constexpr size_t COMMAND_COLUMNS_MAX = 128;
+constexpr size_t COMMAND_PROVISIONAL_MAX = 8192;
 constexpr size_t COMMAND_OPENER_WORDS = 4;
 constexpr size_t COMMAND_CANDIDATES_MAX = 48;
 constexpr size_t COMMAND_OFFSET_MAX = 16;
@@ -65,12 +68,8 @@ constexpr size_t COMMAND_OFFSET_MAX = 16;
 struct CommandColumnEntry {
   int64_t child_column;  // the column of the first statement after it that stands deeper; else 0
   bool plain;            // a statement that opens no block of the language
+  size_t provisional_start;  // the counts of the lines after it start here
   char words[COMMAND_OPENER_WORDS][COMMAND_WORD_MAX + 1];  // its first words; [0] is "@" or a word
-};
-
-struct CommandStackEntry {
-  int64_t column;
-  bool plain;
 };
 
 struct CommandCandidate {
@@ -79,25 +78,37 @@ struct CommandCandidate {
   int64_t unshown;                        // closers with no opener shown at their column
 };
 
+// A count a statement's line added, and the step counts of the same tally
+// (by offset, up to `widest`; beyond, `other`) that it goes to where a
+// statement before it opens a command block around it.
+struct CommandProvisional {
+  int64_t* counter;  // nullptr once taken back
+  int64_t* step_by_offset;
+  int64_t* step_other;
+  int64_t widest;
+  int64_t column;  // the line's
+};
+
 struct CommandReading {
   CommandColumnEntry columns[COMMAND_COLUMNS_MAX];
-  CommandStackEntry stack[COMMAND_STACK_MAX];
-  size_t depth;
   // The columns whose statement has no deeper one after it yet, deepest first.
   uint8_t childless[COMMAND_COLUMNS_MAX];
   size_t childless_count;
+  int64_t last_column;  // the last statement's
+  CommandProvisional provisional[COMMAND_PROVISIONAL_MAX];
+  size_t provisional_count;
   CommandCandidate candidates[COMMAND_CANDIDATES_MAX];
   size_t count;
 };
 
 // A statement's first line at `column`: `plain` where it opens no block
-// of the language and is no routine, class, declaration or branch. Returns
-// the column of the plain statement the line stands under (the nearest
-// line before it at a smaller column, where that is a plain statement),
-// or -1: the line's offset from it is a block's step, where it is a
-// command block's.
-int64_t read_command_line(CommandReading& reading, const char* text, size_t length, size_t start,
-                          int64_t column, bool plain);
+// of the language and is no routine, class, declaration or branch. The
+// counts it adds go to note_provisional after.
+void read_command_line(CommandReading& reading, const char* text, size_t length, size_t start,
+                       int64_t column, bool plain);
+
+// A count the line just read added (its counter nullptr: none).
+void note_provisional(CommandReading& reading, const CommandProvisional& count);
 
 // The line just read opens a block of the language after all (a code
 // block's head at its end): it is no plain statement.

@@ -22,14 +22,13 @@ struct Offsets {
   int64_t none;
   int64_t other;
 
-  void add(int64_t offset) {
-    if (offset == 0) {
-      ++none;
-    } else if (offset > 0 && offset <= LARGEST_INDENT_STEP) {
-      ++count[offset];
-    } else {
-      ++other;
-    }
+  // Returns the counter it added to.
+  int64_t* add(int64_t offset) {
+    int64_t* counter = offset == 0                                   ? &none
+                       : offset > 0 && offset <= LARGEST_INDENT_STEP ? &count[offset]
+                                                                     : &other;
+    ++*counter;
+    return counter;
   }
   int64_t some() const {
     int64_t total = 0;
@@ -83,21 +82,21 @@ int64_t opener_column(const Columns& columns, size_t block) {
   return block < HARBOUR_BLOCK_DEPTH ? columns.opener[block] : 0;
 }
 
-void count_statement(const HarbourState& state, const HarbourLine& line, int64_t column,
-                     const Columns& columns, Tally& tally) {
+int64_t* count_statement(const HarbourState& state, const HarbourLine& line, int64_t column,
+                         const Columns& columns, Tally& tally) {
   size_t depth = line.depth;
   if (state.in_routine && depth == columns.routine_depth) {
-    tally.body.add(column - columns.routine);
-    return;
+    return tally.body.add(column - columns.routine);
   }
-  if (line.role != ROLE_STATEMENT || depth == 0 || depth > HARBOUR_BLOCK_DEPTH) return;
+  if (line.role != ROLE_STATEMENT || depth == 0 || depth > HARBOUR_BLOCK_DEPTH) return nullptr;
   uint8_t kind = state.blocks[depth - 1];
-  if (kind == BLOCK_CODEBLOCK) return;
+  if (kind == BLOCK_CODEBLOCK) return nullptr;
   if (kind == BLOCK_CLASS) return tally.members.add(column - columns.opener[depth - 1]);
   // A branch's statements stand one step in from its CASE, whichever
   // column that has.
   bool branches = kind == BLOCK_CASE || kind == BLOCK_SWITCH;
-  tally.step.add(column - (branches ? columns.branch[depth - 1] : columns.opener[depth - 1]));
+  return tally.step.add(column -
+                        (branches ? columns.branch[depth - 1] : columns.opener[depth - 1]));
 }
 
 void count_comment(const HarbourState& state, int64_t column, const Columns& columns,
@@ -128,9 +127,10 @@ void count_directive(const HarbourState& state, const HarbourLine& line, int64_t
   }
 }
 
-// The line just started, against the lines it is measured from.
-void count_line(const HarbourState& state, const HarbourLine& line, int64_t column,
-                const Columns& columns, Tally& tally) {
+// The line just started, against the lines it is measured from; for a
+// statement, the counter it added to.
+int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t column,
+                    const Columns& columns, Tally& tally) {
   switch (line.role) {
     case ROLE_STATEMENT:
     case ROLE_BRANCH:
@@ -146,14 +146,16 @@ void count_line(const HarbourState& state, const HarbourLine& line, int64_t colu
       // The rules have closed the code block: it was the innermost one.
       return tally.closer.add(column - opener_column(columns, state.depth));
     case ROLE_SECTION:
-      if (line.depth > 0) tally.section.add(column - opener_column(columns, line.depth - 1));
-      return;
+      if (line.depth == 0) return nullptr;
+      return tally.section.add(column - opener_column(columns, line.depth - 1));
     case ROLE_COMMENT:
-      return count_comment(state, column, columns, tally);
+      count_comment(state, column, columns, tally);
+      return nullptr;
     case ROLE_DIRECTIVE:
-      return count_directive(state, line, column, columns, tally);
+      count_directive(state, line, column, columns, tally);
+      return nullptr;
     default:
-      return;
+      return nullptr;
   }
 }
 
@@ -326,24 +328,12 @@ struct Reading {
   CommandReading commands;
 };
 
-// A statement under a plain one that stands inside the block or routine
-// around both is a command block's, where the file shows one, or out of
-// place: the rules, which do not know the command block yet, would measure
-// it from the block around both, so it is not counted. Under a plain
-// statement at that block's own column, it is the block's, out of place.
-void count_placed_line(const HarbourState& state, const HarbourLine& line, int64_t column,
-                       int64_t command_column, const Columns& columns, Tally& tally) {
-  bool statement =
-      line.role == ROLE_STATEMENT || line.role == ROLE_CLOSER || line.role == ROLE_BRANCH;
-  int64_t base = state.in_routine && line.depth == columns.routine_depth ? columns.routine
-                 : line.depth > 0 ? opener_column(columns, line.depth - 1)
-                                  : 0;
-  if (statement && command_column > base) return;
-  count_line(state, line, column, columns, tally);
+CommandProvisional provisional_count(int64_t* counter, int64_t column, Tally& tally) {
+  return {counter, tally.step.count, &tally.step.other, static_cast<int64_t>(WIDEST), column};
 }
 
-// The lines that stand in the offside order command blocks are read from:
-// statements, not comments, preprocessor lines or the lines they carry.
+// The lines whose columns command blocks are read from: statements, not
+// comments, preprocessor lines or the lines they carry.
 bool takes_place(const HarbourLine& line) {
   return line.role != ROLE_CARRIED && line.role != ROLE_COMMENT && line.role != ROLE_DIRECTIVE;
 }
@@ -358,18 +348,22 @@ void read_line(Reading& reading, const HarbourSettings& settings, const char* te
   size_t depth = state.depth;
   bool placed = takes_place(line);
   if (line.role != ROLE_CARRIED) {
-    int64_t command_column = -1;
-    if (placed) {
-      bool plain = line.role == ROLE_STATEMENT && state.depth == line.depth;
-      command_column =
-          read_command_line(reading.commands, text, length, line.text_start, column, plain);
-    }
+    // A statement under a plain one may be a command block's, which the
+    // rules do not know yet: what it adds is taken back if the block shows.
+    bool plain = line.role == ROLE_STATEMENT && state.depth == line.depth;
+    if (placed) read_command_line(reading.commands, text, length, line.text_start, column, plain);
     tally_leading_blanks(reading.blanks, text, length);
     if (std::memchr(text, '\t', blanks) == nullptr) {
-      count_placed_line(state, line, column, command_column, reading.columns, reading.in_spaces);
+      int64_t* counter = count_line(state, line, column, reading.columns, reading.in_spaces);
+      if (placed) {
+        note_provisional(reading.commands, provisional_count(counter, column, reading.in_spaces));
+      }
     }
     if (blanks == 0 || text[0] == '\t') {
-      count_placed_line(state, line, column, command_column, reading.columns, reading.in_tabs);
+      int64_t* counter = count_line(state, line, column, reading.columns, reading.in_tabs);
+      if (placed) {
+        note_provisional(reading.commands, provisional_count(counter, column, reading.in_tabs));
+      }
     }
     remember_line(state, line, column, reading.columns);
   }
