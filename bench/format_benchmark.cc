@@ -141,11 +141,9 @@ void BM_CopyLines(benchmark::State& state) {
 }
 
 constexpr RunOptions NO_SWITCHES{};
-constexpr RunOptions UPPER_BLOCKS_DROP{0, 0, 1, 0, 1, 1, marqueth::DIALECT_DBASE,
-                                       0, 0};                                          // -C +B -b
-constexpr RunOptions SCREEN_NUMBERS{1, 1, 0, 0, 0, 0, marqueth::DIALECT_DBASE, 0, 0};  // -s -l
-constexpr RunOptions HARBOUR{0, 0, 0, 0, 0, 0, marqueth::DIALECT_HARBOUR,
-                             0, 0};  // --dialect=harbour
+constexpr RunOptions UPPER_BLOCKS_DROP{0, 0, 1, 0, 1, 1, marqueth::DIALECT_DBASE, {}};  // -C +B -b
+constexpr RunOptions SCREEN_NUMBERS{1, 1, 0, 0, 0, 0, marqueth::DIALECT_DBASE, {}};     // -s -l
+constexpr RunOptions HARBOUR{0, 0, 0, 0, 0, 0, marqueth::DIALECT_HARBOUR, {}};  // --dialect=harbour
 
 BENCHMARK(BM_ReadLinesOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyLines)->Unit(benchmark::kMillisecond);

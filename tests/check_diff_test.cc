@@ -72,6 +72,31 @@ TEST(Check, FailuresGoToStandardErrorAndTheOthersAreStillChecked) {
   EXPECT_EQ(none.standard_error, "No filename entered !\n");
 }
 
+// The formatted text is compared as it is made: a file that goes on past
+// it, or stops short of it, has changed too.
+TEST(Check, AFileLongerOrShorterThanItsFormattedTextHasChanged) {
+  struct Case {
+    const char* text;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"IF A\r\n   X\r\nENDIF\r\n", false},
+      {"IF A\r\n   X\r\nENDIF\r\n\x1A", true},
+      {"IF A\r\n   X\r\nENDIF", false},
+      {"IF A\n   X\nENDIF\n", true},
+      {"", false},
+      {"\x1A", true},
+  };
+  for (const Case& check_case : cases) {
+    SCOPED_TRACE(check_case.text);
+    ScratchDir dir;
+    write_file(dir.file("a.prg"), check_case.text);
+    RunResult result = run_marqueth(dir.path(), {"--check", "a.prg"});
+    EXPECT_EQ(result.exit_status, check_case.changed ? 1 : 0);
+    EXPECT_EQ(result.standard_output, check_case.changed ? "a.prg\n" : "");
+  }
+}
+
 TEST(Diff, AResultThatCannotBeWrittenIsAFailure) {
   Tree tree;
   RunResult result = run_program(
@@ -82,21 +107,18 @@ TEST(Diff, AResultThatCannotBeWrittenIsAFailure) {
   tree.expect_untouched();
 }
 
-// The diff is printed by marqueth-diff from marqueth's own directory.
-TEST(Diff, WithoutItsHelperTheDiffIsAFailureAndTheOthersGoOn) {
+// The diff is written by marqueth itself: a copy of the program alone in
+// a folder prints it too.
+TEST(Diff, NeedsNoProgramBesideIt) {
   Tree tree;
   ASSERT_EQ(mkdir(tree.dir.file("bin").c_str(), 0755), 0);
   ASSERT_EQ(shell(std::string("cp '") + MARQUETH_BINARY + "' '" + tree.dir.file("bin") + "'"), 0);
   RunResult result = run_program(tree.dir.path(), {tree.dir.file("bin/marqueth"), "--diff",
                                                    "bad.prg", "good.prg", "missing.prg"});
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.standard_output, "");
-  EXPECT_EQ(result.standard_error,
-            "bad.prg: Cannot run marqueth-diff ! 2\nmissing.prg: Cannot open file ! 2\n");
-  // --check alone needs no helper.
-  RunResult check =
-      run_program(tree.dir.path(), {tree.dir.file("bin/marqueth"), "--check", "bad.prg"});
-  EXPECT_EQ(check.standard_output, "bad.prg\n");
+  EXPECT_EQ(result.standard_output.compare(0, 12, "--- bad.prg\t"), 0);
+  EXPECT_NE(result.standard_output.find("\n-  x = 1\r\n+   x = 1\r\n"), std::string::npos);
+  EXPECT_EQ(result.standard_error, "missing.prg: Cannot open file ! 2\n");
   tree.expect_untouched();
 }
 
@@ -195,6 +217,349 @@ TEST(Diff, WithCheckTheStatusSaysWhetherThereIsADifference) {
   EXPECT_EQ(same.exit_status, 0);
   EXPECT_EQ(same.standard_output, "");
   tree.expect_untouched();
+}
+
+struct DiffCase {
+  const char* name;
+  const char* text;
+  std::vector<std::string> switches;
+  const char* diff;  // with the time of "+++" as NOW
+};
+
+// What each kind of change looks like: lines that change, lines -b drops
+// and +B adds (beside blank lines of the file's own), case, line ends, a
+// Ctrl-Z and what follows it, hunks apart and joined. These are the diffs
+// diff -u gives for the same two texts.
+const DiffCase DIFF_CASES[] = {
+    {"indent",
+     "if a\r\n"
+     "  x = 1\r\n"
+     "endif\r\n",
+     {},
+     "--- indent.prg\t2001-02-03 04:05:06.000000000 +0000\n"
+     "+++ indent.prg\tNOW\n"
+     "@@ -1,3 +1,3 @@\n"
+     " if a\r\n"
+     "-  x = 1\r\n"
+     "+   x = 1\r\n"
+     " endif\r\n"},
+    {"lf_no_last_line_feed",
+     "do while x\n"
+     "skip\n"
+     "enddo",
+     {},
+     "--- lf_no_last_line_feed.prg\t2001-02-03 04:05:06.000000000 +0000\n"
+     "+++ lf_no_last_line_feed.prg\tNOW\n"
+     "@@ -1,3 +1,3 @@\n"
+     "-do while x\n"
+     "-skip\n"
+     "+do while x\r\n"
+     "+   skip\r\n"
+     " enddo\n"
+     "\\ No newline at end of file\n"},
+    {"drop_blank",
+     "x\r\n"
+     "\r\n"
+     "  \r\n"
+     "y\r\n"
+     "if a\r\n"
+     "z\r\n"
+     "\r\n"
+     "endif\r\n",
+     {"-b"},
+     "--- drop_blank.prg\t2001-02-03 04:05:06.000000000 +0000\n"
+     "+++ drop_blank.prg\tNOW\n"
+     "@@ -1,8 +1,5 @@\n"
+     " x\r\n"
+     "-\r\n"
+     "-  \r\n"
+     " y\r\n"
+     " if a\r\n"
+     "-z\r\n"
+     "-\r\n"
+     "+   z\r\n"
+     " endif\r\n"},
+    {"blank_around_blocks",
+     "a\r\n"
+     "if b\r\n"
+     "   c\r\n"
+     "endif\r\n"
+     "\r\n"
+     "d\r\n"
+     "\r\n"
+     "do case\r\n"
+     "case e\r\n"
+     "   f\r\n"
+     "endcase\r\n"
+     "g\r\n",
+     {"+B"},
+     "--- blank_around_blocks.prg\t2001-02-03 04:05:06.000000000 +0000\n"
+     "+++ blank_around_blocks.prg\tNOW\n"
+     "@@ -1,12 +1,18 @@\n"
+     " a\r\n"
+     "+\r\n"
+     " if b\r\n"
+     "    c\r\n"
+     " endif\r\n"
+     " \r\n"
+     "+\r\n"
+     " d\r\n"
+     " \r\n"
+     "+\r\n"
+     " do case\r\n"
+     "+\r\n"
+     " case e\r\n"
+     "    f\r\n"
+     "+\r\n"
+     " endcase\r\n"
+     "+\r\n"
+     " g\r\n"},
+    {"drop_and_add_blank",
+     "a\r\n"
+     "\r\n"
+     "if b\r\n"
+     "\r\n"
+     "c\r\n"
+     "endif\r\n"
+     "\r\n"
+     "\r\n"
+     "d\r\n",
+     {"-b", "+B"},
+     "--- drop_and_add_blank.prg\t2001-02-03 04:05:06.000000000 +0000\n"
+     "+++ drop_and_add_blank.prg\tNOW\n"
+     "@@ -1,9 +1,7 @@\n"
+     " a\r\n"
+     " \r\n"
+     " if b\r\n"
+     "-\r\n"
+     "-c\r\n"
+     "+   c\r\n"
+     " endif\r\n"
+     " \r\n"
+     "-\r\n"
+     " d\r\n"},
+    {"upper_case",
+     "store 1 to x\r\n"
+     "if x\r\n"
+     "   ? 'a'\r\n"
+     "endif\r\n",
+     {"-C"},
+     "--- upper_case.prg\t2001-02-03 04:05:06.000000000 +0000\n"
+     "+++ upper_case.prg\tNOW\n"
+     "@@ -1,4 +1,4 @@\n"
+     "-store 1 to x\r\n"
+     "-if x\r\n"
+     "+STORE 1 TO X\r\n"
+     "+IF X\r\n"
+     "    ? 'a'\r\n"
+     "-endif\r\n"
+     "+ENDIF\r\n"},
+    {"ctrl_z",
+     "DO CASE\r\n"
+     "CASE A\r\n"
+     "X\r\n"
+     "OTHERWISE\r\n"
+     "\x80"
+     "\xFF"
+     "\r\n"
+     "ENDCASE\r\n"
+     "\x1A"
+     "",
+     {},
+     "--- ctrl_z.prg\t2001-02-03 04:05:06.000000000 +0000\n"
+     "+++ ctrl_z.prg\tNOW\n"
+     "@@ -1,7 +1,6 @@\n"
+     " DO CASE\r\n"
+     " CASE A\r\n"
+     "-X\r\n"
+     "+   X\r\n"
+     " OTHERWISE\r\n"
+     "-\x80"
+     "\xFF"
+     "\r\n"
+     "+   \x80"
+     "\xFF"
+     "\r\n"
+     " ENDCASE\r\n"
+     "-\x1A"
+     "\n"
+     "\\ No newline at end of file\n"},
+    {"after_ctrl_z",
+     "if a\r\n"
+     "x\r\n"
+     "endif\r\n"
+     "\x1A"
+     "\r\n"
+     "\x1A"
+     "",
+     {},
+     "--- after_ctrl_z.prg\t2001-02-03 04:05:06.000000000 +0000\n"
+     "+++ after_ctrl_z.prg\tNOW\n"
+     "@@ -1,5 +1,3 @@\n"
+     " if a\r\n"
+     "-x\r\n"
+     "+   x\r\n"
+     " endif\r\n"
+     "-\x1A"
+     "\r\n"
+     "-\x1A"
+     "\n"
+     "\\ No newline at end of file\n"},
+    {"two_hunks",
+     "line1\r\n"
+     "line2\r\n"
+     "  line3\r\n"
+     "line4\r\n"
+     "line5\r\n"
+     "line6\r\n"
+     "line7\r\n"
+     "line8\r\n"
+     "line9\r\n"
+     "line10\r\n"
+     "line11\r\n"
+     "line12\r\n"
+     "line13\r\n"
+     "line14\r\n"
+     "line15\r\n"
+     "line16\r\n"
+     "line17\r\n"
+     "line18\r\n"
+     "line19\r\n"
+     "\tline20\r\n"
+     "line21\r\n"
+     "line22\r\n"
+     "line23\r\n"
+     "line24\r\n"
+     "line25\r\n"
+     "line26\r\n"
+     "line27\r\n"
+     "line28\r\n"
+     "line29\r\n",
+     {},
+     "--- two_hunks.prg\t2001-02-03 04:05:06.000000000 +0000\n"
+     "+++ two_hunks.prg\tNOW\n"
+     "@@ -1,6 +1,6 @@\n"
+     " line1\r\n"
+     " line2\r\n"
+     "-  line3\r\n"
+     "+line3\r\n"
+     " line4\r\n"
+     " line5\r\n"
+     " line6\r\n"
+     "@@ -17,7 +17,7 @@\n"
+     " line17\r\n"
+     " line18\r\n"
+     " line19\r\n"
+     "-\tline20\r\n"
+     "+line20\r\n"
+     " line21\r\n"
+     " line22\r\n"
+     " line23\r\n"},
+    {"joined_hunk",
+     "line1\r\n"
+     "line2\r\n"
+     "  line3\r\n"
+     "line4\r\n"
+     "line5\r\n"
+     "line6\r\n"
+     "line7\r\n"
+     "line8\r\n"
+     "\tline9\r\n"
+     "line10\r\n"
+     "line11\r\n"
+     "line12\r\n"
+     "line13\r\n"
+     "line14\r\n"
+     "line15\r\n"
+     "line16\r\n"
+     "line17\r\n"
+     "line18\r\n"
+     "line19\r\n"
+     "line20\r\n"
+     "line21\r\n"
+     "line22\r\n"
+     "line23\r\n"
+     "line24\r\n"
+     "line25\r\n"
+     "line26\r\n"
+     "line27\r\n"
+     "line28\r\n"
+     "line29\r\n",
+     {},
+     "--- joined_hunk.prg\t2001-02-03 04:05:06.000000000 +0000\n"
+     "+++ joined_hunk.prg\tNOW\n"
+     "@@ -1,12 +1,12 @@\n"
+     " line1\r\n"
+     " line2\r\n"
+     "-  line3\r\n"
+     "+line3\r\n"
+     " line4\r\n"
+     " line5\r\n"
+     " line6\r\n"
+     " line7\r\n"
+     " line8\r\n"
+     "-\tline9\r\n"
+     "+line9\r\n"
+     " line10\r\n"
+     " line11\r\n"
+     " line12\r\n"},
+    {"harbour",
+     "FUNCTION Main()\r\n"
+     "LOCAL x := 1\r\n"
+     "IF x > 0\r\n"
+     "? x\r\n"
+     "ENDIF\r\n"
+     "RETURN NIL\r\n",
+     {"--dialect=harbour"},
+     "--- harbour.prg\t2001-02-03 04:05:06.000000000 +0000\n"
+     "+++ harbour.prg\tNOW\n"
+     "@@ -1,6 +1,6 @@\n"
+     " FUNCTION Main()\r\n"
+     "-LOCAL x := 1\r\n"
+     "-IF x > 0\r\n"
+     "-? x\r\n"
+     "-ENDIF\r\n"
+     "-RETURN NIL\r\n"
+     "+   LOCAL x := 1\r\n"
+     "+   IF x > 0\r\n"
+     "+      ? x\r\n"
+     "+   ENDIF\r\n"
+     "+   RETURN NIL\r\n"},
+    {"lf_kept",
+     "if a\n"
+     "x\n"
+     "endif\n",
+     {"--eol=keep"},
+     "--- lf_kept.prg\t2001-02-03 04:05:06.000000000 +0000\n"
+     "+++ lf_kept.prg\tNOW\n"
+     "@@ -1,3 +1,3 @@\n"
+     " if a\n"
+     "-x\n"
+     "+   x\n"
+     " endif\n"},
+};
+
+TEST(Diff, EachKindOfChangeGivesTheDiffOfDiff) {
+  for (const DiffCase& diff_case : DIFF_CASES) {
+    SCOPED_TRACE(diff_case.name);
+    ScratchDir dir;
+    std::string name = std::string(diff_case.name) + ".prg";
+    write_file(dir.file(name), diff_case.text);
+    ASSERT_EQ(shell("cd '" + dir.path() + "' && touch -d '2001-02-03 04:05:06 UTC' " + name), 0);
+    std::vector<std::string> arguments = {"env", "TZ=UTC", MARQUETH_BINARY, "--diff", name};
+    arguments.insert(arguments.end(), diff_case.switches.begin(), diff_case.switches.end());
+    RunResult result = run_program(dir.path(), arguments);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(with_new_times_masked(result.standard_output), diff_case.diff);
+    if (shell("command -v patch >/dev/null") != 0) continue;
+    write_file(dir.file("changes.diff"), result.standard_output);
+    ASSERT_EQ(shell("cd '" + dir.path() + "' && patch --binary -p0 --quiet < changes.diff"), 0);
+    std::vector<std::string> in_place = {"--quiet", "formatted.prg"};
+    in_place.insert(in_place.end(), diff_case.switches.begin(), diff_case.switches.end());
+    write_file(dir.file("formatted.prg"), diff_case.text);
+    ASSERT_EQ(run_marqueth(dir.path(), in_place).exit_status, 0);
+    EXPECT_EQ(read_file(dir.file(name)), read_file(dir.file("formatted.prg")));
+  }
 }
 
 // patch --binary takes the diff as it comes, CR bytes and missing last

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "binary_runner.h"
+#include "child_process.h"
 
 namespace marqueth_test {
 namespace {
@@ -45,7 +46,7 @@ const StyleCase HARBOUR_CORE{
     "\n"
     "   LOCAL n := 0\n"
     "\n"
-    "// count them\n"
+    " // count them\n"
     "   FOR n := 1 TO 3\n"
     "      IF a\n"
     "? n\n"
@@ -233,6 +234,44 @@ TEST(HouseStyle, CheckAndTheFilterReadTheStyleToo) {
   RunResult filtered = run_marqueth_on_input(dir.path(), {"-", "--dialect=harbour", "--eol=lf"},
                                              CASE_INDENTED.scrambled);
   EXPECT_EQ(filtered.standard_output, CASE_INDENTED.kept);
+}
+
+// A file whose own style writes less than the default one: what the first
+// pass wrote is cut away. With the text on the screen (-s) or blank lines
+// dropped (-b), the style is read before the one pass.
+TEST(HouseStyle, EveryWayOfRunningGivesTheSameText) {
+  ScratchDir dir;
+  RunResult filtered =
+      run_marqueth_on_input(dir.path(), {"-", "--dialect=harbour", "--eol=lf"}, LOWER_CASE.kept);
+  EXPECT_EQ(filtered.standard_output, LOWER_CASE.kept);
+  write_file(dir.file("a.prg"), LOWER_CASE.scrambled);
+  RunResult diff = run_marqueth(dir.path(), {"--diff", "--dialect=harbour", "--eol=lf", "a.prg"});
+  EXPECT_NE(diff.standard_output.find("\n+        return x\n"), std::string::npos)
+      << diff.standard_output;
+  EXPECT_EQ(diff.standard_output.find("+    case"), std::string::npos) << diff.standard_output;
+  EXPECT_EQ(format_in(dir, LOWER_CASE.scrambled, {"-s"}), LOWER_CASE.kept);
+  std::string without_blank_lines = LOWER_CASE.kept;
+  without_blank_lines.erase(without_blank_lines.find("\n\n"), 1);
+  EXPECT_EQ(format_in(dir, LOWER_CASE.kept, {"-b"}), without_blank_lines);
+  EXPECT_EQ(format_in(dir, LOWER_CASE.scrambled, {"-C"}), format_in(dir, LOWER_CASE.kept, {"-C"}));
+}
+
+// Formatting again in the file's own style starts by emptying what the first
+// pass wrote; where that fails, the run fails as a failed write and the
+// source is left as it was.
+TEST(HouseStyle, AFailureToStartAgainLeavesTheSourceAsItWas) {
+  if (!strace_available()) GTEST_SKIP() << "strace is not available to fail the call";
+  ScratchDir dir;
+  write_file(dir.file("a.prg"), LOWER_CASE.scrambled);
+  RunResult result = run_program(
+      dir.path(), {"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", "/dev/null",
+                   "-e", "trace=ftruncate", "-e", "inject=ftruncate:error=EIO", marqueth_binary(),
+                   "a.prg", "--dialect=harbour", "--quiet"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(result.standard_output.find("Cannot write temp file !"), std::string::npos)
+      << result.standard_output;
+  EXPECT_EQ(read_file(dir.file("a.prg")), LOWER_CASE.scrambled);
+  EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
 }
 
 TEST(HouseStyle, OptionsWinOverWhatTheFileShows) {

@@ -6,7 +6,7 @@
 #   files, standard output and exit status on both;
 # - a missing file, a read-only file, a file another program holds open
 #   (HOLD_OPEN, a Windows program) and a name with non-ASCII letters each
-#   give their message and exit status; --diff through marqueth-diff.exe
+#   give their message and exit status; --diff
 #   gives the same diff; a hidden file stays hidden; the harbour dialect
 #   gives the same files and messages;
 # - a run waits while another holds the lock file, and says so;
@@ -142,7 +142,7 @@ run_both "--check" --check "${files[@]}"
 cp "$work/files/crlf.prg" "$work/linux.in"
 cp "$work/files/crlf.prg" "$work/windows.in"
 run_both "the filter" - -C
-# --diff through the helper marqueth-diff, on a name with a space: the
+# --diff on a name with a space: the
 # same diff but for the times in its two header lines.
 cp "$work/files/crlf.prg" "$work/files/with space.prg"
 run_side linux --diff "with space.prg"

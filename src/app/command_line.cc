@@ -96,6 +96,19 @@ bool set_show_style(const char*, CommandLine& command_line) {
   return command_line.show_style = true;
 }
 
+// Up to MOST_JOBS files at once, in plain decimal digits.
+bool set_jobs(const char* value, CommandLine& command_line) {
+  int jobs = 0;
+  if (*value == 0) return false;
+  for (; *value != 0; ++value) {
+    if (*value < '0' || *value > '9') return false;
+    jobs = jobs * 10 + (*value - '0');
+    if (jobs > MOST_JOBS) return false;
+  }
+  command_line.jobs = jobs;
+  return jobs > 0;
+}
+
 // Any name but an empty one; the file need not exist.
 bool set_assumed_file_name(const char* value, CommandLine& command_line) {
   command_line.assumed_file_name = value;
@@ -109,34 +122,35 @@ constexpr LongOption LONG_OPTIONS[] = {
     {"eol", "crlf|lf|keep", set_eol, "line ends: CR LF (default), LF, as the first line's"},
     {"dialect", "dbase|harbour", set_dialect, "the language: dBase (default) or Clipper/Harbour"},
     {"indent", "N", set_indent,
-     "harbour dialect: N columns a block, 1 to 32 (else .editorconfig, the file's, or 3)"},
+     "harbour: N columns a block, 1 to 32 (else .editorconfig, the file, 3)"},
     {"flat-routines", nullptr, set_flat_routines,
      "harbour dialect: routine bodies at the routine's column"},
     {"indent-routines", nullptr, set_indent_routines,
      "harbour dialect: routine bodies one step in (the default)"},
     {"return-column", "body|routine", set_aspect<ASPECT_RETURN>,
-     "harbour dialect: a routine's closing RETURN with the body (default) or the routine"},
+     "harbour: closing RETURN with the body (default) or the routine"},
     {"case-column", "opener|indented", set_aspect<ASPECT_CASE>,
-     "harbour dialect: CASE at DO CASE's column (default) or one step in"},
+     "harbour: CASE at DO CASE's column (default) or a step in"},
     {"declaration-column", "body|routine", set_aspect<ASPECT_DECLARATION>,
-     "harbour dialect: LOCAL ... with the body (default) or at the routine's column"},
+     "harbour: LOCAL ... with the body (default) or the routine"},
     {"closer-column", "body|opener", set_aspect<ASPECT_CLOSER>,
-     "harbour dialect: a code block's closing } with its body (default) or its first line"},
+     "harbour: a code block's } with its body (default) or first line"},
     {"comment-column", "code|keep-zero", set_aspect<ASPECT_COMMENT>,
-     "harbour dialect: comments at the code's level (default), or those at column 0 kept"},
+     "harbour: comments with the code (default), or kept at column 0"},
     {"directive-column", "zero|nested|code", set_aspect<ASPECT_DIRECTIVE>,
-     "harbour dialect: #lines at column 0 (default), a step a #if, or at the code's"},
+     "harbour: # lines at column 0 (default), a step a #if, the code's"},
     {"section-column", "members|class", set_aspect<ASPECT_SECTION>,
-     "harbour dialect: EXPORTED: ... with the members (default) or at CLASS's column"},
+     "harbour: EXPORTED: ... with the members (default) or at CLASS"},
     {"indent-style", "tab|space", set_indent_style,
-     "harbour dialect: indent with tabs or spaces (else .editorconfig or the file)"},
+     "harbour: indent with tabs or spaces (else .editorconfig or the file)"},
     {"tab-width", "N", set_tab_width,
-     "harbour dialect: N columns a tab, 1 to 32 (else .editorconfig, the step or 8)"},
+     "harbour: N columns a tab, 1 to 32 (else .editorconfig, the step or 8)"},
     {"show-style", nullptr, set_show_style,
-     "harbour dialect: print each file's house style as options; write nothing"},
+     "harbour: print each file's house style as options; write nothing"},
     {"assume-filename", "PATH", set_assumed_file_name,
      "with -: take the settings (.editorconfig) of the file PATH"},
     {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
+    {"jobs", "N", set_jobs, "several files: N at once (default: one a processor; 1: in turn)"},
     {"help", nullptr, set_help, "show this help and end"},
     {"version", nullptr, set_version, "show the version and end"},
 };

@@ -67,6 +67,9 @@ class FileList {
   bool one_file_ = true;
 };
 
+// The most files formatted at once (--jobs).
+constexpr int MOST_JOBS = 1024;
+
 struct CommandLine {
   FileList files;           // "-" is standard input
   RunOptions options{};     // the switches
@@ -76,6 +79,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   RunSettings settings;  // --quiet, --eol
+  int jobs = 0;          // --jobs: files formatted at once; 0 for one a processor
   // --assume-filename: the file that standard input stands for, whose
   // settings (.editorconfig) it is formatted with; never opened.
   const char* assumed_file_name = nullptr;

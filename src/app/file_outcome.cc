@@ -22,7 +22,6 @@ constexpr FailureRow FAILURE_TABLE[] = {
     {Failure::CANNOT_WRITE_OUTPUT, "Cannot write standard output !\n", true, false},
     // A text the reading could not take whole is never written back.
     {Failure::CANNOT_FORMAT_WITHOUT_LOSS, "Cannot format without loss !\n", false, false},
-    {Failure::CANNOT_RUN_DIFF_HELPER, "Cannot run marqueth-diff !\n", true, false},
 };
 
 constexpr size_t FAILURE_KINDS = static_cast<size_t>(Failure::KINDS);

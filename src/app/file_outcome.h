@@ -22,7 +22,6 @@ enum class Failure {
   FILE_CHANGED,
   CANNOT_WRITE_OUTPUT,  // the filter's standard output
   CANNOT_FORMAT_WITHOUT_LOSS,
-  CANNOT_RUN_DIFF_HELPER,
   KINDS,  // not a failure: how many kinds there are (keep it last)
 };
 

@@ -20,7 +20,6 @@ TEST(FailureTable, EveryFailureHasARowOfItsOwn) {
       {Failure::FILE_CHANGED, "File changed while formatting !\n", false, false},
       {Failure::CANNOT_WRITE_OUTPUT, "Cannot write standard output !\n", true, false},
       {Failure::CANNOT_FORMAT_WITHOUT_LOSS, "Cannot format without loss !\n", false, false},
-      {Failure::CANNOT_RUN_DIFF_HELPER, "Cannot run marqueth-diff !\n", true, false},
   };
   ASSERT_EQ(sizeof expected / sizeof expected[0], static_cast<size_t>(Failure::KINDS) - 1);
   for (const FailureRow& want : expected) {

@@ -12,8 +12,9 @@ namespace marqueth {
 
 namespace {
 
-// The sample, outside the stack.
-char sample[HOUSE_STYLE_SAMPLE_BYTES];
+// The sample, outside the stack: room for the counted bytes and the
+// carriage returns among them.
+char sample[2 * HOUSE_STYLE_SAMPLE_BYTES];
 
 constexpr HouseStyle DEFAULT_STYLE{
     INDENT_STEP,           BODIES_INDENTED,    RETURN_AT_BODY,    CASE_AT_OPENER,
@@ -31,6 +32,10 @@ bool states_everything(const HouseStyle& style) {
 
 }  // namespace
 
+bool style_left_to_read(const RunOptions& options) {
+  return options.dialect == DIALECT_HARBOUR && !states_everything(options.style);
+}
+
 HouseStyle read_file_style(int fd, int64_t tab_width) {
   size_t got = 0;
   while (got < sizeof sample) {
@@ -46,14 +51,23 @@ HouseStyle read_file_style(int fd, int64_t tab_width) {
   return read_house_style(sample, got, tab_width);
 }
 
-RunOptions options_with_file_style(RunOptions options, int fd) {
-  if (options.dialect != DIALECT_HARBOUR) return options;
+RunOptions with_tab_width_given(RunOptions options) {
   // A tab is as wide as the step given, where its own width is not: the
   // file cannot show either.
-  if (options.style.tab_width == 0) options.style.tab_width = options.style.step;
-  if (states_everything(options.style)) return options;
-  int64_t tab_width = options.style.tab_width > 0 ? options.style.tab_width : DEFAULT_TAB_WIDTH;
-  options.style = merge_styles(options.style, read_file_style(fd, tab_width));
+  if (options.dialect == DIALECT_HARBOUR && options.style.tab_width == 0) {
+    options.style.tab_width = options.style.step;
+  }
+  return options;
+}
+
+int64_t counted_tab_width(const RunOptions& options) {
+  return options.style.tab_width > 0 ? options.style.tab_width : DEFAULT_TAB_WIDTH;
+}
+
+RunOptions options_with_file_style(RunOptions options, int fd) {
+  options = with_tab_width_given(options);
+  if (!style_left_to_read(options)) return options;
+  options.style = merge_styles(options.style, read_file_style(fd, counted_tab_width(options)));
   return options;
 }
 

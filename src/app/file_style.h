@@ -14,9 +14,20 @@
 
 namespace marqueth {
 
+// Whether a run of `options` reads a style: the harbour dialect, with an
+// aspect the options leave unset.
+bool style_left_to_read(const RunOptions& options);
+
 // What the first HOUSE_STYLE_SAMPLE_BYTES of the text on `fd` show, a tab
 // counting `tab_width` columns.
 HouseStyle read_file_style(int fd, int64_t tab_width);
+
+// `options` with the tab width the run counts where they give none: the
+// step given, if any (in the dbase dialect, `options` unchanged).
+RunOptions with_tab_width_given(RunOptions options);
+
+// The columns a tab counts under `options`: their tab width, else 8.
+int64_t counted_tab_width(const RunOptions& options);
 
 // `options` with the style they leave unset read from the text on `fd`;
 // in the dbase dialect, `options` unchanged.

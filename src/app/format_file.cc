@@ -3,6 +3,7 @@
 #include "app/durable_sync.h"
 #include "app/format_text.h"
 #include "app/interrupt.h"
+#include "app/jobs.h"
 #include "app/platform.h"
 #include "app/replace.h"
 #include "app/replacement_policy.h"
@@ -63,11 +64,15 @@ FileOutcome run_steps(FileRun& run) {
   if (error != 0) return {Failure::CANNOT_OPEN_TEMP, error};
   FileOutcome written = write_formatted_text(run);
   if (written.failure != Failure::NONE) return written;
+  // Among files formatted at once, the run may have ended at a file
+  // before this one; then this one is left as it is.
+  if (!wait_for_replace_turn()) return {Failure::FILE_CHANGED, 0};
   if (!caller_may_write(run.source.target_name, run.source.status)) {
     return {Failure::CANNOT_REPLACE, ACCESS_DENIED_ERROR};
   }
   release_source_for_replace(run.source);
   error = replace_source(run.temp, run.source.target_name, run.source.status);
+  if (error == 0 || error == SOURCE_CHANGED) end_replace_turn();
   if (error == SOURCE_CHANGED) return {Failure::FILE_CHANGED, 0};
   if (error != 0) return {Failure::CANNOT_REPLACE, error};
   return {};
@@ -81,7 +86,7 @@ int sync_directories(const FileRun& run, const DirectoryLock& lock) {
   if (here && lock.fd >= 0 && !lock.on_lock_file) return sync_directory_fd(lock.fd);
   int error = sync_directory_of(run.source.target_name, run.source.fd);
   if (here) return error;
-  int current_error = sync_directory_of(TEMP_FILE_NAME, lock.fd);
+  int current_error = sync_directory_of(temp_file_name(), lock.fd);
   return error != 0 ? error : current_error;
 }
 
@@ -97,7 +102,7 @@ FileOutcome format_file(const char* source_name, const RunOptions& options,
   // Armed before the temporary file exists, so that no signal can come
   // between its making and its clean-up; under the lock, any "indent.xxx"
   // here is ours to remove.
-  arm_interrupt_cleanup(TEMP_FILE_NAME);
+  arm_interrupt_cleanup(temp_file_name());
   FileRun run{source_name, options, settings, diagnostics, screen, TempFile{}, SourceFile{}};
   FileOutcome outcome = run_steps(run);
   // The one clean-up of "indent.xxx", whichever step ended the run.

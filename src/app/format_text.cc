@@ -3,11 +3,14 @@
 #include "app/durable_sync.h"
 #include "app/file_style.h"
 #include "app/first_line_end.h"
+#include "app/line_map.h"
 #include "app/platform.h"
 #include "app/read_ahead.h"
 #include "app/write_behind.h"
 #include "format/block_diagnostics.h"
 #include "format/format_line.h"
+#include "format/harbour_line.h"
+#include "format/house_style_reading.h"
 #include "textio/line_reader.h"
 
 namespace marqueth {
@@ -20,8 +23,31 @@ SourceLine line;
 LongLine long_line;
 TextWriter output;
 
+using LineFormatter = void (*)(const SourceLine& line, const RunOptions& options,
+                               FormatterState& state, LongLine& long_line, TextWriter& output,
+                               TextWriter& screen);
+
 // How much written text is sent to the disk at a time under `write_back`.
 constexpr uint64_t WRITEBACK_STEP = 8 * 1024 * 1024;
+
+// The lines of the reader, each through FORMAT into the output.
+template <LineFormatter FORMAT>
+void run_line_loop(int output_fd, const RunOptions& options, FormatterState& state,
+                   TextWriter& screen, bool write_back, TextWriter* line_map) {
+  uint64_t sent = 0;
+  int64_t lines_before = state.output_line_count;
+  while (output.error == 0 && read_line(reader, line)) {
+    FORMAT(line, options, state, long_line, output, screen);
+    if (line_map != nullptr && !line.continues) {
+      note_mapped_line(*line_map, state.output_line_count - lines_before);
+      lines_before = state.output_line_count;
+    }
+    if (write_back && output.written - sent >= WRITEBACK_STEP) {
+      start_writeback(output_fd, sent, output.written - sent);
+      sent = output.written;
+    }
+  }
+}
 
 }  // namespace
 
@@ -43,11 +69,22 @@ RunOptions without_screen_output(RunOptions options) {
   return options;
 }
 
-TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end,
-                        const RunOptions& given_options, FormatterState& state, TextWriter& screen,
-                        bool write_back) {
-  // Before the reader moves on the source: the style it shows.
-  RunOptions options = options_with_file_style(given_options, source_fd);
+namespace {
+
+// The reading that goes beside the formatting, outside the stack.
+StyleReading style_reading;
+
+// Where the formatted text goes besides the output file, for --check and
+// --diff.
+struct PassOutputs {
+  TextWriter* line_map;
+  WriteBehind* comparing;
+};
+
+// One pass of the line loop over the source, from where its offset stands.
+TextOutcome format_pass(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
+                        FormatterState& state, TextWriter& screen, bool write_back,
+                        PassOutputs outputs) {
   open_reader(reader, source_fd);
   open_writer(output, output_fd);
   set_line_end(output, line_end);
@@ -55,20 +92,72 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end,
   if (reading != nullptr) read_ahead(reader, *reading);
   WriteBehind* thread = write_back ? writer_thread() : nullptr;
   if (thread != nullptr) write_behind(output, *thread);
+  if (outputs.comparing != nullptr) write_behind(output, *outputs.comparing);
   if (state.diagnostics != nullptr) start_block_diagnostics(*state.diagnostics);
   long_line = LongLine{};
-  uint64_t sent = 0;
-  while (output.error == 0 && read_line(reader, line)) {
-    format_line(line, options, state, long_line, output, screen);
-    if (write_back && output.written - sent >= WRITEBACK_STEP) {
-      start_writeback(output_fd, sent, output.written - sent);
-      sent = output.written;
-    }
+  // The dialect is chosen once for the text, not on every line: each has a
+  // line loop of its own, with its line's steps inlined there.
+  if (options.dialect == DIALECT_HARBOUR) {
+    run_line_loop<format_harbour_line>(output_fd, options, state, screen, write_back,
+                                       outputs.line_map);
+  } else {
+    run_line_loop<format_dbase_line>(output_fd, options, state, screen, write_back,
+                                     outputs.line_map);
   }
   finish_reader(reader);
   finish_text(options, state);
   flush_writer(output);
-  return {io_error_number(reader.error), io_error_number(output.error), reader.lossy};
+  return {io_error_number(reader.error), io_error_number(output.error), reader.lossy,
+          output.written};
+}
+
+// The style can be read while the text is formatted where a second pass
+// would leave no trace: the screen shows nothing of the text, every line
+// goes through the rules (none is dropped as blank), and the text goes to
+// the output file alone, which can be emptied again (not compared or
+// mapped as it goes, for --check and --diff).
+bool reads_while_formatting(const RunOptions& options, PassOutputs outputs) {
+  return options.echo_to_screen == 0 && options.number_lines == 0 &&
+         options.drop_blank_lines == 0 && outputs.line_map == nullptr &&
+         outputs.comparing == nullptr;
+}
+
+bool failed(const TextOutcome& text) {
+  return text.read_error != 0 || text.write_error != 0 || text.lossy.kind != NOTHING_LOST;
+}
+
+}  // namespace
+
+TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end,
+                        const RunOptions& stated_options, FormatterState& state, TextWriter& screen,
+                        bool write_back, TextWriter* line_map, WriteBehind* comparing) {
+  PassOutputs outputs{line_map, comparing};
+  RunOptions given_options = with_tab_width_given(stated_options);
+  if (!style_left_to_read(given_options) || !reads_while_formatting(given_options, outputs)) {
+    // Before the reader moves on the source: the style it shows.
+    RunOptions options = options_with_file_style(given_options, source_fd);
+    return format_pass(source_fd, output_fd, line_end, options, state, screen, write_back, outputs);
+  }
+  // Formatted in the style given (the defaults where none is), the text is
+  // read for the style it shows at the same time; only where that differs
+  // is it formatted again, in its own.
+  start_style_reading(style_reading, counted_tab_width(given_options));
+  state.style_reading = &style_reading;
+  TextOutcome first = format_pass(source_fd, output_fd, line_end, given_options, state, screen,
+                                  write_back, outputs);
+  state.style_reading = nullptr;
+  if (failed(first)) return first;
+  RunOptions options = given_options;
+  options.style = merge_styles(given_options.style, decided_style(style_reading));
+  if (same_styles(style_in_use(options), style_in_use(given_options))) return first;
+  int error = rewind_file(source_fd);
+  if (error != 0) return {error, 0, {}, 0};
+  error = empty_file(output_fd);
+  if (error != 0) return {0, error, {}, 0};
+  BlockDiagnostics* diagnostics = state.diagnostics;
+  state = FormatterState{};
+  state.diagnostics = diagnostics;
+  return format_pass(source_fd, output_fd, line_end, options, state, screen, write_back, outputs);
 }
 
 }  // namespace marqueth

@@ -5,7 +5,12 @@
 // be written; everything is flushed before it returns. The reader and
 // writer buffers are fixed and shared by all calls, so calls come one at a
 // time. In the harbour dialect, the aspects of the house style that
-// `options` leave unset are read from the source first (file_style.h). The
+// `options` leave unset are read from the source (file_style.h): as the
+// text is formatted in the style given, and where it shows another, the
+// source is read again from its start and the output emptied and written
+// anew; where the screen shows the text, blank lines are dropped, or the
+// text is compared or mapped as it goes (--check, --diff), the style is
+// read first from the source's start, so that there is one pass. The
 // caller owns `state` (zeroed, with its diagnostics set or not:
 // they are started afresh and finished here) and both descriptors.
 #pragma once
@@ -19,9 +24,10 @@
 namespace marqueth {
 
 struct TextOutcome {
-  int read_error;   // errno of a failed read of the source, 0 otherwise
-  int write_error;  // errno of the first failed write of the output, 0 otherwise
-  LossyByte lossy;  // the first byte the reading lost, if any: the text is no good
+  int read_error;    // errno of a failed read of the source, 0 otherwise
+  int write_error;   // errno of the first failed write of the output, 0 otherwise
+  LossyByte lossy;   // the first byte the reading lost, if any: the text is no good
+  uint64_t written;  // bytes of output
 };
 
 // The line end to write a source with: `eol` as chosen, and for EOL_KEEP
@@ -40,7 +46,12 @@ RunOptions without_screen_output(RunOptions options);
 // (write_behind.h; on POSIX) while the next part is formatted, and sent to the disk
 // as it grows (start_writeback), so that its final sync waits for the last
 // part only.
+//
+// With `comparing`, the output goes there instead of to `output_fd` (see
+// comparing_output.h). With a `line_map`, the number of lines of the output that each line read
+// gave is noted there (line_map.h), for --diff.
 TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
-                        FormatterState& state, TextWriter& screen, bool write_back = false);
+                        FormatterState& state, TextWriter& screen, bool write_back = false,
+                        TextWriter* line_map = nullptr, WriteBehind* comparing = nullptr);
 
 }  // namespace marqueth

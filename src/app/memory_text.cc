@@ -28,6 +28,11 @@ int write_all(int fd, const char* data, size_t length) {
   return 0;
 }
 
+int empty_memory_file(int fd) {
+  if (ftruncate(fd, 0) != 0) return io_error_number(errno);
+  return rewind_file(fd);
+}
+
 CopyOutcome copy_all(int from_fd, int to_fd) {
   char chunk[COPY_CHUNK];
   for (;;) {

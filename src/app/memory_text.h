@@ -12,6 +12,9 @@ namespace marqueth {
 // A new empty memory file, open for reading and writing, offset 0.
 int open_memory_file(int& fd);
 
+// Empties a memory file and puts its offset at the start again.
+int empty_memory_file(int fd);
+
 struct CopyOutcome {
   int read_error;   // errno of a failed read of the source
   int write_error;  // errno of a failed write of the target

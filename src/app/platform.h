@@ -5,7 +5,7 @@
 // those are done by the modules whose headers state them: source_file.h,
 // temp_file.h, temp_alias.h, directory_lock.h, durable_sync.h, replace.h,
 // replacement_policy.h, interrupt.h, process_setup.h, memory_text.h (the
-// memory file) and diff_helper.h, and for the screen
+// memory file), and for the screen
 // src/console/console_system.h. Each has one side for POSIX and one for
 // Windows, which CMake chooses between; so do the types below, from
 // platform_types.h in src/app/posix or src/app/windows. Descriptors are
@@ -32,6 +32,10 @@ int64_t read_at(int fd, char* buffer, size_t size, int64_t offset);
 
 // Moves the descriptor's offset to the start; 0 or the error number.
 int rewind_file(int fd);
+
+// Cuts a file open for writing to nothing and moves its offset to the start;
+// 0 or the error number.
+int empty_file(int fd);
 
 // Closes a descriptor opened for reading only, or one whose text is being
 // thrown away.

@@ -21,6 +21,11 @@ int64_t read_at(int fd, char* buffer, size_t size, int64_t offset) {
 
 int rewind_file(int fd) { return lseek(fd, 0, SEEK_SET) == 0 ? 0 : errno; }
 
+int empty_file(int fd) {
+  if (ftruncate(fd, 0) != 0) return errno;
+  return rewind_file(fd);
+}
+
 void close_file(int fd) { close(fd); }
 
 timespec current_time() {

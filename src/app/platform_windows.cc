@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/diff_helper.h"
 #include "app/interrupt.h"
 #include "app/memory_text.h"
 #include "app/platform.h"
@@ -83,6 +82,15 @@ int rewind_file(int fd) {
   if (_lseeki64(fd, 0, SEEK_SET) == 0) return 0;
   DWORD error = GetLastError();
   return error != 0 ? static_cast<int>(error) : ERROR_SEEK;
+}
+
+int empty_file(int fd) {
+  HANDLE handle = handle_of(fd);
+  LARGE_INTEGER zero = {};
+  if (!SetFilePointerEx(handle, zero, nullptr, FILE_BEGIN) || !SetEndOfFile(handle)) {
+    return static_cast<int>(GetLastError());
+  }
+  return 0;
 }
 
 void close_file(int fd) { _close(fd); }
@@ -308,123 +316,6 @@ int open_memory_file(int& fd) {
     return static_cast<int>(error);
   }
   return descriptor_for(handle, 0, fd);
-}
-
-// ---- The diff helper ----
-
-namespace {
-
-constexpr int HELPER_FROM_FD = 3;
-constexpr int HELPER_TO_FD = 4;
-
-// The helper's full name: this program's folder and marqueth-diff.exe.
-bool helper_path(std::wstring& path) {
-  wchar_t own[32768];
-  DWORD length = GetModuleFileNameW(nullptr, own, sizeof own / sizeof own[0]);
-  if (length == 0 || length >= sizeof own / sizeof own[0]) return false;
-  path.assign(own, length);
-  size_t separator = path.find_last_of(L"\\/");
-  if (separator == std::wstring::npos) return false;
-  path.resize(separator + 1);
-  path += wide_name(DIFF_HELPER_NAME);
-  path += L".exe";
-  return true;
-}
-
-// One argument as the C runtime of the helper splits its command line:
-// in quotes, with backslashes doubled before a quote.
-std::wstring quoted(const std::wstring& argument) {
-  std::wstring text = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t letter : argument) {
-    if (letter == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    text.append(letter == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    text += letter;
-  }
-  text.append(backslashes * 2, L'\\');
-  return text + L"\"";
-}
-
-void put_time(char (&text)[48], const timespec& time) {
-  std::snprintf(text, sizeof text, "%lld.%09ld", static_cast<long long>(time.tv_sec),
-                static_cast<long>(time.tv_nsec));
-}
-
-// A copy of `fd` under a number above the helper's two, or -1 where `fd`
-// is not open.
-int high_copy(int fd) {
-  int placeholders[2];
-  int held = 0;
-  int copy = _dup(fd);
-  while (held < 2 && (copy == HELPER_FROM_FD || copy == HELPER_TO_FD)) {
-    placeholders[held++] = copy;
-    copy = _dup(fd);
-  }
-  while (held > 0) _close(placeholders[--held]);
-  return copy;
-}
-
-// What was on one of the helper's numbers, put back after it ran.
-struct SavedSlot {
-  int fd;
-  int copy;  // -1 where the number was free
-};
-
-SavedSlot take_slot(int fd, int text_copy) {
-  SavedSlot saved = {fd, high_copy(fd)};
-  _dup2(text_copy, fd);
-  return saved;
-}
-
-void give_back(const SavedSlot& saved) {
-  if (saved.copy >= 0) {
-    _dup2(saved.copy, saved.fd);
-    _close(saved.copy);
-  } else {
-    _close(saved.fd);
-  }
-}
-
-}  // namespace
-
-DiffOutcome show_diff(int from_fd, const timespec& from_time, int to_fd, const timespec& to_time,
-                      const char* name) {
-  std::wstring path;
-  if (!helper_path(path)) return {false, ERROR_FILE_NOT_FOUND};
-  if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    return {false, static_cast<int>(GetLastError())};
-  }
-  char from_text[48];
-  char to_text[48];
-  put_time(from_text, from_time);
-  put_time(to_text, to_time);
-  std::wstring arguments[] = {quoted(wide_name(DIFF_HELPER_NAME)), quoted(wide_name(name)),
-                              quoted(wide_name(from_text)), quoted(wide_name(to_text))};
-  const wchar_t* argv[] = {arguments[0].c_str(), arguments[1].c_str(), arguments[2].c_str(),
-                           arguments[3].c_str(), nullptr};
-  // The C runtime hands its descriptors to a program it starts under the
-  // same numbers: the texts go to 3 and 4 for the time the helper runs.
-  // Copies first, so that neither move overwrites the other text.
-  int from_copy = high_copy(from_fd);
-  int to_copy = high_copy(to_fd);
-  if (from_copy < 0 || to_copy < 0) {
-    if (from_copy >= 0) _close(from_copy);
-    if (to_copy >= 0) _close(to_copy);
-    return {false, ERROR_TOO_MANY_OPEN_FILES};
-  }
-  SavedSlot from_slot = take_slot(HELPER_FROM_FD, from_copy);
-  SavedSlot to_slot = take_slot(HELPER_TO_FD, to_copy);
-  _close(from_copy);
-  _close(to_copy);
-  intptr_t status = _wspawnv(_P_WAIT, path.c_str(), argv);
-  give_back(to_slot);
-  give_back(from_slot);
-  if (status == -1) return {false, errno};
-  return {true, static_cast<int>(status)};
 }
 
 }  // namespace marqueth

@@ -52,7 +52,7 @@ int copy_all(int from_fd, int to_fd) {
 // Opens the temporary file again for reading, making sure it is still the
 // file this run wrote.
 int reopen_temp(const TempFile& temp, int& fd) {
-  fd = open(TEMP_FILE_NAME, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  fd = open(temp_file_name(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat status;
   if (fstat(fd, &status) != 0) return errno;
@@ -104,7 +104,7 @@ int copy_into_place(const TempFile& temp, const char* target_name, const struct 
 // could not take the lock must still never rename another run's file.
 int check_temp_is_ours(const TempFile& temp) {
   struct stat status;
-  if (lstat(TEMP_FILE_NAME, &status) != 0) return errno;
+  if (lstat(temp_file_name(), &status) != 0) return errno;
   if (status.st_dev != temp.device || status.st_ino != temp.inode) return ESTALE;
   return 0;
 }
@@ -115,7 +115,7 @@ int replace_source(TempFile& temp, const char* target_name, const struct stat& s
   int error = check_temp_is_ours(temp);
   if (error == 0) error = check_source_unchanged(target_name, source);
   if (error != 0) return error;
-  if (rename(TEMP_FILE_NAME, target_name) == 0) {
+  if (rename(temp_file_name(), target_name) == 0) {
     temp.present = false;
     return 0;
   }

@@ -1,5 +1,8 @@
 #include "app/run.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "app/check_diff.h"
@@ -11,10 +14,12 @@
 #include "app/file_style.h"
 #include "app/filter.h"
 #include "app/format_file.h"
+#include "app/jobs.h"
 #include "app/platform.h"
 #include "app/process_setup.h"
 #include "app/source_file.h"
 #include "app/style_options.h"
+#include "app/temp_alias.h"
 #include "app/temp_file.h"
 #include "app/usage.h"
 #include "format/block_diagnostics.h"
@@ -88,9 +93,106 @@ void report_failure_among(const char* file_name, const FileOutcome& outcome, boo
 bool set_aside_kept_text(const char* file_name) {
   char kept_name[KEPT_NAME_SIZE];
   int error = set_aside_temp_file(kept_name);
-  report_kept_text(file_name, error == 0 ? kept_name : TEMP_FILE_NAME, error, errors);
+  const char* kept_in = temp_file_name();
+  // A job's own temporary file takes the classic name once the others
+  // are done, where a run on each file in turn leaves the text.
+  if (error != 0 && std::strcmp(kept_in, TEMP_FILE_NAME) != 0 && end_run_here() &&
+      std::rename(kept_in, TEMP_FILE_NAME) == 0) {
+    kept_in = TEMP_FILE_NAME;
+  }
+  report_kept_text(file_name, error == 0 ? kept_name : kept_in, error, errors);
   flush_writer(errors);
   return error == 0;
+}
+
+// One file of the classic run; true when it failed. `stop` is set where
+// no further file may be formatted.
+bool format_one_in_place(const CommandLine& command_line, const char* file_name,
+                         const DirectoryLock& lock, bool& stop) {
+  start_block_diagnostics(diagnostics);
+  FileOutcome outcome = format_file(file_name, options_for_file(command_line.options, file_name),
+                                    command_line.settings, diagnostics, lock, screen);
+  // The notes come after the summary, on a terminal too.
+  flush_writer(screen);
+  if (outcome.directory_sync_error != 0) {
+    report_unsynced_directory(file_name, outcome.directory_sync_error, errors);
+  }
+  if (outcome.other_names > 0) report_other_names(file_name, outcome.other_names, errors);
+  flush_writer(errors);
+  if (outcome.failure != Failure::NONE) {
+    report_failure_among(file_name, outcome, command_line.files.several());
+  }
+  show_problems_of(file_name, outcome.failure);
+  bool kept_text = outcome.failure == Failure::CANNOT_REPLACE;
+  if (kept_text && command_line.files.several() && !set_aside_kept_text(file_name)) stop = true;
+  return outcome.failure != Failure::NONE;
+}
+
+// The files of a run on several at once (jobs.h).
+struct InPlaceJobs {
+  const CommandLine* command_line;
+  const char** names;
+  const DirectoryLock* lock;
+};
+
+void redirect_streams(void*, int output_fd, int error_fd) {
+  open_writer(screen, output_fd);
+  open_writer(errors, error_fd);
+  set_line_end(errors, LINE_END_LF);
+}
+
+void run_one_job(void* context, int index, bool& failed, bool& stop) {
+  auto& jobs = *static_cast<InPlaceJobs*>(context);
+  failed = format_one_in_place(*jobs.command_line, jobs.names[index], *jobs.lock, stop);
+  flush_writer(screen);
+  flush_writer(errors);
+}
+
+void streams_written(void*, uint64_t& output_bytes, uint64_t& error_bytes) {
+  output_bytes = screen.written;
+  error_bytes = errors.written;
+}
+
+// Whether the files may run at once with the output of a run on each in
+// turn: not the screen mode, which draws on the terminal file by file; no
+// file named twice (in turn, the second run finds the first one's text)
+// and none named like the run's own files ("indent.xxx" ...), which the
+// workers make and remove.
+bool may_run_at_once(const CommandLine& command_line, const char** names, int count) {
+  if (command_line.options.echo_to_screen != 0) return false;
+  for (int index = 0; index < count; ++index) {
+    const char* slash = std::strrchr(names[index], '/');
+    const char* base = slash == nullptr ? names[index] : slash + 1;
+    if (std::strncmp(base, "indent.", 7) == 0 || is_temp_file(names[index])) return false;
+  }
+  return all_other_files(names, count);
+}
+
+// Several files on as many jobs as asked for (one a processor by
+// default); false where they are to run in turn instead.
+bool format_at_once(const CommandLine& command_line, const DirectoryLock& lock, bool& any_failed) {
+  if (!command_line.files.several()) return false;
+  int jobs = command_line.jobs > 0 ? command_line.jobs : processor_count();
+  if (jobs <= 1) return false;
+  int count = 0;
+  for (const char* file_name : command_line.files) {
+    (void)file_name;
+    ++count;
+  }
+  const char** names = static_cast<const char**>(std::malloc(sizeof(char*) * count));
+  if (names == nullptr) return false;
+  int index = 0;
+  for (const char* file_name : command_line.files) names[index++] = file_name;
+  bool ran = false;
+  if (may_run_at_once(command_line, names, count)) {
+    InPlaceJobs context{&command_line, names, &lock};
+    FileJobs file_jobs{count, &context, redirect_streams, run_one_job, streams_written};
+    JobsOutcome outcome = run_jobs(file_jobs, jobs, screen, errors);
+    ran = outcome.ran;
+    any_failed = outcome.any_failed;
+  }
+  std::free(names);
+  return ran;
 }
 
 // The classic run, once for each file, under one lock.
@@ -105,28 +207,16 @@ int format_in_place(const CommandLine& command_line) {
     report_unlocked(lock.unlocked_error, errors);
     flush_writer(errors);
   }
-  int status = EXIT_OK;
-  for (const char* file_name : command_line.files) {
-    start_block_diagnostics(diagnostics);
-    FileOutcome outcome = format_file(file_name, options_for_file(command_line.options, file_name),
-                                      command_line.settings, diagnostics, lock, screen);
-    // The notes come after the summary, on a terminal too.
-    flush_writer(screen);
-    if (outcome.directory_sync_error != 0) {
-      report_unsynced_directory(file_name, outcome.directory_sync_error, errors);
+  bool any_failed = false;
+  if (!format_at_once(command_line, lock, any_failed)) {
+    bool stop = false;
+    for (const char* file_name : command_line.files) {
+      any_failed = format_one_in_place(command_line, file_name, lock, stop) || any_failed;
+      if (stop) break;
     }
-    if (outcome.other_names > 0) report_other_names(file_name, outcome.other_names, errors);
-    flush_writer(errors);
-    if (outcome.failure != Failure::NONE) {
-      report_failure_among(file_name, outcome, command_line.files.several());
-      status = EXIT_FAILED;
-    }
-    show_problems_of(file_name, outcome.failure);
-    bool kept_text = outcome.failure == Failure::CANNOT_REPLACE;
-    if (kept_text && command_line.files.several() && !set_aside_kept_text(file_name)) break;
   }
   release_directory_lock(lock);
-  return status;
+  return any_failed ? EXIT_FAILED : EXIT_OK;
 }
 
 // --check and --diff: standard output lists the files that would change,
@@ -200,7 +290,7 @@ int show_styles(const CommandLine& command_line) {
       int input_fd = -1;
       FileOutcome kept = keep_standard_input(input_fd);
       if (kept.failure == Failure::NONE) {
-        show_style_of(file_name, command_line.options, input_fd);
+        show_style_of(file_name, options_for_standard_input(command_line), input_fd);
       } else {
         report_failure_of(file_name, kept, errors);
         any_failed = true;

@@ -15,8 +15,8 @@ namespace marqueth {
 
 int create_temp_file(TempFile& temp) {
   temp = TempFile{};
-  if (unlink(TEMP_FILE_NAME) != 0 && errno != ENOENT) return errno;
-  temp.fd = open(TEMP_FILE_NAME, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (unlink(temp_file_name()) != 0 && errno != ENOENT) return errno;
+  temp.fd = open(temp_file_name(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (temp.fd < 0) return errno;
   temp.present = true;
   struct stat status;
@@ -29,7 +29,7 @@ int create_temp_file(TempFile& temp) {
 void remove_temp_file(TempFile& temp) {
   if (temp.fd >= 0) close(temp.fd);  // the text is being thrown away
   temp.fd = -1;
-  if (temp.present) unlink(TEMP_FILE_NAME);
+  if (temp.present) unlink(temp_file_name());
   temp.present = false;
 }
 
@@ -54,7 +54,7 @@ int set_aside_temp_file(char (&kept_name)[KEPT_NAME_SIZE]) {
     error = errno;
   } else {
     close(fd);  // empty
-    if (rename(TEMP_FILE_NAME, kept_name) != 0) {
+    if (rename(temp_file_name(), kept_name) != 0) {
       error = errno;
       unlink(kept_name);
     }

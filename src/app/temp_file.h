@@ -17,6 +17,13 @@ namespace marqueth {
 
 constexpr const char* TEMP_FILE_NAME = "indent.xxx";
 
+// The name this process makes its temporary file under: TEMP_FILE_NAME,
+// but in the other jobs of a run on several files at once, each of which
+// has one of its own (jobs.h).
+inline const char* temp_file_name_in_use = TEMP_FILE_NAME;
+inline const char* temp_file_name() { return temp_file_name_in_use; }
+inline void use_temp_file_name(const char* name) { temp_file_name_in_use = name; }
+
 struct TempFile {
   int fd = -1;  // open for reading and writing until closed
   FileDevice device = 0;

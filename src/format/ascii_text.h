@@ -7,9 +7,24 @@
 
 namespace marqueth {
 
-inline bool is_word_byte(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+// The bytes of words (letters, digits, _), as a table made at compile
+// time: one load a byte on the scans' hottest path instead of four ranges.
+struct WordByteTable {
+  bool is_word[256];
+};
+
+constexpr WordByteTable make_word_byte_table() {
+  WordByteTable table{};
+  for (int c = 0; c < 256; ++c) {
+    table.is_word[c] =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  }
+  return table;
 }
+
+inline constexpr WordByteTable WORD_BYTES = make_word_byte_table();
+
+inline bool is_word_byte(char c) { return WORD_BYTES.is_word[static_cast<unsigned char>(c)]; }
 
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace marqueth {
 
@@ -39,6 +40,17 @@ struct CommandBlocks {
   CommandPair pairs[COMMAND_PAIRS_MAX];
   size_t count;
 };
+
+inline bool same_command_blocks(const CommandBlocks& a, const CommandBlocks& b) {
+  if (a.count != b.count) return false;
+  for (size_t i = 0; i < a.count; ++i) {
+    if (std::strcmp(a.pairs[i].opener, b.pairs[i].opener) != 0 ||
+        std::strcmp(a.pairs[i].word, b.pairs[i].word) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
 
 // The pair whose opener the statement at text[start] is, or -1.
 int command_opener(const CommandBlocks& blocks, const char* text, size_t length, size_t start);

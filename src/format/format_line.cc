@@ -34,6 +34,11 @@ void format_line(const SourceLine& line, const RunOptions& options, FormatterSta
     format_harbour_line(line, options, state, long_line, output, screen);
     return;
   }
+  format_dbase_line(line, options, state, long_line, output, screen);
+}
+
+void format_dbase_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
+                       LongLine& long_line, TextWriter& output, TextWriter& screen) {
   if (!long_line.active && !line.continues) {
     format_whole_line(line, options, state, output, screen);
     return;

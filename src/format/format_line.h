@@ -27,6 +27,11 @@ namespace marqueth {
 void format_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
                  LongLine& long_line, TextWriter& output, TextWriter& screen);
 
+// format_line for a dialect chosen once for the whole text: the dBase one
+// here, the harbour one in harbour_line.h.
+void format_dbase_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
+                       LongLine& long_line, TextWriter& output, TextWriter& screen);
+
 // After the last line: where the state has diagnostics, the blocks still
 // open become problems there.
 void finish_text(const RunOptions& options, FormatterState& state);

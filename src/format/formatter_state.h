@@ -12,6 +12,8 @@
 
 namespace marqueth {
 
+struct StyleReading;
+
 constexpr int64_t INDENT_STEP = 3;
 // The most indentation written on a line; `block_level` itself goes on.
 constexpr int64_t MAX_INDENT = 240;
@@ -37,6 +39,9 @@ struct FormatterState {
   int blank_after;  // per line: a blank line follows it (a closer)
 
   BlockDiagnostics* diagnostics;  // where block problems are noted; nullptr: not looked for
+  // Where the harbour dialect's lines are counted for the house style they
+  // show (house_style_reading.h) as they are formatted; nullptr: they are not.
+  StyleReading* style_reading;
 
   HarbourState harbour;  // the harbour dialect's own state
 };

@@ -3,7 +3,10 @@
 // list. A word matches an entry when it is the entry's keyword or, where the
 // entry allows it, an abbreviation of at least `shortest` letters, as
 // Clipper accepts (ENDI for ENDIF, OTHE for OTHERWISE). No abbreviation
-// matches two entries; harbour_keywords_test checks that for every entry.
+// matches two entries: the lookup table, made at compile time with every
+// abbreviation as a word of its own, refuses to build otherwise, and
+// harbour_keywords_test checks that every one finds its entry. A lookup
+// hashes the word, as two 8-byte numbers, to the few places it may stand.
 #pragma once
 
 #include <cstddef>
@@ -62,11 +65,59 @@ struct HarbourKeyword {
   HarbourWord meaning;
 };
 
-extern const HarbourKeyword HARBOUR_KEYWORDS[];
-extern const size_t HARBOUR_KEYWORD_COUNT;
-
 // The longest keyword; longer words are never keywords.
 constexpr size_t HARBOUR_WORD_MAX = 12;
+
+// Clipper's own statements take abbreviations down to four letters; the
+// words that Harbour and xHarbour added are only recognised in full.
+inline constexpr HarbourKeyword HARBOUR_KEYWORDS[] = {
+    {"IF", 2, HW_IF},
+    {"ELSEIF", 5, HW_ELSEIF},
+    {"ELSE", 4, HW_ELSE},
+    {"ENDIF", 4, HW_ENDIF},
+    {"DO", 2, HW_DO},
+    {"WHILE", 4, HW_WHILE},
+    {"ENDDO", 4, HW_ENDDO},
+    {"ENDWHILE", 8, HW_ENDDO},
+    {"CASE", 4, HW_CASE},
+    {"OTHERWISE", 4, HW_OTHERWISE},
+    {"ENDCASE", 4, HW_ENDCASE},
+    {"FOR", 3, HW_FOR},
+    {"NEXT", 4, HW_NEXT},
+    {"ENDFOR", 6, HW_NEXT},
+    {"SWITCH", 6, HW_SWITCH},
+    {"ENDSWITCH", 9, HW_ENDSWITCH},
+    {"DEFAULT", 7, HW_DEFAULT},
+    {"BEGIN", 4, HW_BEGIN},
+    {"SEQUENCE", 4, HW_SEQUENCE},
+    {"RECOVER", 4, HW_RECOVER},
+    {"ALWAYS", 6, HW_ALWAYS},
+    {"ENDSEQUENCE", 11, HW_ENDSEQUENCE},
+    {"TRY", 3, HW_TRY},
+    {"CATCH", 5, HW_CATCH},
+    {"FINALLY", 7, HW_FINALLY},
+    {"ENDTRY", 6, HW_ENDTRY},
+    {"WITH", 4, HW_WITH},
+    {"OBJECT", 6, HW_OBJECT},
+    {"ENDWITH", 7, HW_ENDWITH},
+    {"CLASS", 5, HW_CLASS},
+    {"CREATE", 6, HW_CREATE},
+    {"ENDCLASS", 8, HW_ENDCLASS},
+    {"END", 3, HW_END},
+    {"FUNCTION", 4, HW_FUNCTION},
+    {"PROCEDURE", 4, HW_PROCEDURE},
+    {"METHOD", 6, HW_METHOD},
+    {"STATIC", 4, HW_STATIC},
+    {"INIT", 4, HW_INIT},
+    {"EXIT", 4, HW_EXIT},
+    {"RETURN", 4, HW_RETURN},
+    {"TEXT", 4, HW_TEXT},
+    {"ENDTEXT", 4, HW_ENDTEXT},
+    {"NOTE", 4, HW_NOTE},
+};
+
+inline constexpr size_t HARBOUR_KEYWORD_COUNT =
+    sizeof HARBOUR_KEYWORDS / sizeof HARBOUR_KEYWORDS[0];
 
 // The meaning of an upper-cased word, HW_NONE for a word of no keyword.
 HarbourWord find_harbour_word(const char* upper, size_t length);

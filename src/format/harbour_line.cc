@@ -1,6 +1,7 @@
 #include "format/harbour_line.h"
 
 #include "format/harbour_rules.h"
+#include "format/house_style_reading.h"
 #include "format/leading_blanks.h"
 #include "format/line_steps.h"
 #include "scan/byte_scan.h"
@@ -80,6 +81,11 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
   state.harbour.line_number = state.output_line_count;
   HarbourSettings settings = harbour_settings(options, state.diagnostics);
   HarbourLine decision = start_harbour_line(state.harbour, line.text, line.length, settings);
+  if (state.style_reading != nullptr) {
+    size_t whole_length = line.length + (line.has_line_feed ? 1 : 0);
+    note_line_start(*state.style_reading, state.harbour, decision, line.text, line.length,
+                    whole_length, !line.continues);
+  }
   if (decision.spacing_before) blank_before(options, state, output, screen);
   if (decision.spacing_after) mark_closer(state);
   show_number(options, state, screen);
@@ -103,6 +109,7 @@ void format_harbour_line(const SourceLine& line, const RunOptions& options, Form
                      options, state, output, screen);
   if (line.continues) return;
   end_harbour_line(state.harbour);
+  if (state.style_reading != nullptr) note_line_end(*state.style_reading, state.harbour);
   blank_after_line(options, state, output, screen);
 }
 

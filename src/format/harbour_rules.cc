@@ -1,6 +1,7 @@
 #include "format/harbour_rules.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "format/ascii_text.h"
 #include "format/harbour_keywords.h"
@@ -78,16 +79,22 @@ bool is_used_as_variable(const char* text, size_t length, size_t word_end, Harbo
   return c == '=' && next != '=';
 }
 
-// The word at text[position] is `name` (upper case); position moves past it
-// and the blanks after it.
-bool take_word(const char* text, size_t length, size_t& position, const char* name) {
-  size_t end = position;
-  while (end < length && is_word_byte(text[end])) ++end;
-  size_t name_length = std::strlen(name);
-  if (end - position != name_length) return false;
-  for (size_t i = 0; i < name_length; ++i) {
+// Whether the word text[position, end) is `name` (upper case, `length`
+// bytes), in any case.
+bool is_word(const char* text, size_t position, size_t end, const char* name, size_t length) {
+  if (end - position != length) return false;
+  for (size_t i = 0; i < length; ++i) {
     if (ascii_upper(text[position + i]) != name[i]) return false;
   }
+  return true;
+}
+
+// The word at text[position] is `name` (upper case); position moves past it
+// and the blanks after it.
+template <size_t SIZE>
+bool take_word(const char* text, size_t length, size_t& position, const char (&name)[SIZE]) {
+  size_t end = word_end(text, length, position);
+  if (!is_word(text, position, end, name, SIZE - 1)) return false;
   position = skip_blanks(text, length, end);
   return true;
 }
@@ -95,14 +102,26 @@ bool take_word(const char* text, size_t length, size_t& position, const char* na
 // xHarbour's RUNTIME, OPTIONAL and IMPLEMENTS NAMESPACE name open a block up
 // to END. NAMESPACE name alone is left a statement: in CCC it names the
 // namespace of the whole file, with no END. These words are no keywords of
-// the table: they are common names, which -C and -c must leave alone.
+// the table: they are common names, which -C and -c must leave alone. The
+// first word is read once, and told by its length.
 bool opens_namespace(const char* text, size_t length, size_t start) {
-  size_t position = start;
-  if (!take_word(text, length, position, "RUNTIME") &&
-      !take_word(text, length, position, "OPTIONAL") &&
-      !take_word(text, length, position, "IMPLEMENTS")) {
-    return false;
+  size_t end = word_end(text, length, start);
+  bool opener = false;
+  switch (end - start) {
+    case 7:
+      opener = is_word(text, start, end, "RUNTIME", 7);
+      break;
+    case 8:
+      opener = is_word(text, start, end, "OPTIONAL", 8);
+      break;
+    case 10:
+      opener = is_word(text, start, end, "IMPLEMENTS", 10);
+      break;
+    default:
+      break;
   }
+  if (!opener) return false;
+  size_t position = skip_blanks(text, length, end);
   size_t name = position;
   return take_word(text, length, position, "NAMESPACE") && position > name && position < length &&
          is_word_byte(text[position]) && is_blank(text[position - 1]);
@@ -113,12 +132,12 @@ bool opens_namespace(const char* text, size_t length, size_t start) {
 // most words, of no listed length, cost one comparison each.
 template <size_t N>
 bool take_any_word(const char* text, size_t length, size_t& position,
-                   const char* const (&names)[N]) {
+                   const std::string_view (&names)[N]) {
   size_t end = position;
   while (end < length && is_word_byte(text[end])) ++end;
   size_t word_length = end - position;
-  for (const char* name : names) {
-    if (std::strlen(name) != word_length) continue;
+  for (std::string_view name : names) {
+    if (name.size() != word_length) continue;
     size_t i = 0;
     while (i < word_length && ascii_upper(text[position + i]) == name[i]) ++i;
     if (i == word_length) {
@@ -131,7 +150,7 @@ bool take_any_word(const char* text, size_t length, size_t& position,
 
 // LOCAL, PRIVATE, PUBLIC, MEMVAR or FIELD followed by a name. (STATIC is a
 // keyword, for its routines.) Common words besides: no keywords of the table.
-constexpr const char* DECLARATION_WORDS[] = {"LOCAL", "PRIVATE", "PUBLIC", "MEMVAR", "FIELD"};
+constexpr std::string_view DECLARATION_WORDS[] = {"LOCAL", "PRIVATE", "PUBLIC", "MEMVAR", "FIELD"};
 bool declares_variables(const char* text, size_t length, size_t start) {
   size_t position = start;
   if (!take_any_word(text, length, position, DECLARATION_WORDS)) return false;
@@ -140,8 +159,8 @@ bool declares_variables(const char* text, size_t length, size_t start) {
 }
 
 // A class's section label: one of its words, then a colon of its own.
-constexpr const char* SECTION_WORDS[] = {"EXPORTED", "EXPORT",    "HIDDEN", "PROTECTED",
-                                         "VISIBLE",  "PUBLISHED", "PUBLIC", "PRIVATE"};
+constexpr std::string_view SECTION_WORDS[] = {"EXPORTED", "EXPORT",    "HIDDEN", "PROTECTED",
+                                              "VISIBLE",  "PUBLISHED", "PUBLIC", "PRIVATE"};
 bool labels_section(const char* text, size_t length, size_t start) {
   size_t position = start;
   if (!take_any_word(text, length, position, SECTION_WORDS)) return false;
@@ -625,6 +644,9 @@ size_t conditional_levels(const HarbourState& state, Conditional conditional) {
 int64_t directive_indent(const HarbourState& state, const HarbourSettings& settings,
                          Conditional conditional) {
   if (settings.directive_column == DIRECTIVES_AT_CODE) {
+    // After a routine's closing RETURN the code is the file's, at the
+    // routine's column.
+    if (state.between_routines) return routine_column(state, settings);
     return level_indent(state, settings, state.depth);
   }
   if (settings.directive_column != DIRECTIVES_NESTED) return 0;

@@ -202,6 +202,58 @@ TEST(HarbourRules, IndentStepAndFlatRoutines) {
   expect_rows(flat_rows, harbour(0, 1));
 }
 
+struct StyleRow {
+  const char* name;
+  int HouseStyle::*field;
+  int value;
+  const char* input;
+  const char* expected;
+};
+
+// Each aspect of a house style, stated, on a text that shows another.
+const StyleRow STYLE_ROWS[] = {
+    {"RETURN at the routine's column", &HouseStyle::return_column, RETURN_AT_ROUTINE,
+     "FUNCTION f()\n   x()\n   RETURN 1\n", "FUNCTION f()\n   x()\nRETURN 1\n"},
+    {"CASE one step in", &HouseStyle::case_column, CASE_INDENTED,
+     "FUNCTION f()\nDO CASE\nCASE a\nx()\nOTHERWISE\ny()\nENDCASE\nz()\n",
+     "FUNCTION f()\n   DO CASE\n      CASE a\n         x()\n      OTHERWISE\n         y()\n"
+     "   ENDCASE\n   z()\n"},
+    {"SWITCH's CASE one step in", &HouseStyle::case_column, CASE_INDENTED,
+     "SWITCH a\nCASE 1\nx()\nEXIT\nDEFAULT\ny()\nENDSWITCH\n",
+     "SWITCH a\n   CASE 1\n      x()\n      EXIT\n   DEFAULT\n      y()\nENDSWITCH\n"},
+    {"declarations at the routine's column", &HouseStyle::declaration_column,
+     DECLARATIONS_AT_ROUTINE,
+     "FUNCTION f()\nLOCAL a\nSTATIC b\nPRIVATE c\nPUBLIC d\nMEMVAR e\nFIELD g\nlocal := 1\n",
+     "FUNCTION f()\nLOCAL a\nSTATIC b\nPRIVATE c\nPUBLIC d\nMEMVAR e\nFIELD g\n   local := 1\n"},
+    {"a code block's closer at its first line's column", &HouseStyle::closer_column,
+     CLOSER_AT_OPENER, "FUNCTION f()\nx := {|a|\nRETURN a\n} )\n",
+     "FUNCTION f()\n   x := {|a|\n      RETURN a\n   } )\n"},
+    {"comments at column 0 kept", &HouseStyle::comment_column, COMMENTS_KEEP_ZERO,
+     "FUNCTION f()\n// off()\n  // on\nx()\n", "FUNCTION f()\n// off()\n   // on\n   x()\n"},
+    {"preprocessor lines a step for each #if", &HouseStyle::directive_column, DIRECTIVES_NESTED,
+     "#ifdef A\n#ifdef B\n#define C\n#else\n#define D\n#endif\n#endif\n",
+     "#ifdef A\n   #ifdef B\n      #define C\n   #else\n      #define D\n   #endif\n#endif\n"},
+    {"preprocessor lines with the code", &HouseStyle::directive_column, DIRECTIVES_AT_CODE,
+     "FUNCTION f()\nIF a\n#ifdef B\nx()\n#endif\nENDIF\n",
+     "FUNCTION f()\n   IF a\n      #ifdef B\n      x()\n      #endif\n   ENDIF\n"},
+    {"preprocessor lines with the code: the file's after a closing RETURN",
+     &HouseStyle::directive_column, DIRECTIVES_AT_CODE,
+     "FUNCTION f()\nRETURN 1\n#pragma BEGINDUMP\n{\n   int x;\n}\n#pragma ENDDUMP\n",
+     "FUNCTION f()\n   RETURN 1\n#pragma BEGINDUMP\n{\n   int x;\n}\n#pragma ENDDUMP\n"},
+    {"section labels at the class's column", &HouseStyle::section_column, SECTIONS_AT_CLASS,
+     "CREATE CLASS A\nEXPORTED:\nVAR b\nHIDDEN:\nMETHOD c()\nENDCLASS\n",
+     "CREATE CLASS A\nEXPORTED:\n   VAR b\nHIDDEN:\n   METHOD c()\nENDCLASS\n"},
+};
+
+TEST(HarbourRules, EachAspectOfAHouseStyleStated) {
+  for (const StyleRow& row : STYLE_ROWS) {
+    RunOptions options = harbour();
+    options.style.*row.field = row.value;
+    EXPECT_EQ(format_harbour(row.input, options), row.expected) << row.name;
+    EXPECT_EQ(format_harbour(row.expected, options), row.expected) << row.name << " (again)";
+  }
+}
+
 // Lines deeper than 240 columns are written at 240, the ones just above it
 // where they stand, and the closers come back down exactly: with a step of
 // 3 (237, 240, then 240 for 243) and of 7, which does not divide 240 (238,
@@ -238,54 +290,6 @@ TEST(HarbourRules, IndentationStopsAtTwoHundredFortyColumns) {
   EXPECT_NE(formatted.find("\n" + std::string(237, ' ') + "IF a\n" + std::string(240, ' ') +
                            "IF a\n" + std::string(240, ' ') + "x()\n"),
             std::string::npos);
-}
-
-struct StyleRow {
-  const char* name;
-  int HouseStyle::*field;
-  int value;
-  const char* input;
-  const char* expected;
-};
-
-// Each aspect of a house style, stated, on a text that shows another.
-const StyleRow STYLE_ROWS[] = {
-    {"RETURN at the routine's column", &HouseStyle::return_column, RETURN_AT_ROUTINE,
-     "FUNCTION f()\n   x()\n   RETURN 1\n", "FUNCTION f()\n   x()\nRETURN 1\n"},
-    {"CASE one step in", &HouseStyle::case_column, CASE_INDENTED,
-     "FUNCTION f()\nDO CASE\nCASE a\nx()\nOTHERWISE\ny()\nENDCASE\nz()\n",
-     "FUNCTION f()\n   DO CASE\n      CASE a\n         x()\n      OTHERWISE\n         y()\n"
-     "   ENDCASE\n   z()\n"},
-    {"SWITCH's CASE one step in", &HouseStyle::case_column, CASE_INDENTED,
-     "SWITCH a\nCASE 1\nx()\nEXIT\nDEFAULT\ny()\nENDSWITCH\n",
-     "SWITCH a\n   CASE 1\n      x()\n      EXIT\n   DEFAULT\n      y()\nENDSWITCH\n"},
-    {"declarations at the routine's column", &HouseStyle::declaration_column,
-     DECLARATIONS_AT_ROUTINE,
-     "FUNCTION f()\nLOCAL a\nSTATIC b\nPRIVATE c\nPUBLIC d\nMEMVAR e\nFIELD g\nlocal := 1\n",
-     "FUNCTION f()\nLOCAL a\nSTATIC b\nPRIVATE c\nPUBLIC d\nMEMVAR e\nFIELD g\n   local := 1\n"},
-    {"a code block's closer at its first line's column", &HouseStyle::closer_column,
-     CLOSER_AT_OPENER, "FUNCTION f()\nx := {|a|\nRETURN a\n} )\n",
-     "FUNCTION f()\n   x := {|a|\n      RETURN a\n   } )\n"},
-    {"comments at column 0 kept", &HouseStyle::comment_column, COMMENTS_KEEP_ZERO,
-     "FUNCTION f()\n// off()\n  // on\nx()\n", "FUNCTION f()\n// off()\n   // on\n   x()\n"},
-    {"preprocessor lines a step for each #if", &HouseStyle::directive_column, DIRECTIVES_NESTED,
-     "#ifdef A\n#ifdef B\n#define C\n#else\n#define D\n#endif\n#endif\n",
-     "#ifdef A\n   #ifdef B\n      #define C\n   #else\n      #define D\n   #endif\n#endif\n"},
-    {"preprocessor lines with the code", &HouseStyle::directive_column, DIRECTIVES_AT_CODE,
-     "FUNCTION f()\nIF a\n#ifdef B\nx()\n#endif\nENDIF\n",
-     "FUNCTION f()\n   IF a\n      #ifdef B\n      x()\n      #endif\n   ENDIF\n"},
-    {"section labels at the class's column", &HouseStyle::section_column, SECTIONS_AT_CLASS,
-     "CREATE CLASS A\nEXPORTED:\nVAR b\nHIDDEN:\nMETHOD c()\nENDCLASS\n",
-     "CREATE CLASS A\nEXPORTED:\n   VAR b\nHIDDEN:\n   METHOD c()\nENDCLASS\n"},
-};
-
-TEST(HarbourRules, EachAspectOfAHouseStyleStated) {
-  for (const StyleRow& row : STYLE_ROWS) {
-    RunOptions options = harbour();
-    options.style.*row.field = row.value;
-    EXPECT_EQ(format_harbour(row.input, options), row.expected) << row.name;
-    EXPECT_EQ(format_harbour(row.expected, options), row.expected) << row.name << " (again)";
-  }
 }
 
 TEST(HarbourRules, CaseConversionChangesKeywordsButNeverNamesStringsOrComments) {

@@ -197,10 +197,124 @@ size_t follow_c_braces(const char* text, size_t length, size_t depth) {
   return depth;
 }
 
+namespace {
+
+// The printable bytes of code that neither open nor close anything the
+// scan follows: no quote, bracket, brace, bar, comment start, separator or
+// marker start, no blank, no word byte.
+struct PlainPunctuationTable {
+  bool is_plain[256];
+};
+
+constexpr PlainPunctuationTable make_plain_punctuation_table() {
+  PlainPunctuationTable table{};
+  for (const char* c = "(,.:=+-*%^!#$?@>~`\\"; *c != 0; ++c) {
+    table.is_plain[static_cast<unsigned char>(*c)] = true;
+  }
+  return table;
+}
+
+constexpr PlainPunctuationTable PLAIN_PUNCTUATION = make_plain_punctuation_table();
+
+bool is_plain_punctuation(char c) {
+  return PLAIN_PUNCTUATION.is_plain[static_cast<unsigned char>(c)];
+}
+
+// The index of the first byte from `position` on that is no word byte.
+size_t end_of_word_run(const char* text, size_t length, size_t position) {
+  while (position < length && is_word_byte(text[position])) ++position;
+  return position;
+}
+
+// Where the bytes from `position` on may be passed over in bulk, the
+// index where the scan must look byte by byte again; `position` itself
+// where it must look at that byte. Each run passed over changes the scan
+// as its bytes one by one would.
+size_t pass_over(HarbourScan& scan, const char* text, size_t length, size_t position, char* copy,
+                 bool converts) {
+  char c = text[position];
+  switch (scan.mode) {
+    case SCAN_CODE:
+      // A word, away from HB_INLINE (which is matched a byte at a time):
+      // its first byte as scan_code_byte takes it, the rest only grows it.
+      if (is_word_byte(c) && (scan.word_length > 0 ? scan.inline_match == 0 : (c & ~0x20) != 'H')) {
+        if (scan.word_length == 0) {
+          scan.ends_in_semicolon = false;
+          scan.ends_in_brace = false;
+          scan.ends_in_codeblock_header = false;
+          if (scan.codeblock_header != IN_PARAMETERS) scan.codeblock_header = NO_HEADER;
+          scan.inline_match = 0;
+          scan.after_operand = true;
+          if (scan.statement_tokens < 2) ++scan.statement_tokens;
+          if (converts) {
+            scan.word_copy = copy + position;
+            scan.before_word = scan.previous;
+          }
+        }
+        size_t end = end_of_word_run(text, length, position + 1);
+        scan.word_length += end - position;
+        scan.previous = text[end - 1];
+        return end;
+      }
+      // A byte of punctuation with no part in strings, comments, code
+      // blocks, braces or statements: it ends a token and counts as one.
+      if (is_plain_punctuation(c) && (scan.word_length == 0 || !converts)) {
+        scan.ends_in_semicolon = false;
+        scan.ends_in_brace = false;
+        scan.ends_in_codeblock_header = false;
+        if (scan.codeblock_header != IN_PARAMETERS || !(c == ',' || c == '.' || c == '@')) {
+          scan.codeblock_header = NO_HEADER;
+        }
+        scan.inline_match = 0;
+        scan.after_operand = false;
+        if (scan.statement_tokens < 2) ++scan.statement_tokens;
+        scan.word_length = 0;
+        scan.previous = c;
+        return position + 1;
+      }
+      // Blanks, but for the one that ends a word whose case may change.
+      if (is_blank(c) && (scan.word_length == 0 || !converts)) {
+        size_t end = skip_blanks(text, length, position + 1);
+        scan.word_length = 0;
+        scan.previous = text[end - 1];
+        return end;
+      }
+      return position;
+    case SCAN_STRING: {
+      if (scan.escapes) return position;
+      const void* closing = std::memchr(text + position, scan.closing, length - position);
+      return closing == nullptr ? length
+                                : static_cast<size_t>(static_cast<const char*>(closing) - text);
+    }
+    case SCAN_BLOCK_COMMENT: {
+      if (scan.previous == OPENING_STAR || scan.previous == '*' || c == '*') return position;
+      const void* star = std::memchr(text + position, '*', length - position);
+      size_t end =
+          star == nullptr ? length : static_cast<size_t>(static_cast<const char*>(star) - text);
+      scan.previous = text[end - 1];
+      return end;
+    }
+    case SCAN_MARKED_STRING: {
+      const void* opening = std::memchr(text + position, '<', length - position);
+      return opening == nullptr ? length
+                                : static_cast<size_t>(static_cast<const char*>(opening) - text);
+    }
+    default:
+      return position;
+  }
+}
+
+}  // namespace
+
 size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, char* copy,
                          char target_case) {
   bool converts = copy != nullptr && target_case != NO_CASE_CHANGE;
   for (size_t i = 0; i < length; ++i) {
+    size_t passed = pass_over(scan, text, length, i, copy, converts);
+    if (passed != i) {
+      i = passed - 1;
+      continue;
+    }
     char c = text[i];
     switch (scan.mode) {
       case SCAN_CODE: {

@@ -95,4 +95,13 @@ inline HouseStyle merge_styles(const HouseStyle& first, const HouseStyle& then) 
   return merged;
 }
 
+inline bool same_styles(const HouseStyle& a, const HouseStyle& b) {
+  return a.step == b.step && a.routine_bodies == b.routine_bodies &&
+         a.return_column == b.return_column && a.case_column == b.case_column &&
+         a.declaration_column == b.declaration_column && a.closer_column == b.closer_column &&
+         a.comment_column == b.comment_column && a.directive_column == b.directive_column &&
+         a.section_column == b.section_column && a.indent_style == b.indent_style &&
+         a.tab_width == b.tab_width && same_command_blocks(a.commands, b.commands);
+}
+
 }  // namespace marqueth

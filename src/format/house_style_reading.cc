@@ -13,77 +13,12 @@ namespace marqueth {
 
 namespace {
 
-constexpr size_t WIDEST = static_cast<size_t>(LARGEST_INDENT_STEP);
-
-// How often an offset of 1 to WIDEST columns was seen, and how often none
-// (0) or one out of range.
-struct Offsets {
-  int64_t count[WIDEST + 1];
-  int64_t none;
-  int64_t other;
-
-  // Returns the counter it added to.
-  int64_t* add(int64_t offset) {
-    int64_t* counter = offset == 0                                   ? &none
-                       : offset > 0 && offset <= LARGEST_INDENT_STEP ? &count[offset]
-                                                                     : &other;
-    ++*counter;
-    return counter;
-  }
-  int64_t some() const {
-    int64_t total = 0;
-    for (size_t i = 1; i <= WIDEST; ++i) total += count[i];
-    return total;
-  }
-  // The offset seen most often, 0 for none.
-  int64_t most_seen() const {
-    size_t best = 0;
-    for (size_t i = 1; i <= WIDEST; ++i) {
-      if (count[i] > (best == 0 ? 0 : count[best])) best = i;
-    }
-    return static_cast<int64_t>(best);
-  }
-  int64_t runner_up(int64_t best) const {
-    int64_t second = 0;
-    for (size_t i = 1; i <= WIDEST; ++i) {
-      if (static_cast<int64_t>(i) != best && count[i] > second) second = count[i];
-    }
-    return second;
-  }
-};
-
-// The counts of the aspects, each against the lines it is measured from.
-struct Tally {
-  Offsets step;         // a block's statements from its opener
-  Offsets members;      // a class's members from its CLASS line
-  Offsets body;         // a routine's top-level statements from its first line
-  Offsets declaration;  // its LOCAL ... lines
-  Offsets returns;      // its closing RETURN
-  Offsets branches;     // CASE from DO CASE
-  Offsets closer;       // "}" from its code block's first line
-  Offsets section;      // EXPORTED: ... from CLASS
-  int64_t comments_at_zero;
-  int64_t comments_at_code;
-  int64_t directives_at_zero;  // at 0 inside indented code
-  int64_t directives_at_code;  // at the column of the code before them
-  Offsets directives_nested;   // columns for each #if open around them
-};
-
-// Where the maintainers' lines stood, for the lines measured from them.
-struct Columns {
-  int64_t opener[HARBOUR_BLOCK_DEPTH];  // the line that opened each block
-  int64_t branch[HARBOUR_BLOCK_DEPTH];  // the last CASE line of each DO CASE or SWITCH
-  int64_t routine;                      // the current routine's first line
-  size_t routine_depth;                 // the blocks open around it (namespaces)
-  int64_t code;                         // the last statement's, inside a routine
-};
-
-int64_t opener_column(const Columns& columns, size_t block) {
+int64_t opener_column(const StyleColumns& columns, size_t block) {
   return block < HARBOUR_BLOCK_DEPTH ? columns.opener[block] : 0;
 }
 
 int64_t* count_statement(const HarbourState& state, const HarbourLine& line, int64_t column,
-                         const Columns& columns, Tally& tally) {
+                         const StyleColumns& columns, StyleTally& tally) {
   size_t depth = line.depth;
   if (state.in_routine && depth == columns.routine_depth) {
     return tally.body.add(column - columns.routine);
@@ -99,8 +34,8 @@ int64_t* count_statement(const HarbourState& state, const HarbourLine& line, int
                         (branches ? columns.branch[depth - 1] : columns.opener[depth - 1]));
 }
 
-void count_comment(const HarbourState& state, int64_t column, const Columns& columns,
-                   Tally& tally) {
+void count_comment(const HarbourState& state, int64_t column, const StyleColumns& columns,
+                   StyleTally& tally) {
   if (!state.in_routine || state.between_routines || columns.code == 0) return;
   if (column == 0) {
     ++tally.comments_at_zero;
@@ -113,7 +48,7 @@ void count_comment(const HarbourState& state, int64_t column, const Columns& col
 // while that code is indented) and against the #if lines open around it
 // (an offset for each, or 0 with some open).
 void count_directive(const HarbourState& state, const HarbourLine& line, int64_t column,
-                     const Columns& columns, Tally& tally) {
+                     const StyleColumns& columns, StyleTally& tally) {
   if (state.in_routine && !state.between_routines && columns.code > 0) {
     if (column == columns.code) ++tally.directives_at_code;
     if (column == 0) ++tally.directives_at_zero;
@@ -130,7 +65,7 @@ void count_directive(const HarbourState& state, const HarbourLine& line, int64_t
 // The line just started, against the lines it is measured from; for a
 // statement, the counter it added to.
 int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t column,
-                    const Columns& columns, Tally& tally) {
+                    const StyleColumns& columns, StyleTally& tally) {
   switch (line.role) {
     case ROLE_STATEMENT:
     case ROLE_BRANCH:
@@ -161,7 +96,7 @@ int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t 
 
 // The columns that later lines are measured from.
 void remember_line(const HarbourState& state, const HarbourLine& line, int64_t column,
-                   Columns& columns) {
+                   StyleColumns& columns) {
   switch (line.role) {
     case ROLE_ROUTINE:
       columns.routine = column;
@@ -193,7 +128,7 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
 // The blocks opened by the rest of the line (statements after ';', a code
 // block's head at its end) are measured from the line too.
 void remember_opened(const HarbourState& state, size_t depth_before, int64_t column,
-                     Columns& columns) {
+                     StyleColumns& columns) {
   for (size_t block = depth_before; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
     columns.opener[block] = column;
   }
@@ -210,10 +145,10 @@ bool clearly_or_alone(int64_t these, int64_t those) {
   return clearly(these, those) || (these >= 1 && those == 0);
 }
 
-// Offsets of `step` columns against none, where enough lines show one of
+// StyleOffsets of `step` columns against none, where enough lines show one of
 // the two and the others (none, or another offset) are at most half as many.
 template <typename Choice>
-int decide(const Offsets& offsets, int64_t step, Choice stepped, Choice unstepped) {
+int decide(const StyleOffsets& offsets, int64_t step, Choice stepped, Choice unstepped) {
   if (step <= 0 || step > LARGEST_INDENT_STEP) return 0;
   int64_t at_step = offsets.count[step];
   int64_t total = offsets.some() + offsets.none + offsets.other;
@@ -224,9 +159,9 @@ int decide(const Offsets& offsets, int64_t step, Choice stepped, Choice unsteppe
 
 // The step that the blocks and the routine bodies show (their
 // declarations and RETURN lines included, where they are indented).
-int64_t decide_step(const Tally& tally) {
-  Offsets shown = tally.step;
-  for (size_t i = 1; i <= WIDEST; ++i) {
+int64_t decide_step(const StyleTally& tally) {
+  StyleOffsets shown = tally.step;
+  for (size_t i = 1; i <= STYLE_WIDEST; ++i) {
     shown.count[i] += tally.body.count[i] + tally.declaration.count[i] + tally.returns.count[i] +
                       tally.members.count[i];
   }
@@ -239,7 +174,7 @@ int64_t decide_step(const Tally& tally) {
 
 // Routines of a RETURN alone can still show where RETURN stands; where
 // blocks or other statements show no step, a flat file is no evidence.
-bool shows_returns_at_routine(const Tally& tally) {
+bool shows_returns_at_routine(const StyleTally& tally) {
   int64_t others = tally.step.some() + tally.step.none + tally.step.other + tally.body.some() +
                    tally.body.none + tally.body.other;
   return others == 0 && clearly(tally.returns.none, tally.returns.some() + tally.returns.other);
@@ -249,7 +184,7 @@ bool shows_returns_at_routine(const Tally& tally) {
 // many lines of them: few are as likely to be unindented code. Where blocks
 // are flat too, it is flat code, which shows nothing.
 constexpr int64_t FEWEST_FLAT_BODY_LINES = 30;
-bool shows_flat_bodies(const Tally& tally) {
+bool shows_flat_bodies(const StyleTally& tally) {
   int64_t block_lines = tally.step.some() + tally.step.none + tally.step.other;
   return block_lines == 0 && tally.body.none >= FEWEST_FLAT_BODY_LINES &&
          clearly(tally.body.none, tally.body.some() + tally.body.other);
@@ -257,14 +192,14 @@ bool shows_flat_bodies(const Tally& tally) {
 
 // At the code's level where the code inside routines shows it; else one
 // step a #if, or at 0, as the #if lines show it.
-int decide_directives(const Tally& tally, int64_t step) {
+int decide_directives(const StyleTally& tally, int64_t step) {
   if (clearly_or_alone(tally.directives_at_code, tally.directives_at_zero)) {
     return DIRECTIVES_AT_CODE;
   }
   return decide(tally.directives_nested, step, DIRECTIVES_NESTED, DIRECTIVES_AT_ZERO);
 }
 
-HouseStyle decide_style(const Tally& tally) {
+HouseStyle decide_style(const StyleTally& tally) {
   HouseStyle style{};
   style.step = decide_step(tally);
   // A file that shows no step shows no style: it is flat (unindented or
@@ -288,10 +223,12 @@ HouseStyle decide_style(const Tally& tally) {
   style.case_column = decide(tally.branches, step, CASE_INDENTED, CASE_AT_OPENER);
   style.closer_column = decide(tally.closer, step, CLOSER_WITH_BODY, CLOSER_AT_OPENER);
   style.section_column = decide(tally.section, step, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CLASS);
-  if (clearly(tally.comments_at_code, tally.comments_at_zero)) {
-    style.comment_column = COMMENTS_AT_CODE;
-  } else if (clearly(tally.comments_at_zero, tally.comments_at_code)) {
+  // Comment lines at column 0 inside indented code are commented-out code
+  // or banners, which maintainers keep there even among a few.
+  if (tally.comments_at_zero > 0) {
     style.comment_column = COMMENTS_KEEP_ZERO;
+  } else if (clearly(tally.comments_at_code, tally.comments_at_zero)) {
+    style.comment_column = COMMENTS_AT_CODE;
   }
   style.directive_column = decide_directives(tally, step);
   return style;
@@ -314,22 +251,8 @@ bool needs_scan(const char* text, size_t length) {
   return false;
 }
 
-// The rules' state and the counts, outside the stack: a few dozen KiB.
-// Each aspect is counted twice, for either way the file may be indented:
-// in spaces, over the lines without a tab in their blanks; in tabs, over
-// those whose blanks do not start with a space. The file's majority of
-// tab-led or space-led lines then says which counts hold.
-struct Reading {
-  HarbourState state;
-  Columns columns;
-  Tally in_spaces;
-  Tally in_tabs;
-  BlankTally blanks;
-  CommandReading commands;
-};
-
-CommandProvisional provisional_count(int64_t* counter, int64_t column, Tally& tally) {
-  return {counter, tally.step.count, &tally.step.other, static_cast<int64_t>(WIDEST), column};
+CommandProvisional provisional_count(int64_t* counter, int64_t column, StyleTally& tally) {
+  return {counter, tally.step.count, &tally.step.other, static_cast<int64_t>(STYLE_WIDEST), column};
 }
 
 // The lines whose columns command blocks are read from: statements, not
@@ -338,20 +261,37 @@ bool takes_place(const HarbourLine& line) {
   return line.role != ROLE_CARRIED && line.role != ROLE_COMMENT && line.role != ROLE_DIRECTIVE;
 }
 
-void read_line(Reading& reading, const HarbourSettings& settings, const char* text, size_t length) {
-  HarbourState& state = reading.state;
+}  // namespace
+
+void start_style_reading(StyleReading& reading, int64_t tab_width) {
+  // Plain data: zeroed in place rather than copied from a fresh one.
+  std::memset(static_cast<void*>(&reading), 0, sizeof reading);
+  reading.tab_width = tab_width;
+}
+
+void note_line_start(StyleReading& reading, const HarbourState& state, const HarbourLine& line,
+                     const char* text, size_t length, size_t whole_length, bool whole) {
+  if (reading.sample_read) return;
+  if (!whole || reading.bytes + whole_length > HOUSE_STYLE_SAMPLE_BYTES) {
+    reading.sample_read = true;
+    return;
+  }
+  reading.bytes += whole_length;
   size_t blanks = count_leading_blanks(text, length);
-  int64_t column = blank_columns(text, blanks, settings.tab_width);
-  HarbourLine line = start_harbour_line(state, text, length, settings);
+  reading.column = blank_columns(text, blanks, reading.tab_width);
   // The code's lines say how the file is indented, not its TEXT blocks,
-  // comments or continued lines.
-  size_t depth = state.depth;
+  // comments or continued lines. Each aspect is counted twice, for either
+  // way the file may be indented: in spaces, over the lines without a tab
+  // in their blanks; in tabs, over those whose blanks do not start with a
+  // space. The file's majority of tab-led or space-led lines then says
+  // which counts hold.
   bool placed = takes_place(line);
   if (line.role != ROLE_CARRIED) {
     // A statement under a plain one may be a command block's, which the
     // rules do not know yet: what it adds is taken back if the block shows.
     bool plain = line.role == ROLE_STATEMENT && state.depth == line.depth;
-    if (placed) read_command_line(reading.commands, text, length, line.text_start, column, plain);
+    int64_t column = reading.column;
+    if (placed) read_command_line(reading.commands, text, length, blanks, column, plain);
     tally_leading_blanks(reading.blanks, text, length);
     if (std::memchr(text, '\t', blanks) == nullptr) {
       int64_t* counter = count_line(state, line, column, reading.columns, reading.in_spaces);
@@ -365,42 +305,23 @@ void read_line(Reading& reading, const HarbourSettings& settings, const char* te
         note_provisional(reading.commands, provisional_count(counter, column, reading.in_tabs));
       }
     }
-    remember_line(state, line, column, reading.columns);
+    remember_line(state, line, reading.column, reading.columns);
   }
-  const char* rest = text + line.text_start;
-  size_t rest_length = length - line.text_start;
-  bool in_code = state.scan.mode == SCAN_CODE || state.scan.mode == SCAN_LINE_COMMENT;
-  if (!in_code || needs_scan(rest, rest_length)) {
-    scan_harbour_line(state, rest, rest_length, nullptr, NO_CASE_CHANGE, nullptr);
-  }
-  end_harbour_line(state);
-  // A line that ends in a code block's head is no plain statement either.
-  if (placed && state.depth > depth) mark_command_line_opening(reading.commands);
-  remember_opened(state, depth, column, reading.columns);
+  reading.placed = placed;
+  reading.depth = state.depth;
 }
 
-}  // namespace
+void note_line_end(StyleReading& reading, const HarbourState& state) {
+  if (reading.sample_read) return;
+  // A line that ends in a code block's head is no plain statement either.
+  if (reading.placed && state.depth > reading.depth) mark_command_line_opening(reading.commands);
+  remember_opened(state, reading.depth, reading.column, reading.columns);
+}
 
-HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width) {
-  static Reading reading;
-  // Plain data: zeroed in place rather than copied from a fresh one.
-  std::memset(static_cast<void*>(&reading), 0, sizeof reading);
-  // Every offset in units of columns: the rules' own step is what is read.
-  HarbourSettings settings{};
-  settings.indent_step = 1;
-  settings.tab_width = tab_width;
-  size_t start = 0;
-  while (start < length) {
-    const char* end = static_cast<const char*>(std::memchr(text + start, '\n', length - start));
-    size_t line_end = end == nullptr ? length : static_cast<size_t>(end - text);
-    size_t line_length = line_end - start;
-    if (line_length > 0 && text[start + line_length - 1] == '\r') --line_length;
-    read_line(reading, settings, text + start, line_length);
-    start = line_end + 1;
-  }
+HouseStyle decided_style(const StyleReading& reading) {
   bool tabs = tally_says_tabs(reading.blanks);
   HouseStyle style = decide_style(tabs ? reading.in_tabs : reading.in_spaces);
-  int64_t step = style.step > 0 ? style.step : tabs ? tab_width : 0;
+  int64_t step = style.step > 0 ? style.step : tabs ? reading.tab_width : 0;
   style.commands = decide_command_blocks(reading.commands, step);
   if (tabs) {
     style.indent_style = INDENT_WITH_TABS;
@@ -408,6 +329,42 @@ HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width) 
     style.indent_style = INDENT_WITH_SPACES;
   }
   return style;
+}
+
+HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width) {
+  // The rules' state and the counts, outside the stack: a few dozen KiB.
+  static HarbourState state;
+  static StyleReading reading;
+  std::memset(static_cast<void*>(&state), 0, sizeof state);
+  start_style_reading(reading, tab_width);
+  // Every offset in units of columns: the rules' own step is what is read.
+  HarbourSettings settings{};
+  settings.indent_step = 1;
+  settings.tab_width = tab_width;
+  settings.tab_width = tab_width;
+  size_t start = 0;
+  while (start < length) {
+    const char* end = static_cast<const char*>(std::memchr(text + start, '\n', length - start));
+    size_t line_end = end == nullptr ? length : static_cast<size_t>(end - text);
+    size_t line_length = line_end - start;
+    if (line_length > 0 && text[start + line_length - 1] == '\r') --line_length;
+    // Counted as the formatting reads it: the carriage return before a line
+    // feed is no byte of the line.
+    size_t whole_length = line_length + (end == nullptr ? 0 : 1);
+    const char* line_text = text + start;
+    HarbourLine line = start_harbour_line(state, line_text, line_length, settings);
+    note_line_start(reading, state, line, line_text, line_length, whole_length, true);
+    const char* rest = line_text + line.text_start;
+    size_t rest_length = line_length - line.text_start;
+    bool in_code = state.scan.mode == SCAN_CODE || state.scan.mode == SCAN_LINE_COMMENT;
+    if (!in_code || needs_scan(rest, rest_length)) {
+      scan_harbour_line(state, rest, rest_length, nullptr, NO_CASE_CHANGE, nullptr);
+    }
+    end_harbour_line(state);
+    note_line_end(reading, state);
+    start = line_end + 1;
+  }
+  return decided_style(reading);
 }
 
 }  // namespace marqueth

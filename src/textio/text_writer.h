@@ -77,6 +77,13 @@ void put_number(TextWriter& writer, int64_t value, int width);
 // now or earlier (the errno is in `error`).
 bool flush_writer(TextWriter& writer);
 
+// After a failed write has been reported: what is buffered is dropped and
+// the writer tries again with what comes next.
+inline void forget_failure(TextWriter& writer) {
+  writer.error = 0;
+  writer.used = 0;
+}
+
 // Hands the buffer to the descriptor to make room; a failure stays in
 // `error`.
 void spill_writer(TextWriter& writer);

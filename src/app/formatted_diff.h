@@ -1,0 +1,40 @@
+// The unified diff of --diff, from a file to its formatted text, in the
+// form `diff -u` prints and `patch` applies: the two header lines (the
+// name, a tab and the time, local, to the nanosecond, with the zone's
+// offset), then hunks with 3 lines of context, changes closer than twice
+// that joined into one hunk, the removed lines of each run of changes
+// before the added ones, and the mark "\ No newline at end of file" after
+// a last line without a line feed. A line is its bytes up to and including
+// its line feed, so a carriage return is part of it. Equal texts give
+// nothing at all.
+//
+// No diff is searched for: the line map (line_map.h) says which lines of
+// the formatted text each line of the file gave, so a file's line is the
+// same as the formatted line it gave, or removed and that line added; the
+// lines the formatter added (+B) are added, those it dropped (-b) removed,
+// and what follows the end of the text (a Ctrl-Z) removed. The three texts
+// are read through fixed windows and each hunk is looked over once for its
+// size and once to be written, so time is linear in the texts and memory
+// fixed, whatever their size.
+#pragma once
+
+#include <ctime>
+
+#include "textio/text_writer.h"
+
+namespace marqueth {
+
+struct DiffTexts {
+  int source_fd;     // the file, as it is
+  int formatted_fd;  // its formatted text
+  int map_fd;        // the line map of the run that formatted it
+};
+
+// Writes the diff to `out` (which writes line feeds as they are, LF), with
+// `name` and the two times in its header lines, and says whether the texts
+// differ (they do where any line is removed or added). 0, or the errno of
+// a read that failed; a failed write is in `out.error`.
+int write_formatted_diff(const DiffTexts& texts, const char* name, const timespec& from_time,
+                         const timespec& to_time, TextWriter& out, bool& changed);
+
+}  // namespace marqueth

@@ -1,0 +1,374 @@
+#include "app/jobs.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/interrupt.h"
+#include "app/memory_text.h"
+#include "app/platform.h"
+#include "app/temp_file.h"
+
+namespace marqueth {
+
+namespace {
+
+constexpr size_t COPY_CHUNK = 64 * 1024;
+
+// What the workers share: the next file to take and how far the files
+// are done, in their order.
+constexpr int MOST_WORKERS = 1024;
+
+struct SharedOrder {
+  pthread_mutex_t mutex;
+  // One for each worker, which sleeps on it until the files before
+  // `waits_for[slot]` are done (-1: it does not sleep).
+  pthread_cond_t turn[MOST_WORKERS];
+  int waits_for[MOST_WORKERS];
+  int next_file;
+  int done_before;  // files 0 to done_before - 1 are done
+  int stopped_at;   // the file after which the run ends, or -1
+  int in_flight;    // files taken and not yet done
+  char done[1];     // one for each file (the mapping is as long as they need)
+};
+
+// In a worker: the order and the file at hand.
+SharedOrder* worker_order = nullptr;
+int worker_slot = 0;
+int worker_file = -1;
+
+size_t order_size(int count) { return sizeof(SharedOrder) + static_cast<size_t>(count); }
+
+SharedOrder* make_order(int count) {
+  void* shared =
+      mmap(nullptr, order_size(count), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) return nullptr;
+  auto* order = static_cast<SharedOrder*>(shared);
+  pthread_mutexattr_t mutex_kind;
+  pthread_mutexattr_init(&mutex_kind);
+  pthread_mutexattr_setpshared(&mutex_kind, PTHREAD_PROCESS_SHARED);
+  pthread_mutex_init(&order->mutex, &mutex_kind);
+  pthread_mutexattr_destroy(&mutex_kind);
+  pthread_condattr_t cond_kind;
+  pthread_condattr_init(&cond_kind);
+  pthread_condattr_setpshared(&cond_kind, PTHREAD_PROCESS_SHARED);
+  for (int slot = 0; slot < MOST_WORKERS; ++slot) {
+    pthread_cond_init(&order->turn[slot], &cond_kind);
+    order->waits_for[slot] = -1;
+  }
+  pthread_condattr_destroy(&cond_kind);
+  order->stopped_at = -1;
+  return order;
+}
+
+// The next file to run, or -1 when none is left or the run has ended.
+int take_file(SharedOrder& order, int count) {
+  pthread_mutex_lock(&order.mutex);
+  int index = order.next_file < count && order.stopped_at < 0 ? order.next_file++ : -1;
+  if (index >= 0) ++order.in_flight;
+  pthread_mutex_unlock(&order.mutex);
+  return index;
+}
+
+void mark_done(SharedOrder& order, int index, bool stop) {
+  pthread_mutex_lock(&order.mutex);
+  if (order.done[index] == 0) --order.in_flight;
+  order.done[index] = 1;
+  if (stop && (order.stopped_at < 0 || index < order.stopped_at)) order.stopped_at = index;
+  int done_before = order.done_before;
+  while (order.done[done_before] != 0) ++done_before;
+  __atomic_store_n(&order.done_before, done_before, __ATOMIC_RELEASE);
+  for (int slot = 0; slot < MOST_WORKERS; ++slot) {
+    int waits_for = order.waits_for[slot];
+    if (waits_for >= 0 && (waits_for <= done_before || order.stopped_at >= 0)) {
+      pthread_cond_signal(&order.turn[slot]);
+    }
+  }
+  pthread_mutex_unlock(&order.mutex);
+}
+
+// Whether file `index` may take its source's place now, or must wait.
+bool must_wait(const SharedOrder& order, int index) {
+  int stopped_at = __atomic_load_n(&order.stopped_at, __ATOMIC_ACQUIRE);
+  return __atomic_load_n(&order.done_before, __ATOMIC_ACQUIRE) < index &&
+         (stopped_at < 0 || stopped_at >= index);
+}
+
+// How often a worker looks again before it sleeps: the file before it is
+// most often a few renames away.
+constexpr int LOOKS_BEFORE_SLEEP = 50;
+
+struct Worker {
+  pid_t pid;
+  int output_fd;
+  int error_fd;
+  char temp_name[32];
+};
+
+// What a worker tells the parent of one file; smaller than PIPE_BUF, so
+// that the workers' records never mix.
+struct FileRecord {
+  int32_t index;
+  int32_t worker;
+  int32_t failed;
+  int32_t stop;     // the run ends after this file
+  int32_t present;  // in the parent: the record has come
+  uint64_t output_begin;
+  uint64_t output_end;
+  uint64_t error_begin;
+  uint64_t error_end;
+};
+
+bool write_record(int fd, const FileRecord& record) {
+  for (;;) {
+    ssize_t written = write(fd, &record, sizeof record);
+    if (written == static_cast<ssize_t>(sizeof record)) return true;
+    if (written < 0 && errno == EINTR) continue;
+    return false;
+  }
+}
+
+bool is_empty_file(const char* name) {
+  struct stat status;
+  return lstat(name, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0;
+}
+
+void remove_empty_file(const char* name) {
+  if (is_empty_file(name)) unlink(name);
+}
+
+// Where the run's last file left an empty temporary file of its worker's
+// own, it stands under the classic name, as after a run on each in turn.
+void leave_last_temp_file(int slot) {
+  if (slot <= 0) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "%s.%d", TEMP_FILE_NAME, slot);
+  if (is_empty_file(name)) std::rename(name, TEMP_FILE_NAME);
+}
+
+[[noreturn]] void work(const FileJobs& file_jobs, int slot, Worker& worker, SharedOrder& order,
+                       int record_fd) {
+  worker_order = &order;
+  worker_slot = slot;
+  if (slot > 0) {
+    std::snprintf(worker.temp_name, sizeof worker.temp_name, "%s.%d", TEMP_FILE_NAME, slot);
+    use_temp_file_name(worker.temp_name);
+  }
+  // The lock file is the parent's to remove.
+  set_interrupt_lock_file(nullptr);
+  file_jobs.redirect(file_jobs.context, worker.output_fd, worker.error_fd);
+  uint64_t output_before = 0;
+  uint64_t error_before = 0;
+  for (;;) {
+    int index = take_file(order, file_jobs.count);
+    if (index < 0) break;
+    worker_file = index;
+    bool failed = false;
+    bool stop = false;
+    file_jobs.run_one(file_jobs.context, index, failed, stop);
+    uint64_t output_after = 0;
+    uint64_t error_after = 0;
+    file_jobs.written(file_jobs.context, output_after, error_after);
+    FileRecord record{index,         slot,         failed ? 1 : 0, stop ? 1 : 0, 1,
+                      output_before, output_after, error_before,   error_after};
+    bool told = write_record(record_fd, record);
+    mark_done(order, index, stop);
+    if (!told) _exit(1);
+    output_before = output_after;
+    error_before = error_after;
+  }
+  // The empty temporary file that a source which could not be opened
+  // leaves goes with the next file's run, as in a run on each in turn:
+  // here, unless the run's last file left it.
+  if (worker_file != file_jobs.count - 1) remove_empty_file(temp_file_name());
+  _exit(0);
+}
+
+// The bytes [begin, end) of `fd` to `out`, as they are.
+void copy_range(int fd, uint64_t begin, uint64_t end, char* chunk, TextWriter& out) {
+  while (begin < end) {
+    size_t wanted = end - begin < COPY_CHUNK ? static_cast<size_t>(end - begin) : COPY_CHUNK;
+    int64_t got = read_at(fd, chunk, wanted, static_cast<int64_t>(begin));
+    if (got <= 0) return;
+    std::memcpy(reserve_text(out, static_cast<size_t>(got)), chunk, static_cast<size_t>(got));
+    begin += static_cast<uint64_t>(got);
+  }
+}
+
+void show_file(const FileRecord& record, const Worker* workers, char* chunk, TextWriter& screen,
+               TextWriter& errors) {
+  const Worker& worker = workers[record.worker];
+  copy_range(worker.output_fd, record.output_begin, record.output_end, chunk, screen);
+  flush_writer(screen);
+  copy_range(worker.error_fd, record.error_begin, record.error_end, chunk, errors);
+  flush_writer(errors);
+}
+
+bool read_record(int fd, FileRecord& record) {
+  size_t got = 0;
+  while (got < sizeof record) {
+    ssize_t more = read(fd, reinterpret_cast<char*>(&record) + got, sizeof record - got);
+    if (more < 0 && errno == EINTR) continue;
+    if (more <= 0) return false;
+    got += static_cast<size_t>(more);
+  }
+  return true;
+}
+
+int start_workers(const FileJobs& file_jobs, int jobs, Worker* workers, SharedOrder& order,
+                  int (&pipe_fds)[2]) {
+  int started = 0;
+  for (int slot = 0; slot < jobs; ++slot) {
+    Worker& worker = workers[slot];
+    worker = Worker{-1, -1, -1, {}};
+    if (open_memory_file(worker.output_fd) != 0) break;
+    if (open_memory_file(worker.error_fd) != 0) {
+      close_file(worker.output_fd);
+      break;
+    }
+    pid_t child = fork();
+    if (child < 0) {
+      close_file(worker.output_fd);
+      close_file(worker.error_fd);
+      break;
+    }
+    if (child == 0) {
+      close(pipe_fds[0]);
+      work(file_jobs, slot, worker, order, pipe_fds[1]);
+    }
+    worker.pid = child;
+    ++started;
+  }
+  return started;
+}
+
+}  // namespace
+
+bool all_other_files(const char* const* names, int count) {
+  auto* statuses =
+      static_cast<struct stat*>(std::calloc(static_cast<size_t>(count) + 1, sizeof(struct stat)));
+  if (statuses == nullptr) return false;
+  bool distinct = true;
+  for (int index = 0; index < count && distinct; ++index) {
+    if (stat(names[index], &statuses[index]) != 0) {
+      statuses[index].st_ino = 0;
+      continue;
+    }
+    for (int other = 0; other < index && distinct; ++other) {
+      distinct = statuses[other].st_ino == 0 || statuses[other].st_dev != statuses[index].st_dev ||
+                 statuses[other].st_ino != statuses[index].st_ino;
+    }
+  }
+  std::free(statuses);
+  return distinct;
+}
+
+bool wait_for_replace_turn() {
+  if (worker_order == nullptr) return true;
+  SharedOrder& order = *worker_order;
+  for (int look = 0; look < LOOKS_BEFORE_SLEEP && must_wait(order, worker_file); ++look) {
+    sched_yield();
+  }
+  pthread_mutex_lock(&order.mutex);
+  while (must_wait(order, worker_file)) {
+    order.waits_for[worker_slot] = worker_file;
+    pthread_cond_wait(&order.turn[worker_slot], &order.mutex);
+    order.waits_for[worker_slot] = -1;
+  }
+  bool turn = order.stopped_at < 0 || order.stopped_at >= worker_file;
+  pthread_mutex_unlock(&order.mutex);
+  return turn;
+}
+
+bool end_run_here() {
+  if (worker_order == nullptr) return false;
+  SharedOrder& order = *worker_order;
+  pthread_mutex_lock(&order.mutex);
+  if (order.stopped_at < 0 || worker_file < order.stopped_at) order.stopped_at = worker_file;
+  // The workers waiting for their turn learn that it will not come.
+  for (int slot = 0; slot < MOST_WORKERS; ++slot) {
+    if (order.waits_for[slot] >= 0) pthread_cond_signal(&order.turn[slot]);
+  }
+  while (order.in_flight > 1) {
+    order.waits_for[worker_slot] = worker_file;
+    pthread_cond_wait(&order.turn[worker_slot], &order.mutex);
+    order.waits_for[worker_slot] = -1;
+  }
+  pthread_mutex_unlock(&order.mutex);
+  return true;
+}
+
+void end_replace_turn() {
+  if (worker_order != nullptr) mark_done(*worker_order, worker_file, false);
+}
+
+int processor_count() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? static_cast<int>(online) : 1;
+}
+
+JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, TextWriter& errors) {
+  if (jobs > file_jobs.count) jobs = file_jobs.count;
+  SharedOrder* order = make_order(file_jobs.count);
+  if (order == nullptr) return {false, false};
+  int pipe_fds[2];
+  auto* records = static_cast<FileRecord*>(
+      std::calloc(static_cast<size_t>(file_jobs.count), sizeof(FileRecord)));
+  auto* workers = static_cast<Worker*>(std::calloc(static_cast<size_t>(jobs), sizeof(Worker)));
+  auto* chunk = static_cast<char*>(std::malloc(COPY_CHUNK));
+  if (records == nullptr || workers == nullptr || chunk == nullptr || pipe(pipe_fds) != 0) {
+    std::free(records);
+    std::free(workers);
+    std::free(chunk);
+    munmap(order, order_size(file_jobs.count));
+    return {false, false};
+  }
+  // Both streams are empty before the workers start, so none repeats them.
+  flush_writer(screen);
+  flush_writer(errors);
+  int started = start_workers(file_jobs, jobs, workers, *order, pipe_fds);
+  close(pipe_fds[1]);
+  JobsOutcome outcome{started > 0, false};
+  int shown = 0;
+  bool ended = false;  // at a file after which the run ends: no later one is shown
+  FileRecord record{};
+  while (started > 0 && read_record(pipe_fds[0], record)) {
+    if (record.index < 0 || record.index >= file_jobs.count) continue;
+    records[record.index] = record;
+    for (; shown < file_jobs.count && !ended && records[shown].present != 0; ++shown) {
+      show_file(records[shown], workers, chunk, screen, errors);
+      if (records[shown].failed != 0) outcome.any_failed = true;
+      ended = records[shown].stop != 0;
+    }
+  }
+  close(pipe_fds[0]);
+  for (int slot = 0; slot < started; ++slot) {
+    int status = 0;
+    while (waitpid(workers[slot].pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    close_file(workers[slot].output_fd);
+    close_file(workers[slot].error_fd);
+  }
+  if (started > 0 && shown == file_jobs.count && !ended) {
+    leave_last_temp_file(records[file_jobs.count - 1].worker);
+  }
+  // A file whose worker ended before telling of it did not come through.
+  if (started > 0 && shown < file_jobs.count && !ended) outcome.any_failed = true;
+  std::free(records);
+  std::free(workers);
+  std::free(chunk);
+  munmap(order, order_size(file_jobs.count));
+  return outcome;
+}
+
+}  // namespace marqueth

@@ -1,0 +1,64 @@
+// A run on several files at once: the files are shared out among worker
+// processes, up to `jobs` of them, each taking the next file not yet taken
+// when it is done with one. A worker is the run itself, forked once the
+// directory lock is held, so that each file is formatted exactly as in a
+// run on it alone: its own buffers, reader and writer threads, signal
+// clean-up and temporary file. The first worker's temporary file is
+// "indent.xxx", as always; the others' are "indent.xxx.N" (N from 1), made
+// and removed the same way, so that no two files share one. What a file's
+// run writes to standard output and standard error is kept in the worker's
+// memory files and written by the parent in the order of the files, so the
+// output is that of the files run one after another. A file takes its
+// source's place only once every file before it is done, so that a file
+// after which the run ends (a formatted text that could not be set aside)
+// leaves every later file as it was, as in a run on each in turn.
+#pragma once
+
+#include "textio/text_writer.h"
+
+namespace marqueth {
+
+struct FileJobs {
+  int count;  // the files, 0 to count - 1
+  void* context;
+  // In a worker: its standard output and error from now on.
+  void (*redirect)(void* context, int output_fd, int error_fd);
+  // In a worker: runs file `index`, flushes both streams and says whether
+  // the file failed and whether the run ends after it.
+  void (*run_one)(void* context, int index, bool& failed, bool& stop);
+  // In a worker: the bytes written to each stream so far.
+  void (*written)(void* context, uint64_t& output_bytes, uint64_t& error_bytes);
+};
+
+struct JobsOutcome {
+  bool ran;  // false: no worker could be made; nothing was run
+  bool any_failed;
+};
+
+// Runs the files on up to `jobs` workers (more than one) and writes their
+// output to `screen` and `errors` in the files' order.
+JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, TextWriter& errors);
+
+// In a worker, before a file takes its source's place: waits until every
+// file before it is done; false where the run ended at one of them. True
+// at once outside a run on several files at once.
+bool wait_for_replace_turn();
+
+// In a worker, at a file after which the run ends: no later file is taken
+// or takes its source's place, and once every other file in flight is
+// done (their temporary files gone), true. False outside a run on several
+// files at once.
+bool end_run_here();
+
+// After a replace after which the run cannot end (done, or the source
+// changed): the files after this one need not wait for the rest of it.
+void end_replace_turn();
+
+// Whether no two of the names are one file (the names that are no file
+// are none); false where that cannot be seen.
+bool all_other_files(const char* const* names, int count);
+
+// The machine's processors, at least 1: the default number of jobs.
+int processor_count();
+
+}  // namespace marqueth
