@@ -402,7 +402,7 @@ struct Decider {
     line.depth = state.depth;
     line.role = ROLE_ROUTINE;
     state.in_routine = true;
-    state.in_routine_header = true;
+    state.routine_started = true;
   }
 
   // Back to where routines start: the blocks inside the innermost namespace end.
@@ -710,7 +710,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     decider.statement();
     if (state.between_routines) line.indent = routine_column(state, settings);
     if (blanks == 0 && settings.comments_keep_zero) line.indent = 0;
-    if (blanks == 0 && state.in_routine_header && is_banner(text, length, blanks)) {
+    if (blanks == 0 && state.under_routine_line && is_banner(text, length, blanks)) {
       line.indent = routine_column(state, settings);
     }
     // A comment that heads the next branch or closer (CASE, ELSE, ENDIF)
@@ -732,7 +732,6 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
                     state.line_number);
     state.depth = code_block;
   } else {
-    state.in_routine_header = false;
     StatementWords words = read_statement_words(text, length, blanks);
     bool routine_level = state.in_routine && state.depth == routine_base(state);
     bool after_routine = state.between_routines && routine_level;
@@ -812,6 +811,8 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
   size_t blanks = 0;
   while (blanks < length && is_blank(text[blanks])) ++blanks;
   int carry = state.carry;
+  state.under_routine_line = state.routine_started;
+  state.routine_started = false;
   state.carry_decided = false;
   state.codeblock_shift = 0;
   // The lines that continue a preprocessor line are part of it.

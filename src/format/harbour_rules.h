@@ -15,8 +15,8 @@
 // stand at column 0, and each #else branch starts from the blocks its #if
 // found; comment lines stand at the level of the code around them, and at
 // column 0 between routines (after a RETURN that ends a routine's body);
-// those at column 0 between a routine's first line and its body's first
-// statement (the banner under a routine's name) stay with the routine.
+// a rule across the page at column 0 right under a routine's first line
+// (the banner under its name) stays with the routine.
 // Statements after a ';' on the same line move the blocks too, and a line
 // ending in a code block's head {|x| opens a level up to its } line, one step
 // in from that line.
@@ -105,7 +105,8 @@ struct HarbourState {
   size_t depth;             // open blocks; those past the array have no kind
   bool in_routine;          // inside a routine's body
   bool between_routines;    // a RETURN closed the routine's body
-  bool in_routine_header;   // after a routine's first line, before its body's first statement
+  bool routine_started;     // the line was a routine's first line
+  bool under_routine_line;  // the line before was a routine's first line
   int carry;                // a HarbourCarry, from the line before
   int next_carry;           // a HarbourCarry, where the line's start decides it
   bool carry_decided;       // next_carry holds; else the line's end decides
