@@ -156,15 +156,18 @@ bool pair_closes_with(const CommandBlocks& blocks, size_t index, const char* wor
 
 namespace {
 
-// The counts added after the opener at `column` by the lines that stand
-// deeper, inside its command block `offset` columns in, become counts of
-// that step.
+// The counts added between the opener at `column` and its closer are taken
+// back: those of the lines that stand deeper, inside its command block
+// `offset` columns in, become counts of that step; the others are lines out
+// of place inside it, which the rules measured from the block around it.
 void take_back(CommandReading& reading, size_t start, int64_t column, int64_t offset) {
   for (size_t i = start; i < reading.provisional_count; ++i) {
     CommandProvisional& count = reading.provisional[i];
-    if (count.counter == nullptr || count.column <= column) continue;
+    if (count.counter == nullptr) continue;
     --*count.counter;
-    ++*(offset <= count.widest ? &count.step_by_offset[offset] : count.step_other);
+    if (count.column > column) {
+      ++*(offset <= count.widest ? &count.step_by_offset[offset] : count.step_other);
+    }
     count.counter = nullptr;
   }
 }
