@@ -94,6 +94,7 @@ CommandCandidate* find_candidate(CommandReading& reading, const char* opener, co
   }
   if (reading.count == COMMAND_CANDIDATES_MAX) return nullptr;
   CommandCandidate& added = reading.candidates[reading.count++];
+  std::memset(static_cast<void*>(&added), 0, sizeof added);
   std::strcpy(added.pair.opener, opener);
   std::strcpy(added.pair.word, word);
   return &added;
@@ -173,6 +174,14 @@ void take_back(CommandReading& reading, size_t start, int64_t column, int64_t of
 }
 
 }  // namespace
+
+void start_command_reading(CommandReading& reading) {
+  std::memset(static_cast<void*>(reading.columns), 0, sizeof reading.columns);
+  reading.childless_count = 0;
+  reading.last_column = 0;
+  reading.provisional_count = 0;
+  reading.count = 0;
+}
 
 void read_command_line(CommandReading& reading, const char* text, size_t length, size_t start,
                        int64_t column, bool plain) {

@@ -113,6 +113,10 @@ struct CommandReading {
   size_t count;
 };
 
+// A reading of no lines yet. Only the columns are zeroed: the counts
+// noted are as many as provisional_count says.
+void start_command_reading(CommandReading& reading);
+
 // A statement's first line at `column`: `plain` where it opens no block
 // of the language and is no routine, class, declaration or branch. The
 // counts it adds go to note_provisional after.

@@ -1,5 +1,6 @@
 #include "format/house_style_reading.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -265,7 +266,8 @@ bool takes_place(const HarbourLine& line) {
 
 void start_style_reading(StyleReading& reading, int64_t tab_width) {
   // Plain data: zeroed in place rather than copied from a fresh one.
-  std::memset(static_cast<void*>(&reading), 0, sizeof reading);
+  std::memset(static_cast<void*>(&reading), 0, offsetof(StyleReading, commands));
+  start_command_reading(reading.commands);
   reading.tab_width = tab_width;
 }
 

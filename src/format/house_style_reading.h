@@ -100,16 +100,19 @@ struct StyleColumns {
 // Plain data; start_style_reading zeroes it.
 struct StyleReading {
   StyleColumns columns;
-  StyleTally in_spaces;     // over the lines without a tab in their blanks
-  StyleTally in_tabs;       // over those whose blanks do not start with a space
-  BlankTally blanks;        // the file's tab-led and space-led lines
-  CommandReading commands;  // the command blocks the file shows (command_blocks.h)
-  int64_t tab_width;        // columns a tab counts
-  int64_t column;           // the current line's
-  size_t depth;             // the blocks open once the current line started
-  bool placed;              // the current line is a statement's first
-  uint64_t bytes;           // of the lines counted, their line ends included
-  bool sample_read;         // the sample is full: no more lines are counted
+  StyleTally in_spaces;  // over the lines without a tab in their blanks
+  StyleTally in_tabs;    // over those whose blanks do not start with a space
+  BlankTally blanks;     // the file's tab-led and space-led lines
+  int64_t tab_width;     // columns a tab counts
+  int64_t column;        // the current line's
+  size_t depth;          // the blocks open once the current line started
+  bool placed;           // the current line is a statement's first
+  uint64_t bytes;        // of the lines counted, their line ends included
+  bool sample_read;      // the sample is full: no more lines are counted
+  // The command blocks the file shows (command_blocks.h); last, since
+  // start_style_reading zeroes what is before it and leaves it to
+  // start_command_reading.
+  CommandReading commands;
 };
 
 // A reading that counts a tab as `tab_width` columns.
