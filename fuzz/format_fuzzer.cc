@@ -242,7 +242,7 @@ void check_formatting(const std::string& input, const RunOptions& options, size_
   if (options.add_block_spacing == 0) {
     RunOptions plain{};
     plain.dialect = options.dialect;
-    plain.flat_routines = options.flat_routines;
+    plain.style.routine_bodies = options.style.routine_bodies;
     Formatted again = format_text(files, formatted.output, plain);
     check(again.output == formatted.output, "formatting the output again changes it");
   }
@@ -269,12 +269,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // places a line by its first piece, and real pieces are 256 KiB long).
   RunOptions harbour = options;
   harbour.dialect = DIALECT_HARBOUR;
-  harbour.flat_routines = (data[0] >> 6) & 1;
+  if ((data[0] >> 6) & 1) harbour.style.routine_bodies = BODIES_FLAT;
   check_formatting(input, harbour, LINE_READER_BUFFER_SIZE);
   if ((data[0] & 0x3f) != 0) {
     RunOptions harbour_plain{};
     harbour_plain.dialect = DIALECT_HARBOUR;
-    harbour_plain.flat_routines = harbour.flat_routines;
+    harbour_plain.style.routine_bodies = harbour.style.routine_bodies;
     check_formatting(input, harbour_plain, LINE_READER_BUFFER_SIZE);
   }
   return 0;

@@ -129,11 +129,11 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
        "a.prg:9: FINALLY outside TRY\n"
        "a.prg:11: DEFAULT outside SWITCH\n"},
       {"closers and middles that end blocks of other kinds inside their own",
-       "IF a\nFOR i := 1 TO 2\nENDIF\nBEGIN SEQUENCE\nTRY\nRECOVER\nEND SEQUENCE\n"
+       "IF a\nFOR i := 1 TO 2\nENDIF\nBEGIN SEQUENCE\nIF b\nRECOVER\nEND SEQUENCE\n"
        "SWITCH x\nCASE 1\nWHILE b\nCASE 2\nENDSWITCH\nb := {|x|\nIF x\n}\n"
        "IF c ; WITH OBJECT o ; ENDIF\n",
        "a.prg:3: ENDIF closes the FOR of line 2\n"
-       "a.prg:6: RECOVER closes the TRY of line 5\n"
+       "a.prg:6: RECOVER closes the IF of line 5\n"
        "a.prg:11: CASE closes the DO WHILE of line 10\n"
        "a.prg:15: } closes the IF of line 14\n"
        "a.prg:16: ENDIF closes the WITH OBJECT of line 16\n"},
@@ -162,6 +162,28 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
        "a.prg:10: DO WHILE never closed\n"
        "a.prg:14: DO CASE never closed\n"
        "a.prg:17: CLASS never closed\n"},
+      // Each of these compiles: the blocks are those the compiler finds.
+      {"the inline IF as a statement opens no block",
+       "FUNCTION f()\nIF( a, x := 1, )\nif (b, y(), z( 1, 2 ))\nRETURN nil\n", ""},
+      {"a prefix ++ or -- begins the expression of IF, ELSEIF, WHILE, CASE",
+       "FUNCTION f()\nIF ++n == 1\nELSEIF --n < 1\nENDIF\nDO WHILE --j > 0\nENDDO\n"
+       "DO CASE\nCASE ++k > 2\nENDCASE\nRETURN nil\n",
+       ""},
+      {"TRY and BEGIN SEQUENCE close each other",
+       "FUNCTION f()\nTRY\nRECOVER USING e\nEND SEQUENCE\nBEGIN SEQUENCE\nCATCH e\nEND TRY\n"
+       "RETURN nil\n",
+       ""},
+      {"the file's own rules that name a keyword or give one",
+       "#xcommand IF <c> THEN <s> => IF <c> ; <s> ; END\n#xcommand ENDWITH => Self := NIL\n"
+       "#xcommand TRY => BEGIN SEQUENCE\n#define IFNIL( x ) IF( (x) == NIL )\nFUNCTION f( a )\n"
+       "IF a == 1 THEN a := 2\nIFNIL( a )\nENDIF\nENDWITH\nRETURN a\n",
+       ""},
+      {"xHarbour's NAMESPACE name ends at an END", "NAMESPACE app\nFUNCTION f()\nRETURN 1\nEND\n",
+       ""},
+      {"a closer after ';' without its block is text of a command's argument",
+       "FUNCTION f()\nTEST {1}, FOR i := 1 TO 2 ; x() ; NEXT\nRETURN nil\n", ""},
+      {"the blocks of #if 0 code, never compiled, end at its #endif",
+       "FUNCTION f()\n#if 0\nIF a\nELSE\n#endif\nIF b\nENDIF\nRETURN nil\n", ""},
       {"each #else branch starts from the blocks its #if found",
        "#ifdef A\nIF a\n#else\nIF b\n#endif\nENDIF\n#if B\nENDIF\n#endif\n",
        "a.prg:8: ENDIF without IF\n"},
@@ -171,7 +193,8 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
     ScratchDir dir;
     write_file(dir.file("a.prg"), c.input);
     RunResult result = run_marqueth(dir.path(), {"--dialect=harbour", "a.prg", "--quiet"});
-    EXPECT_EQ(result.exit_status, 0);
+    // Formatted, and with block errors the status says so.
+    EXPECT_EQ(result.exit_status, c.errors[0] == 0 ? 0 : 3);
     EXPECT_EQ(result.standard_error, c.errors);
   }
 }
@@ -190,7 +213,7 @@ TEST(BlockErrors, HarbourLinesAreNumberedAsWrittenInEveryMode) {
   RunResult in_place = run_marqueth(dir.path(), {"--dialect=harbour", "a.prg", "+B", "--quiet"});
   EXPECT_EQ(in_place.standard_error, expected);
   EXPECT_EQ(read_file(dir.file("a.prg")),
-            "x\r\n\r\nIF a\r\nENDIF\r\n\r\nENDIF\r\n\r\nFUNCTION f\r\n\r\n   FOR i := 1 TO 2\r\n");
+            "x\n\nIF a\nENDIF\n\nENDIF\n\nFUNCTION f\n\n   FOR i := 1 TO 2\n");
 }
 
 }  // namespace

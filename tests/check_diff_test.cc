@@ -61,13 +61,13 @@ TEST(Check, FailuresGoToStandardErrorAndTheOthersAreStillChecked) {
   ASSERT_EQ(mkdir(tree.dir.file("folder").c_str(), 0755), 0);
   RunResult result =
       run_marqueth(tree.dir.path(), {"--check", "missing.prg", "folder", "good.prg", "bad.prg"});
-  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.exit_status, 4);
   EXPECT_EQ(result.standard_output, "bad.prg\n");
   EXPECT_EQ(result.standard_error,
             "missing.prg: Cannot open file ! 2\nfolder: Cannot read file ! 21\n");
   tree.expect_untouched();
   RunResult none = run_marqueth(tree.dir.path(), {"--check"});
-  EXPECT_EQ(none.exit_status, 1);
+  EXPECT_EQ(none.exit_status, 2);
   EXPECT_EQ(none.standard_output, "");
   EXPECT_EQ(none.standard_error, "No filename entered !\n");
 }
@@ -102,7 +102,7 @@ TEST(Diff, AResultThatCannotBeWrittenIsAFailure) {
   RunResult result = run_program(
       tree.dir.path(),
       {"sh", "-c", std::string("exec '") + MARQUETH_BINARY + "' --diff bad.prg > /dev/full"});
-  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.exit_status, 4);
   EXPECT_EQ(result.standard_error, "bad.prg: Cannot write standard output ! 28\n");
   tree.expect_untouched();
 }
@@ -115,7 +115,7 @@ TEST(Diff, NeedsNoProgramBesideIt) {
   ASSERT_EQ(shell(std::string("cp '") + MARQUETH_BINARY + "' '" + tree.dir.file("bin") + "'"), 0);
   RunResult result = run_program(tree.dir.path(), {tree.dir.file("bin/marqueth"), "--diff",
                                                    "bad.prg", "good.prg", "missing.prg"});
-  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.exit_status, 4);
   EXPECT_EQ(result.standard_output.compare(0, 12, "--- bad.prg\t"), 0);
   EXPECT_NE(result.standard_output.find("\n-  x = 1\r\n+   x = 1\r\n"), std::string::npos);
   EXPECT_EQ(result.standard_error, "missing.prg: Cannot open file ! 2\n");
@@ -127,7 +127,8 @@ TEST(Check, StandardInputIsCheckedAsTheFileNamedDash) {
   RunResult changed = run_marqueth_on_input(dir.path(), {"--check", "-"}, UNFORMATTED);
   EXPECT_EQ(changed.exit_status, 1);
   EXPECT_EQ(changed.standard_output, "-\n");
-  RunResult same = run_marqueth_on_input(dir.path(), {"--check", "-", "-C"}, "IF A\r\n   X\r\n");
+  RunResult same =
+      run_marqueth_on_input(dir.path(), {"--check", "-", "-C"}, "IF A\r\n   X\r\nENDIF\r\n");
   EXPECT_EQ(same.exit_status, 0);
   EXPECT_EQ(same.standard_output, "");
   RunResult diff = run_marqueth_on_input(dir.path(), {"--diff", "-"}, UNFORMATTED);
@@ -141,12 +142,12 @@ TEST(Check, TextThatCannotBeFormattedWithoutLossIsAFailureNotAChange) {
   Tree tree;
   write_file(tree.dir.file("lossy.prg"), "if a\r\nx\r\nendif\r\n\x1a\r\nmore");
   RunResult result = run_marqueth(tree.dir.path(), {"--check", "lossy.prg", "bad.prg"});
-  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.exit_status, 4);
   EXPECT_EQ(result.standard_output, "bad.prg\n");
   EXPECT_EQ(result.standard_error,
             "lossy.prg: Cannot format without loss !\nlossy.prg:5: text after Ctrl-Z\n");
   RunResult diff = run_marqueth(tree.dir.path(), {"--diff", "lossy.prg"});
-  EXPECT_EQ(diff.exit_status, 1);
+  EXPECT_EQ(diff.exit_status, 4);
   EXPECT_EQ(diff.standard_output, "");
   tree.expect_untouched();
 }
@@ -595,14 +596,15 @@ TEST(Diff, PatchAppliesItAndGivesTheFormattedFiles) {
         start = end + 1;
       }
     }
+    // One source has ENDIFs without their IFs: formatted, with block errors.
     RunResult diff = run_marqueth(patched.path(), arguments);
-    ASSERT_EQ(diff.exit_status, 0);
+    ASSERT_EQ(diff.exit_status, 3);
     write_file(patched.file("changes.diff"), diff.standard_output);
     ASSERT_EQ(shell("cd '" + patched.path() +
                     "' && patch --binary -p0 --quiet < changes.diff >/dev/null"),
               0);
     arguments[0] = "--quiet";
-    ASSERT_EQ(run_marqueth(in_place.path(), arguments).exit_status, 0);
+    ASSERT_EQ(run_marqueth(in_place.path(), arguments).exit_status, 3);
     for (const std::string& name : names) {
       EXPECT_EQ(read_file(patched.file(name)), read_file(in_place.file(name))) << name;
     }

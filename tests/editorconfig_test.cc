@@ -13,7 +13,8 @@
 namespace marqueth_test {
 namespace {
 
-const char* const SOURCE = "function f\nif a\nx\nendif\nreturn nil\n";
+// DOS text: the harbour dialect keeps a file's own line ends.
+const char* const SOURCE = "function f\r\nif a\r\nx\r\nendif\r\nreturn nil\r\n";
 const char* const STEP_2 = "function f\r\n  if a\r\n    x\r\n  endif\r\n  return nil\r\n";
 const char* const STEP_3 = "function f\r\n   if a\r\n      x\r\n   endif\r\n   return nil\r\n";
 const char* const STEP_5 =

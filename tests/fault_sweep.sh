@@ -280,9 +280,9 @@ run_one "exdev-always" rename -e trace=rename,rt_sigaction -e inject=rename:erro
 
 # Round 3: the filter. Every call of "marqueth -" fails in turn; standard
 # output must then hold the formatted text (status 0) or the input byte for
-# byte (status 1), whatever failed: the memory files, their writes, reads
-# and rewinds. Only a write to standard output itself may leave it short,
-# and then the status is 1.
+# byte (status 4, the filter's own for a text it could not format), whatever
+# failed: the memory files, their writes, reads and rewinds. Only a write to
+# standard output itself may leave it short, and then the status is 4.
 (cd "$run_dir" && "$binary" - <"$work/original.prg" >"$work/filtered.prg")
 (cd "$run_dir" && strace -f -qq -y -o "$work/count3.log" "$binary" - <"$work/original.prg" \
   >/dev/null)
@@ -299,9 +299,9 @@ for call in memfd_create read pread64 write lseek close; do
       total_runs=$((total_runs + 1))
       if ((status == 0)) && cmp -s "$work/run.out" "$work/filtered.prg"; then
         continue
-      elif ((status == 1)) && cmp -s "$work/run.out" "$work/original.prg"; then
+      elif ((status == 4)) && cmp -s "$work/run.out" "$work/original.prg"; then
         continue
-      elif ((status == 1)) && grep -q "^[0-9]* *write(1<.*(INJECTED)" "$work/run.log"; then
+      elif ((status == 4)) && grep -q "^[0-9]* *write(1<.*(INJECTED)" "$work/run.log"; then
         continue
       fi
       report "$label" "standard output is neither the formatted text nor the input" \

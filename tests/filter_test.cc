@@ -54,7 +54,7 @@ TEST(Filter, TakesTheSwitchesAndOptionsButShowsNothingElse) {
 TEST(Filter, BlockErrorsGoToStandardErrorOnly) {
   ScratchDir dir;
   RunResult result = run_marqueth_on_input(dir.path(), {"-"}, "endif\r\nx\r\n");
-  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.exit_status, 3);
   EXPECT_EQ(result.standard_output, "endif\r\nx\r\n");
   EXPECT_EQ(result.standard_error, "<stdin>:1: ENDIF without IF\n");
 }
@@ -76,7 +76,7 @@ TEST(Filter, TextThatCannotBeFormattedWithoutLossComesBackUnchanged) {
     SCOPED_TRACE(c.reason);
     ScratchDir dir;
     RunResult result = run_marqueth_on_input(dir.path(), {"-", "-C"}, c.input);
-    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.exit_status, 4);
     EXPECT_TRUE(result.standard_output == c.input);
     EXPECT_EQ(result.standard_error, c.reason);
   }
@@ -113,7 +113,7 @@ TEST(Filter, InputThatCannotBeHeldOrFormattedComesBackWhole) {
                          std::string(c.fault) + " \"$0\" - < in.prg",
                      marqueth_binary()});
     ASSERT_NE(read_file(dir.file("trace.log")).find("(INJECTED)"), std::string::npos);
-    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.exit_status, 4);
     EXPECT_TRUE(result.standard_output == input)
         << "standard output is " << result.standard_output.size() << " bytes, not " << input.size();
     EXPECT_EQ(result.standard_error, c.reason);
@@ -127,24 +127,30 @@ TEST(Filter, UnreadableInputGivesTheInputBackAndTheReason) {
   ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0755), 0);
   RunResult result = run_program(
       dir.path(), {"sh", "-c", std::string("exec '") + MARQUETH_BINARY + "' - < folder"});
-  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.exit_status, 4);
   EXPECT_EQ(result.standard_output, "");
   EXPECT_EQ(result.standard_error, "<stdin>: Cannot read file ! 21\n");
 }
 
-// The README's vim command, run on a real buffer: vim gives the buffer's
-// file name for %, whose .editorconfig then counts (a step of 2 in the
-// harbour dialect).
+// The README's vim command, run on a real buffer: a DOS one, and a Unix one
+// in a vim that takes every file as Unix text ('fileformats' unix), where a
+// carriage return that came back would stand in the buffer as ^M. vim gives
+// the buffer's file name for %, whose .editorconfig then counts (a step of
+// 2 in the harbour dialect).
 TEST(Filter, VimFiltersABufferThroughIt) {
   if (!have("vim")) GTEST_SKIP() << "no vim on this machine";
   ScratchDir dir;
-  write_file(dir.file("a.prg"), UNFORMATTED);
   auto vim = [&dir](const std::string& command, const std::string& file) {
     return shell("cd '" + dir.path() + "' && PATH='" + path_with_marqueth() +
                  "' vim -Es -u NONE -i NONE -N -c '" + command + "' -c wq " + file);
   };
-  EXPECT_EQ(vim("%!marqueth --assume-filename=% - 2>/dev/null", "a.prg"), 0);
+  const char* const readme_command = "%!marqueth --eol=keep --assume-filename=% - 2>/dev/null";
+  write_file(dir.file("a.prg"), UNFORMATTED);
+  EXPECT_EQ(vim(readme_command, "a.prg"), 0);
   EXPECT_EQ(read_file(dir.file("a.prg")), FORMATTED);
+  write_file(dir.file("u.prg"), "if a\n  x = 1\nendif\n");
+  EXPECT_EQ(vim(std::string("set ffs=unix' -c '") + readme_command, "u.prg"), 0);
+  EXPECT_EQ(read_file(dir.file("u.prg")), "if a\n   x = 1\nendif\n");
   EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
   if (!MARQUETH_EDITORCONFIG) return;
   ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);

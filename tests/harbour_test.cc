@@ -65,7 +65,7 @@ TEST(Harbour, LongOptionsDoNotMoveTheFileNameOrTheSwitches) {
   write_file(dir.file("a.prg"), "for i := 1 to 2\n? i\nnext\n");
   RunResult result = run_marqueth(dir.path(), {"--dialect=harbour", "a.prg", "--indent=4", "-C"});
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(read_file(dir.file("a.prg")), "FOR i := 1 TO 2\r\n    ? i\r\nNEXT\r\n");
+  EXPECT_EQ(read_file(dir.file("a.prg")), "FOR i := 1 TO 2\n    ? i\nNEXT\n");
 }
 
 // The preprocessor's names are case-sensitive: under -c and -C only the
@@ -87,6 +87,30 @@ TEST(Harbour, CaseConversionKeepsThePreprocessorsNames) {
   EXPECT_EQ(read_file(dir.file("b.prg")),
             "#define MyConst 1\nFUNCTION Main( nKey )\n   IF nKey == K_ESC .OR. nKey == MyConst\n"
             "      ? \"Esc\"\n   ENDIF\n   RETURN NIL\n");
+}
+
+// What a TEXT block or another text stream holds is the program's output:
+// no switch and no option changes a byte of its lines.
+TEST(Harbour, TextBlocksAndStreamsStayAsTheyAreUnderEverySwitch) {
+  const std::string text_lines = "  Total: if\tyes\n\n\tEND of\n";
+  const std::string input =
+      "#xcommand HTML => #pragma __stream|c += %s\nFUNCTION Main()\nIF a\n"
+      "TEXT\n" +
+      text_lines + "ENDTEXT\n   TEXT INTO c\n" + text_lines + "ENDTEXT\nHTML\n" + text_lines +
+      "ENDTEXT\n#pragma __cstream|c:=%s\n" + text_lines + "#pragma __endtext\nENDIF\nRETURN c\n";
+  const std::vector<std::vector<std::string>> switch_sets = {
+      {}, {"-C"}, {"-c"}, {"-b"}, {"+B"}, {"-b", "+B"}, {"--indent=7"}, {"--flat-routines"}};
+  for (const std::vector<std::string>& switches : switch_sets) {
+    std::vector<std::string> options = {"--dialect=harbour", "--eol=lf"};
+    options.insert(options.end(), switches.begin(), switches.end());
+    std::string output = format_file(input, options);
+    size_t found = 0;
+    for (size_t at = output.find("\n" + text_lines); at != std::string::npos;
+         at = output.find("\n" + text_lines, at + 1)) {
+      ++found;
+    }
+    EXPECT_EQ(found, 4u) << (switches.empty() ? "no switch" : switches[0]) << "\n" << output;
+  }
 }
 
 TEST(Harbour, TheDbaseDialectIsTheDefault) {

@@ -267,7 +267,7 @@ TEST(HouseStyle, AFailureToStartAgainLeavesTheSourceAsItWas) {
       dir.path(), {"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", "/dev/null",
                    "-e", "trace=ftruncate", "-e", "inject=ftruncate:error=EIO", marqueth_binary(),
                    "a.prg", "--dialect=harbour", "--quiet"});
-  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.exit_status, 4);
   EXPECT_NE(result.standard_output.find("Cannot write temp file !"), std::string::npos)
       << result.standard_output;
   EXPECT_EQ(read_file(dir.file("a.prg")), LOWER_CASE.scrambled);

@@ -65,7 +65,7 @@ TEST(Jobs, ManyFilesAtOnceGiveWhatTheyGiveInTurn) {
     make_tree(at_once);
     RunResult one = run_marqueth(in_turn.path(), with(with(names, options), {"--jobs=1"}));
     RunResult many = run_marqueth(at_once.path(), with(with(names, options), {"--jobs=6"}));
-    EXPECT_EQ(one.exit_status, 1);
+    EXPECT_EQ(one.exit_status, 4);  // --jobs is a long option: a failed file gives 4
     EXPECT_EQ(many.exit_status, one.exit_status);
     EXPECT_EQ(many.standard_output, one.standard_output);
     EXPECT_EQ(many.standard_error, one.standard_error);
@@ -88,8 +88,11 @@ TEST(Jobs, TheFilesAreSharedOutAmongWorkers) {
   if (shell("command -v strace >/dev/null") != 0) GTEST_SKIP() << "no strace on this machine";
   ScratchDir dir;
   std::vector<std::string> names = make_tree(dir);
+  // LeakSanitizer cannot run under strace: it would end the run with 1.
   std::vector<std::string> argv = {"strace",
                                    "-f",
+                                   "-E",
+                                   "ASAN_OPTIONS=detect_leaks=0",
                                    "-e",
                                    "trace=none",
                                    "-e",
@@ -100,7 +103,7 @@ TEST(Jobs, TheFilesAreSharedOutAmongWorkers) {
                                    "--jobs=4",
                                    "--quiet"};
   RunResult result = run_program(dir.path(), with(argv, names));
-  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.exit_status, 4);
   std::string trace = read_file(dir.file("trace"));
   EXPECT_NE(trace.find("exited with 0"), std::string::npos) << trace;
   size_t workers = 0;

@@ -77,7 +77,7 @@ TEST(LongOptions, QuietLeavesOutBannerAndSummaryButNotFailures) {
   EXPECT_EQ(quiet.standard_output, "");
   EXPECT_EQ(read_file(dir.file("a.prg")), "if a\r\n   x = 1\r\nendif\r\n");
   RunResult failed = run_marqueth(dir.path(), {"missing.prg", "--quiet"});
-  EXPECT_EQ(failed.exit_status, 1);
+  EXPECT_EQ(failed.exit_status, 4);
   EXPECT_EQ(failed.standard_output, "Cannot open file !\r\n2");
   // The switches that show lines still show them.
   RunResult numbered = run_marqueth(dir.path(), {"a.prg", "-l", "--quiet"});
@@ -97,7 +97,7 @@ TEST(LongOptions, EolChoosesTheLineEndsWritten) {
       {"--eol=lf", "if a\r\nx\r\nendif", "if a\n   x\nendif"},
       {"--eol=keep", "if a\nx\r\nendif\r\n", "if a\n   x\nendif\n"},
       {"--eol=keep", "if a\r\nx\nendif\n", "if a\r\n   x\r\nendif\r\n"},
-      {"--eol=keep", "endif", "endif"},
+      {"--eol=keep", "skip", "skip"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.option ? c.option : "no option") + " on " + c.source);

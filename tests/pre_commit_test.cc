@@ -72,6 +72,21 @@ TEST(PreCommitHook, ChecksFilesOfEveryName) {
   }
 }
 
+// A formatted text with a block left open passes: the hook checks the
+// formatting, not the blocks (marqueth's status 3); one that would change
+// as well is refused as not formatted.
+TEST(PreCommitHook, BlockErrorsOfAFormattedTextDoNotRefuseIt) {
+  SKIP_WITHOUT_GIT_AND_BASH();
+  Repository repository;
+  write_file(repository.dir.file("open.prg"), "do while t\r\n  skip\r\n");
+  EXPECT_NE(repository.commit("unformatted"), 0);
+  EXPECT_NE(repository.hook_errors.find("pre-commit: open.prg is not formatted"), std::string::npos)
+      << repository.hook_errors;
+  write_file(repository.dir.file("open.prg"), "do while t\r\n   skip\r\n");
+  EXPECT_EQ(repository.commit("formatted"), 0) << repository.hook_errors;
+  EXPECT_TRUE(repository.committed("open.prg"));
+}
+
 // The staged text is checked with the step the file's .editorconfig gives.
 TEST(PreCommitHook, TakesTheSettingsOfTheStagedFile) {
   SKIP_WITHOUT_GIT_AND_BASH();

@@ -63,7 +63,7 @@ TEST(SeveralFiles, AFileThatCannotBeFormattedWithoutLossIsLeftAndTheRestAreDone)
   write_file(dir.file("lossy.prg"), "if a\rx\r\n");
   write_file(dir.file("b.prg"), SOURCE_B);
   RunResult result = run_marqueth(dir.path(), {"--quiet", "a.prg", "lossy.prg", "b.prg"});
-  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.exit_status, 4);
   EXPECT_EQ(result.standard_output, "Cannot format without loss !\r\n");
   EXPECT_EQ(result.standard_error, "lossy.prg:1: carriage return without line feed\n");
   EXPECT_EQ(read_file(dir.file("a.prg")), FORMATTED_A);

@@ -27,7 +27,8 @@ std::string formatted_in(ScratchDir& dir, const std::string& editorconfig,
                          const std::vector<std::string>& options, const std::string& text) {
   if (!editorconfig.empty()) write_file(dir.file(".editorconfig"), "root = true\n" + editorconfig);
   write_file(dir.file("a.prg"), text);
-  std::vector<std::string> arguments = {"a.prg", "--dialect=harbour", "--quiet"};
+  // DOS text out, whatever the input's line ends: these are about tabs.
+  std::vector<std::string> arguments = {"a.prg", "--dialect=harbour", "--quiet", "--eol=crlf"};
   arguments.insert(arguments.end(), options.begin(), options.end());
   RunResult result = run_marqueth(dir.path(), arguments);
   EXPECT_EQ(result.exit_status, 0) << result.standard_output;
@@ -119,7 +120,7 @@ TEST(TabStyle, TheFilesMajorityDecides) {
 
 TEST(TabStyle, StandardInputShowsItsOwnStyle) {
   ScratchDir dir;
-  RunResult result = run_marqueth_on_input(dir.path(), {"--dialect=harbour", "-"},
+  RunResult result = run_marqueth_on_input(dir.path(), {"--dialect=harbour", "--eol=crlf", "-"},
                                            "function f\n\tif a\nx\nendif\n\treturn nil\n");
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.standard_output, IN_TABS);
@@ -127,7 +128,7 @@ TEST(TabStyle, StandardInputShowsItsOwnStyle) {
   // With the settings of the file it stands for.
   write_file(dir.file(".editorconfig"), "root = true\n[*.prg]\nindent_style = tab\n");
   RunResult assumed = run_marqueth_on_input(
-      dir.path(), {"--dialect=harbour", "--assume-filename=a.prg", "-"}, SOURCE);
+      dir.path(), {"--dialect=harbour", "--eol=crlf", "--assume-filename=a.prg", "-"}, SOURCE);
   EXPECT_EQ(assumed.standard_output, IN_TABS);
 }
 

@@ -155,7 +155,8 @@ cmp -s "$work/linux.diff" "$work/windows.diff" || fail "--diff: the diffs differ
 grep -q '^--- with space.prg$' "$work/windows.diff" || fail "--diff: no diff from the helper"
 cmp -s "$work/linux.status" "$work/windows.status" || fail "--diff: the exit status differs"
 runs=$((runs + 5))
-[[ $(cat "$work/linux.status") == 0 ]] || fail "the filter failed on Linux: $(cat "$work/linux.err")"
+# The file leaves blocks open: a long-option run ends with 3 for that.
+[[ $(cat "$work/linux.status") == 3 ]] || fail "--diff on Linux did not end with 3: $(cat "$work/linux.err")"
 echo "$runs runs of both programs compared"
 
 # ---- Failures, and a name of another language ----

@@ -77,6 +77,13 @@ bool set_tab_width(const char* value, CommandLine& command_line) {
   return read_width(value, command_line.options.style.tab_width);
 }
 
+bool set_lines(const char* value, CommandLine& command_line) {
+  LineRange range{};
+  if (!read_line_range(value, range)) return false;
+  command_line.lines.ranges.push_back(range);
+  return true;
+}
+
 bool set_flat_routines(const char*, CommandLine& command_line) {
   command_line.options.style.routine_bodies = BODIES_FLAT;
   return true;
@@ -119,34 +126,35 @@ bool set_assumed_file_name(const char* value, CommandLine& command_line) {
 constexpr LongOption LONG_OPTIONS[] = {
     {"check", nullptr, set_check, "list the files that would change; write nothing"},
     {"diff", nullptr, set_diff, "show the changes as a unified diff; write nothing"},
-    {"eol", "crlf|lf|keep", set_eol, "line ends: CR LF (default), LF, as the first line's"},
+    {"eol", "crlf|lf|keep", set_eol, "line ends (default: dBase CR LF, harbour the file's own)"},
     {"dialect", "dbase|harbour", set_dialect, "the language: dBase (default) or Clipper/Harbour"},
     {"indent", "N", set_indent,
-     "harbour: N columns a block, 1 to 32 (else .editorconfig, the file, 3)"},
+     "harbour: N columns a block, 1 to 32 (else .editorconfig, the file, 3)", true},
     {"flat-routines", nullptr, set_flat_routines,
-     "harbour dialect: routine bodies at the routine's column"},
+     "harbour dialect: routine bodies at the routine's column", true},
     {"indent-routines", nullptr, set_indent_routines,
-     "harbour dialect: routine bodies one step in (the default)"},
+     "harbour dialect: routine bodies one step in (the default)", true},
     {"return-column", "body|routine", set_aspect<ASPECT_RETURN>,
-     "harbour: closing RETURN with the body (default) or the routine"},
+     "harbour: closing RETURN with the body (default) or the routine", true},
     {"case-column", "opener|indented", set_aspect<ASPECT_CASE>,
-     "harbour: CASE at DO CASE's column (default) or a step in"},
+     "harbour: CASE at DO CASE's column (default) or a step in", true},
     {"declaration-column", "body|routine", set_aspect<ASPECT_DECLARATION>,
-     "harbour: LOCAL ... with the body (default) or the routine"},
+     "harbour: LOCAL ... with the body (default) or the routine", true},
     {"closer-column", "body|opener", set_aspect<ASPECT_CLOSER>,
-     "harbour: a code block's } with its body (default) or first line"},
+     "harbour: a code block's } with its body (default) or first line", true},
     {"comment-column", "code|keep-zero", set_aspect<ASPECT_COMMENT>,
-     "harbour: comments with the code (default), or kept at column 0"},
+     "harbour: comments with the code (default), or kept at column 0", true},
     {"directive-column", "zero|nested|code", set_aspect<ASPECT_DIRECTIVE>,
-     "harbour: # lines at column 0 (default), a step a #if, the code's"},
+     "harbour: # lines at column 0 (default), a step a #if, the code's", true},
     {"section-column", "members|class", set_aspect<ASPECT_SECTION>,
-     "harbour: EXPORTED: ... with the members (default) or at CLASS"},
+     "harbour: EXPORTED: ... with the members (default) or at CLASS", true},
     {"indent-style", "tab|space", set_indent_style,
-     "harbour: indent with tabs or spaces (else .editorconfig or the file)"},
+     "harbour: indent with tabs or spaces (else .editorconfig or the file)", true},
     {"tab-width", "N", set_tab_width,
-     "harbour: N columns a tab, 1 to 32 (else .editorconfig, the step or 8)"},
+     "harbour: N columns a tab, 1 to 32 (else .editorconfig, the step or 8)", true},
     {"show-style", nullptr, set_show_style,
      "harbour: print each file's house style as options; write nothing"},
+    {"lines", "FROM:TO", set_lines, "only lines FROM to TO change (may be given more than once)"},
     {"assume-filename", "PATH", set_assumed_file_name,
      "with -: take the settings (.editorconfig) of the file PATH"},
     {"quiet", nullptr, set_quiet, "no banner, progress notice or summary"},
@@ -172,6 +180,9 @@ CommandLineResult apply_long_option(const char* argument, CommandLine& command_l
     if (wants_value != (equals != nullptr)) return {BAD_VALUE, argument};
     if (!option.apply(wants_value ? equals + 1 : nullptr, command_line)) {
       return {BAD_VALUE, argument};
+    }
+    if (option.harbour_only && command_line.harbour_only_count < HARBOUR_ONLY_NOTED) {
+      command_line.harbour_only[command_line.harbour_only_count++] = argument;
     }
     return {COMMAND_LINE_OK, nullptr};
   }
@@ -219,6 +230,8 @@ int FileList::next(int index) const {
 
 CommandLineResult read_command_line(int argument_count, const char* const* arguments,
                                     CommandLine& command_line) {
+  command_line.argument_count = argument_count;
+  command_line.arguments = arguments;
   int first = argument_count;
   for (int index = 1; index < argument_count; ++index) {
     const char* argument = arguments[index];
@@ -226,6 +239,7 @@ CommandLineResult read_command_line(int argument_count, const char* const* argum
       if (first == argument_count) first = index;
       continue;
     }
+    command_line.long_options_given = true;
     CommandLineResult result = apply_long_option(argument, command_line);
     if (result.error != COMMAND_LINE_OK) return result;
   }

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 
+#include "app/line_ranges.h"
 #include "app/run_settings.h"
 #include "format/run_options.h"
 
@@ -67,6 +68,8 @@ class FileList {
   bool one_file_ = true;
 };
 
+// The most long options that are noted as having no effect (run.cc).
+constexpr int HARBOUR_ONLY_NOTED = 8;
 // The most files formatted at once (--jobs).
 constexpr int MOST_JOBS = 1024;
 
@@ -79,7 +82,18 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   RunSettings settings;  // --quiet, --eol
-  int jobs = 0;          // --jobs: files formatted at once; 0 for one a processor
+  LineRanges lines;      // --lines, as given (none: every line)
+  // Some long option was given: the run is not the classic one, and its
+  // exit status tells more (run.cc).
+  bool long_options_given = false;
+  // Options of the harbour dialect alone, as typed, for a note where the
+  // dialect is dBase's; the first HARBOUR_ONLY_NOTED of them.
+  const char* harbour_only[HARBOUR_ONLY_NOTED] = {};
+  int harbour_only_count = 0;
+  // argv, for the notes on arguments that the run passes over.
+  int argument_count = 0;
+  const char* const* arguments = nullptr;
+  int jobs = 0;  // --jobs: files formatted at once; 0 for one a processor
   // --assume-filename: the file that standard input stands for, whose
   // settings (.editorconfig) it is formatted with; never opened.
   const char* assumed_file_name = nullptr;
@@ -102,7 +116,8 @@ struct LongOption {
   const char* name;        // after the "--"
   const char* value_name;  // what follows "=" (for --help); nullptr: takes no value
   bool (*apply)(const char* value, CommandLine& command_line);
-  const char* description;  // one line for --help
+  const char* description;    // one line for --help
+  bool harbour_only = false;  // has no effect in the dBase dialect
 };
 
 // The table, for --help.

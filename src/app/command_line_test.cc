@@ -109,7 +109,7 @@ TEST(CommandLine, LongOptionsSetTheirSettings) {
   EXPECT_TRUE(got.command_line.settings.quiet);
   EXPECT_FALSE(got.command_line.help);
   EXPECT_EQ(got.command_line.settings.eol, EOL_LF);
-  EXPECT_EQ(read({"a.prg"}).command_line.settings.eol, EOL_CRLF);
+  EXPECT_EQ(read({"a.prg"}).command_line.settings.eol, EOL_UNSET);  // each file decides
   EXPECT_EQ(read({"--eol=keep"}).command_line.settings.eol, EOL_KEEP);
   EXPECT_EQ(read({"--eol=lf", "--eol=crlf"}).command_line.settings.eol, EOL_CRLF);
   EXPECT_TRUE(read({"--help"}).command_line.help);

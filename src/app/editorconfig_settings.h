@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "app/run_settings.h"
 #include "format/run_options.h"
 
 namespace marqueth {
@@ -34,17 +35,12 @@ struct EditorConfigSettings {
 
 EditorConfigSettings read_editorconfig(const char* file_name);
 
-// The options for the file `file_name`: in the harbour dialect, each of
-// the step ("--indent="), the indent style ("--indent-style=") and the tab
-// width ("--tab-width=") that was not given is the one its .editorconfig
-// gives, if any.
-inline RunOptions options_for_file(RunOptions options, const char* file_name) {
+// `options` with what `config` gives where they give nothing, in the
+// harbour dialect: the step ("--indent="), the indent style
+// ("--indent-style=") and the tab width ("--tab-width=").
+inline RunOptions options_with_editorconfig(RunOptions options,
+                                            const EditorConfigSettings& config) {
   if (options.dialect != DIALECT_HARBOUR) return options;
-  if (options.style.step != 0 && options.style.indent_style != INDENT_STYLE_UNSET &&
-      options.style.tab_width != 0) {
-    return options;
-  }
-  EditorConfigSettings config = read_editorconfig(file_name);
   if (options.style.step == 0) options.style.step = config.indent_size;
   if (options.style.indent_style == INDENT_STYLE_UNSET) {
     options.style.indent_style = config.indent_style == EDITORCONFIG_STYLE_TAB ? INDENT_WITH_TABS
@@ -55,5 +51,35 @@ inline RunOptions options_for_file(RunOptions options, const char* file_name) {
   if (options.style.tab_width == 0) options.style.tab_width = config.tab_width;
   return options;
 }
+
+// Whether `options` leave something to the .editorconfig files.
+inline bool options_leave_editorconfig(const RunOptions& options) {
+  return options.dialect == DIALECT_HARBOUR &&
+         (options.style.step == 0 || options.style.indent_style == INDENT_STYLE_UNSET ||
+          options.style.tab_width == 0);
+}
+
+// The options for the file `file_name`: in the harbour dialect, each of
+// the step, the indent style and the tab width that was not given is the
+// one its .editorconfig gives, if any.
+inline RunOptions options_for_file(RunOptions options, const char* file_name) {
+  if (!options_leave_editorconfig(options)) return options;
+  return options_with_editorconfig(options, read_editorconfig(file_name));
+}
+
+// What a run on one file goes by: the long options, and where they leave a
+// setting open, the file's own. In the harbour dialect, a step, indent style
+// or tab width not given is the .editorconfig's (options_for_file), and line ends not given are its
+// `end_of_line` (lf or crlf; cr, which DOS text cannot be written with, is
+// passed over), or else the file's own (EOL_DERIVED). The dBase dialect
+// writes DOS text unless --eol says otherwise. `file_name` is nullptr for a
+// text without a file, which has no .editorconfig.
+struct FileSettings {
+  RunOptions options;
+  RunSettings settings;
+};
+
+FileSettings settings_for_file(const RunOptions& options, const RunSettings& settings,
+                               const char* file_name);
 
 }  // namespace marqueth

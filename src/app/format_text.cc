@@ -1,10 +1,13 @@
 #include "app/format_text.h"
 
+#include "app/derived_line_end.h"
 #include "app/durable_sync.h"
 #include "app/file_style.h"
 #include "app/first_line_end.h"
 #include "app/line_map.h"
+#include "app/memory_text.h"
 #include "app/platform.h"
+#include "app/range_merge.h"
 #include "app/read_ahead.h"
 #include "app/write_behind.h"
 #include "format/block_diagnostics.h"
@@ -57,6 +60,9 @@ LineEnd chosen_line_end(EolChoice eol, int source_fd) {
       return LINE_END_LF;
     case EOL_KEEP:
       return first_line_end(source_fd);
+    case EOL_DERIVED:
+      return derived_line_end(source_fd);
+    case EOL_UNSET:  // not resolved for a file: the DOS default
     case EOL_CRLF:
       break;
   }
@@ -128,10 +134,47 @@ bool failed(const TextOutcome& text) {
 
 }  // namespace
 
+namespace {
+
+// The whole text formatted into memory, for its block structure, and then
+// only the lines of the ranges taken from it (range_merge.h). The formatted
+// text has the source's lines one for one, so the whole text's line map is
+// the merged text's too.
+TextOutcome format_line_ranges(int source_fd, int output_fd, LineEnd line_end,
+                               const RunOptions& options, FormatterState& state, TextWriter& screen,
+                               PassOutputs outputs) {
+  int memory_fd = -1;
+  int error = open_memory_file(memory_fd);
+  if (error != 0) return {0, error, {}, 0};
+  RunOptions whole = options;
+  whole.line_ranges = nullptr;
+  TextOutcome text =
+      format_text(source_fd, memory_fd, line_end, whole, state, screen, false, outputs.line_map);
+  if (!failed(text)) {
+    open_writer(output, output_fd);
+    set_line_end(output, LINE_END_LF);  // the bytes go out as they are
+    if (outputs.comparing != nullptr) write_behind(output, *outputs.comparing);
+    RangeMergeOutcome merged =
+        merge_line_ranges(source_fd, memory_fd, *options.line_ranges, output);
+    flush_writer(output);
+    text.read_error = io_error_number(merged.read_error);
+    text.write_error = io_error_number(output.error);
+    text.written = output.written;
+  }
+  close_file(memory_fd);
+  return text;
+}
+
+}  // namespace
+
 TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end,
                         const RunOptions& stated_options, FormatterState& state, TextWriter& screen,
                         bool write_back, TextWriter* line_map, WriteBehind* comparing) {
   PassOutputs outputs{line_map, comparing};
+  if (stated_options.line_ranges != nullptr) {
+    return format_line_ranges(source_fd, output_fd, line_end, stated_options, state, screen,
+                              outputs);
+  }
   RunOptions given_options = with_tab_width_given(stated_options);
   if (!style_left_to_read(given_options) || !reads_while_formatting(given_options, outputs)) {
     // Before the reader moves on the source: the style it shows.

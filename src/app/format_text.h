@@ -30,8 +30,9 @@ struct TextOutcome {
   uint64_t written;  // bytes of output
 };
 
-// The line end to write a source with: `eol` as chosen, and for EOL_KEEP
-// the one the source's first line has.
+// The line end to write a source with: `eol` as chosen, for EOL_KEEP the
+// one the source's first line has, for EOL_DERIVED the one most of its
+// lines have.
 LineEnd chosen_line_end(EolChoice eol, int source_fd);
 
 // The switches for a run whose standard output carries only its result:
@@ -50,6 +51,10 @@ RunOptions without_screen_output(RunOptions options);
 // With `comparing`, the output goes there instead of to `output_fd` (see
 // comparing_output.h). With a `line_map`, the number of lines of the output that each line read
 // gave is noted there (line_map.h), for --diff.
+//
+// With `options.line_ranges`, only the lines of the ranges take their
+// formatted text, and the rest of the source stays byte for byte
+// (range_merge.h); the source is then read from its start.
 TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
                         FormatterState& state, TextWriter& screen, bool write_back = false,
                         TextWriter* line_map = nullptr, WriteBehind* comparing = nullptr);

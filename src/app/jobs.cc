@@ -118,7 +118,7 @@ struct Worker {
 struct FileRecord {
   int32_t index;
   int32_t worker;
-  int32_t failed;
+  int32_t status;   // the file's exit status
   int32_t stop;     // the run ends after this file
   int32_t present;  // in the parent: the record has come
   uint64_t output_begin;
@@ -171,14 +171,14 @@ void leave_last_temp_file(int slot) {
     int index = take_file(order, file_jobs.count);
     if (index < 0) break;
     worker_file = index;
-    bool failed = false;
+    int status = 0;
     bool stop = false;
-    file_jobs.run_one(file_jobs.context, index, failed, stop);
+    file_jobs.run_one(file_jobs.context, index, status, stop);
     uint64_t output_after = 0;
     uint64_t error_after = 0;
     file_jobs.written(file_jobs.context, output_after, error_after);
-    FileRecord record{index,         slot,         failed ? 1 : 0, stop ? 1 : 0, 1,
-                      output_before, output_after, error_before,   error_after};
+    FileRecord record{index,         slot,         status,       stop ? 1 : 0, 1,
+                      output_before, output_after, error_before, error_after};
     bool told = write_record(record_fd, record);
     mark_done(order, index, stop);
     if (!told) _exit(1);
@@ -320,7 +320,7 @@ int processor_count() {
 JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, TextWriter& errors) {
   if (jobs > file_jobs.count) jobs = file_jobs.count;
   SharedOrder* order = make_order(file_jobs.count);
-  if (order == nullptr) return {false, false};
+  if (order == nullptr) return {false, false, 0};
   int pipe_fds[2];
   auto* records = static_cast<FileRecord*>(
       std::calloc(static_cast<size_t>(file_jobs.count), sizeof(FileRecord)));
@@ -331,14 +331,14 @@ JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, Te
     std::free(workers);
     std::free(chunk);
     munmap(order, order_size(file_jobs.count));
-    return {false, false};
+    return {false, false, 0};
   }
   // Both streams are empty before the workers start, so none repeats them.
   flush_writer(screen);
   flush_writer(errors);
   int started = start_workers(file_jobs, jobs, workers, *order, pipe_fds);
   close(pipe_fds[1]);
-  JobsOutcome outcome{started > 0, false};
+  JobsOutcome outcome{started > 0, false, 0};
   int shown = 0;
   bool ended = false;  // at a file after which the run ends: no later one is shown
   FileRecord record{};
@@ -347,7 +347,7 @@ JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, Te
     records[record.index] = record;
     for (; shown < file_jobs.count && !ended && records[shown].present != 0; ++shown) {
       show_file(records[shown], workers, chunk, screen, errors);
-      if (records[shown].failed != 0) outcome.any_failed = true;
+      if (records[shown].status > outcome.status) outcome.status = records[shown].status;
       ended = records[shown].stop != 0;
     }
   }

@@ -23,16 +23,18 @@ struct FileJobs {
   void* context;
   // In a worker: its standard output and error from now on.
   void (*redirect)(void* context, int output_fd, int error_fd);
-  // In a worker: runs file `index`, flushes both streams and says whether
-  // the file failed and whether the run ends after it.
-  void (*run_one)(void* context, int index, bool& failed, bool& stop);
+  // In a worker: runs file `index`, flushes both streams and gives the
+  // file's exit status (0 where all went well) and whether the run ends
+  // after it.
+  void (*run_one)(void* context, int index, int& status, bool& stop);
   // In a worker: the bytes written to each stream so far.
   void (*written)(void* context, uint64_t& output_bytes, uint64_t& error_bytes);
 };
 
 struct JobsOutcome {
-  bool ran;  // false: no worker could be made; nothing was run
-  bool any_failed;
+  bool ran;         // false: no worker could be made; nothing was run
+  bool any_failed;  // a file did not come through: its worker ended first
+  int status;       // the highest exit status of the files shown
 };
 
 // Runs the files on up to `jobs` workers (more than one) and writes their

@@ -7,8 +7,10 @@
 
 #include "app/check_diff.h"
 #include "app/command_line.h"
+#include "app/command_line_notes.h"
 #include "app/directory_lock.h"
 #include "app/editorconfig_settings.h"
+#include "app/exit_status.h"
 #include "app/failure_report.h"
 #include "app/file_outcome.h"
 #include "app/file_style.h"
@@ -30,10 +32,6 @@ namespace marqueth {
 
 namespace {
 
-constexpr int EXIT_OK = 0;
-constexpr int EXIT_FAILED = 1;
-constexpr int EXIT_BAD_OPTION = 2;
-
 // Standard output and standard error, and the block problems of the file
 // at hand, for the whole run, outside the stack.
 TextWriter screen;
@@ -46,9 +44,9 @@ bool is_standard_input(const char* file_name) {
 
 // Standard input has no file, and so no .editorconfig, unless
 // --assume-filename names the file it stands for.
-RunOptions options_for_standard_input(const CommandLine& command_line) {
-  if (command_line.assumed_file_name == nullptr) return command_line.options;
-  return options_for_file(command_line.options, command_line.assumed_file_name);
+FileSettings settings_for_standard_input(const CommandLine& command_line) {
+  return settings_for_file(command_line.options, command_line.settings,
+                           command_line.assumed_file_name);
 }
 
 // Said once, however many times the lock is waited for.
@@ -62,13 +60,29 @@ void say_waiting() {
 
 // What a file's run left for standard error: its block problems, at once,
 // so that they stand beside the file's own output; none where the text was
-// not read and formatted to its end, since they would be made up.
-void show_problems_of(const char* file_name, Failure failure) {
+// not read and formatted to its end, since they would be made up. Whether
+// there were any.
+bool show_problems_of(const char* file_name, Failure failure) {
   flush_writer(screen);
   bool whole_text = failure != Failure::CANNOT_READ && failure != Failure::CANNOT_WRITE_TEMP &&
                     failure != Failure::CANNOT_FORMAT_WITHOUT_LOSS;
   if (whole_text) show_block_problems(diagnostics, file_name, errors);
   flush_writer(errors);
+  return whole_text && diagnostics.problem_count > 0;
+}
+
+// The classic form: files and their switches, no long option (several
+// files are each run as alone).
+bool is_classic(const CommandLine& command_line) { return !command_line.long_options_given; }
+
+// The status of a failure: the classic one, or the long-option modes' own.
+int failure_status(bool classic) { return classic ? EXIT_FAILED : EXIT_NOT_FORMATTED; }
+
+// The status a file's run adds: in the classic form only its failure, in
+// the others its failure or else its block errors.
+int status_of(const FileOutcome& outcome, bool block_errors, bool classic) {
+  if (outcome.failure != Failure::NONE) return failure_status(classic);
+  return block_errors && !classic ? EXIT_BLOCK_ERRORS : EXIT_OK;
 }
 
 // A file's failure in the classic run. Alone, the message is exactly the
@@ -105,13 +119,14 @@ bool set_aside_kept_text(const char* file_name) {
   return error == 0;
 }
 
-// One file of the classic run; true when it failed. `stop` is set where
-// no further file may be formatted.
-bool format_one_in_place(const CommandLine& command_line, const char* file_name,
-                         const DirectoryLock& lock, bool& stop) {
+// One file of the classic run; its exit status. `stop` is set where no
+// further file may be formatted.
+int format_one_in_place(const CommandLine& command_line, const char* file_name,
+                        const DirectoryLock& lock, bool& stop) {
   start_block_diagnostics(diagnostics);
-  FileOutcome outcome = format_file(file_name, options_for_file(command_line.options, file_name),
-                                    command_line.settings, diagnostics, lock, screen);
+  FileSettings chosen = settings_for_file(command_line.options, command_line.settings, file_name);
+  FileOutcome outcome =
+      format_file(file_name, chosen.options, chosen.settings, diagnostics, lock, screen);
   // The notes come after the summary, on a terminal too.
   flush_writer(screen);
   if (outcome.directory_sync_error != 0) {
@@ -121,11 +136,14 @@ bool format_one_in_place(const CommandLine& command_line, const char* file_name,
   flush_writer(errors);
   if (outcome.failure != Failure::NONE) {
     report_failure_among(file_name, outcome, command_line.files.several());
+    if (file_name == command_line.files.first()) {
+      note_option_taken_as_file(file_name, outcome, errors);
+    }
   }
-  show_problems_of(file_name, outcome.failure);
+  bool block_errors = show_problems_of(file_name, outcome.failure);
   bool kept_text = outcome.failure == Failure::CANNOT_REPLACE;
   if (kept_text && command_line.files.several() && !set_aside_kept_text(file_name)) stop = true;
-  return outcome.failure != Failure::NONE;
+  return status_of(outcome, block_errors, is_classic(command_line));
 }
 
 // The files of a run on several at once (jobs.h).
@@ -141,9 +159,9 @@ void redirect_streams(void*, int output_fd, int error_fd) {
   set_line_end(errors, LINE_END_LF);
 }
 
-void run_one_job(void* context, int index, bool& failed, bool& stop) {
+void run_one_job(void* context, int index, int& status, bool& stop) {
   auto& jobs = *static_cast<InPlaceJobs*>(context);
-  failed = format_one_in_place(*jobs.command_line, jobs.names[index], *jobs.lock, stop);
+  status = format_one_in_place(*jobs.command_line, jobs.names[index], *jobs.lock, stop);
   flush_writer(screen);
   flush_writer(errors);
 }
@@ -169,8 +187,9 @@ bool may_run_at_once(const CommandLine& command_line, const char** names, int co
 }
 
 // Several files on as many jobs as asked for (one a processor by
-// default); false where they are to run in turn instead.
-bool format_at_once(const CommandLine& command_line, const DirectoryLock& lock, bool& any_failed) {
+// default), with the run's exit status; false where they are to run in
+// turn instead.
+bool format_at_once(const CommandLine& command_line, const DirectoryLock& lock, int& status) {
   if (!command_line.files.several()) return false;
   int jobs = command_line.jobs > 0 ? command_line.jobs : processor_count();
   if (jobs <= 1) return false;
@@ -189,7 +208,8 @@ bool format_at_once(const CommandLine& command_line, const DirectoryLock& lock, 
     FileJobs file_jobs{count, &context, redirect_streams, run_one_job, streams_written};
     JobsOutcome outcome = run_jobs(file_jobs, jobs, screen, errors);
     ran = outcome.ran;
-    any_failed = outcome.any_failed;
+    status = outcome.status;
+    if (outcome.any_failed) status = worse_status(status, failure_status(is_classic(command_line)));
   }
   std::free(names);
   return ran;
@@ -201,70 +221,85 @@ int format_in_place(const CommandLine& command_line) {
   int error = take_directory_lock(lock, say_waiting);
   if (error != 0) {
     report_failure({Failure::CANNOT_OPEN_TEMP, error}, screen);
-    return EXIT_FAILED;
+    return failure_status(is_classic(command_line));
   }
   if (lock.unlocked_error != 0) {
     report_unlocked(lock.unlocked_error, errors);
     flush_writer(errors);
   }
-  bool any_failed = false;
-  if (!format_at_once(command_line, lock, any_failed)) {
+  int status = EXIT_OK;
+  if (!format_at_once(command_line, lock, status)) {
     bool stop = false;
     for (const char* file_name : command_line.files) {
-      any_failed = format_one_in_place(command_line, file_name, lock, stop) || any_failed;
+      status = worse_status(status, format_one_in_place(command_line, file_name, lock, stop));
       if (stop) break;
     }
   }
   release_directory_lock(lock);
-  return any_failed ? EXIT_FAILED : EXIT_OK;
+  return status;
 }
 
 // --check and --diff: standard output lists the files that would change,
 // or shows their diffs; failures go to standard error.
 int check_files(const CommandLine& command_line) {
-  bool any_failed = false;
-  bool any_changed = false;
+  int status = EXIT_OK;
   for (const char* file_name : command_line.files) {
     start_block_diagnostics(diagnostics);
-    CheckOutcome checked =
-        is_standard_input(file_name)
-            ? check_standard_input(options_for_standard_input(command_line), command_line.settings,
-                                   command_line.diff, diagnostics, screen)
-            : check_file(file_name, options_for_file(command_line.options, file_name),
-                         command_line.settings, command_line.diff, diagnostics, screen);
+    bool from_input = is_standard_input(file_name);
+    FileSettings chosen =
+        from_input ? settings_for_standard_input(command_line)
+                   : settings_for_file(command_line.options, command_line.settings, file_name);
+    CheckOutcome checked = from_input ? check_standard_input(chosen.options, chosen.settings,
+                                                             command_line.diff, diagnostics, screen)
+                                      : check_file(file_name, chosen.options, chosen.settings,
+                                                   command_line.diff, diagnostics, screen);
     if (checked.outcome.failure != Failure::NONE) {
       report_failure_of(file_name, checked.outcome, errors);
       report_lost_byte(file_name, checked.outcome, errors);
-      any_failed = true;
+      if (file_name == command_line.files.first()) {
+        note_option_taken_as_file(file_name, checked.outcome, errors);
+      }
     }
     if (checked.changed) {
-      any_changed = true;
+      if (command_line.check) status = worse_status(status, EXIT_FAILED);
       if (!command_line.diff) {
         put_text(screen, file_name);
         put_char(screen, '\n');
       }
     }
-    show_problems_of(file_name, checked.outcome.failure);
+    bool block_errors = show_problems_of(file_name, checked.outcome.failure);
+    status = worse_status(status, status_of(checked.outcome, block_errors, false));
   }
   // The list or the diff is the run's result: losing it is a failure.
   if (!flush_writer(screen)) {
     report_failure_of("marqueth", {Failure::CANNOT_WRITE_OUTPUT, screen.error}, errors);
-    return EXIT_FAILED;
+    return EXIT_NOT_FORMATTED;
   }
-  if (any_failed) return EXIT_FAILED;
-  return any_changed && command_line.check ? EXIT_FAILED : EXIT_OK;
+  return status;
 }
 
 int filter(const CommandLine& command_line) {
   start_block_diagnostics(diagnostics);
-  FileOutcome outcome = filter_standard_input(options_for_standard_input(command_line),
-                                              command_line.settings, diagnostics, screen);
+  FileSettings chosen = settings_for_standard_input(command_line);
+  FileOutcome outcome = filter_standard_input(chosen.options, chosen.settings, diagnostics, screen);
   if (outcome.failure != Failure::NONE) {
     report_failure_of(STANDARD_INPUT_NAME, outcome, errors);
     report_lost_byte(STANDARD_INPUT_NAME, outcome, errors);
   }
-  show_problems_of(STANDARD_INPUT_NAME, outcome.failure);
-  return outcome.failure == Failure::NONE ? EXIT_OK : EXIT_FAILED;
+  bool block_errors = show_problems_of(STANDARD_INPUT_NAME, outcome.failure);
+  return status_of(outcome, block_errors, false);
+}
+
+// --lines: the formatted text has the source's lines one for one, so the
+// switches that add, drop or show lines are left out (a note says so).
+void only_line_ranges(CommandLine& command_line) {
+  normalise_line_ranges(command_line.lines);
+  RunOptions& options = command_line.options;
+  options.line_ranges = &command_line.lines;
+  options.drop_blank_lines = 0;
+  options.add_block_spacing = 0;
+  options.echo_to_screen = 0;
+  options.number_lines = 0;
 }
 
 // The style that `options` and the text on `fd` give, as options, after the
@@ -290,7 +325,7 @@ int show_styles(const CommandLine& command_line) {
       int input_fd = -1;
       FileOutcome kept = keep_standard_input(input_fd);
       if (kept.failure == Failure::NONE) {
-        show_style_of(file_name, options_for_standard_input(command_line), input_fd);
+        show_style_of(file_name, settings_for_standard_input(command_line).options, input_fd);
       } else {
         report_failure_of(file_name, kept, errors);
         any_failed = true;
@@ -335,8 +370,12 @@ int run_checked(int argument_count, const char* const* arguments) {
   bool results_only = command_line.check || command_line.diff || command_line.show_style;
   if (command_line.files.empty()) {
     put_text(results_only ? errors : screen, "No filename entered !\n");
-    return EXIT_FAILED;
+    // Named by a long option, the run is told apart from a failed one.
+    return command_line.long_options_given ? EXIT_BAD_OPTION : EXIT_FAILED;
   }
+  show_command_line_notes(command_line, errors);
+  flush_writer(errors);
+  if (!command_line.lines.ranges.empty()) only_line_ranges(command_line);
   if (results_only) {
     // File names and diffs are read by scripts and by patch: LF.
     set_line_end(screen, LINE_END_LF);

@@ -6,14 +6,16 @@ namespace marqueth {
 
 // The line ends of the formatted text.
 enum EolChoice : int {
-  EOL_CRLF,  // DOS text, the default
+  EOL_UNSET,  // no --eol: each file's settings decide (settings_for_file)
+  EOL_CRLF,   // DOS text, the dBase dialect's
   EOL_LF,
-  EOL_KEEP,  // each file as its first line ends
+  EOL_KEEP,     // each file as its first line ends
+  EOL_DERIVED,  // each file as most of its lines end (derived_line_end.h)
 };
 
 struct RunSettings {
   bool quiet = false;  // no banner, notice or summary
-  EolChoice eol = EOL_CRLF;
+  EolChoice eol = EOL_UNSET;
 };
 
 }  // namespace marqueth

@@ -32,8 +32,9 @@ constexpr const char* HELP_HEAD =
 constexpr const char* HELP_TAIL =
     "\n"
     "Block errors go to standard error as FILE:LINE: message.\n"
-    "Exit status: 0 all done; 1 a file failed, could not be formatted or, with\n"
-    "--check, would change; 2 an option was wrong and nothing was touched.\n";
+    "Exit status: 0 all done; 1 a file would change (--check), or, without a\n"
+    "long option, a file failed; 2 an option was wrong or no file was named,\n"
+    "and nothing was touched; 3 block errors; 4 a file could not be formatted.\n";
 
 constexpr size_t DESCRIPTION_COLUMN = 22;
 

@@ -75,7 +75,7 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
                         TextWriter& output, TextWriter& screen, size_t& start) {
   begin_line(state);
   bool blank = find_neither(line.text, line.length, ' ', '\t') == line.length;
-  bool droppable = !line.continues && !harbour_line_is_text(state.harbour);
+  bool droppable = !line.continues && !harbour_blank_line_is_kept(state.harbour);
   if (droppable && drop_if_blank(blank, options, state)) return false;
   // The line's number without a blank line before it; the rules add that.
   state.harbour.line_number = state.output_line_count;

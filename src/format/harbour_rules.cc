@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "format/ascii_text.h"
+#include "format/harbour_case_words.h"
 #include "format/harbour_keywords.h"
 #include "format/harbour_problems.h"
 #include "format/house_style.h"
@@ -27,6 +28,7 @@ struct StatementWords {
   bool is_variable;          // the first word is assigned, indexed or called: no keyword
   bool opens_namespace;      // RUNTIME, OPTIONAL or IMPLEMENTS NAMESPACE name
   bool second_is_namespace;  // WITH NAMESPACE, END NAMESPACE
+  bool names_namespace;      // NAMESPACE name: the namespace of the rest of the file
   bool declares;             // LOCAL, PRIVATE, PUBLIC, MEMVAR or FIELD and a name
   bool labels_section;       // EXPORTED:, HIDDEN: ... (a word and a lone colon)
 };
@@ -56,8 +58,41 @@ bool takes_expression(HarbourWord word) {
          word == HW_SWITCH || word == HW_RETURN;
 }
 
+// The commas directly inside the parentheses that open at text[open], up to
+// their close or the line's end: IF( c, a, b ) is the inline IF, a call.
+int top_level_commas(const char* text, size_t length, size_t open) {
+  int depth = 0;
+  int commas = 0;
+  char closing = 0;  // the quote that ends the string the count is in
+  for (size_t i = open; i < length; ++i) {
+    char c = text[i];
+    if (closing != 0) {
+      if (c == closing) closing = 0;
+    } else if (c == '"' || c == '\'') {
+      closing = c;
+    } else if (c == '(' || c == '[' || c == '{') {
+      ++depth;
+    } else if (c == ')' || c == ']' || c == '}') {
+      if (--depth == 0) break;
+    } else if (c == ',' && depth == 1) {
+      ++commas;
+    } else if (starts_comment(text, length, i)) {
+      break;
+    }
+  }
+  return commas;
+}
+
+// Code goes on after text[position]: an operand follows a prefix ++ or --.
+bool operand_follows(const char* text, size_t length, size_t position) {
+  size_t next = skip_blanks(text, length, position);
+  return next < length && text[next] != ';' && !starts_comment(text, length, next);
+}
+
 // After the first word: an assignment, an alias, a message, an index or a
-// call make the word a variable or function of that name.
+// call make the word a variable or function of that name. IF followed by
+// parentheses with three arguments is the inline IF; a keyword that takes
+// an expression keeps its meaning before a prefix ++ or -- (IF ++n > 3).
 bool is_used_as_variable(const char* text, size_t length, size_t word_end, HarbourWord first) {
   if (word_end < length) {
     char c = text[word_end];
@@ -69,13 +104,15 @@ bool is_used_as_variable(const char* text, size_t length, size_t word_end, Harbo
   if (position >= length) return false;
   char c = text[position];
   char next = position + 1 < length ? text[position + 1] : 0;
+  if (c == '(' && first == HW_IF) return top_level_commas(text, length, position) == 2;
   if (next == '=' &&
       (c == ':' || c == '+' || c == '-' || c == '*' || c == '/' || c == '%' || c == '^')) {
     return true;
   }
-  if ((c == '+' && next == '+') || (c == '-' && next == '-') || (c == '-' && next == '>')) {
-    return true;
+  if ((c == '+' && next == '+') || (c == '-' && next == '-')) {
+    return !takes_expression(first) || !operand_follows(text, length, position + 2);
   }
+  if (c == '-' && next == '>') return true;
   return c == '=' && next != '=';
 }
 
@@ -174,6 +211,9 @@ StatementWords read_statement_words(const char* text, size_t length, size_t star
   words.first = read_word(text, length, position);
   if (words.first == HW_NONE) {
     words.opens_namespace = opens_namespace(text, length, start);
+    size_t name = start;
+    words.names_namespace = take_word(text, length, name, "NAMESPACE") && name < length &&
+                            is_word_byte(text[name]) && name > start + 9;
     words.labels_section = labels_section(text, length, start);
     words.declares = !words.labels_section && declares_variables(text, length, start);
     return words;
@@ -189,6 +229,123 @@ StatementWords read_statement_words(const char* text, size_t length, size_t star
     words.second = read_word(text, length, next);
   }
   return words;
+}
+
+bool upper_word_is(const char* text, size_t start, size_t end, const char* word) {
+  size_t length = std::strlen(word);
+  if (end - start != length) return false;
+  for (size_t i = 0; i < length; ++i) {
+    if (ascii_upper(text[start + i]) != word[i]) return false;
+  }
+  return true;
+}
+
+bool names_end_block(const StatementWords& words);
+
+// The keywords of the statement at text[start], from its first words: a
+// statement keyword and the word that completes it (DO WHILE, END IF,
+// STATIC FUNCTION), the first word of a command, and of SET its name too.
+// What follows a command's first word may be a name or text the command
+// makes a string of, so it keeps its letters.
+StatementCase case_of_statement(const StatementWords& words, const char* text, size_t length,
+                                size_t start) {
+  if (words.is_variable) return {0, CLAUSES_NONE, true, false};
+  switch (words.first) {
+    case HW_NONE: {
+      size_t end = word_end(text, length, start);
+      // @ ... SAY, GET and the GUI libraries' controls name their variables
+      // and controls as strings.
+      if (end == start) return {0, CLAUSES_NONE, text[start] != '@', text[start] == '@'};
+      if (is_used_as_variable(text, length, end, HW_NONE)) return {0, CLAUSES_NONE, true, false};
+      // A command of the program's own headers, or a #define.
+      if (!is_harbour_case_word(text + start, end - start)) return {0, CLAUSES_NONE, false, true};
+      if (upper_word_is(text, start, end, "SET")) return {2, CLAUSES_SET, false, true};
+      if (upper_word_is(text, start, end, "LOCAL") || upper_word_is(text, start, end, "PRIVATE") ||
+          upper_word_is(text, start, end, "PUBLIC") || upper_word_is(text, start, end, "MEMVAR") ||
+          upper_word_is(text, start, end, "FIELD")) {
+        return {1, CLAUSES_DECLARATION, true, false};
+      }
+      return {1, CLAUSES_NONE, false, true};
+    }
+    case HW_DO:
+      return words.second == HW_WHILE || words.second == HW_CASE
+                 ? StatementCase{2, CLAUSES_NONE, true, false}
+                 : StatementCase{1, CLAUSES_NONE, false, false};
+    case HW_END:
+      return {static_cast<uint8_t>(names_end_block(words) ? 2 : 1), CLAUSES_NONE, false, false};
+    case HW_BEGIN:
+      return {static_cast<uint8_t>(words.second == HW_SEQUENCE ? 2 : 1), CLAUSES_NONE, true, false};
+    case HW_STATIC:
+    case HW_INIT:
+    case HW_EXIT:
+      if (words.second == HW_FUNCTION || words.second == HW_PROCEDURE) {
+        return {2, CLAUSES_NONE, false, false};
+      }
+      return words.first == HW_STATIC ? StatementCase{1, CLAUSES_DECLARATION, true, false}
+                                      : StatementCase{1, CLAUSES_NONE, false, false};
+    case HW_WITH:
+      return words.second == HW_OBJECT ? StatementCase{2, CLAUSES_NONE, true, false}
+                                       : StatementCase{1, CLAUSES_NONE, false, false};
+    case HW_CREATE:
+      return {static_cast<uint8_t>(words.second == HW_CLASS ? 2 : 1), CLAUSES_NONE, false, false};
+    case HW_FOR:
+      return {1, CLAUSES_FOR, true, false};
+    case HW_CLASS:
+    case HW_FUNCTION:
+    case HW_PROCEDURE:
+    case HW_METHOD:
+    case HW_TEXT:
+      return {1, CLAUSES_NONE, false, false};
+    default:
+      return {1, CLAUSES_NONE, true, false};
+  }
+}
+
+bool is_closer(const StatementWords& words);
+
+// What a rule's result does to the blocks: the statement of its first one
+// that begins with a keyword, unless a later one closes what it opens (IF
+// <c> ; <s> ; END); no keyword at all, or a closer after, make a plain
+// statement.
+StatementWords result_words(const HarbourUserCommand& rule) {
+  const char* text = rule.result;
+  size_t length = rule.result_length;
+  StatementWords found{};
+  bool opened = false;
+  for (size_t position = 0; position < length;) {
+    size_t start = skip_blanks(text, length, position);
+    StatementWords words = read_statement_words(text, length, start);
+    if (opened && is_closer(words)) return StatementWords{};
+    if (!opened && words.first != HW_NONE && !words.is_variable) {
+      found = words;
+      opened = true;
+    }
+    size_t end = start;
+    char closing = 0;
+    while (end < length && (closing != 0 || text[end] != ';')) {
+      if (closing == 0 && (text[end] == '"' || text[end] == '\'')) {
+        closing = text[end];
+      } else if (closing != 0 && text[end] == closing) {
+        closing = 0;
+      }
+      ++end;
+    }
+    position = end + 1;
+  }
+  return found;
+}
+
+// The statement at text[start] as the compiler reads it: where the file's
+// own rule writes it (harbour_commands.h), as the rule's result, whose
+// words keep their letters but its name's.
+StatementWords compiled_words(const HarbourState& state, const char* text, size_t length,
+                              size_t start, StatementCase& statement_case) {
+  StatementWords words = read_statement_words(text, length, start);
+  statement_case = case_of_statement(words, text, length, start);
+  const HarbourUserCommand* rule = find_user_command(state.commands, text, length, start);
+  if (rule == nullptr) return words;
+  statement_case = {0, CLAUSES_NONE, false, true};
+  return result_words(*rule);
 }
 
 bool matches_pragma(const char* text, size_t length, size_t start, const char* what) {
@@ -240,6 +397,18 @@ size_t find_block(const HarbourState& state, BlockKind kind) {
     if (state.blocks[i - 1] == kind) return i - 1;
   }
   return NOT_OPEN;
+}
+
+// Harbour's TRY is BEGIN SEQUENCE under another name (hbcompat.ch and the
+// GUI libraries' headers translate one into the other), so the middles and
+// closers of either find the innermost of both.
+size_t find_sequence_block(const HarbourState& state, BlockKind kind) {
+  if (kind != BLOCK_SEQUENCE && kind != BLOCK_TRY) return find_block(state, kind);
+  size_t sequence = find_block(state, BLOCK_SEQUENCE);
+  size_t try_block = find_block(state, BLOCK_TRY);
+  if (sequence == NOT_OPEN) return try_block;
+  if (try_block == NOT_OPEN) return sequence;
+  return sequence > try_block ? sequence : try_block;
 }
 
 size_t routine_base(const HarbourState& state) {
@@ -298,6 +467,15 @@ constexpr BlockLine BLOCK_LINES[] = {
     {HW_ENDWITH, true, BLOCK_WITH, WORD_ENDWITH},
     {HW_ENDCLASS, true, BLOCK_CLASS, WORD_ENDCLASS},
 };
+
+bool names_end_block(const StatementWords& words) {
+  if (!words.has_second) return false;
+  if (words.second_is_namespace) return true;
+  for (const EndName& name : END_NAMES) {
+    if (name.word == words.second) return true;
+  }
+  return false;
+}
 
 struct Decider {
   HarbourState& state;
@@ -361,7 +539,7 @@ struct Decider {
 
   void close(BlockKind kind, BlockWord word) {
     line.role = ROLE_CLOSER;
-    size_t block = find_block(state, kind);
+    size_t block = find_sequence_block(state, kind);
     if (past_stack()) {
       --state.depth;
     } else if (block != NOT_OPEN) {
@@ -382,6 +560,11 @@ struct Decider {
     while (state.depth > 0 && state.depth <= HARBOUR_BLOCK_DEPTH &&
            is_command_block(state.blocks[state.depth - 1])) {
       --state.depth;
+    }
+    if (state.depth == 0 && state.file_namespace) {
+      // xHarbour ends the file's NAMESPACE name with END; CCC never does.
+      state.file_namespace = false;
+      return statement();
     }
     if (state.depth == 0) {
       note_closer_without_opener(settings.diagnostics, WORD_END, ANY_BLOCK, here());
@@ -439,7 +622,9 @@ struct Decider {
     for (const EndName& name : END_NAMES) {
       if (name.word == words.second) return close(name.block, WORD_END);
     }
-    return statement();  // END of a command's own block, such as END WINDOW
+    // END of a command's own block, such as END WINDOW: the program's
+    // headers make it a command.
+    return statement();
   }
 
   bool in_class() const { return find_block(state, BLOCK_CLASS) != NOT_OPEN; }
@@ -483,7 +668,7 @@ void Decider::decide(const StatementWords& words) {
   for (const BlockLine& entry : BLOCK_LINES) {
     if (entry.word != words.first) continue;
     if (entry.closes) return close(entry.block, entry.name);
-    return branch(find_block(state, entry.block), entry.block, entry.name);
+    return branch(find_sequence_block(state, entry.block), entry.block, entry.name);
   }
   switch (words.first) {
     case HW_IF:
@@ -543,6 +728,7 @@ void Decider::decide(const StatementWords& words) {
       if (routine_level()) return routine_line(ROLE_RETURN, settings.return_at_routine);
       return statement();
     default:
+      if (words.names_namespace) state.file_namespace = true;
       if (words.opens_namespace) return open_outside_routines(BLOCK_NAMESPACE);
       if (words.labels_section && in_class()) return section();
       if (words.declares && routine_level()) {
@@ -621,6 +807,15 @@ Conditional conditional_of(const char* text, size_t length, size_t start) {
   return is("ENDIF") ? CONDITIONAL_ENDIF : NOT_CONDITIONAL;
 }
 
+// #define NAME: the name is case-sensitive, and -C and -c leave it alone.
+void learn_define(HarbourScan& scan, const char* text, size_t length, size_t start) {
+  size_t directive = skip_blanks(text, length, start + 1);
+  size_t directive_end = word_end(text, length, directive);
+  if (!upper_word_is(text, directive, directive_end, "DEFINE")) return;
+  size_t name = skip_blanks(text, length, directive_end);
+  learn_defined_name(scan, text + name, word_end(text, length, name) - name);
+}
+
 // What a #if keeps for its #else branches, from the state to a
 // HarbourBranchStart or back.
 template <typename From, typename To>
@@ -653,15 +848,32 @@ int64_t directive_indent(const HarbourState& state, const HarbourSettings& setti
   return static_cast<int64_t>(conditional_levels(state, conditional)) * settings.indent_step;
 }
 
-void follow_conditional(HarbourState& state, Conditional conditional) {
+// #if 0: the code up to its #else or #endif is never compiled.
+bool is_if_zero(const char* text, size_t length, size_t start) {
+  size_t position = skip_blanks(text, length, start + 1);
+  position = skip_blanks(text, length, word_end(text, length, position));
+  return position < length && text[position] == '0' &&
+         (position + 1 >= length || !is_word_byte(text[position + 1]));
+}
+
+// `never_compiled`: the #if line is #if 0.
+void follow_conditional(HarbourState& state, Conditional conditional, bool never_compiled) {
   size_t level = state.conditional_depth;
   if (conditional == CONDITIONAL_IF) {
-    if (level < HARBOUR_CONDITIONAL_DEPTH) copy_branch_start(state, state.branch_starts[level]);
+    if (level < HARBOUR_CONDITIONAL_DEPTH) {
+      copy_branch_start(state, state.branch_starts[level]);
+      state.branch_starts[level].never_compiled = never_compiled;
+    }
     ++state.conditional_depth;
   } else if (conditional == CONDITIONAL_ELSE && level > 0 && level <= HARBOUR_CONDITIONAL_DEPTH) {
     copy_branch_start(state.branch_starts[level - 1], state);
+    state.branch_starts[level - 1].never_compiled = false;
   } else if (conditional == CONDITIONAL_ENDIF && level > 0) {
-    --state.conditional_depth;  // the last branch's blocks go on
+    // The last branch's blocks go on, but those of code never compiled.
+    if (level <= HARBOUR_CONDITIONAL_DEPTH && state.branch_starts[level - 1].never_compiled) {
+      copy_branch_start(state.branch_starts[level - 1], state);
+    }
+    --state.conditional_depth;
   }
 }
 
@@ -683,12 +895,15 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
       line.indent = directive_indent(state, settings, conditional);
       line.conditionals = conditional_levels(state, conditional);
     }
-    follow_conditional(state, conditional);
+    follow_conditional(state, conditional,
+                       conditional == CONDITIONAL_IF && is_if_zero(text, length, blanks));
     if (conditional == CONDITIONAL_ENDIF) {
       line.indent = directive_indent(state, settings, conditional);
       line.conditionals = conditional_levels(state, conditional);
     }
     learn_stream_command(state.streams, text, length, blanks);
+    learn_define(state.scan, text, length, blanks);
+    learn_user_command(state.commands, text, length, blanks);
     if (matches_pragma(text, length, blanks, "BEGINDUMP")) {
       state.next_carry = CARRY_DUMP;
       state.carry_decided = true;
@@ -706,6 +921,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
   bool comment = is_line_comment(text, length, blanks);
   if (comment || (first == '/' && blanks + 1 < length && text[blanks + 1] == '*')) {
     if (comment) state.scan.mode = SCAN_LINE_COMMENT;
+    start_statement_case(state.scan, {0, CLAUSES_NONE, false, false});
     line.role = ROLE_COMMENT;
     decider.statement();
     if (state.between_routines) line.indent = routine_column(state, settings);
@@ -723,6 +939,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     // The end of a code block's statements stands with them, or with the
     // line that opened it.
     line.role = ROLE_CODEBLOCK_END;
+    start_statement_case(state.scan, {0, CLAUSES_NONE, true, false});
     decider.statement();
     size_t code_block = find_block(state, BLOCK_CODEBLOCK);
     if (settings.closer_at_opener && code_block < HARBOUR_BLOCK_DEPTH) {
@@ -732,7 +949,9 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
                     state.line_number);
     state.depth = code_block;
   } else {
-    StatementWords words = read_statement_words(text, length, blanks);
+    StatementCase statement_case{};
+    StatementWords words = compiled_words(state, text, length, blanks, statement_case);
+    start_statement_case(state.scan, statement_case);
     bool routine_level = state.in_routine && state.depth == routine_base(state);
     bool after_routine = state.between_routines && routine_level;
     bool commands =
@@ -754,10 +973,11 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     } else {
       state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
     }
+    StatementWords written = read_statement_words(text, length, blanks);
     bool stream =
-        words.first == HW_TEXT
-            ? !words.is_variable
-            : words.first == HW_NONE && opens_text_stream(state.streams, text, length, blanks);
+        written.first == HW_TEXT
+            ? !written.is_variable
+            : written.first == HW_NONE && opens_text_stream(state.streams, text, length, blanks);
     if (stream) {
       state.next_carry = CARRY_TEXT;
       state.carry_decided = true;
@@ -776,13 +996,45 @@ bool is_text_end(const char* text, size_t length, size_t blanks) {
   return read_word(text, length, position) == HW_ENDTEXT;
 }
 
+bool is_closer(const StatementWords& words) {
+  if (words.is_variable) return false;
+  for (const BlockLine& entry : BLOCK_LINES) {
+    if (entry.word == words.first) return entry.closes;
+  }
+  return words.first == HW_END || words.first == HW_ENDCASE;
+}
+
+// A closer or middle after a ';' whose block is not open cannot be a
+// statement of a program that compiles: it is text in a command's argument
+// that takes the rest of the line (#command X <*x*> => ...).
+bool finds_its_block(const HarbourState& state, const StatementWords& words) {
+  if (words.is_variable) return true;
+  for (const BlockLine& entry : BLOCK_LINES) {
+    if (entry.word == words.first) return find_sequence_block(state, entry.block) != NOT_OPEN;
+  }
+  switch (words.first) {
+    case HW_CASE:
+    case HW_OTHERWISE:
+      return find_branching_block(state) != NOT_OPEN;
+    case HW_ENDCASE:
+      return find_block(state, BLOCK_CASE) != NOT_OPEN;
+    case HW_END:
+      return state.depth > 0 || state.file_namespace;
+    default:
+      return true;
+  }
+}
+
 // A statement after a ';' on the same line moves the blocks but not the
 // line, which its first statement has placed: FOR ... ; ? i ; NEXT.
 void follow_statement_after_separator(HarbourState& state, const char* text, size_t length,
                                       size_t position, BlockDiagnostics* diagnostics) {
   size_t start = skip_blanks(text, length, position);
   if (start >= length || starts_comment(text, length, start)) return;
-  StatementWords words = read_statement_words(text, length, start);
+  StatementCase statement_case{};
+  StatementWords words = compiled_words(state, text, length, start, statement_case);
+  // What follows a command of unknown syntax may be its text: keep it.
+  if (!state.scan.statement_case.keeps_all) start_statement_case(state.scan, statement_case);
   switch (words.first) {
     case HW_FUNCTION:
     case HW_PROCEDURE:
@@ -796,6 +1048,7 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
     default:
       break;
   }
+  if (!finds_its_block(state, words)) return;
   HarbourLine ignored{};
   HarbourSettings any_step{};
   any_step.indent_step = INDENT_STEP_FOR_BLOCKS_ONLY;
@@ -836,6 +1089,9 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
     state.next_carry = ends ? CARRY_NONE : carry;
     state.carry_decided = true;
     state.line_converts = carry == CARRY_TEXT && ends;
+    if (state.line_converts) start_statement_case(state.scan, {1, CLAUSES_NONE, false, false});
+    // A text line is what the program prints: its blanks are part of it.
+    if (carry == CARRY_TEXT && !ends) return HarbourLine{};
     return offset_line(state, settings, text, length, blanks);
   }
   if (blanks == length) {
@@ -850,6 +1106,7 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
   }
   if (carry == CARRY_COMMENT) return offset_line(state, settings, text, length, blanks);
   if (carry == CARRY_CONTINUATION) {
+    if (state.line_is_directive) continue_user_command(state.commands, text, length, blanks);
     HarbourLine line = offset_line(state, settings, text, length, blanks);
     int64_t column =
         line.indent == 0 ? blank_columns(text, blanks, settings.tab_width) : line.indent;

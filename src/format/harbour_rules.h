@@ -8,9 +8,10 @@
 // their bodies stand one step in, or at column 0 with `flat_routines`. Lines
 // that are no statements of their own keep their offset from the line they
 // belong to: the lines continuing a statement that ends in ';', the lines
-// of a /* */ comment, of a TEXT block (or another text stream,
-// harbour_streams.h), of #pragma BEGINDUMP ... ENDDUMP and of the C code in
-// HB_INLINE( ... ) { ... } up to its closing brace.
+// of a /* */ comment, of #pragma BEGINDUMP ... ENDDUMP and of the C code in
+// HB_INLINE( ... ) { ... } up to its closing brace. The lines inside a TEXT
+// block (or another text stream, harbour_streams.h) are the program's own
+// output and stay exactly as they are.
 // Class declarations stand at column 0 like routines. Preprocessor lines
 // stand at column 0, and each #else branch starts from the blocks its #if
 // found; comment lines stand at the level of the code around them, and at
@@ -37,6 +38,7 @@
 
 #include "format/block_kind.h"
 #include "format/command_blocks.h"
+#include "format/harbour_commands.h"
 #include "format/harbour_scan.h"
 #include "format/harbour_streams.h"
 
@@ -89,6 +91,7 @@ struct HarbourBranchStart {
   bool in_routine;
   bool between_routines;
   HarbourCounters counters;
+  bool never_compiled;  // #if 0, up to its #else or #endif
 };
 
 constexpr size_t HARBOUR_CONDITIONAL_DEPTH = 8;
@@ -107,6 +110,7 @@ struct HarbourState {
   bool between_routines;    // a RETURN closed the routine's body
   bool routine_started;     // the line was a routine's first line
   bool under_routine_line;  // the line before was a routine's first line
+  bool file_namespace;      // NAMESPACE name alone was seen, with no END yet
   int carry;                // a HarbourCarry, from the line before
   int next_carry;           // a HarbourCarry, where the line's start decides it
   bool carry_decided;       // next_carry holds; else the line's end decides
@@ -119,6 +123,7 @@ struct HarbourState {
   HarbourBranchStart branch_starts[HARBOUR_CONDITIONAL_DEPTH];
   size_t conditional_depth;       // open #if lines; those past the array are not followed
   HarbourStreamCommands streams;  // the commands besides TEXT whose lines up to ENDTEXT are text
+  HarbourUserCommands commands;   // the file's rules that change a statement's blocks
   size_t inline_c_depth;          // open braces of the C code after HB_INLINE
   // The number of the current line in the output, for its problems and the
   // blocks it opens: the caller's count when the line starts, one more once
@@ -165,6 +170,13 @@ struct HarbourLine {
 inline bool harbour_line_is_text(const HarbourState& state) {
   return state.carry == CARRY_TEXT || state.carry == CARRY_DUMP ||
          state.carry == CARRY_MARKED_STRING || state.carry == CARRY_INLINE_C;
+}
+
+// A blank next line matters to the compiler and is never left out: it is
+// text, or it ends a statement continued by ';' (without it the next line
+// would join that statement).
+inline bool harbour_blank_line_is_kept(const HarbourState& state) {
+  return harbour_line_is_text(state) || state.carry == CARRY_CONTINUATION;
 }
 
 // Decides a line from its first `length` bytes (the whole line, or at least

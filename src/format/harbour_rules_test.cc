@@ -70,6 +70,9 @@ const Row CONSTRUCT_ROWS[] = {
      "BEGIN SEQUENCE\n   x()\nRECOVER USING e\n   y()\nALWAYS\n   z()\nEND SEQUENCE\n"},
     {"BEGIN alone opens a sequence", "begin\nx()\nrecover e\ny()\nend\n",
      "begin\n   x()\nrecover e\n   y()\nend\n"},
+    {"TRY and BEGIN SEQUENCE are one block to their middles and closers",
+     "TRY\nx()\nRECOVER\ny()\nEND SEQUENCE\nBEGIN SEQUENCE\nCATCH e\nENDTRY\nz()\n",
+     "TRY\n   x()\nRECOVER\n   y()\nEND SEQUENCE\nBEGIN SEQUENCE\nCATCH e\nENDTRY\nz()\n"},
     {"TRY, CATCH, FINALLY, END", "TRY\nx()\nCATCH e\ny()\nFINALLY\nz()\nEND\n",
      "TRY\n   x()\nCATCH e\n   y()\nFINALLY\n   z()\nEND\n"},
     {"WITH OBJECT, END", "WITH OBJECT o\n:x := 1\nEND\n", "WITH OBJECT o\n   :x := 1\nEND\n"},
@@ -109,6 +112,20 @@ const Row CONSTRUCT_ROWS[] = {
      "IF a\n   DEFINE WINDOW w\n   END WINDOW\nENDIF\n"},
     {"keywords used as names", "FUNCTION f()\nnext := 1\nend:x()\ncase[1] := 2\nif(a, b, c)\n",
      "FUNCTION f()\n   next := 1\n   end:x()\n   case[1] := 2\n   if(a, b, c)\n"},
+    {"IF with three arguments in parentheses is the inline IF, a call",
+     "FUNCTION f()\nIF( a, x := 1, )\nif (Len( b ) > 0, y(), z( 1, 2 ))\nIF (a, b)\nw()\nENDIF\n",
+     "FUNCTION f()\n   IF( a, x := 1, )\n   if (Len( b ) > 0, y(), z( 1, 2 ))\n   IF (a, b)\n"
+     "      w()\n   ENDIF\n"},
+    {"a prefix ++ or -- after IF, ELSEIF, WHILE and CASE is part of their expression",
+     "IF ++n == 1\nx()\nELSEIF -- m < 1\nDO WHILE --j > 0\nENDDO\nENDIF\nn++\n",
+     "IF ++n == 1\n   x()\nELSEIF -- m < 1\n   DO WHILE --j > 0\n   ENDDO\nENDIF\nn++\n"},
+    {"the file's own rules: a statement written with one is read as its result",
+     "#xcommand IF <c> THEN <s> => ;\n   IF <c> ; <s> ; END\n#xcommand ENDWITH => Self := NIL\n"
+     "#define IFNIL( x ) IF( (x) == NIL )\nFUNCTION f( a )\nIF a == 1 THEN a := 2\nIFNIL( a )\n"
+     "a := 0\nENDIF\nENDWITH\nifnil( a )\nRETURN a\n",
+     "#xcommand IF <c> THEN <s> => ;\n   IF <c> ; <s> ; END\n#xcommand ENDWITH => Self := NIL\n"
+     "#define IFNIL( x ) IF( (x) == NIL )\nFUNCTION f( a )\n   IF a == 1 THEN a := 2\n"
+     "   IFNIL( a )\n      a := 0\n   ENDIF\n   ENDWITH\n   ifnil( a )\n   RETURN a\n"},
     {"statements after ';' on the line move the blocks, not the line",
      "FOR i := 1 TO 3 ; ? i ; NEXT\nIF a ; x() ; ENDIF\nDO WHILE b ; y()\nENDDO\n",
      "FOR i := 1 TO 3 ; ? i ; NEXT\nIF a ; x() ; ENDIF\nDO WHILE b ; y()\nENDDO\n"},
@@ -138,13 +155,15 @@ const Row KEPT_OFFSET_ROWS[] = {
      "IF a\n   x := \"a;\"\n   y := 1 // z;\nENDIF\n"},
     {"block comment lines keep their offsets", "IF a\n/* one\n     two\n */\nx()\nENDIF\n",
      "IF a\n   /* one\n        two\n    */\n   x()\nENDIF\n"},
-    {"TEXT blocks keep their offsets", "IF a\nTEXT\n  if b\n    x\nENDTEXT\nENDIF\n",
-     "IF a\n   TEXT\n     if b\n       x\n   ENDTEXT\nENDIF\n"},
-    {"and those of the other text streams up to ENDTEXT",
+    {"TEXT blocks keep their lines exactly as they are",
+     "IF a\nTEXT\n  if b\n\tx\n\nENDTEXT\n      TEXT INTO c\n keep\n      ENDTEXT\nENDIF\n",
+     "IF a\n   TEXT\n  if b\n\tx\n\n   ENDTEXT\n   TEXT INTO c\n keep\n   ENDTEXT\nENDIF\n"},
+    {"and so do those of the other text streams up to ENDTEXT",
      "IF a\nTEMPLATE USING o\n<p>\nif x\nENDTEXT\n#xtranslate HTML => #pragma __text|QOut(%s)\n"
-     "HTML\nfunction f()\nENDTEXT\nENDIF\n",
-     "IF a\n   TEMPLATE USING o\n   <p>\n   if x\n   ENDTEXT\n#xtranslate HTML => #pragma "
-     "__text|QOut(%s)\n   HTML\n   function f()\n   ENDTEXT\nENDIF\n"},
+     "HTML\n  function f()\nENDTEXT\n    #pragma __cstream|c:=%s\n  y\n#pragma __endtext\nENDIF\n",
+     "IF a\n   TEMPLATE USING o\n<p>\nif x\n   ENDTEXT\n#xtranslate HTML => #pragma "
+     "__text|QOut(%s)\n   HTML\n  function f()\n   ENDTEXT\n#pragma __cstream|c:=%s\n  y\n"
+     "#pragma __endtext\nENDIF\n"},
     {"CCC's <<NAME>> strings keep their lines and blanks",
      "IF a\nx := <<T>>one\n  if b\n\nfunction f\n<<T>> + ;\ny\nENDIF\n",
      "IF a\n   x := <<T>>one\n  if b\n\nfunction f\n<<T>> + ;\n   y\nENDIF\n"},
@@ -301,14 +320,65 @@ TEST(HarbourRules, CaseConversionChangesKeywordsButNeverNamesStringsOrComments) 
                            upper),
             "IF x = 'abc' .AND. y == [d] // note\n"
             "   a := e\"q\\\"r\" + b[1] /* c */\n"
-            "   TEXT\n   keep me\n   ENDTEXT\n#define low 1\n");
+            "   TEXT\nkeep me\n   ENDTEXT\n#define low 1\n");
   RunOptions lower = harbour();
   lower.to_lower = 1;
   lower.to_upper = 1;
   EXPECT_EQ(format_harbour("LOCAL X := \"ABC\" * K_ESC\n", lower), "local X := \"ABC\" * K_ESC\n");
 }
 
-TEST(HarbourRules, BlankLinesAreDroppedExceptInTextAndDumpedC) {
+// Under -C and -c only the words the compiled program cannot see change:
+// a #define name is case-sensitive, and the rest may be names or text that
+// the preprocessor makes a string of.
+TEST(HarbourRules, CaseConversionLeavesWhatTheProgramSees) {
+  struct CaseRow {
+    const char* name;
+    const char* input;
+    const char* upper;
+    const char* lower;
+  };
+  const CaseRow rows[] = {
+      {"a #define name in any case", "#define Exclusive .t.\nuse x Exclusive\nSet exclusive On\n",
+       "#define Exclusive .t.\nUSE x Exclusive\nSET exclusive On\n",
+       "#define Exclusive .t.\nuse x Exclusive\nset exclusive On\n"},
+      {"the value of a SET command, compiled as a string", "Set Console Off\nSet Filter To Top\n",
+       "SET CONSOLE Off\nSET FILTER TO Top\n", "set console Off\nset filter to Top\n"},
+      {"the key of INDEX ON, stored as text", "Index On Field->Name To Top\n",
+       "INDEX On Field->Name To Top\n", "index On Field->Name To Top\n"},
+      {"a class's member names",
+       "Class Foo\nMethod Init\nVar Default Init 0\nAccess Top\nEndClass\n",
+       "CLASS Foo\n   METHOD Init\n   VAR Default Init 0\n   ACCESS Top\nENDCLASS\n",
+       "class Foo\n   method Init\n   var Default Init 0\n   access Top\nendclass\n"},
+      {"a GET variable, an alias, a stringified argument",
+       "@ 1, 2 Get Stat Picture \"@!\"\nUse x Alias Set\nShow Top\n",
+       "@ 1, 2 Get Stat Picture \"@!\"\nUSE x Alias Set\nShow Top\n",
+       "@ 1, 2 Get Stat Picture \"@!\"\nuse x Alias Set\nShow Top\n"},
+      {"keywords used as names", "Stat := Top + Nil\nNext := Set->Local\nDo Proc With Top\n",
+       "Stat := Top + NIL\nNext := Set->Local\nDO Proc With Top\n",
+       "Stat := Top + nil\nNext := Set->Local\ndo Proc With Top\n"},
+      {"a call's arguments, and what follows a command of the program's own on its line",
+       "Test( Nil, .t. )\nCheck {1}, Replace a With .t. ; Skip\nx := Nil .or. .t.\n",
+       "Test( Nil, .t. )\nCheck {1}, Replace a With .t. ; Skip\nx := NIL .OR. .T.\n",
+       "Test( Nil, .t. )\nCheck {1}, Replace a With .t. ; Skip\nx := nil .or. .t.\n"},
+      {"keywords in their places",
+       "For Each x In a Descend\nNext\nLocal n As Numeric := Nil\nDo While .T. .And. !Eof()\nEnd "
+       "Do\n",
+       "FOR EACH x IN a DESCEND\nNEXT\nLOCAL n AS Numeric := NIL\nDO WHILE .T. .AND. !Eof()\nEND "
+       "DO\n",
+       "for each x in a descend\nnext\nlocal n as Numeric := nil\ndo while .t. .and. !Eof()\nend "
+       "do\n"},
+  };
+  RunOptions upper = harbour();
+  upper.to_upper = 1;
+  RunOptions lower = harbour();
+  lower.to_lower = 1;
+  for (const CaseRow& row : rows) {
+    EXPECT_EQ(format_harbour(row.input, upper), row.upper) << row.name;
+    EXPECT_EQ(format_harbour(row.input, lower), row.lower) << row.name;
+  }
+}
+
+TEST(HarbourRules, BlankLinesAreDroppedExceptInTextDumpedCAndAfterAContinuedStatement) {
   RunOptions drop = harbour();
   drop.drop_blank_lines = 1;
   EXPECT_EQ(format_harbour("IF a\n\n  \nTEXT\n\nENDTEXT\n\n#pragma BEGINDUMP\n\n"
@@ -316,6 +386,9 @@ TEST(HarbourRules, BlankLinesAreDroppedExceptInTextAndDumpedC) {
                            drop),
             "IF a\n   TEXT\n\n   ENDTEXT\n#pragma BEGINDUMP\n\n#pragma ENDDUMP\n   /*\n   */\n"
             "ENDIF\n");
+  // The blank line ends the continued statement: ? 1 and ? 2 stay two.
+  EXPECT_EQ(format_harbour("? 1 ;\n\n? 2\n#define A 1 ;\n  \nx()\n", drop),
+            "? 1 ;\n\n? 2\n#define A 1 ;\n\nx()\n");
 }
 
 TEST(HarbourRules, BlockSpacingPutsBlankLinesAroundEveryBlock) {

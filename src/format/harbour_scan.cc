@@ -14,19 +14,75 @@ char to_case(char c, char target_case) {
   return target_case == 'a' ? ascii_lower(c) : c;
 }
 
+bool is_upper_word(const char* upper, size_t length, const char* word) {
+  return std::strlen(word) == length && std::memcmp(upper, word, length) == 0;
+}
+
+bool is_defined(const HarbourScan& scan, const char* upper, size_t length) {
+  for (size_t i = 0; i < scan.defined_count; ++i) {
+    if (scan.defined_lengths[i] == length && std::memcmp(scan.defined[i], upper, length) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A clause keyword of the statement, at its own level.
+bool is_clause(const HarbourScan& scan, const char* upper, size_t length) {
+  if (scan.depth != 0) return false;
+  switch (scan.statement_case.clauses) {
+    case CLAUSES_FOR:
+      return is_upper_word(upper, length, "TO") || is_upper_word(upper, length, "STEP") ||
+             is_upper_word(upper, length, "IN") || is_upper_word(upper, length, "EACH") ||
+             is_upper_word(upper, length, "DESCEND");
+    case CLAUSES_SET:
+      return scan.word_index == 2 && is_upper_word(upper, length, "TO");
+    case CLAUSES_DECLARATION:
+      return is_upper_word(upper, length, "AS");
+    default:
+      return false;
+  }
+}
+
+// In a command that keeps its words: one of those it does not keep.
+bool is_leading_or_clause(const HarbourScan& scan, const char* word, size_t length) {
+  if (scan.word_index < scan.statement_case.leading_words) return true;
+  char upper[HARBOUR_CASE_WORD_MAX];
+  if (length > HARBOUR_CASE_WORD_MAX) return false;
+  for (size_t i = 0; i < length; ++i) upper[i] = ascii_upper(word[i]);
+  return is_clause(scan, upper, length);
+}
+
+// Whether the case word `word` may change where it stands.
+bool changes_here(const HarbourScan& scan, const char* word, size_t length) {
+  char upper[HARBOUR_CASE_WORD_MAX];
+  if (length > HARBOUR_CASE_WORD_MAX) return false;
+  for (size_t i = 0; i < length; ++i) upper[i] = ascii_upper(word[i]);
+  if (is_defined(scan, upper, length)) return false;
+  if (scan.word_index < scan.statement_case.leading_words) return true;
+  if (is_clause(scan, upper, length)) return true;
+  // Inside parentheses NIL may be an argument that a rule makes a string of.
+  return scan.statement_case.expression && scan.depth == 0 &&
+         (is_upper_word(upper, length, "NIL") || is_upper_word(upper, length, "SELF"));
+}
+
 // The word that ended at `end` (the byte `after` follows it) takes the
-// case where it is a keyword: not after ':' or '->' (a member or a field),
-// not before '(' (a call) or ':' (an object), and the dotted words only
-// between dots.
+// case where it is a keyword in its place: not after ':' or '->' (a member
+// or a field), not before '(' (a call) or ':' (an object), and the dotted
+// words only between dots. Inside parentheses, brackets and braces only
+// the clauses change: a call's arguments may be made a string by a rule
+// (#xtranslate TEST( <x> ) => Check( <x>, #<x> )).
 void end_word(HarbourScan& scan, char* end, char after, char target_case) {
   char* start = scan.word_copy;
   scan.word_copy = nullptr;
   if (start == nullptr) return;
   size_t length = static_cast<size_t>(end - start);
+  if (scan.statement_case.keeps_all && !is_leading_or_clause(scan, start, length)) return;
   bool keyword = scan.before_word == '.'
-                     ? after == '.' && is_harbour_dotted_word(start, length)
+                     ? after == '.' && scan.depth == 0 && is_harbour_dotted_word(start, length)
                      : scan.before_word != ':' && scan.before_word != '>' && after != '(' &&
-                           after != ':' && is_harbour_case_word(start, length);
+                           after != ':' && is_harbour_case_word(start, length) &&
+                           changes_here(scan, start, length);
   if (!keyword) return;
   for (char* c = start; c != end; ++c) *c = to_case(*c, target_case);
 }
@@ -106,6 +162,8 @@ bool scan_code_byte(HarbourScan& scan, char c, char next) {
     open_string(scan, ']');
   } else {
     scan.after_operand = word || c == ')' || c == ']' || c == '}';
+    if (c == '(' || c == '[' || c == '{') ++scan.depth;
+    if ((c == ')' || c == ']' || c == '}') && scan.depth > 0) --scan.depth;
   }
   if ((!word || scan.word_length == 0) && scan.statement_tokens < 2) ++scan.statement_tokens;
   if (c == ';') scan.statement_tokens = 0;  // another statement may follow
@@ -158,6 +216,21 @@ void start_scan_line(HarbourScan& scan, bool continues_statement) {
   scan.codeblock_header = NO_HEADER;
   scan.ends_in_codeblock_header = false;
   scan.word_copy = nullptr;
+}
+
+void start_statement_case(HarbourScan& scan, StatementCase statement_case) {
+  scan.statement_case = statement_case;
+  scan.statement_words = 0;
+  scan.depth = 0;
+}
+
+void learn_defined_name(HarbourScan& scan, const char* text, size_t length) {
+  if (!is_harbour_case_word(text, length) || scan.defined_count == DEFINED_CASE_WORD_COUNT) return;
+  char* upper = scan.defined[scan.defined_count];
+  for (size_t i = 0; i < length; ++i) upper[i] = ascii_upper(text[i]);
+  if (is_defined(scan, upper, length)) return;
+  scan.defined_lengths[scan.defined_count] = static_cast<uint8_t>(length);
+  ++scan.defined_count;
 }
 
 void start_scan_piece(HarbourScan& scan) { scan.word_copy = nullptr; }
@@ -249,6 +322,7 @@ size_t pass_over(HarbourScan& scan, const char* text, size_t length, size_t posi
           if (converts) {
             scan.word_copy = copy + position;
             scan.before_word = scan.previous;
+            scan.word_index = scan.statement_words++;
           }
         }
         size_t end = end_of_word_run(text, length, position + 1);
@@ -268,6 +342,7 @@ size_t pass_over(HarbourScan& scan, const char* text, size_t length, size_t posi
         scan.inline_match = 0;
         scan.after_operand = false;
         if (scan.statement_tokens < 2) ++scan.statement_tokens;
+        if (c == '(') ++scan.depth;
         scan.word_length = 0;
         scan.previous = c;
         return position + 1;
@@ -324,6 +399,7 @@ size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, cha
         if (converts && word && word_before == 0) {
           scan.word_copy = copy + i;
           scan.before_word = previous;
+          scan.word_index = scan.statement_words++;
         } else if (converts && !word && word_before > 0) {
           end_word(scan, copy + i, c, target_case);
         }

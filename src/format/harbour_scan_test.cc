@@ -8,6 +8,9 @@
 namespace marqueth {
 namespace {
 
+// A statement that begins with a keyword and goes on with an expression.
+constexpr StatementCase KEYWORD_FIRST{1, CLAUSES_NONE, true, false};
+
 struct ScanRow {
   const char* text;
   bool ends_in_semicolon;
@@ -26,13 +29,13 @@ TEST(HarbourScan, TellsCodeFromStringsAndComments) {
       {"a ; return [b]", false, SCAN_CODE, "a ; RETURN [b]"},
       {"y := e\"q\\\"r;\" + z", false, SCAN_CODE, "y := e\"q\\\"r;\" + z"},
       {"f( a ) && if ;", false, SCAN_LINE_COMMENT, "f( a ) && if ;"},
-      {"if /* if ; */ if ;", true, SCAN_CODE, "IF /* if ; */ IF ;"},
+      {"if /* if ; */ nil ;", true, SCAN_CODE, "IF /* if ; */ NIL ;"},
       {"next /* b", false, SCAN_BLOCK_COMMENT, "NEXT /* b"},
       {"a /*/ b", false, SCAN_BLOCK_COMMENT, "a /*/ b"},
       {"a ; /* b */", true, SCAN_CODE, "a ; /* b */"},
       {"local s := <<TXT>>if ;", false, SCAN_MARKED_STRING, "LOCAL s := <<TXT>>if ;"},
-      {"s := <<A>>if<<B>> <<A>> + if ;", true, SCAN_CODE, "s := <<A>>if<<B>> <<A>> + IF ;"},
-      {"x := a << b >> if ;", true, SCAN_CODE, "x := a << b >> IF ;"},
+      {"s := <<A>>if<<B>> <<A>> + nil ;", true, SCAN_CODE, "s := <<A>>if<<B>> <<A>> + NIL ;"},
+      {"x := a << b >> nil ;", true, SCAN_CODE, "x := a << b >> NIL ;"},
   };
   for (const ScanRow& row : rows) {
     HarbourScan scan{};
@@ -41,6 +44,7 @@ TEST(HarbourScan, TellsCodeFromStringsAndComments) {
     std::string copy = text;
     size_t position = 0;
     while (position < text.size()) {
+      start_statement_case(scan, KEYWORD_FIRST);
       position += scan_harbour_text(scan, text.data() + position, text.size() - position,
                                     &copy[position], 'A');
     }
@@ -69,18 +73,35 @@ TEST(HarbourScan, ChangesKeywordsAndLeavesNames) {
   struct Row {
     const char* text;
     char target_case;
+    StatementCase statement_case;
     const char* converted;
   };
+  const StatementCase command{1, CLAUSES_NONE, false, true};
+  const StatementCase expression{0, CLAUSES_NONE, true, false};
+  const StatementCase set{2, CLAUSES_SET, false, true};
+  const StatementCase for_loop{1, CLAUSES_FOR, true, false};
+  const StatementCase local{1, CLAUSES_DECLARATION, true, false};
   const Row rows[] = {
-      {"if nKey == K_ESC", 'a', "if nKey == K_ESC"},
-      {"IF nKey == K_ESC", 'a', "if nKey == K_ESC"},
-      {"local x := MyConst", 'A', "LOCAL x := MyConst"},
-      {"retu .t. .and. lOk", 'A', "RETU .T. .AND. lOk"},
-      {"x := t + and", 'A', "x := t + and"},
-      {"oWin:say( 1 ) ; use:x ; a->local", 'A', "oWin:say( 1 ) ; use:x ; a->local"},
-      {"next( 1 ) ; iif( a, nil, nil )", 'A', "next( 1 ) ; iif( a, NIL, NIL )"},
-      {"@ 1, 2 say \"if\" get cVar picture \"@!\"", 'A',
-       "@ 1, 2 SAY \"if\" GET cVar PICTURE \"@!\""},
+      {"if nKey == K_ESC", 'a', KEYWORD_FIRST, "if nKey == K_ESC"},
+      {"IF nKey == K_ESC", 'a', KEYWORD_FIRST, "if nKey == K_ESC"},
+      {"local x := MyConst", 'A', local, "LOCAL x := MyConst"},
+      {"retu .t. .and. lOk", 'A', KEYWORD_FIRST, "RETU .T. .AND. lOk"},
+      {"x := t + and", 'A', expression, "x := t + and"},
+      {"oWin:say( 1 ) ; use:x ; a->local", 'A', KEYWORD_FIRST, "oWin:say( 1 ) ; use:x ; a->local"},
+      {"next( 1 ) ; iif( a, nil, nil )", 'A', KEYWORD_FIRST, "next( 1 ) ; iif( a, nil, nil )"},
+      {"@ 1, 2 say \"if\" get stat picture \"@!\"",
+       'A',
+       {0, CLAUSES_NONE, false, true},
+       "@ 1, 2 say \"if\" get stat picture \"@!\""},
+      {"use set alias set exclusive", 'A', command, "USE set alias set exclusive"},
+      {"set console off ; set filter to top", 'A', set, "SET CONSOLE off ; SET FILTER TO top"},
+      {"for each x in a descend", 'A', for_loop, "FOR EACH x IN a DESCEND"},
+      {"for i := f( to ) to nil step 2", 'A', for_loop, "FOR i := f( to ) TO NIL STEP 2"},
+      {"local stat as string, x := nil", 'A', local, "LOCAL stat AS string, x := NIL"},
+      {"x := top + nil", 'A', expression, "x := top + NIL"},
+      {"index on name + nil to file", 'A', command, "INDEX on name + nil to file"},
+      {"index on x + .t. to f", 'A', command, "INDEX on x + .t. to f"},
+      {"x := f( nil, .t. ) == nil", 'A', expression, "x := f( nil, .t. ) == NIL"},
   };
   for (const Row& row : rows) {
     HarbourScan scan{};
@@ -88,6 +109,7 @@ TEST(HarbourScan, ChangesKeywordsAndLeavesNames) {
     std::string copy = row.text;
     size_t position = 0;
     while (position < copy.size()) {
+      start_statement_case(scan, row.statement_case);
       position += scan_harbour_text(scan, row.text + position, copy.size() - position,
                                     &copy[position], row.target_case);
     }
@@ -97,6 +119,7 @@ TEST(HarbourScan, ChangesKeywordsAndLeavesNames) {
   // "endif" cut after "end": the word is not known whole in either piece.
   HarbourScan scan{};
   start_scan_line(scan, false);
+  start_statement_case(scan, {2, CLAUSES_NONE, true, false});
   std::string copy = "x endif";
   scan_harbour_text(scan, copy.data(), 5, &copy[0], 'A');
   start_scan_piece(scan);
@@ -112,6 +135,7 @@ TEST(HarbourScan, ABlockCommentGoesOnIntoTheNextLine) {
   scan_harbour_text(scan, first, sizeof first - 1, nullptr, NO_CASE_CHANGE);
   start_scan_line(scan, false);
   const char second[] = "two */ nil ;";
+  start_statement_case(scan, KEYWORD_FIRST);
   std::string copy = second;
   scan_harbour_text(scan, second, sizeof second - 1, &copy[0], 'A');
   EXPECT_EQ(copy, "two */ NIL ;");

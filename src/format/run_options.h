@@ -10,6 +10,8 @@
 
 namespace marqueth {
 
+struct LineRanges;  // src/app/line_ranges.h
+
 enum Dialect : int {
   DIALECT_DBASE,    // the block commands of dBase, as the tool always knew them
   DIALECT_HARBOUR,  // Clipper 5, Harbour and xHarbour
@@ -30,6 +32,9 @@ struct RunOptions {
   // The harbour dialect's house style as the long options state it
   // ("--indent=", "--flat-routines" ...): unset where they say nothing.
   HouseStyle style;
+  // "--lines=": the only lines whose text changes (the run control's
+  // concern: the formatter formats every line); nullptr for all of them.
+  const LineRanges* line_ranges;
 };
 
 }  // namespace marqueth

@@ -1,0 +1,166 @@
+// Which line ends the formatted text gets, through the real binary: in the
+// harbour dialect each file keeps its own (most of its lines decide, a tie
+// goes to the first line), unless .editorconfig's end_of_line or --eol
+// says otherwise, --eol winning; the dBase dialect writes DOS text unless
+// --eol says otherwise, and reads no end_of_line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+
+namespace marqueth_test {
+namespace {
+
+struct LineEndCase {
+  const char* what;
+  std::vector<std::string> options;
+  const char* editorconfig;  // nullptr: none
+  std::string source;
+  std::string expected;
+};
+
+const LineEndCase CASES[] = {
+    {"harbour, LF stays LF",
+     {"--dialect=harbour"},
+     nullptr,
+     "if a\nx\nendif\n",
+     "if a\n   x\nendif\n"},
+    {"harbour, CR LF stays CR LF",
+     {"--dialect=harbour"},
+     nullptr,
+     "if a\r\nx\r\nendif\r\n",
+     "if a\r\n   x\r\nendif\r\n"},
+    {"harbour, mixed: most lines LF",
+     {"--dialect=harbour"},
+     nullptr,
+     "if a\r\nx\nendif\n",
+     "if a\n   x\nendif\n"},
+    {"harbour, mixed: most lines CR LF",
+     {"--dialect=harbour"},
+     nullptr,
+     "if a\nx\r\nendif\r\n",
+     "if a\r\n   x\r\nendif\r\n"},
+    {"harbour, mixed: a tie goes to the first line",
+     {"--dialect=harbour"},
+     nullptr,
+     "if a\r\nx\nendif",
+     "if a\r\n   x\r\nendif"},
+    {"harbour, no line end at all",
+     {"--dialect=harbour", "+B"},
+     nullptr,
+     "if a ; endif",
+     "\nif a ; endif"},
+    {"harbour, end_of_line = crlf",
+     {"--dialect=harbour"},
+     "[*.prg]\nend_of_line = crlf\n",
+     "if a\nx\nendif\n",
+     "if a\r\n   x\r\nendif\r\n"},
+    {"harbour, end_of_line = lf",
+     {"--dialect=harbour"},
+     "[*]\nend_of_line = lf\n",
+     "if a\r\nx\r\nendif\r\n",
+     "if a\n   x\nendif\n"},
+    {"harbour, end_of_line = cr is passed over",
+     {"--dialect=harbour"},
+     "[*]\nend_of_line = cr\n",
+     "if a\nx\nendif\n",
+     "if a\n   x\nendif\n"},
+    {"harbour, end_of_line of another file type",
+     {"--dialect=harbour"},
+     "[*.txt]\nend_of_line = crlf\n",
+     "if a\nx\nendif\n",
+     "if a\n   x\nendif\n"},
+    {"harbour, --eol=lf wins over end_of_line",
+     {"--dialect=harbour", "--eol=lf"},
+     "[*]\nend_of_line = crlf\n",
+     "if a\r\nx\r\nendif\r\n",
+     "if a\n   x\nendif\n"},
+    {"harbour, --eol=crlf wins over the file",
+     {"--dialect=harbour", "--eol=crlf"},
+     nullptr,
+     "if a\nx\nendif\n",
+     "if a\r\n   x\r\nendif\r\n"},
+    {"harbour, --eol=keep: the first line decides",
+     {"--dialect=harbour", "--eol=keep"},
+     "[*]\nend_of_line = crlf\n",
+     "if a\nx\r\nendif\r\n",
+     "if a\n   x\nendif\n"},
+    {"dBase, LF becomes CR LF", {}, nullptr, "if a\nx\nendif\n", "if a\r\n   x\r\nendif\r\n"},
+    {"dBase, end_of_line is not read",
+     {},
+     "[*]\nend_of_line = lf\n",
+     "if a\r\nx\r\nendif\r\n",
+     "if a\r\n   x\r\nendif\r\n"},
+    {"dBase, --eol=lf", {"--eol=lf"}, nullptr, "if a\r\nx\r\nendif\r\n", "if a\n   x\nendif\n"},
+};
+
+bool reads_editorconfig(const LineEndCase& c) { return c.editorconfig != nullptr; }
+
+TEST(LineEnds, EachWayOfChoosingThemInPlace) {
+  for (const LineEndCase& c : CASES) {
+    SCOPED_TRACE(c.what);
+    if (reads_editorconfig(c) && !MARQUETH_EDITORCONFIG) continue;
+    ScratchDir dir;
+    if (c.editorconfig != nullptr) {
+      write_file(dir.file(".editorconfig"), std::string("root = true\n") + c.editorconfig);
+    }
+    write_file(dir.file("a.prg"), c.source);
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.begin(), "a.prg");
+    arguments.push_back("--quiet");
+    RunResult result = run_marqueth(dir.path(), arguments);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(read_file(dir.file("a.prg")), c.expected);
+    // --check agrees: the formatted text is as it is formatted (but for
+    // +B, which adds blank lines each time).
+    if (std::find(arguments.begin(), arguments.end(), "+B") != arguments.end()) continue;
+    arguments.push_back("--check");
+    RunResult check = run_marqueth(dir.path(), arguments);
+    EXPECT_EQ(check.exit_status, 0) << check.standard_output;
+    EXPECT_EQ(check.standard_output, "");
+  }
+}
+
+// The filter has no file, so no .editorconfig: in the harbour dialect its
+// text keeps its line ends, so that an editor's buffer gets no ^M.
+TEST(LineEnds, TheFilterKeepsThemInTheHarbourDialect) {
+  ScratchDir dir;
+  RunResult lf = run_marqueth_on_input(dir.path(), {"--dialect=harbour", "-"}, "if a\nx\nendif\n");
+  EXPECT_EQ(lf.standard_output, "if a\n   x\nendif\n");
+  RunResult crlf =
+      run_marqueth_on_input(dir.path(), {"--dialect=harbour", "-"}, "if a\r\nx\r\nendif\r\n");
+  EXPECT_EQ(crlf.standard_output, "if a\r\n   x\r\nendif\r\n");
+  RunResult dbase = run_marqueth_on_input(dir.path(), {"-"}, "if a\nx\nendif\n");
+  EXPECT_EQ(dbase.standard_output, "if a\r\n   x\r\nendif\r\n");
+}
+
+// With --assume-filename, standard input takes the end_of_line of that
+// file's .editorconfig.
+TEST(LineEnds, TheFilterTakesThoseOfTheFileItIsFor) {
+  if (!MARQUETH_EDITORCONFIG) GTEST_SKIP() << "this build reads no .editorconfig";
+  ScratchDir dir;
+  write_file(dir.file(".editorconfig"), "root = true\n[*.prg]\nend_of_line = crlf\n");
+  RunResult result = run_marqueth_on_input(
+      dir.path(), {"--dialect=harbour", "--assume-filename=a.prg", "-"}, "if a\nx\nendif\n");
+  EXPECT_EQ(result.standard_output, "if a\r\n   x\r\nendif\r\n");
+  RunResult other = run_marqueth_on_input(
+      dir.path(), {"--dialect=harbour", "--assume-filename=a.txt", "-"}, "if a\nx\nendif\n");
+  EXPECT_EQ(other.standard_output, "if a\n   x\nendif\n");
+}
+
+// --check lists an LF file of the harbour dialect only for its text.
+TEST(LineEnds, CheckDoesNotListAFileForItsOwnLineEnds) {
+  ScratchDir dir;
+  write_file(dir.file("good.prg"), "if a\n   x\nendif\n");
+  write_file(dir.file("bad.prg"), "if a\nx\nendif\n");
+  RunResult check =
+      run_marqueth(dir.path(), {"--check", "--dialect=harbour", "good.prg", "bad.prg"});
+  EXPECT_EQ(check.exit_status, 1);
+  EXPECT_EQ(check.standard_output, "bad.prg\n");
+}
+
+}  // namespace
+}  // namespace marqueth_test
