@@ -23,7 +23,7 @@
 namespace marqueth {
 
 constexpr size_t COMMAND_WORD_MAX = 15;
-constexpr size_t COMMAND_PAIRS_MAX = 24;
+constexpr size_t COMMAND_PAIRS_MAX = 64;
 
 // The kinds in HarbourState::blocks from here on are command blocks: this
 // value plus the index of their pair in CommandBlocks::pairs.
@@ -74,7 +74,7 @@ bool pair_closes_with(const CommandBlocks& blocks, size_t index, const char* wor
 constexpr size_t COMMAND_COLUMNS_MAX = 128;
 constexpr size_t COMMAND_PROVISIONAL_MAX = 8192;
 constexpr size_t COMMAND_OPENER_WORDS = 4;
-constexpr size_t COMMAND_CANDIDATES_MAX = 48;
+constexpr size_t COMMAND_CANDIDATES_MAX = 128;
 constexpr size_t COMMAND_OFFSET_MAX = 16;
 
 struct CommandColumnEntry {
