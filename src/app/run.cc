@@ -8,7 +8,6 @@
 #include "app/check_diff.h"
 #include "app/command_line.h"
 #include "app/command_line_notes.h"
-#include "platform/directory_lock.h"
 #include "app/editorconfig_settings.h"
 #include "app/exit_status.h"
 #include "app/failure_report.h"
@@ -16,15 +15,16 @@
 #include "app/file_style.h"
 #include "app/filter.h"
 #include "app/format_file.h"
+#include "app/style_options.h"
+#include "app/usage.h"
+#include "format/block_diagnostics.h"
+#include "platform/directory_lock.h"
 #include "platform/jobs.h"
 #include "platform/platform.h"
 #include "platform/process_setup.h"
 #include "platform/source_file.h"
-#include "app/style_options.h"
 #include "platform/temp_alias.h"
 #include "platform/temp_file.h"
-#include "app/usage.h"
-#include "format/block_diagnostics.h"
 #include "report/block_report.h"
 #include "textio/text_writer.h"
 
@@ -171,6 +171,13 @@ void streams_written(void*, uint64_t& output_bytes, uint64_t& error_bytes) {
   error_bytes = errors.written;
 }
 
+// The workers' output, shown by the parent after what it wrote itself.
+void put_shown(void*, bool to_errors, const char* bytes, size_t length) {
+  std::memcpy(reserve_text(to_errors ? errors : screen, length), bytes, length);
+}
+
+void flush_shown(void*, bool to_errors) { flush_writer(to_errors ? errors : screen); }
+
 // Whether the files may run at once with the output of a run on each in
 // turn: not the screen mode, which draws on the terminal file by file; no
 // file named twice (in turn, the second run finds the first one's text)
@@ -205,8 +212,9 @@ bool format_at_once(const CommandLine& command_line, const DirectoryLock& lock, 
   bool ran = false;
   if (may_run_at_once(command_line, names, count)) {
     InPlaceJobs context{&command_line, names, &lock};
-    FileJobs file_jobs{count, &context, redirect_streams, run_one_job, streams_written};
-    JobsOutcome outcome = run_jobs(file_jobs, jobs, screen, errors);
+    FileJobs file_jobs{count,           &context,  redirect_streams, run_one_job,
+                       streams_written, put_shown, flush_shown};
+    JobsOutcome outcome = run_jobs(file_jobs, jobs);
     ran = outcome.ran;
     status = outcome.status;
     if (outcome.any_failed) status = worse_status(status, failure_status(is_classic(command_line)));

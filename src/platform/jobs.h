@@ -14,7 +14,8 @@
 // leaves every later file as it was, as in a run on each in turn.
 #pragma once
 
-#include "textio/text_writer.h"
+#include <cstddef>
+#include <cstdint>
 
 namespace marqueth {
 
@@ -29,6 +30,12 @@ struct FileJobs {
   void (*run_one)(void* context, int index, int& status, bool& stop);
   // In a worker: the bytes written to each stream so far.
   void (*written)(void* context, uint64_t& output_bytes, uint64_t& error_bytes);
+  // In the parent: `length` bytes (up to 64 KiB) of a file's standard
+  // output, or of its standard error where `to_errors`, put after what the
+  // run has written to that stream.
+  void (*put_shown)(void* context, bool to_errors, const char* bytes, size_t length);
+  // In the parent: what was put to that stream goes out now.
+  void (*flush_shown)(void* context, bool to_errors);
 };
 
 struct JobsOutcome {
@@ -37,9 +44,9 @@ struct JobsOutcome {
   int status;       // the highest exit status of the files shown
 };
 
-// Runs the files on up to `jobs` workers (more than one) and writes their
-// output to `screen` and `errors` in the files' order.
-JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, TextWriter& errors);
+// Runs the files on up to `jobs` workers (more than one) and shows their
+// output through put_shown and flush_shown in the files' order.
+JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs);
 
 // In a worker, before a file takes its source's place: waits until every
 // file before it is done; false where the run ended at one of them. True

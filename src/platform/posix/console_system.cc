@@ -3,8 +3,10 @@
 namespace marqueth {
 
 // Terminals here take the control sequences.
-bool clear_screen_by_system(TextWriter&) { return false; }
+bool screen_needs_system_calls(int) { return false; }
 
-bool set_cursor_by_system(TextWriter&, int, int) { return false; }
+void clear_screen_by_system(int) {}
+
+void set_cursor_by_system(int, int, int) {}
 
 }  // namespace marqueth

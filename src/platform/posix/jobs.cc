@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/interrupt.h"
 #include "platform/memory_text.h"
@@ -192,24 +191,25 @@ void leave_last_temp_file(int slot) {
   _exit(0);
 }
 
-// The bytes [begin, end) of `fd` to `out`, as they are.
-void copy_range(int fd, uint64_t begin, uint64_t end, char* chunk, TextWriter& out) {
+// The bytes [begin, end) of `fd` to the stream, as they are.
+void copy_range(int fd, uint64_t begin, uint64_t end, char* chunk, const FileJobs& file_jobs,
+                bool to_errors) {
   while (begin < end) {
     size_t wanted = end - begin < COPY_CHUNK ? static_cast<size_t>(end - begin) : COPY_CHUNK;
     int64_t got = read_at(fd, chunk, wanted, static_cast<int64_t>(begin));
     if (got <= 0) return;
-    std::memcpy(reserve_text(out, static_cast<size_t>(got)), chunk, static_cast<size_t>(got));
+    file_jobs.put_shown(file_jobs.context, to_errors, chunk, static_cast<size_t>(got));
     begin += static_cast<uint64_t>(got);
   }
 }
 
-void show_file(const FileRecord& record, const Worker* workers, char* chunk, TextWriter& screen,
-               TextWriter& errors) {
+void show_file(const FileRecord& record, const Worker* workers, char* chunk,
+               const FileJobs& file_jobs) {
   const Worker& worker = workers[record.worker];
-  copy_range(worker.output_fd, record.output_begin, record.output_end, chunk, screen);
-  flush_writer(screen);
-  copy_range(worker.error_fd, record.error_begin, record.error_end, chunk, errors);
-  flush_writer(errors);
+  copy_range(worker.output_fd, record.output_begin, record.output_end, chunk, file_jobs, false);
+  file_jobs.flush_shown(file_jobs.context, false);
+  copy_range(worker.error_fd, record.error_begin, record.error_end, chunk, file_jobs, true);
+  file_jobs.flush_shown(file_jobs.context, true);
 }
 
 bool read_record(int fd, FileRecord& record) {
@@ -317,7 +317,7 @@ int processor_count() {
   return online > 0 ? static_cast<int>(online) : 1;
 }
 
-JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, TextWriter& errors) {
+JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs) {
   if (jobs > file_jobs.count) jobs = file_jobs.count;
   SharedOrder* order = make_order(file_jobs.count);
   if (order == nullptr) return {false, false, 0};
@@ -334,8 +334,8 @@ JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, Te
     return {false, false, 0};
   }
   // Both streams are empty before the workers start, so none repeats them.
-  flush_writer(screen);
-  flush_writer(errors);
+  file_jobs.flush_shown(file_jobs.context, false);
+  file_jobs.flush_shown(file_jobs.context, true);
   int started = start_workers(file_jobs, jobs, workers, *order, pipe_fds);
   close(pipe_fds[1]);
   JobsOutcome outcome{started > 0, false, 0};
@@ -346,7 +346,7 @@ JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs, TextWriter& screen, Te
     if (record.index < 0 || record.index >= file_jobs.count) continue;
     records[record.index] = record;
     for (; shown < file_jobs.count && !ended && records[shown].present != 0; ++shown) {
-      show_file(records[shown], workers, chunk, screen, errors);
+      show_file(records[shown], workers, chunk, file_jobs);
       if (records[shown].status > outcome.status) outcome.status = records[shown].status;
       ended = records[shown].stop != 0;
     }

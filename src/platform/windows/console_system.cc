@@ -16,8 +16,8 @@ constexpr WORD NORMAL_ATTRIBUTE = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND
 
 // The console behind the writer where it does not take the control
 // sequences itself, or nullptr (a file, a pipe, a console that takes them).
-HANDLE console_without_sequences(const TextWriter& screen) {
-  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(screen.fd));
+HANDLE console_without_sequences(int fd) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   DWORD mode = 0;
   if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return nullptr;
   return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ? nullptr : handle;
@@ -25,12 +25,12 @@ HANDLE console_without_sequences(const TextWriter& screen) {
 
 }  // namespace
 
-bool clear_screen_by_system(TextWriter& screen) {
-  HANDLE console = console_without_sequences(screen);
-  if (console == nullptr) return false;
-  flush_writer(screen);
+bool screen_needs_system_calls(int fd) { return console_without_sequences(fd) != nullptr; }
+
+void clear_screen_by_system(int fd) {
+  HANDLE console = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(console, &info)) return true;
+  if (!GetConsoleScreenBufferInfo(console, &info)) return;
   // The visible window, as the control sequence clears it.
   const SMALL_RECT& window = info.srWindow;
   DWORD width = static_cast<DWORD>(window.Right - window.Left + 1);
@@ -42,19 +42,15 @@ bool clear_screen_by_system(TextWriter& screen) {
   }
   SetConsoleTextAttribute(console, NORMAL_ATTRIBUTE);
   SetConsoleCursorPosition(console, COORD{window.Left, window.Top});
-  return true;
 }
 
-bool set_cursor_by_system(TextWriter& screen, int row, int column) {
-  HANDLE console = console_without_sequences(screen);
-  if (console == nullptr) return false;
-  flush_writer(screen);
+void set_cursor_by_system(int fd, int row, int column) {
+  HANDLE console = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(console, &info)) return true;
+  if (!GetConsoleScreenBufferInfo(console, &info)) return;
   COORD place = {static_cast<SHORT>(info.srWindow.Left + column),
                  static_cast<SHORT>(info.srWindow.Top + row)};
   SetConsoleCursorPosition(console, place);
-  return true;
 }
 
 }  // namespace marqueth

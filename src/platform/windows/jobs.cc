@@ -3,7 +3,7 @@
 namespace marqueth {
 
 // Without fork the files are run one after another.
-JobsOutcome run_jobs(const FileJobs&, int, TextWriter&, TextWriter&) { return {false, false, 0}; }
+JobsOutcome run_jobs(const FileJobs&, int) { return {false, false, 0}; }
 
 int processor_count() { return 1; }
 
