@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/platform.h"
 #include "format/formatter_state.h"
 #include "format/house_style_reading.h"
 #include "format/leading_blanks.h"
+#include "platform/platform.h"
 
 namespace marqueth {
 

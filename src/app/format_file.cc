@@ -1,7 +1,8 @@
 #include "app/format_file.h"
 
-#include "platform/durable_sync.h"
 #include "app/format_text.h"
+#include "format/formatter_state.h"
+#include "platform/durable_sync.h"
 #include "platform/interrupt.h"
 #include "platform/jobs.h"
 #include "platform/platform.h"
@@ -10,7 +11,6 @@
 #include "platform/source_file.h"
 #include "platform/temp_alias.h"
 #include "platform/temp_file.h"
-#include "format/formatter_state.h"
 #include "report/presentation.h"
 
 namespace marqueth {

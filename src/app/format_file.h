@@ -11,11 +11,11 @@
 // where that directory cannot be opened to be synced.
 #pragma once
 
-#include "platform/directory_lock.h"
 #include "app/file_outcome.h"
 #include "app/run_settings.h"
 #include "format/block_diagnostics.h"
 #include "format/run_options.h"
+#include "platform/directory_lock.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {

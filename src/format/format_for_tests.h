@@ -13,8 +13,8 @@
 
 #include "format/format_line.h"
 #include "format/formatter_state.h"
-#include "textio/line_reader.h"
 #include "platform/memory_file_for_tests.h"
+#include "textio/line_reader.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {

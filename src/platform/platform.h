@@ -1,16 +1,18 @@
 // The system under the program, as far as the rest of src/ needs to know
-// it: no other folder includes a system header. The run asks the system for a handful of things
-// (open the source, make "indent.xxx" exclusively, lock the directory, flush and sync, put one file
-// in another's place in one step, remove, clean up on Ctrl-C) and those are done by the modules
-// whose headers state them: source_file.h, temp_file.h, temp_alias.h, directory_lock.h,
-// durable_sync.h, replace.h, replacement_policy.h, interrupt.h, process_setup.h, memory_text.h (the
-// memory file), and for the screen console_system.h, all in src/platform.
-// Each has one side for POSIX in src/platform/posix and one for Windows in
-// src/platform/windows, which CMake chooses between; so do the types below,
-// from the platform_types.h of either folder. Descriptors are
-// C runtime descriptors on both sides, always in binary mode, so that the
-// text is passed byte for byte. Error numbers are the system's own: errno
-// values on POSIX, Win32 error codes on Windows.
+// it: no other folder includes a system header. The run asks the system for
+// a handful of things (open the source, make "indent.xxx" exclusively, lock
+// the directory, flush and sync, put one file in another's place in one
+// step, remove, clean up on Ctrl-C) and those are done by the modules whose
+// headers state them: source_file.h, temp_file.h, temp_alias.h,
+// directory_lock.h, durable_sync.h, replace.h, replacement_policy.h,
+// interrupt.h, process_setup.h, memory_text.h (the memory file), and for
+// the screen console_system.h, all in src/platform. Each has one side for
+// POSIX in src/platform/posix and one for Windows in src/platform/windows,
+// which CMake chooses between; so do the types below, from the
+// platform_types.h of either folder. Descriptors are C runtime descriptors
+// on both sides, always in binary mode, so that the text is passed byte for
+// byte. Error numbers are the system's own: errno values on POSIX, Win32
+// error codes on Windows.
 #pragma once
 
 #include <cstddef>
