@@ -523,6 +523,15 @@ constexpr BlockLine BLOCK_LINES[] = {
     {HW_ENDCLASS, true, BLOCK_CLASS, WORD_ENDCLASS},
 };
 
+constexpr bool block_lines_name_keywords() {
+  for (const BlockLine& entry : BLOCK_LINES) {
+    if (entry.word == HW_NONE) return false;
+  }
+  return true;
+}
+// So that a statement of no keyword need not look.
+static_assert(block_lines_name_keywords(), "every closer and middle is a keyword");
+
 bool names_end_block(const StatementWords& words) {
   if (!words.has_second) return false;
   if (words.second_is_namespace) return true;
@@ -687,10 +696,13 @@ struct Decider {
 
 void Decider::decide(const StatementWords& words) {
   if (words.is_variable) return statement();
-  for (const BlockLine& entry : BLOCK_LINES) {
-    if (entry.word != words.first) continue;
-    if (entry.closes) return close(entry.block, entry.name);
-    return branch(find_sequence_block(state, entry.block), entry.block, entry.name);
+  // A statement of no keyword, most of them, is none of these.
+  if (words.first != HW_NONE) {
+    for (const BlockLine& entry : BLOCK_LINES) {
+      if (entry.word != words.first) continue;
+      if (entry.closes) return close(entry.block, entry.name);
+      return branch(find_sequence_block(state, entry.block), entry.block, entry.name);
+    }
   }
   switch (words.first) {
     case HW_IF:
