@@ -59,6 +59,13 @@ inline void copy_flipping_case(char* to, const char* from, size_t length, char f
   fastest::copy_flipping_case(to, from, length, first_letter);
 }
 
+// The line feeds of text[0, length), and how many of them follow a
+// carriage return (`before` is the byte before the text). Unlike the
+// scans above, it reads nothing past `length`.
+inline LineFeedCount count_line_feeds(const char* text, size_t length, char before) {
+  return fastest::count_line_feeds(text, length, before);
+}
+
 // Copies `length` bytes in blocks of 64, so that most lines take one
 // well-predicted step: up to LOAD_SLACK - 1 bytes past the end may be read
 // from `from` and written to `to`.

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "scan/byte_scan_scalar.h"
+#include "scan/line_feed_count.h"
 #include "scan/load_slack.h"
 
 namespace marqueth {
@@ -136,6 +138,29 @@ inline size_t flip_case_up_to(char* text, size_t limit, char first_letter, char 
     if (count < 16) return done + count;
   }
   return limit;
+}
+
+// Whole blocks of 16 only, the rest a byte at a time: nothing past
+// `length` is read, so that any buffer will do. A carriage return at a
+// block's last byte is carried into the next.
+inline LineFeedCount count_line_feeds(const char* text, size_t length, char before) {
+  LineFeedCount count{0, 0};
+  unsigned return_before = before == '\r' ? 1u : 0u;
+  size_t done = 0;
+  for (; done + 16 <= length; done += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + done));
+    unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(byte_is(bytes, '\n')));
+    unsigned returns = static_cast<unsigned>(_mm_movemask_epi8(byte_is(bytes, '\r')));
+    count.line_feeds += static_cast<uint64_t>(__builtin_popcount(feeds));
+    count.after_returns +=
+        static_cast<uint64_t>(__builtin_popcount(feeds & ((returns << 1) | return_before)));
+    return_before = returns >> 15;
+  }
+  LineFeedCount rest =
+      scalar::count_line_feeds(text + done, length - done, done > 0 ? text[done - 1] : before);
+  count.line_feeds += rest.line_feeds;
+  count.after_returns += rest.after_returns;
+  return count;
 }
 
 inline void copy_flipping_case(char* to, const char* from, size_t length, char first_letter) {
