@@ -34,6 +34,12 @@ TEST(ByteScan, LineFeedsAreCountedWithTheReturnsBeforeThem) {
   EXPECT_EQ(count.after_returns, 3u) << "the first line feed follows the return before the text";
   count = count_line_feeds(text.data(), text.size(), 'x');
   EXPECT_EQ(count.after_returns, 2u);
+  // Long enough that a byte's count would pass 255 in blocks.
+  std::string lines(9000, '\n');
+  for (size_t i = 0; i < 4000; i += 2) lines[i] = '\r';
+  count = count_line_feeds(lines.data(), lines.size(), 'x');
+  EXPECT_EQ(count.line_feeds, 7000u);
+  EXPECT_EQ(count.after_returns, 2000u);
 }
 
 #ifdef __SSE2__
