@@ -26,6 +26,7 @@ HarbourSettings harbour_settings(const RunOptions& options, BlockDiagnostics* di
   settings.comments_keep_zero = style.comment_column == COMMENTS_KEEP_ZERO;
   settings.directive_column = style.directive_column;
   settings.sections_at_class = style.section_column == SECTIONS_AT_CLASS;
+  settings.commands = &style.commands;
   return settings;
 }
 

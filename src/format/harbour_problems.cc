@@ -21,6 +21,8 @@ void note_each(const HarbourState& state, BlockDiagnostics* diagnostics, size_t 
                BlockProblem problem) {
   if (diagnostics == nullptr) return;
   for (size_t index = from; index < tracked_end(state); ++index) {
+    // The language's closers end a library's command blocks without a word.
+    if (is_command_block(state.blocks[index])) continue;
     problem.block = static_cast<BlockKind>(state.blocks[index]);
     problem.open_line = state.block_lines[index];
     if (problem.kind == OPENER_NEVER_CLOSED) problem.line = problem.open_line;

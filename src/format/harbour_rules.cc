@@ -620,6 +620,11 @@ struct Decider {
 
   void close_innermost() {
     line.role = ROLE_CLOSER;
+    // END alone is the language's: it ends the command blocks on its way.
+    while (state.depth > 0 && state.depth <= HARBOUR_BLOCK_DEPTH &&
+           is_command_block(state.blocks[state.depth - 1])) {
+      --state.depth;
+    }
     if (state.depth == 0 && state.file_namespace) {
       // xHarbour ends the file's NAMESPACE name with END; CCC never does.
       state.file_namespace = false;
@@ -644,6 +649,7 @@ struct Decider {
     line.depth = state.depth;
     line.role = ROLE_ROUTINE;
     state.in_routine = true;
+    state.routine_started = true;
   }
 
   // Back to where routines start: the blocks inside the innermost namespace end.
@@ -686,6 +692,33 @@ struct Decider {
   }
 
   bool in_class() const { return find_block(state, BLOCK_CLASS) != NOT_OPEN; }
+
+  // The closer of a command block open above the innermost block of the
+  // language closes it and those open inside it; any other stays a
+  // statement, so that a closer the file does not show as one changes
+  // nothing.
+  bool close_command(const char* text, size_t length, size_t start) {
+    char word[COMMAND_WORD_MAX + 1];
+    if (past_stack() || !command_closer_word(text, length, start, word)) return false;
+    for (size_t i = state.depth; i > 0 && is_command_block(state.blocks[i - 1]); --i) {
+      if (!pair_closes_with(*settings.commands, state.blocks[i - 1] - COMMAND_BLOCK_BASE, word)) {
+        continue;
+      }
+      state.depth = i - 1;
+      line.role = ROLE_CLOSER;
+      statement();
+      return true;
+    }
+    return false;
+  }
+
+  // A plain statement that opens a known command block: never counted.
+  void open_command(const char* text, size_t length, size_t start) {
+    if (state.depth >= HARBOUR_BLOCK_DEPTH) return;
+    int pair = command_opener(*settings.commands, text, length, start);
+    if (pair < 0) return;
+    push_block(state, static_cast<BlockKind>(COMMAND_BLOCK_BASE + pair), here(), 0);
+  }
 
   bool names_routine(const StatementWords& words) const {
     return words.second == HW_FUNCTION || words.second == HW_PROCEDURE;
@@ -798,6 +831,29 @@ bool is_line_comment(const char* text, size_t length, size_t start) {
   size_t position = start;
   return read_word(text, length, position) == HW_NOTE &&
          (position >= length || is_blank(text[position]));
+}
+
+// A comment that is a rule across the page, "*-----*" or "//=====": its
+// marker, then one character of - = * # ~ _ + repeated, blanks around it.
+constexpr size_t FEWEST_RULE_BYTES = 8;
+bool is_banner(const char* text, size_t length, size_t start) {
+  size_t position = start;
+  while (position < length &&
+         (text[position] == '*' || text[position] == '/' || text[position] == '&')) {
+    ++position;
+  }
+  position = skip_blanks(text, length, position);
+  if (position >= length) return length - start >= FEWEST_RULE_BYTES;  // "**********"
+  char rule = text[position];
+  if (rule == 0 || std::strchr("-=*#~_+", rule) == nullptr) return false;
+  size_t rule_start = position;
+  while (position < length && text[position] == rule) ++position;
+  size_t rule_length = position - rule_start;
+  while (position < length &&
+         (is_blank(text[position]) || text[position] == '*' || text[position] == '/')) {
+    ++position;
+  }
+  return position == length && rule_length >= FEWEST_RULE_BYTES;
 }
 
 enum Conditional { NOT_CONDITIONAL, CONDITIONAL_IF, CONDITIONAL_ELSE, CONDITIONAL_ENDIF };
@@ -937,6 +993,9 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     decider.statement();
     if (state.between_routines) line.indent = routine_column(state, settings);
     if (blanks == 0 && settings.comments_keep_zero) line.indent = 0;
+    if (blanks == 0 && state.under_routine_line && is_banner(text, length, blanks)) {
+      line.indent = routine_column(state, settings);
+    }
     // A comment that heads the next branch or closer (CASE, ELSE, ENDIF)
     // stands with it, one step out from the code: it stays there.
     if (!state.between_routines && state.depth > routine_base(state) && state.base_columns > 0 &&
@@ -963,7 +1022,15 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     start_statement_case(state.scan, statement_case);
     bool routine_level = state.in_routine && state.depth == routine_base(state);
     bool after_routine = state.between_routines && routine_level;
-    decider.decide(words);
+    bool commands =
+        settings.commands != nullptr && settings.commands->count > 0 && !words.is_variable;
+    if (!commands || !decider.close_command(text, length, blanks)) {
+      size_t depth = state.depth;
+      decider.decide(words);
+      if (commands && line.role == ROLE_STATEMENT && state.depth == depth) {
+        decider.open_command(text, length, blanks);
+      }
+    }
     bool file_wide = after_routine && state.depth == routine_base(state) &&
                      (line.role == ROLE_STATEMENT || line.role == ROLE_DECLARATION);
     if (file_wide) {
@@ -1065,6 +1132,8 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
   size_t blanks = 0;
   while (blanks < length && is_blank(text[blanks])) ++blanks;
   int carry = state.carry;
+  state.under_routine_line = state.routine_started;
+  state.routine_started = false;
   state.carry_decided = false;
   state.codeblock_shift = 0;
   // The lines that continue a preprocessor line are part of it.

@@ -15,7 +15,9 @@
 // Class declarations stand at column 0 like routines. Preprocessor lines
 // stand at column 0, and each #else branch starts from the blocks its #if
 // found; comment lines stand at the level of the code around them, and at
-// column 0 between routines (after a RETURN that ends a routine's body).
+// column 0 between routines (after a RETURN that ends a routine's body);
+// a rule across the page at column 0 right under a routine's first line
+// (the banner under its name) stays with the routine.
 // Statements after a ';' on the same line move the blocks too, and a line
 // ending in a code block's head {|x| opens a level up to its } line, one step
 // in from that line.
@@ -35,6 +37,7 @@
 #include <cstdint>
 
 #include "format/block_kind.h"
+#include "format/command_blocks.h"
 #include "format/harbour_commands.h"
 #include "format/harbour_scan.h"
 #include "format/harbour_streams.h"
@@ -63,13 +66,14 @@ struct HarbourSettings {
   BlockDiagnostics* diagnostics;  // where block problems go; nullptr: not looked for
   int64_t tab_width;              // the columns of a tab in the lines' blanks
   // The rest of the house style (house_style.h), each false for the default.
-  bool case_indented;            // CASE one step in from DO CASE, its statements two
-  bool return_at_routine;        // a routine's closing RETURN at the routine's column
-  bool declarations_at_routine;  // LOCAL ... at the routine's column
-  bool closer_at_opener;         // "} )" at the column of the code block's first line
-  bool comments_keep_zero;       // a comment line at column 0 stays there
-  int directive_column;          // a DirectiveColumn; unset is column 0
-  bool sections_at_class;        // EXPORTED: ... at the CLASS line's column
+  bool case_indented;             // CASE one step in from DO CASE, its statements two
+  bool return_at_routine;         // a routine's closing RETURN at the routine's column
+  bool declarations_at_routine;   // LOCAL ... at the routine's column
+  bool closer_at_opener;          // "} )" at the column of the code block's first line
+  bool comments_keep_zero;        // a comment line at column 0 stays there
+  int directive_column;           // a DirectiveColumn; unset is column 0
+  bool sections_at_class;         // EXPORTED: ... at the CLASS line's column
+  const CommandBlocks* commands;  // the file's command blocks; nullptr or none: no such blocks
 };
 
 struct HarbourCounters {
@@ -93,7 +97,8 @@ struct HarbourBranchStart {
 constexpr size_t HARBOUR_CONDITIONAL_DEPTH = 8;
 
 struct HarbourState {
-  uint8_t blocks[HARBOUR_BLOCK_DEPTH];       // BlockKind, innermost last
+  // BlockKind, innermost last, or a command block (command_blocks.h).
+  uint8_t blocks[HARBOUR_BLOCK_DEPTH];
   int64_t block_lines[HARBOUR_BLOCK_DEPTH];  // the line that opened each
   // Columns added to the lines inside each block, those of the blocks
   // around it included: a code block whose head ends a continued line
@@ -103,6 +108,8 @@ struct HarbourState {
   size_t depth;             // open blocks; those past the array have no kind
   bool in_routine;          // inside a routine's body
   bool between_routines;    // a RETURN closed the routine's body
+  bool routine_started;     // the line was a routine's first line
+  bool under_routine_line;  // the line before was a routine's first line
   bool file_namespace;      // NAMESPACE name alone was seen, with no END yet
   int carry;                // a HarbourCarry, from the line before
   int next_carry;           // a HarbourCarry, where the line's start decides it

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "format/command_blocks.h"
+
 namespace marqueth {
 
 // Where the statements of a routine's body stand. Default: indented.
@@ -68,6 +70,9 @@ struct HouseStyle {
   // Columns of a tab, in the blanks read and written; 0 unset (the step
   // given, else 8). Stated only: a file cannot show it.
   int64_t tab_width;
+  // The commands the file indents as blocks (command_blocks.h); none
+  // unset. Read only: no option states them.
+  CommandBlocks commands;
 };
 
 // `first` with each of its unset fields taken from `then`.
@@ -86,6 +91,7 @@ inline HouseStyle merge_styles(const HouseStyle& first, const HouseStyle& then) 
   merged.section_column = static_cast<int>(pick(first.section_column, then.section_column));
   merged.indent_style = static_cast<int>(pick(first.indent_style, then.indent_style));
   merged.tab_width = pick(first.tab_width, then.tab_width);
+  merged.commands = first.commands.count > 0 ? first.commands : then.commands;
   return merged;
 }
 
@@ -95,7 +101,7 @@ inline bool same_styles(const HouseStyle& a, const HouseStyle& b) {
          a.declaration_column == b.declaration_column && a.closer_column == b.closer_column &&
          a.comment_column == b.comment_column && a.directive_column == b.directive_column &&
          a.section_column == b.section_column && a.indent_style == b.indent_style &&
-         a.tab_width == b.tab_width;
+         a.tab_width == b.tab_width && same_command_blocks(a.commands, b.commands);
 }
 
 }  // namespace marqueth

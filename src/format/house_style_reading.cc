@@ -1,5 +1,6 @@
 #include "format/house_style_reading.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -17,21 +18,21 @@ int64_t opener_column(const StyleColumns& columns, size_t block) {
   return block < HARBOUR_BLOCK_DEPTH ? columns.opener[block] : 0;
 }
 
-void count_statement(const HarbourState& state, const HarbourLine& line, int64_t column,
-                     const StyleColumns& columns, StyleTally& tally) {
+int64_t* count_statement(const HarbourState& state, const HarbourLine& line, int64_t column,
+                         const StyleColumns& columns, StyleTally& tally) {
   size_t depth = line.depth;
   if (state.in_routine && depth == columns.routine_depth) {
-    tally.body.add(column - columns.routine);
-    return;
+    return tally.body.add(column - columns.routine);
   }
-  if (line.role != ROLE_STATEMENT || depth == 0 || depth > HARBOUR_BLOCK_DEPTH) return;
+  if (line.role != ROLE_STATEMENT || depth == 0 || depth > HARBOUR_BLOCK_DEPTH) return nullptr;
   uint8_t kind = state.blocks[depth - 1];
-  if (kind == BLOCK_CODEBLOCK) return;
+  if (kind == BLOCK_CODEBLOCK) return nullptr;
   if (kind == BLOCK_CLASS) return tally.members.add(column - columns.opener[depth - 1]);
   // A branch's statements stand one step in from its CASE, whichever
   // column that has.
   bool branches = kind == BLOCK_CASE || kind == BLOCK_SWITCH;
-  tally.step.add(column - (branches ? columns.branch[depth - 1] : columns.opener[depth - 1]));
+  return tally.step.add(column -
+                        (branches ? columns.branch[depth - 1] : columns.opener[depth - 1]));
 }
 
 void count_comment(const HarbourState& state, int64_t column, const StyleColumns& columns,
@@ -62,9 +63,10 @@ void count_directive(const HarbourState& state, const HarbourLine& line, int64_t
   }
 }
 
-// The line just started, against the lines it is measured from.
-void count_line(const HarbourState& state, const HarbourLine& line, int64_t column,
-                const StyleColumns& columns, StyleTally& tally) {
+// The line just started, against the lines it is measured from; for a
+// statement, the counter it added to.
+int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t column,
+                    const StyleColumns& columns, StyleTally& tally) {
   switch (line.role) {
     case ROLE_STATEMENT:
     case ROLE_BRANCH:
@@ -80,14 +82,16 @@ void count_line(const HarbourState& state, const HarbourLine& line, int64_t colu
       // The rules have closed the code block: it was the innermost one.
       return tally.closer.add(column - opener_column(columns, state.depth));
     case ROLE_SECTION:
-      if (line.depth > 0) tally.section.add(column - opener_column(columns, line.depth - 1));
-      return;
+      if (line.depth == 0) return nullptr;
+      return tally.section.add(column - opener_column(columns, line.depth - 1));
     case ROLE_COMMENT:
-      return count_comment(state, column, columns, tally);
+      count_comment(state, column, columns, tally);
+      return nullptr;
     case ROLE_DIRECTIVE:
-      return count_directive(state, line, column, columns, tally);
+      count_directive(state, line, column, columns, tally);
+      return nullptr;
     default:
-      return;
+      return nullptr;
   }
 }
 
@@ -248,11 +252,22 @@ bool needs_scan(const char* text, size_t length) {
   return false;
 }
 
+CommandProvisional provisional_count(int64_t* counter, int64_t column, StyleTally& tally) {
+  return {counter, tally.step.count, &tally.step.other, static_cast<int64_t>(STYLE_WIDEST), column};
+}
+
+// The lines whose columns command blocks are read from: statements, not
+// comments, preprocessor lines or the lines they carry.
+bool takes_place(const HarbourLine& line) {
+  return line.role != ROLE_CARRIED && line.role != ROLE_COMMENT && line.role != ROLE_DIRECTIVE;
+}
+
 }  // namespace
 
 void start_style_reading(StyleReading& reading, int64_t tab_width) {
   // Plain data: zeroed in place rather than copied from a fresh one.
-  std::memset(static_cast<void*>(&reading), 0, sizeof reading);
+  std::memset(static_cast<void*>(&reading), 0, offsetof(StyleReading, commands));
+  start_command_reading(reading.commands);
   reading.tab_width = tab_width;
 }
 
@@ -272,27 +287,44 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
   // in their blanks; in tabs, over those whose blanks do not start with a
   // space. The file's majority of tab-led or space-led lines then says
   // which counts hold.
+  bool placed = takes_place(line);
   if (line.role != ROLE_CARRIED) {
+    // A statement under a plain one may be a command block's, which the
+    // rules do not know yet: what it adds is taken back if the block shows.
+    bool plain = line.role == ROLE_STATEMENT && state.depth == line.depth;
+    int64_t column = reading.column;
+    if (placed) read_command_line(reading.commands, text, length, blanks, column, plain);
     tally_leading_blanks(reading.blanks, text, length);
     if (std::memchr(text, '\t', blanks) == nullptr) {
-      count_line(state, line, reading.column, reading.columns, reading.in_spaces);
+      int64_t* counter = count_line(state, line, column, reading.columns, reading.in_spaces);
+      if (placed) {
+        note_provisional(reading.commands, provisional_count(counter, column, reading.in_spaces));
+      }
     }
     if (blanks == 0 || text[0] == '\t') {
-      count_line(state, line, reading.column, reading.columns, reading.in_tabs);
+      int64_t* counter = count_line(state, line, column, reading.columns, reading.in_tabs);
+      if (placed) {
+        note_provisional(reading.commands, provisional_count(counter, column, reading.in_tabs));
+      }
     }
     remember_line(state, line, reading.column, reading.columns);
   }
+  reading.placed = placed;
   reading.depth = state.depth;
 }
 
 void note_line_end(StyleReading& reading, const HarbourState& state) {
   if (reading.sample_read) return;
+  // A line that ends in a code block's head is no plain statement either.
+  if (reading.placed && state.depth > reading.depth) mark_command_line_opening(reading.commands);
   remember_opened(state, reading.depth, reading.column, reading.columns);
 }
 
 HouseStyle decided_style(const StyleReading& reading) {
   bool tabs = tally_says_tabs(reading.blanks);
   HouseStyle style = decide_style(tabs ? reading.in_tabs : reading.in_spaces);
+  int64_t step = style.step > 0 ? style.step : tabs ? reading.tab_width : 0;
+  style.commands = decide_command_blocks(reading.commands, step);
   if (tabs) {
     style.indent_style = INDENT_WITH_TABS;
   } else if (reading.blanks.space_led > reading.blanks.tab_led) {

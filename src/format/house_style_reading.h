@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "format/command_blocks.h"
 #include "format/harbour_rules.h"
 #include "format/house_style.h"
 #include "format/leading_blanks.h"
@@ -38,14 +39,13 @@ struct StyleOffsets {
   int64_t none;
   int64_t other;
 
-  void add(int64_t offset) {
-    if (offset == 0) {
-      ++none;
-    } else if (offset > 0 && offset <= LARGEST_INDENT_STEP) {
-      ++count[offset];
-    } else {
-      ++other;
-    }
+  // Returns the counter it added to.
+  int64_t* add(int64_t offset) {
+    int64_t* counter = offset == 0                                   ? &none
+                       : offset > 0 && offset <= LARGEST_INDENT_STEP ? &count[offset]
+                                                                     : &other;
+    ++*counter;
+    return counter;
   }
   int64_t some() const {
     int64_t total = 0;
@@ -106,8 +106,13 @@ struct StyleReading {
   int64_t tab_width;     // columns a tab counts
   int64_t column;        // the current line's
   size_t depth;          // the blocks open once the current line started
+  bool placed;           // the current line is a statement's first
   uint64_t bytes;        // of the lines counted, their line ends included
   bool sample_read;      // the sample is full: no more lines are counted
+  // The command blocks the file shows (command_blocks.h); last, since
+  // start_style_reading zeroes what is before it and leaves it to
+  // start_command_reading.
+  CommandReading commands;
 };
 
 // A reading that counts a tab as `tab_width` columns.

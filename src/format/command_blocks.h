@@ -1,0 +1,139 @@
+// Command blocks: the statements of a library's own commands (defined by
+// #command rules in its headers, or in the file itself) that a file's
+// maintainers indent as blocks, such as DEFINE WINDOW w ... END WINDOW or
+// MENU oMenu ... ENDMENU. The language knows nothing of them, so they are
+// taken from where the file's own lines stand: a statement `END word` or
+// `ENDword`, where the word names no block of the language, closes a
+// command block where it stands at the column of an earlier plain statement
+// whose first words include the word, with the statements after that one
+// indented further (a line out of place between them hides no pair). A pair is known by the
+// opener's first word (or "@") and the closer's word; it is read (CommandReading) while the house
+// style is, and kept where at least half of the word's closers show it, their lines one step in
+// (CommandBlocks, part of the style). The rules then open such a block at each statement of a known
+// pair's opener and close it at its closer, which otherwise stays a plain statement. Command blocks
+// are never counted, and never a block problem: a language closer ends those open inside its block
+// without a word, and a command closer closes only the command blocks above the innermost language
+// block. Nothing is allocated.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace marqueth {
+
+constexpr size_t COMMAND_WORD_MAX = 15;
+constexpr size_t COMMAND_PAIRS_MAX = 64;
+
+// The kinds in HarbourState::blocks from here on are command blocks: this
+// value plus the index of their pair in CommandBlocks::pairs.
+constexpr uint8_t COMMAND_BLOCK_BASE = 0x80;
+
+inline bool is_command_block(uint8_t kind) { return kind >= COMMAND_BLOCK_BASE; }
+
+struct CommandPair {
+  char opener[COMMAND_WORD_MAX + 1];  // the opener's first word, upper case, or "@"
+  char word[COMMAND_WORD_MAX + 1];    // the word after END, upper case
+};
+
+struct CommandBlocks {
+  CommandPair pairs[COMMAND_PAIRS_MAX];
+  size_t count;
+};
+
+inline bool same_command_blocks(const CommandBlocks& a, const CommandBlocks& b) {
+  if (a.count != b.count) return false;
+  for (size_t i = 0; i < a.count; ++i) {
+    if (std::strcmp(a.pairs[i].opener, b.pairs[i].opener) != 0 ||
+        std::strcmp(a.pairs[i].word, b.pairs[i].word) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The pair whose opener the statement at text[start] is, or -1.
+int command_opener(const CommandBlocks& blocks, const char* text, size_t length, size_t start);
+
+// Whether the statement at text[start] is `END word` or `ENDword` for a
+// word of no language block; the word, upper case, goes to `word`.
+bool command_closer_word(const char* text, size_t length, size_t start,
+                         char (&word)[COMMAND_WORD_MAX + 1]);
+
+// Whether pair `index` of `blocks` closes with `word`.
+bool pair_closes_with(const CommandBlocks& blocks, size_t index, const char* word);
+
+// What the reading of a file gathers, line by line: for each column, the
+// last statement that stood there (a closer looks for its opener at its own
+// column, so that a line out of place between them hides no pair); what
+// each statement's line added to the other aspects of the style, so that
+// the counts of the lines under a statement that turns out to open a
+// command block (which the rules measured from the block around it) are
+// taken back and counted as its step instead; and for each candidate pair
+// how its closers stood.
+constexpr size_t COMMAND_COLUMNS_MAX = 128;
+constexpr size_t COMMAND_PROVISIONAL_MAX = 8192;
+constexpr size_t COMMAND_OPENER_WORDS = 4;
+constexpr size_t COMMAND_CANDIDATES_MAX = 128;
+constexpr size_t COMMAND_OFFSET_MAX = 16;
+
+struct CommandColumnEntry {
+  int64_t child_column;  // the column of the first statement after it that stands deeper; else 0
+  bool plain;            // a statement that opens no block of the language
+  size_t provisional_start;  // the counts of the lines after it start here
+  char words[COMMAND_OPENER_WORDS][COMMAND_WORD_MAX + 1];  // its first words; [0] is "@" or a word
+};
+
+struct CommandCandidate {
+  CommandPair pair;                       // an empty opener: only the closers that showed no opener
+  int64_t shown[COMMAND_OFFSET_MAX + 1];  // closers whose lines between stood this far in
+  int64_t unshown;                        // closers with no opener shown at their column
+};
+
+// A count a statement's line added, and the step counts of the same tally
+// (by offset, up to `widest`; beyond, `other`) that it goes to where a
+// statement before it opens a command block around it.
+struct CommandProvisional {
+  int64_t* counter;  // nullptr once taken back
+  int64_t* step_by_offset;
+  int64_t* step_other;
+  int64_t widest;
+  int64_t column;  // the line's
+};
+
+struct CommandReading {
+  CommandColumnEntry columns[COMMAND_COLUMNS_MAX];
+  // The columns whose statement has no deeper one after it yet, deepest first.
+  uint8_t childless[COMMAND_COLUMNS_MAX];
+  size_t childless_count;
+  int64_t last_column;  // the last statement's
+  CommandProvisional provisional[COMMAND_PROVISIONAL_MAX];
+  size_t provisional_count;
+  CommandCandidate candidates[COMMAND_CANDIDATES_MAX];
+  size_t count;
+};
+
+// A reading of no lines yet. Only the columns are zeroed: the counts
+// noted are as many as provisional_count says.
+void start_command_reading(CommandReading& reading);
+
+// A statement's first line at `column`: `plain` where it opens no block
+// of the language and is no routine, class, declaration or branch. The
+// counts it adds go to note_provisional after.
+void read_command_line(CommandReading& reading, const char* text, size_t length, size_t start,
+                       int64_t column, bool plain);
+
+// A count the line just read added (its counter nullptr: none).
+void note_provisional(CommandReading& reading, const CommandProvisional& count);
+
+// The line just read opens a block of the language after all (a code
+// block's head at its end): it is no plain statement.
+void mark_command_line_opening(CommandReading& reading);
+
+// The pairs whose closers, in at least half of their word's occurrences,
+// stood at their opener's column with the lines between `step` columns in
+// (any step, where `step` is 0): a closer whose block's lines are all out
+// of place shows nothing either way.
+CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step);
+
+}  // namespace marqueth
