@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 
@@ -20,17 +21,19 @@ struct LineEndCount {
 };
 
 // Counts the line ends of `chunk`; false once its Ctrl-Z ends the text.
-// The line feeds are found with memchr, the scan being most of the cost.
+// The first line end is found with memchr, the rest counted in blocks.
 bool count_chunk(const char* chunk, size_t length, char& before, LineEndCount& count) {
   const char* ctrl_z = static_cast<const char*>(std::memchr(chunk, CTRL_Z, length));
   const char* end = ctrl_z != nullptr ? ctrl_z : chunk + length;
-  for (const char* at = chunk; at < end; ++at) {
-    at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
-    if (at == nullptr) break;
-    bool crlf = (at > chunk ? at[-1] : before) == '\r';
-    if (count.crlf + count.lf == 0) count.first = crlf ? LINE_END_CRLF : LINE_END_LF;
-    ++(crlf ? count.crlf : count.lf);
+  size_t counted = static_cast<size_t>(end - chunk);
+  if (count.crlf + count.lf == 0) {
+    const char* at = static_cast<const char*>(std::memchr(chunk, '\n', counted));
+    if (at != nullptr)
+      count.first = (at > chunk ? at[-1] : before) == '\r' ? LINE_END_CRLF : LINE_END_LF;
   }
+  LineFeedCount feeds = count_line_feeds(chunk, counted, before);
+  count.crlf += feeds.after_returns;
+  count.lf += feeds.line_feeds - feeds.after_returns;
   if (end > chunk) before = end[-1];
   return ctrl_z == nullptr;
 }

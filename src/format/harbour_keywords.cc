@@ -73,6 +73,10 @@ HarbourWord find_harbour_word(const char* upper, size_t length) {
     low |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
     high |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[8 + i])) << (8 * i);
   }
+  return find_packed_harbour_word(low, high, length);
+}
+
+HarbourWord find_packed_harbour_word(uint64_t low, uint64_t high, size_t length) {
   for (size_t place = word_place(low, length); WORD_TABLE.length[place] != 0;
        place = (place + 1) % WORD_PLACES) {
     if (WORD_TABLE.length[place] == length && WORD_TABLE.low[place] == low &&

@@ -122,4 +122,9 @@ inline constexpr size_t HARBOUR_KEYWORD_COUNT =
 // The meaning of an upper-cased word, HW_NONE for a word of no keyword.
 HarbourWord find_harbour_word(const char* upper, size_t length);
 
+// The same for a word already packed as the table keeps its forms: its
+// upper-cased bytes 0 to 7 in `low` and 8 on in `high`, the first byte
+// lowest, zero past its `length` (1 to HARBOUR_WORD_MAX).
+HarbourWord find_packed_harbour_word(uint64_t low, uint64_t high, size_t length);
+
 }  // namespace marqueth

@@ -33,15 +33,25 @@ struct StatementWords {
   bool labels_section;       // EXPORTED:, HIDDEN: ... (a word and a lone colon)
 };
 
-// The word at text[position], upper-cased as far as a keyword can reach.
+// The keyword of the word at text[position]; position moves past the word.
+// The word is upper-cased straight into the table's packed form, and only
+// where it is no longer than a keyword.
 HarbourWord read_word(const char* text, size_t length, size_t& position) {
-  char word[HARBOUR_WORD_MAX + 1];
   size_t start = position;
-  while (position < length && is_word_byte(text[position])) {
-    if (position - start <= HARBOUR_WORD_MAX) word[position - start] = ascii_upper(text[position]);
-    ++position;
+  position = word_end(text, length, position);
+  size_t word_length = position - start;
+  if (word_length == 0 || word_length > HARBOUR_WORD_MAX) return HW_NONE;
+  uint64_t low = 0;
+  uint64_t high = 0;
+  for (size_t i = 0; i < word_length; ++i) {
+    uint64_t byte = static_cast<unsigned char>(ascii_upper(text[start + i]));
+    if (i < 8) {
+      low |= byte << (8 * i);
+    } else {
+      high |= byte << (8 * (i - 8));
+    }
   }
-  return find_harbour_word(word, position - start);
+  return find_packed_harbour_word(low, high, word_length);
 }
 
 bool starts_comment(const char* text, size_t length, size_t position) {
@@ -205,11 +215,54 @@ bool labels_section(const char* text, size_t length, size_t start) {
   return position + 1 >= length || (text[position + 1] != ':' && text[position + 1] != '=');
 }
 
+// The first words that a statement of no keyword may still begin with, to
+// open or name a namespace, declare variables or label a section: by first
+// letter, a bit for each of their lengths.
+constexpr std::string_view NAMESPACE_WORDS[] = {"RUNTIME", "OPTIONAL", "IMPLEMENTS", "NAMESPACE"};
+struct LeadingWordTable {
+  uint32_t lengths[26];
+  bool valid;  // every word is upper case, and shorter than 32
+};
+
+template <size_t N>
+constexpr void add_leading_words(LeadingWordTable& table, const std::string_view (&names)[N]) {
+  for (std::string_view name : names) {
+    if (name.empty() || name.size() >= 32 || name[0] < 'A' || name[0] > 'Z') {
+      table.valid = false;
+      continue;
+    }
+    table.lengths[name[0] - 'A'] |= 1u << name.size();
+  }
+}
+
+constexpr LeadingWordTable make_leading_word_table() {
+  LeadingWordTable table{};
+  table.valid = true;
+  add_leading_words(table, NAMESPACE_WORDS);
+  add_leading_words(table, DECLARATION_WORDS);
+  add_leading_words(table, SECTION_WORDS);
+  return table;
+}
+
+constexpr LeadingWordTable LEADING_WORDS = make_leading_word_table();
+static_assert(LEADING_WORDS.valid, "the leading words fit the table");
+
+// Whether the word text[start, end) may be one of those words: most names
+// are told apart by their first letter and length alone.
+bool may_be_leading_word(const char* text, size_t start, size_t end) {
+  size_t word_length = end - start;
+  if (word_length == 0 || word_length >= 32) return false;
+  char first = ascii_upper(text[start]);
+  return first >= 'A' && first <= 'Z' &&
+         (LEADING_WORDS.lengths[first - 'A'] >> word_length & 1u) != 0;
+}
+
 StatementWords read_statement_words(const char* text, size_t length, size_t start) {
   StatementWords words{};
   size_t position = start;
   words.first = read_word(text, length, position);
   if (words.first == HW_NONE) {
+    if (!may_be_leading_word(text, start, position)) return words;
     words.opens_namespace = opens_namespace(text, length, start);
     size_t name = start;
     words.names_namespace = take_word(text, length, name, "NAMESPACE") && name < length &&
@@ -338,12 +391,14 @@ StatementWords result_words(const HarbourUserCommand& rule) {
 // The statement at text[start] as the compiler reads it: where the file's
 // own rule writes it (harbour_commands.h), as the rule's result, whose
 // words keep their letters but its name's.
+// `written` takes the words as they stand in the line, read once for both.
 StatementWords compiled_words(const HarbourState& state, const char* text, size_t length,
-                              size_t start, StatementCase& statement_case) {
-  StatementWords words = read_statement_words(text, length, start);
-  statement_case = case_of_statement(words, text, length, start);
+                              size_t start, StatementCase& statement_case,
+                              StatementWords& written) {
+  written = read_statement_words(text, length, start);
+  statement_case = case_of_statement(written, text, length, start);
   const HarbourUserCommand* rule = find_user_command(state.commands, text, length, start);
-  if (rule == nullptr) return words;
+  if (rule == nullptr) return written;
   statement_case = {0, CLAUSES_NONE, false, true};
   return result_words(*rule);
 }
@@ -467,6 +522,15 @@ constexpr BlockLine BLOCK_LINES[] = {
     {HW_ENDWITH, true, BLOCK_WITH, WORD_ENDWITH},
     {HW_ENDCLASS, true, BLOCK_CLASS, WORD_ENDCLASS},
 };
+
+constexpr bool block_lines_name_keywords() {
+  for (const BlockLine& entry : BLOCK_LINES) {
+    if (entry.word == HW_NONE) return false;
+  }
+  return true;
+}
+// So that a statement of no keyword need not look.
+static_assert(block_lines_name_keywords(), "every closer and middle is a keyword");
 
 bool names_end_block(const StatementWords& words) {
   if (!words.has_second) return false;
@@ -665,10 +729,13 @@ struct Decider {
 
 void Decider::decide(const StatementWords& words) {
   if (words.is_variable) return statement();
-  for (const BlockLine& entry : BLOCK_LINES) {
-    if (entry.word != words.first) continue;
-    if (entry.closes) return close(entry.block, entry.name);
-    return branch(find_sequence_block(state, entry.block), entry.block, entry.name);
+  // A statement of no keyword, most of them, is none of these.
+  if (words.first != HW_NONE) {
+    for (const BlockLine& entry : BLOCK_LINES) {
+      if (entry.word != words.first) continue;
+      if (entry.closes) return close(entry.block, entry.name);
+      return branch(find_sequence_block(state, entry.block), entry.block, entry.name);
+    }
   }
   switch (words.first) {
     case HW_IF:
@@ -950,7 +1017,8 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     state.depth = code_block;
   } else {
     StatementCase statement_case{};
-    StatementWords words = compiled_words(state, text, length, blanks, statement_case);
+    StatementWords written{};
+    StatementWords words = compiled_words(state, text, length, blanks, statement_case, written);
     start_statement_case(state.scan, statement_case);
     bool routine_level = state.in_routine && state.depth == routine_base(state);
     bool after_routine = state.between_routines && routine_level;
@@ -973,7 +1041,6 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     } else {
       state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
     }
-    StatementWords written = read_statement_words(text, length, blanks);
     bool stream =
         written.first == HW_TEXT
             ? !written.is_variable
@@ -1032,7 +1099,8 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
   size_t start = skip_blanks(text, length, position);
   if (start >= length || starts_comment(text, length, start)) return;
   StatementCase statement_case{};
-  StatementWords words = compiled_words(state, text, length, start, statement_case);
+  StatementWords written{};
+  StatementWords words = compiled_words(state, text, length, start, statement_case, written);
   // What follows a command of unknown syntax may be its text: keep it.
   if (!state.scan.statement_case.keeps_all) start_statement_case(state.scan, statement_case);
   switch (words.first) {

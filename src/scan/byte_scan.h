@@ -47,6 +47,13 @@ inline size_t flip_case_up_to(char* text, size_t limit, char first_letter, char 
   return fastest::flip_case_up_to(text, limit, first_letter, a, b, c, d);
 }
 
+// The line feeds of text[0, length), and how many of them follow a
+// carriage return (`before` is the byte before the text). Unlike the
+// scans above, it reads nothing past `length`.
+inline LineFeedCount count_line_feeds(const char* text, size_t length, char before) {
+  return fastest::count_line_feeds(text, length, before);
+}
+
 // Copies `length` bytes in blocks of 64, so that most lines take one
 // well-predicted step: up to LOAD_SLACK - 1 bytes past the end may be read
 // from `from` and written to `to`.

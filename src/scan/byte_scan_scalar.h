@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "scan/line_feed_count.h"
+
 namespace marqueth {
 namespace scalar {
 
@@ -50,6 +52,16 @@ inline size_t flip_case_up_to(char* text, size_t limit, char first_letter, char 
   size_t stop = find_any_of(text, limit, a, b, c, d);
   flip_case(text, stop, first_letter);
   return stop;
+}
+
+inline LineFeedCount count_line_feeds(const char* text, size_t length, char before) {
+  LineFeedCount count{0, 0};
+  for (size_t i = 0; i < length; ++i) {
+    if (text[i] != '\n') continue;
+    ++count.line_feeds;
+    if ((i > 0 ? text[i - 1] : before) == '\r') ++count.after_returns;
+  }
+  return count;
 }
 
 }  // namespace scalar

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "scan/byte_scan_scalar.h"
+#include "scan/line_feed_count.h"
 #include "scan/load_slack.h"
 
 namespace marqueth {
@@ -122,6 +124,46 @@ inline size_t flip_case_up_to(char* text, size_t limit, char first_letter, char 
     if (count < 16) return done + count;
   }
   return limit;
+}
+
+// The sum of the 16 byte counters of `counters`.
+inline uint64_t sum_of_bytes(__m128i counters) {
+  __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+  return static_cast<uint64_t>(_mm_cvtsi128_si32(sums)) +
+         static_cast<uint64_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+}
+
+// Whole blocks of 16 only, the rest a byte at a time: nothing past
+// `length` is read, so that any buffer will do. Each block adds its
+// matches to byte counters (a match compares as -1), summed before they
+// can reach 256; the carriage returns are shifted a byte on, the last of
+// a block into the next, to stand over the line feeds after them.
+inline LineFeedCount count_line_feeds(const char* text, size_t length, char before) {
+  constexpr size_t BLOCKS_PER_SUM = 255;
+  LineFeedCount count{0, 0};
+  __m128i returns_before =
+      _mm_setr_epi8(before == '\r' ? -1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  size_t done = 0;
+  while (done + 16 <= length) {
+    __m128i feeds_counted = _mm_setzero_si128();
+    __m128i pairs_counted = _mm_setzero_si128();
+    for (size_t block = 0; block < BLOCKS_PER_SUM && done + 16 <= length; ++block, done += 16) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + done));
+      __m128i feeds = byte_is(bytes, '\n');
+      __m128i returns = byte_is(bytes, '\r');
+      __m128i after_returns = _mm_or_si128(_mm_slli_si128(returns, 1), returns_before);
+      returns_before = _mm_srli_si128(returns, 15);
+      feeds_counted = _mm_sub_epi8(feeds_counted, feeds);
+      pairs_counted = _mm_sub_epi8(pairs_counted, _mm_and_si128(feeds, after_returns));
+    }
+    count.line_feeds += sum_of_bytes(feeds_counted);
+    count.after_returns += sum_of_bytes(pairs_counted);
+  }
+  LineFeedCount rest =
+      scalar::count_line_feeds(text + done, length - done, done > 0 ? text[done - 1] : before);
+  count.line_feeds += rest.line_feeds;
+  count.after_returns += rest.after_returns;
+  return count;
 }
 
 }  // namespace sse2

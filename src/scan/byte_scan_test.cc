@@ -25,6 +25,22 @@ TEST(ByteScan, FixedCasesFindTheFirstByte) {
   EXPECT_EQ(std::string(text, 6), "AB\rC\nD") << "nothing found: flipped up to the limit";
 }
 
+TEST(ByteScan, LineFeedsAreCountedWithTheReturnsBeforeThem) {
+  // A return at a block's last byte, one before the text, one alone.
+  std::string text = "\na\r\nbcdefghijkl\r\nx\r\ry\n\n";
+  LineFeedCount count = count_line_feeds(text.data(), text.size(), '\r');
+  EXPECT_EQ(count.line_feeds, 5u);
+  EXPECT_EQ(count.after_returns, 3u) << "the first line feed follows the return before the text";
+  count = count_line_feeds(text.data(), text.size(), 'x');
+  EXPECT_EQ(count.after_returns, 2u);
+  // Long enough that a byte's count would pass 255 in blocks.
+  std::string lines(9000, '\n');
+  for (size_t i = 0; i < 4000; i += 2) lines[i] = '\r';
+  count = count_line_feeds(lines.data(), lines.size(), 'x');
+  EXPECT_EQ(count.line_feeds, 7000u);
+  EXPECT_EQ(count.after_returns, 2000u);
+}
+
 #ifdef __SSE2__
 // Random text over a few bytes that the scans look for, some letters of
 // both cases, the letters' neighbours in the code table and high bytes, so
@@ -64,6 +80,12 @@ TEST(ByteScan, Sse2AndScalarAgreeOnRandomText) {
     sse2::copy_blocks(blocks_sse2.data(), text.data(), length);
     scalar::copy_blocks(blocks_scalar.data(), text.data(), length);
     ASSERT_EQ(std::memcmp(blocks_sse2.data(), blocks_scalar.data(), length), 0);
+
+    char before = round % 3 == 0 ? '\r' : 'x';
+    LineFeedCount feeds_sse2 = sse2::count_line_feeds(text.data(), length, before);
+    LineFeedCount feeds_scalar = scalar::count_line_feeds(text.data(), length, before);
+    ASSERT_EQ(feeds_sse2.line_feeds, feeds_scalar.line_feeds);
+    ASSERT_EQ(feeds_sse2.after_returns, feeds_scalar.after_returns);
 
     std::vector<char> filled_sse2 = text, filled_scalar = text;
     sse2::fill_blocks(filled_sse2.data(), a, length);
