@@ -41,6 +41,23 @@ TEST(Install, InstalledProgramFormatsAFileAndItsManualPageIsInPlace) {
   EXPECT_NE(diff.standard_output.find("\n-x\n+   x\n"), std::string::npos) << diff.standard_error;
 }
 
+// Start-up is most of a run on a small file, and loading the shared C++
+// runtime doubles it: the program needs none (nothing in it allocates with
+// new or uses the library's strings or containers).
+TEST(Install, ProgramLoadsNoCxxRuntime) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime brings the C++ runtime with it";
+#endif
+  if (shell("command -v readelf >/dev/null 2>&1") != 0) GTEST_SKIP() << "readelf is not on PATH";
+  ScratchDir scratch;
+  ASSERT_EQ(
+      shell("readelf -d '" MARQUETH_BUILD_DIR "/marqueth' >'" + scratch.file("dynamic") + "' 2>&1"),
+      0);
+  std::string dynamic = read_file(scratch.file("dynamic"));
+  EXPECT_NE(dynamic.find("libc.so"), std::string::npos) << dynamic;
+  EXPECT_EQ(dynamic.find("libstdc++"), std::string::npos) << dynamic;
+}
+
 // Configuring alone (nothing is built): without GoogleTest and without
 // libeditorconfig the program is still configured, with a warning that names
 // the Debian package and what is lost; MARQUETH_WITH_EDITORCONFIG=ON stops

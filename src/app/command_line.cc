@@ -80,8 +80,7 @@ bool set_tab_width(const char* value, CommandLine& command_line) {
 bool set_lines(const char* value, CommandLine& command_line) {
   LineRange range{};
   if (!read_line_range(value, range)) return false;
-  command_line.lines.ranges.push_back(range);
-  return true;
+  return add_line_range(command_line.lines, range);
 }
 
 bool set_flat_routines(const char*, CommandLine& command_line) {

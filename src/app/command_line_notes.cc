@@ -66,7 +66,7 @@ void show_command_line_notes(const CommandLine& command_line, TextWriter& errors
     note_ignored_files(command_line, errors);
   }
   if (command_line.options.dialect == DIALECT_DBASE) note_harbour_only(command_line, errors);
-  if (!command_line.lines.ranges.empty()) note_line_switches(command_line.options, errors);
+  if (command_line.lines.count > 0) note_line_switches(command_line.options, errors);
 }
 
 void note_option_taken_as_file(const char* file_name, const FileOutcome& outcome,

@@ -31,25 +31,33 @@ bool read_line_range(const char* text, LineRange& range) {
   return range.first >= 1 && range.first <= range.last;
 }
 
+bool add_line_range(LineRanges& lines, LineRange range) {
+  if (lines.count == MOST_LINE_RANGES) return false;
+  lines.ranges[lines.count++] = range;
+  return true;
+}
+
 void normalise_line_ranges(LineRanges& lines) {
-  std::vector<LineRange>& ranges = lines.ranges;
-  std::sort(ranges.begin(), ranges.end(),
+  LineRange* ranges = lines.ranges;
+  std::sort(ranges, ranges + lines.count,
             [](const LineRange& a, const LineRange& b) { return a.first < b.first; });
   size_t kept = 0;
-  for (const LineRange& range : ranges) {
+  for (size_t index = 0; index < lines.count; ++index) {
+    const LineRange range = ranges[index];
     if (kept > 0 && range.first <= ranges[kept - 1].last + 1) {
       ranges[kept - 1].last = std::max(ranges[kept - 1].last, range.last);
     } else {
       ranges[kept++] = range;
     }
   }
-  ranges.resize(kept);
+  lines.count = kept;
 }
 
 bool in_line_ranges(LineRangeWalk& walk, uint64_t number) {
-  const std::vector<LineRange>& ranges = walk.lines->ranges;
-  while (walk.next < ranges.size() && ranges[walk.next].last < number) ++walk.next;
-  return walk.next < ranges.size() && ranges[walk.next].first <= number;
+  const LineRange* ranges = walk.lines->ranges;
+  size_t count = walk.lines->count;
+  while (walk.next < count && ranges[walk.next].last < number) ++walk.next;
+  return walk.next < count && ranges[walk.next].first <= number;
 }
 
 }  // namespace marqueth

@@ -3,12 +3,12 @@
 // their formatted text; every other byte of the file stays. Read from the
 // command line once; after normalise_line_ranges they are sorted by their
 // first line and no two overlap or touch, so that a walk through the file
-// needs to look at one range at a time.
+// needs to look at one range at a time. At most MOST_LINE_RANGES are
+// held, in the record itself: nothing is allocated.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace marqueth {
 
@@ -17,9 +17,16 @@ struct LineRange {
   uint64_t last;  // first <= last
 };
 
+// More than a command line of ranges holds in practice.
+constexpr size_t MOST_LINE_RANGES = 4096;
+
 struct LineRanges {
-  std::vector<LineRange> ranges;
+  LineRange ranges[MOST_LINE_RANGES];
+  size_t count = 0;
 };
+
+// Adds `range`; false where MOST_LINE_RANGES are held already.
+bool add_line_range(LineRanges& lines, LineRange range);
 
 // Reads "FROM:TO", two whole numbers in plain decimal digits with
 // 1 <= FROM <= TO; false for anything else.

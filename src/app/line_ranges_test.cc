@@ -19,9 +19,12 @@ TEST(LineRanges, ReadsFromAndToAndRefusesTheRest) {
 }
 
 TEST(LineRanges, OverlappingAndTouchingRangesBecomeOne) {
-  LineRanges lines{{{10, 12}, {1, 2}, {3, 4}, {11, 20}, {30, 30}}};
+  static LineRanges lines{};
+  for (LineRange range : {LineRange{10, 12}, {1, 2}, {3, 4}, {11, 20}, {30, 30}}) {
+    ASSERT_TRUE(add_line_range(lines, range));
+  }
   normalise_line_ranges(lines);
-  ASSERT_EQ(lines.ranges.size(), 3u);
+  ASSERT_EQ(lines.count, 3u);
   EXPECT_EQ(lines.ranges[0].first, 1u);
   EXPECT_EQ(lines.ranges[0].last, 4u);
   EXPECT_EQ(lines.ranges[1].first, 10u);
@@ -29,8 +32,19 @@ TEST(LineRanges, OverlappingAndTouchingRangesBecomeOne) {
   EXPECT_EQ(lines.ranges[2].first, 30u);
 }
 
+TEST(LineRanges, NoMoreThanTheMostAreHeld) {
+  static LineRanges lines{};
+  for (size_t index = 0; index < MOST_LINE_RANGES; ++index) {
+    ASSERT_TRUE(add_line_range(lines, {2 * index + 1, 2 * index + 1}));
+  }
+  EXPECT_FALSE(add_line_range(lines, {1, 1}));
+  EXPECT_EQ(lines.count, MOST_LINE_RANGES);
+}
+
 TEST(LineRanges, AWalkFindsEachLineInItsRange) {
-  LineRanges lines{{{2, 3}, {6, 6}}};
+  static LineRanges lines{};
+  ASSERT_TRUE(add_line_range(lines, {2, 3}));
+  ASSERT_TRUE(add_line_range(lines, {6, 6}));
   LineRangeWalk walk{&lines, 0};
   std::string seen;
   for (uint64_t number = 1; number <= 8; ++number) seen += in_line_ranges(walk, number) ? 'x' : '.';

@@ -383,7 +383,7 @@ int run_checked(int argument_count, const char* const* arguments) {
   }
   show_command_line_notes(command_line, errors);
   flush_writer(errors);
-  if (!command_line.lines.ranges.empty()) only_line_ranges(command_line);
+  if (command_line.lines.count > 0) only_line_ranges(command_line);
   if (results_only) {
     // File names and diffs are read by scripts and by patch: LF.
     set_line_end(screen, LINE_END_LF);
