@@ -199,27 +199,6 @@ void settle_pending_carriage_return(LineReader& reader, char next) {
   if (next != '\n') note_lossy(reader, CARRIAGE_RETURN_WITHOUT_LINE_FEED, reader.line_number);
 }
 
-// The usual line: it lies whole in the buffer behind the last one, ends in
-// LF or CR LF and holds no byte to drop. Taken where it stands, with none
-// of the general loop's bookkeeping.
-bool take_usual_line(LineReader& reader, SourceLine& line) {
-  const char* run = reader.buffer + reader.position;
-  size_t available = reader.filled - reader.position;
-  size_t end = find_any_of(run, available, '\n', CARRIAGE_RETURN, 0, CTRL_Z);
-  size_t after = end + 1;
-  if (end == available || run[end] != '\n') {
-    if (end + 1 >= available || run[end] != CARRIAGE_RETURN || run[end + 1] != '\n') return false;
-    after = end + 2;
-  }
-  line.text = run;
-  line.length = end;
-  line.has_line_feed = true;
-  line.continues = false;
-  reader.position += after;
-  ++reader.line_number;
-  return true;
-}
-
 }  // namespace
 
 void open_reader(LineReader& reader, int fd, size_t capacity) {
@@ -262,13 +241,10 @@ void finish_reader(LineReader& reader) {
   reader.buffer = reader.own;
 }
 
-bool read_line(LineReader& reader, SourceLine& line) {
+bool read_other_line(LineReader& reader, SourceLine& line) {
   if (reader.at_end) {
     check_after_ctrl_z(reader);
     return false;
-  }
-  if (!reader.in_pieces && !reader.carriage_return_pending && take_usual_line(reader, line)) {
-    return true;
   }
   char* buffer = reader.buffer;
   LineInBuffer kept{reader.position, reader.position, reader.position};

@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "scan/byte_scan.h"
 #include "scan/load_slack.h"
 
 namespace marqueth {
@@ -111,9 +112,43 @@ void read_ahead(LineReader& reader, ReadAhead& ahead);
 // the reader opened again.
 void finish_reader(LineReader& reader);
 
+// read_line for every line but the usual one (below): the line that needs
+// the buffer refilled, is longer than it, holds a byte to drop, or ends
+// the text.
+bool read_other_line(LineReader& reader, SourceLine& line);
+
+// The usual line: it lies whole in the buffer behind the last one, ends in
+// LF or CR LF and holds no byte to drop. Taken where it stands, with none
+// of the general loop's bookkeeping, inline in the caller's line loop.
+inline bool take_usual_line(LineReader& reader, SourceLine& line) {
+  constexpr char CARRIAGE_RETURN = 13;
+  constexpr char CTRL_Z = 26;  // marks the end of DOS text
+  const char* run = reader.buffer + reader.position;
+  size_t available = reader.filled - reader.position;
+  size_t end = find_any_of(run, available, '\n', CARRIAGE_RETURN, 0, CTRL_Z);
+  size_t after = end + 1;
+  if (end == available || run[end] != '\n') {
+    if (end + 1 >= available || run[end] != CARRIAGE_RETURN || run[end + 1] != '\n') return false;
+    after = end + 2;
+  }
+  line.text = run;
+  line.length = end;
+  line.has_line_feed = true;
+  line.continues = false;
+  reader.position += after;
+  ++reader.line_number;
+  return true;
+}
+
 // Reads the next line, or the next piece of a long line, into `line`.
 // False when the input ended before any character of a line was stored.
-bool read_line(LineReader& reader, SourceLine& line);
+inline bool read_line(LineReader& reader, SourceLine& line) {
+  if (!reader.at_end && !reader.in_pieces && !reader.carriage_return_pending &&
+      take_usual_line(reader, line)) {
+    return true;
+  }
+  return read_other_line(reader, line);
+}
 
 // The text for a lossy byte, such as "carriage return without line feed".
 const char* lossy_byte_text(LossyKind kind);
