@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,39 @@ inline Formatted format_for_tests(const std::string& input, const RunOptions& op
   EXPECT_TRUE(flush_writer(*output));
   EXPECT_TRUE(flush_writer(*screen));
   return {output_file.contents(), screen_file.contents(), state.output_line_count};
+}
+
+// `text` with its carriage returns taken out: expected texts are written
+// with LF line ends.
+inline std::string without_carriage_returns(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
+// The text as a run formats it, with the line ends back to LF; the bytes
+// shown on the screen go to `screen_text` where it is given.
+inline std::string formatted_in_lf(const std::string& input, const RunOptions& options,
+                                   std::string* screen_text = nullptr) {
+  auto state = std::make_unique<FormatterState>();
+  Formatted formatted = format_for_tests(input, options, *state);
+  if (screen_text != nullptr) *screen_text = without_carriage_returns(formatted.screen);
+  return without_carriage_returns(formatted.output);
+}
+
+struct FormatRow {
+  const char* name;
+  const char* input;
+  const char* expected;
+};
+
+// Each row's input comes out as its expected text, and the expected text
+// formatted again is unchanged.
+template <size_t N>
+void expect_rows(const FormatRow (&rows)[N], const RunOptions& options) {
+  for (const FormatRow& row : rows) {
+    EXPECT_EQ(formatted_in_lf(row.input, options), row.expected) << row.name;
+    EXPECT_EQ(formatted_in_lf(row.expected, options), row.expected) << row.name << " (again)";
+  }
 }
 
 }  // namespace marqueth

@@ -20,38 +20,7 @@ RunOptions harbour(int64_t step = 0, int flat_routines = 0) {
   return options;
 }
 
-std::string without_carriage_returns(std::string text) {
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  return text;
-}
-
-// The text as a run formats it, with the line ends back to LF; the bytes
-// shown on the screen go to `screen_text` where it is given.
-std::string format_harbour(const std::string& input, const RunOptions& options,
-                           std::string* screen_text = nullptr) {
-  auto state = std::make_unique<FormatterState>();
-  Formatted formatted = format_for_tests(input, options, *state);
-  if (screen_text != nullptr) *screen_text = without_carriage_returns(formatted.screen);
-  return without_carriage_returns(formatted.output);
-}
-
-struct Row {
-  const char* name;
-  const char* input;
-  const char* expected;
-};
-
-// Each row's input comes out as its expected text, and the expected text
-// formatted again is unchanged.
-template <size_t N>
-void expect_rows(const Row (&rows)[N], const RunOptions& options) {
-  for (const Row& row : rows) {
-    EXPECT_EQ(format_harbour(row.input, options), row.expected) << row.name;
-    EXPECT_EQ(format_harbour(row.expected, options), row.expected) << row.name << " (again)";
-  }
-}
-
-const Row CONSTRUCT_ROWS[] = {
+const FormatRow CONSTRUCT_ROWS[] = {
     {"IF, ELSEIF, ELSE, ENDIF", "IF a\nx()\nELSEIF b\ny()\nELSE\nz()\nENDIF\nw()\n",
      "IF a\n   x()\nELSEIF b\n   y()\nELSE\n   z()\nENDIF\nw()\n"},
     {"END closes an IF", "if a\nx()\nend\n", "if a\n   x()\nend\n"},
@@ -145,7 +114,7 @@ const Row CONSTRUCT_ROWS[] = {
 
 TEST(HarbourRules, EachConstructIndentsItsBody) { expect_rows(CONSTRUCT_ROWS, harbour()); }
 
-const Row KEPT_OFFSET_ROWS[] = {
+const FormatRow KEPT_OFFSET_ROWS[] = {
     {"continued lines keep their offset from the statement's first line",
      "FUNCTION f()\n        x := a + ;\n             b + ;\n       c\ny()\n",
      "FUNCTION f()\n   x := a + ;\n        b + ;\n  c\n   y()\n"},
@@ -185,7 +154,7 @@ TEST(HarbourRules, LinesThatBelongToAStatementKeepTheirOffsets) {
   expect_rows(KEPT_OFFSET_ROWS, harbour());
 }
 
-const Row COMMENT_ROWS[] = {
+const FormatRow COMMENT_ROWS[] = {
     {"comment lines stand with the code",
      "FUNCTION f()\n// a\n&& b\n* c\nNOTE d\nIF x\n// e\nENDIF\n",
      "FUNCTION f()\n   // a\n   && b\n   * c\n   NOTE d\n   IF x\n      // e\n   ENDIF\n"},
@@ -213,11 +182,11 @@ TEST(HarbourRules, CommentsAndPreprocessorLinesStandWhereMaintainersPutThem) {
 }
 
 TEST(HarbourRules, IndentStepAndFlatRoutines) {
-  const Row step_rows[] = {{"a step of 2", "FUNCTION f()\nIF a\nx()\nENDIF\n",
-                            "FUNCTION f()\n  IF a\n    x()\n  ENDIF\n"}};
+  const FormatRow step_rows[] = {{"a step of 2", "FUNCTION f()\nIF a\nx()\nENDIF\n",
+                                  "FUNCTION f()\n  IF a\n    x()\n  ENDIF\n"}};
   expect_rows(step_rows, harbour(2));
-  const Row flat_rows[] = {{"flat routines", "FUNCTION f()\nIF a\nx()\nENDIF\nRETURN nil\n",
-                            "FUNCTION f()\nIF a\n   x()\nENDIF\nRETURN nil\n"}};
+  const FormatRow flat_rows[] = {{"flat routines", "FUNCTION f()\nIF a\nx()\nENDIF\nRETURN nil\n",
+                                  "FUNCTION f()\nIF a\n   x()\nENDIF\nRETURN nil\n"}};
   expect_rows(flat_rows, harbour(0, 1));
 }
 
@@ -268,8 +237,8 @@ TEST(HarbourRules, EachAspectOfAHouseStyleStated) {
   for (const StyleRow& row : STYLE_ROWS) {
     RunOptions options = harbour();
     options.style.*row.field = row.value;
-    EXPECT_EQ(format_harbour(row.input, options), row.expected) << row.name;
-    EXPECT_EQ(format_harbour(row.expected, options), row.expected) << row.name << " (again)";
+    EXPECT_EQ(formatted_in_lf(row.input, options), row.expected) << row.name;
+    EXPECT_EQ(formatted_in_lf(row.expected, options), row.expected) << row.name << " (again)";
   }
 }
 
@@ -300,12 +269,12 @@ TEST(HarbourRules, IndentationStopsAtTwoHundredFortyColumns) {
       input += "ENDIF\n";
       expected += column(level) + "ENDIF\n";
     }
-    EXPECT_EQ(format_harbour(input, harbour(c.step)), expected);
+    EXPECT_EQ(formatted_in_lf(input, harbour(c.step)), expected);
   }
   // The lines on each side of the cap, spelt out.
   std::string at_the_cap;
   for (int level = 0; level < 81; ++level) at_the_cap += "IF a\n";
-  std::string formatted = format_harbour(at_the_cap + "x()\n", harbour(3));
+  std::string formatted = formatted_in_lf(at_the_cap + "x()\n", harbour(3));
   EXPECT_NE(formatted.find("\n" + std::string(237, ' ') + "IF a\n" + std::string(240, ' ') +
                            "IF a\n" + std::string(240, ' ') + "x()\n"),
             std::string::npos);
@@ -314,17 +283,17 @@ TEST(HarbourRules, IndentationStopsAtTwoHundredFortyColumns) {
 TEST(HarbourRules, CaseConversionChangesKeywordsButNeverNamesStringsOrComments) {
   RunOptions upper = harbour();
   upper.to_upper = 1;
-  EXPECT_EQ(format_harbour("if x = 'abc' .and. y == [d] // note\n"
-                           "a := e\"q\\\"r\" + b[1] /* c */\n"
-                           "text\nkeep me\nendtext\n#define low 1\n",
-                           upper),
+  EXPECT_EQ(formatted_in_lf("if x = 'abc' .and. y == [d] // note\n"
+                            "a := e\"q\\\"r\" + b[1] /* c */\n"
+                            "text\nkeep me\nendtext\n#define low 1\n",
+                            upper),
             "IF x = 'abc' .AND. y == [d] // note\n"
             "   a := e\"q\\\"r\" + b[1] /* c */\n"
             "   TEXT\nkeep me\n   ENDTEXT\n#define low 1\n");
   RunOptions lower = harbour();
   lower.to_lower = 1;
   lower.to_upper = 1;
-  EXPECT_EQ(format_harbour("LOCAL X := \"ABC\" * K_ESC\n", lower), "local X := \"ABC\" * K_ESC\n");
+  EXPECT_EQ(formatted_in_lf("LOCAL X := \"ABC\" * K_ESC\n", lower), "local X := \"ABC\" * K_ESC\n");
 }
 
 // Under -C and -c only the words the compiled program cannot see change:
@@ -373,28 +342,28 @@ TEST(HarbourRules, CaseConversionLeavesWhatTheProgramSees) {
   RunOptions lower = harbour();
   lower.to_lower = 1;
   for (const CaseRow& row : rows) {
-    EXPECT_EQ(format_harbour(row.input, upper), row.upper) << row.name;
-    EXPECT_EQ(format_harbour(row.input, lower), row.lower) << row.name;
+    EXPECT_EQ(formatted_in_lf(row.input, upper), row.upper) << row.name;
+    EXPECT_EQ(formatted_in_lf(row.input, lower), row.lower) << row.name;
   }
 }
 
 TEST(HarbourRules, BlankLinesAreDroppedExceptInTextDumpedCAndAfterAContinuedStatement) {
   RunOptions drop = harbour();
   drop.drop_blank_lines = 1;
-  EXPECT_EQ(format_harbour("IF a\n\n  \nTEXT\n\nENDTEXT\n\n#pragma BEGINDUMP\n\n"
-                           "#pragma ENDDUMP\n/*\n\n*/\nENDIF\n",
-                           drop),
+  EXPECT_EQ(formatted_in_lf("IF a\n\n  \nTEXT\n\nENDTEXT\n\n#pragma BEGINDUMP\n\n"
+                            "#pragma ENDDUMP\n/*\n\n*/\nENDIF\n",
+                            drop),
             "IF a\n   TEXT\n\n   ENDTEXT\n#pragma BEGINDUMP\n\n#pragma ENDDUMP\n   /*\n   */\n"
             "ENDIF\n");
   // The blank line ends the continued statement: ? 1 and ? 2 stay two.
-  EXPECT_EQ(format_harbour("? 1 ;\n\n? 2\n#define A 1 ;\n  \nx()\n", drop),
+  EXPECT_EQ(formatted_in_lf("? 1 ;\n\n? 2\n#define A 1 ;\n  \nx()\n", drop),
             "? 1 ;\n\n? 2\n#define A 1 ;\n\nx()\n");
 }
 
 TEST(HarbourRules, BlockSpacingPutsBlankLinesAroundEveryBlock) {
   RunOptions spacing = harbour();
   spacing.add_block_spacing = 1;
-  EXPECT_EQ(format_harbour("FOR i := 1 TO 2\nSWITCH i\nCASE 1\nx()\nEND\nNEXT\ny()\n", spacing),
+  EXPECT_EQ(formatted_in_lf("FOR i := 1 TO 2\nSWITCH i\nCASE 1\nx()\nEND\nNEXT\ny()\n", spacing),
             "\nFOR i := 1 TO 2\n\n   SWITCH i\n\n   CASE 1\n      x()\n   END\n\nNEXT\n\ny()\n");
 }
 
@@ -404,7 +373,8 @@ TEST(HarbourRules, TheScreenShowsTheFormattedTextWithItsNumbers) {
   echo.number_lines = 1;
   echo.to_upper = 1;
   std::string screen;
-  EXPECT_EQ(format_harbour("if a\nx := 'q'\nendif\n", echo, &screen), "IF a\n   x := 'q'\nENDIF\n");
+  EXPECT_EQ(formatted_in_lf("if a\nx := 'q'\nendif\n", echo, &screen),
+            "IF a\n   x := 'q'\nENDIF\n");
   EXPECT_EQ(screen, "   1 IF a\n   2    x := 'q'\n   3 ENDIF\n");
 }
 

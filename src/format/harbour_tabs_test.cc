@@ -22,33 +22,6 @@ RunOptions in_style(int indent_style, int64_t tab_width = 0, int64_t step = 0) {
   return options;
 }
 
-std::string formatted(const std::string& input, const RunOptions& options,
-                      std::string* screen_text = nullptr) {
-  auto state = std::make_unique<FormatterState>();
-  Formatted result = format_for_tests(input, options, *state);
-  auto without_cr = [](std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    return text;
-  };
-  if (screen_text != nullptr) *screen_text = without_cr(result.screen);
-  return without_cr(result.output);
-}
-
-struct Row {
-  const char* name;
-  const char* input;
-  const char* expected;
-};
-
-// Each row's input comes out as its expected text, which is stable.
-template <size_t N>
-void expect_rows(const Row (&rows)[N], const RunOptions& options) {
-  for (const Row& row : rows) {
-    EXPECT_EQ(formatted(row.input, options), row.expected) << row.name;
-    EXPECT_EQ(formatted(row.expected, options), row.expected) << row.name << " (again)";
-  }
-}
-
 // Files indented with one tab a level, as their maintainers left them.
 const char* const KEPT_IN_TABS[] = {
     "FUNCTION f( a )\n\tLOCAL b := 1\n\tIF a\n\t\tb := 2\n\tELSEIF b\n\t\tb := 3\n\tELSE\n"
@@ -68,13 +41,13 @@ const char* const KEPT_IN_TABS[] = {
 
 TEST(HarbourTabs, TabIndentedFilesComeOutUnchanged) {
   for (const char* text : KEPT_IN_TABS) {
-    EXPECT_EQ(formatted(text, in_style(INDENT_WITH_TABS)), text);
-    EXPECT_EQ(formatted(text, in_style(INDENT_WITH_TABS, 4)), text) << "at a width of 4";
+    EXPECT_EQ(formatted_in_lf(text, in_style(INDENT_WITH_TABS)), text);
+    EXPECT_EQ(formatted_in_lf(text, in_style(INDENT_WITH_TABS, 4)), text) << "at a width of 4";
   }
 }
 
 TEST(HarbourTabs, LinesOutOfPlaceAreMendedWithTabs) {
-  const Row rows[] = {
+  const FormatRow rows[] = {
       {"statements that lost their blanks or gained a tab",
        "FUNCTION f()\nLOCAL a\n\tIF a\nx()\n\t\t\ty()\n\tENDIF\nRETURN a\n",
        "FUNCTION f()\n\tLOCAL a\n\tIF a\n\t\tx()\n\t\ty()\n\tENDIF\n\tRETURN a\n"},
@@ -92,53 +65,53 @@ TEST(HarbourTabs, LinesOutOfPlaceAreMendedWithTabs) {
 }
 
 TEST(HarbourTabs, TheTabWidthMeasuresTheBlanksAndIsTheStep) {
-  const Row at_four[] = {
+  const FormatRow at_four[] = {
       {"four spaces are one tab of 4", "FUNCTION f()\n    IF a\n        x()\n    ENDIF\n",
        "FUNCTION f()\n\tIF a\n\t\tx()\n\tENDIF\n"},
   };
   expect_rows(at_four, in_style(INDENT_WITH_TABS, 4));
   // A step of 4 with tabs of 8: a tab wherever 8 columns fit.
-  const Row step_four[] = {
+  const FormatRow step_four[] = {
       {"half a tab a level", "FUNCTION f()\nIF a\nIF b\nx()\nENDIF\nENDIF\n",
        "FUNCTION f()\n    IF a\n\tIF b\n\t    x()\n\tENDIF\n    ENDIF\n"},
   };
   expect_rows(step_four, in_style(INDENT_WITH_TABS, 8, 4));
   // In spaces, a tab of a continued line counts its width.
-  EXPECT_EQ(formatted("FUNCTION f()\nx := a + ;\n\tb\n", in_style(INDENT_WITH_SPACES, 4)),
+  EXPECT_EQ(formatted_in_lf("FUNCTION f()\nx := a + ;\n\tb\n", in_style(INDENT_WITH_SPACES, 4)),
             "FUNCTION f()\n   x := a + ;\n       b\n");
-  EXPECT_EQ(formatted("FUNCTION f()\nx := a + ;\n\tb\n", in_style(INDENT_WITH_SPACES)),
+  EXPECT_EQ(formatted_in_lf("FUNCTION f()\nx := a + ;\n\tb\n", in_style(INDENT_WITH_SPACES)),
             "FUNCTION f()\n   x := a + ;\n           b\n");
 }
 
 TEST(HarbourTabs, SpacesAreWrittenUnlessTabsAreAskedFor) {
   const char* input = "FUNCTION f()\n\tIF a\n\t\tx()\n\tENDIF\n";
   const char* in_spaces = "FUNCTION f()\n   IF a\n      x()\n   ENDIF\n";
-  EXPECT_EQ(formatted(input, in_style(INDENT_STYLE_UNSET)), in_spaces);
-  EXPECT_EQ(formatted(input, in_style(INDENT_WITH_SPACES)), in_spaces);
+  EXPECT_EQ(formatted_in_lf(input, in_style(INDENT_STYLE_UNSET)), in_spaces);
+  EXPECT_EQ(formatted_in_lf(input, in_style(INDENT_WITH_SPACES)), in_spaces);
   // The dBase dialect takes tabs away whatever is asked.
   RunOptions dbase = in_style(INDENT_WITH_TABS, 4);
   dbase.dialect = DIALECT_DBASE;
-  EXPECT_EQ(formatted("IF a\n\tx\nENDIF\n", dbase), "IF a\n   x\nENDIF\n");
+  EXPECT_EQ(formatted_in_lf("IF a\n\tx\nENDIF\n", dbase), "IF a\n   x\nENDIF\n");
 }
 
 TEST(HarbourTabs, TextBlocksKeepTheirTabs) {
   const char* text =
       "FUNCTION f()\n\tTEXT\n\t\tsome\ttext\n  \t mixed\n\n\tENDTEXT\n\tRETURN nil\n";
-  EXPECT_EQ(formatted(text, in_style(INDENT_WITH_TABS)), text);
+  EXPECT_EQ(formatted_in_lf(text, in_style(INDENT_WITH_TABS)), text);
   const char* in_spaces =
       "FUNCTION f()\n   TEXT\n\t\tsome\ttext\n  \t mixed\n\n   ENDTEXT\n   RETURN nil\n";
-  EXPECT_EQ(formatted(in_spaces, in_style(INDENT_WITH_SPACES)), in_spaces);
+  EXPECT_EQ(formatted_in_lf(in_spaces, in_style(INDENT_WITH_SPACES)), in_spaces);
   const char* dump =
       "#pragma BEGINDUMP\n\tint f( void )\n\t{\n\t\treturn 0;\n\t}\n#pragma ENDDUMP\n";
-  EXPECT_EQ(formatted(dump, in_style(INDENT_WITH_SPACES)), dump);
-  EXPECT_EQ(formatted(dump, in_style(INDENT_WITH_TABS)), dump);
+  EXPECT_EQ(formatted_in_lf(dump, in_style(INDENT_WITH_SPACES)), dump);
+  EXPECT_EQ(formatted_in_lf(dump, in_style(INDENT_WITH_TABS)), dump);
 }
 
 TEST(HarbourTabs, DeepLevelsStopAtTheCapCountingATabItsWidth) {
   std::string input = "FUNCTION f()\n";
   for (int level = 0; level < 40; ++level) input += "IF a\n";
   input += "x()\n";
-  std::string output = formatted(input, in_style(INDENT_WITH_TABS));
+  std::string output = formatted_in_lf(input, in_style(INDENT_WITH_TABS));
   size_t last = output.rfind('\n', output.size() - 2) + 1;
   EXPECT_EQ(output.substr(last), std::string(30, '\t') + "x()\n");
 }
@@ -147,7 +120,7 @@ TEST(HarbourTabs, TheScreenShowsTheTabs) {
   RunOptions echo = in_style(INDENT_WITH_TABS);
   echo.echo_to_screen = 1;
   std::string screen;
-  EXPECT_EQ(formatted("FUNCTION f()\nx()\n", echo, &screen), "FUNCTION f()\n\tx()\n");
+  EXPECT_EQ(formatted_in_lf("FUNCTION f()\nx()\n", echo, &screen), "FUNCTION f()\n\tx()\n");
   EXPECT_EQ(screen, "FUNCTION f()\n\tx()\n");
 }
 
