@@ -22,7 +22,7 @@ fi
 mkdir -p "$build_dir/corpus" "$build_dir/artifacts"
 sources=()
 # textio reads and writes through the platform's plain reads and writes.
-for file in "$root"/src/format/*.cc "$root"/src/textio/*.cc "$root"/src/platform/posix/read_write.cc; do
+for file in "$root"/src/format/*.cc "$root"/src/format/*/*.cc "$root"/src/textio/*.cc "$root"/src/platform/posix/read_write.cc; do
   [[ $file == *_test.cc ]] || sources+=("$file")
 done
 

@@ -21,8 +21,8 @@
 
 #include <cstddef>
 
-#include "app/line_ranges.h"
-#include "app/run_settings.h"
+#include "run/line_ranges.h"
+#include "run/run_settings.h"
 #include "format/run_options.h"
 
 namespace marqueth {

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "app/command_line.h"
-#include "app/file_outcome.h"
+#include "rewrite/file_outcome.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {

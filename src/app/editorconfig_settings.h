@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/run_settings.h"
+#include "run/run_settings.h"
 #include "format/run_options.h"
 
 namespace marqueth {

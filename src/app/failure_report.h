@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/file_outcome.h"
+#include "rewrite/file_outcome.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {

@@ -5,16 +5,16 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/check_diff.h"
+#include "modes/check_diff.h"
 #include "app/command_line.h"
 #include "app/command_line_notes.h"
 #include "app/editorconfig_settings.h"
 #include "app/exit_status.h"
 #include "app/failure_report.h"
-#include "app/file_outcome.h"
-#include "app/file_style.h"
-#include "app/filter.h"
-#include "app/format_file.h"
+#include "rewrite/file_outcome.h"
+#include "run/file_style.h"
+#include "modes/filter.h"
+#include "rewrite/format_file.h"
 #include "app/style_options.h"
 #include "app/usage.h"
 #include "format/block_diagnostics.h"

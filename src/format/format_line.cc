@@ -1,7 +1,7 @@
 #include "format/format_line.h"
 
 #include "format/block_diagnostics.h"
-#include "format/harbour_line.h"
+#include "format/harbour/harbour_line.h"
 #include "format/line_steps.h"
 #include "format/long_line.h"
 #include "scan/byte_scan.h"

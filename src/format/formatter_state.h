@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "format/block_diagnostics.h"
-#include "format/harbour_rules.h"
+#include "format/harbour/harbour_rules.h"
 
 namespace marqueth {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "format/command_blocks.h"
+#include "format/harbour/command_blocks.h"
 
 namespace marqueth {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "format/dbase_keywords.h"
+#include "format/dbase/dbase_keywords.h"
 
 namespace marqueth {
 namespace {

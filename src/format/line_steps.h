@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "format/block_diagnostics.h"
-#include "format/block_rules.h"
-#include "format/case_conversion.h"
+#include "format/dbase/block_rules.h"
+#include "format/dbase/case_conversion.h"
 #include "format/formatter_state.h"
 #include "format/leading_blanks.h"
-#include "format/line_key.h"
+#include "format/dbase/line_key.h"
 #include "format/line_output.h"
 #include "format/run_options.h"
 #include "scan/byte_scan.h"

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "format/formatter_state.h"
-#include "format/line_key.h"
+#include "format/dbase/line_key.h"
 #include "format/run_options.h"
 #include "scan/load_slack.h"
 #include "textio/line_reader.h"

@@ -1,0 +1,248 @@
+#include "format/harbour/command_blocks.h"
+
+#include <cstring>
+
+#include "format/ascii_text.h"
+
+namespace marqueth {
+
+namespace {
+
+using Word = char[COMMAND_WORD_MAX + 1];
+
+// The words that name a block of the language, or start one: a word after
+// END that any of them starts with (END SEQU, ENDI) is the language's.
+constexpr const char* LANGUAGE_BLOCK_WORDS[] = {
+    "IF",   "DO",     "WHILE", "CASE",      "FOR",  "SWITCH",   "SEQUENCE",  "TRY",
+    "WITH", "OBJECT", "CLASS", "NAMESPACE", "TEXT", "FUNCTION", "PROCEDURE", "METHOD",
+};
+
+bool names_language_block(const char* word) {
+  size_t length = std::strlen(word);
+  for (const char* name : LANGUAGE_BLOCK_WORDS) {
+    if (std::strncmp(name, word, length) == 0) return true;
+  }
+  return false;
+}
+
+bool starts_comment_at(const char* text, size_t length, size_t position) {
+  if (position + 1 >= length) return false;
+  char c = text[position];
+  char next = text[position + 1];
+  return (c == '/' && (next == '/' || next == '*')) || (c == '&' && next == '&');
+}
+
+// The word at text[position], upper case, into `word`; a word too long for
+// it is left empty, so that it matches none.
+size_t take_word(const char* text, size_t length, size_t position, Word& word) {
+  size_t end = word_end(text, length, position);
+  size_t size = end - position;
+  if (size > COMMAND_WORD_MAX) size = 0;
+  for (size_t i = 0; i < size; ++i) word[i] = ascii_upper(text[position + i]);
+  word[size] = 0;
+  return end;
+}
+
+bool is_letter(char c) { return is_word_byte(c) && !(c >= '0' && c <= '9'); }
+
+// The statement's first words: "@" for a line that starts with one, then
+// its names in order, past numbers, strings and punctuation, up to a
+// comment. Returns how many were found.
+size_t read_opener_words(const char* text, size_t length, size_t start,
+                         Word (&words)[COMMAND_OPENER_WORDS]) {
+  size_t count = 0;
+  size_t position = start;
+  if (position < length && text[position] == '@') {
+    std::strcpy(words[count++], "@");
+    ++position;
+  } else if (position >= length || !is_letter(text[position])) {
+    return 0;
+  }
+  while (position < length && count < COMMAND_OPENER_WORDS) {
+    char c = text[position];
+    if (starts_comment_at(text, length, position)) break;
+    if (is_letter(c)) {
+      position = take_word(text, length, position, words[count++]);
+    } else if (is_word_byte(c)) {
+      position = word_end(text, length, position);
+    } else if (c == '"' || c == '\'') {
+      const char* close =
+          static_cast<const char*>(std::memchr(text + position + 1, c, length - position - 1));
+      if (close == nullptr) break;
+      position = static_cast<size_t>(close - text) + 1;
+    } else {
+      ++position;
+    }
+  }
+  return count;
+}
+
+bool has_word(const Word* words, size_t count, const char* word) {
+  for (size_t i = 0; i < count; ++i) {
+    if (std::strcmp(words[i], word) == 0) return true;
+  }
+  return false;
+}
+
+CommandCandidate* find_candidate(CommandReading& reading, const char* opener, const char* word) {
+  for (size_t i = 0; i < reading.count; ++i) {
+    CommandCandidate& candidate = reading.candidates[i];
+    if (std::strcmp(candidate.pair.opener, opener) == 0 &&
+        std::strcmp(candidate.pair.word, word) == 0) {
+      return &candidate;
+    }
+  }
+  if (reading.count == COMMAND_CANDIDATES_MAX) return nullptr;
+  CommandCandidate& added = reading.candidates[reading.count++];
+  std::memset(static_cast<void*>(&added), 0, sizeof added);
+  std::strcpy(added.pair.opener, opener);
+  std::strcpy(added.pair.word, word);
+  return &added;
+}
+
+// The closers of `word` that showed a block `step` columns in, and all of
+// its closers.
+void count_word(const CommandReading& reading, const char* word, int64_t step, int64_t& at_step,
+                int64_t& all) {
+  at_step = 0;
+  all = 0;
+  for (size_t i = 0; i < reading.count; ++i) {
+    const CommandCandidate& candidate = reading.candidates[i];
+    if (std::strcmp(candidate.pair.word, word) != 0) continue;
+    all += candidate.unshown;
+    for (size_t offset = 0; offset <= COMMAND_OFFSET_MAX; ++offset) {
+      all += candidate.shown[offset];
+      bool fits = step == 0 ? offset > 0 : static_cast<int64_t>(offset) == step;
+      if (fits) at_step += candidate.shown[offset];
+    }
+  }
+}
+
+}  // namespace
+
+int command_opener(const CommandBlocks& blocks, const char* text, size_t length, size_t start) {
+  Word words[COMMAND_OPENER_WORDS];
+  size_t count = read_opener_words(text, length, start, words);
+  if (count == 0) return -1;
+  for (size_t i = 0; i < blocks.count; ++i) {
+    const CommandPair& pair = blocks.pairs[i];
+    if (std::strcmp(pair.opener, words[0]) == 0 && has_word(words, count, pair.word)) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+bool command_closer_word(const char* text, size_t length, size_t start,
+                         char (&word)[COMMAND_WORD_MAX + 1]) {
+  if (start + 3 > length || !is_letter(text[start])) return false;
+  Word first;
+  size_t position = take_word(text, length, start, first);
+  if (std::strncmp(first, "END", 3) != 0) return false;
+  if (first[3] != 0) {
+    std::strcpy(word, first + 3);
+  } else {
+    size_t next = skip_blanks(text, length, position);
+    if (next == position || next >= length || !is_letter(text[next])) return false;
+    position = take_word(text, length, next, word);
+  }
+  if (word[0] == 0 || names_language_block(word)) return false;
+  position = skip_blanks(text, length, position);
+  return position >= length || starts_comment_at(text, length, position);
+}
+
+bool pair_closes_with(const CommandBlocks& blocks, size_t index, const char* word) {
+  return index < blocks.count && std::strcmp(blocks.pairs[index].word, word) == 0;
+}
+
+namespace {
+
+// The counts added between the opener at `column` and its closer are taken
+// back: those of the lines that stand deeper, inside its command block
+// `offset` columns in, become counts of that step; the others are lines out
+// of place inside it, which the rules measured from the block around it.
+void take_back(CommandReading& reading, size_t start, int64_t column, int64_t offset) {
+  for (size_t i = start; i < reading.provisional_count; ++i) {
+    CommandProvisional& count = reading.provisional[i];
+    if (count.counter == nullptr) continue;
+    --*count.counter;
+    if (count.column > column) {
+      ++*(offset <= count.widest ? &count.step_by_offset[offset] : count.step_other);
+    }
+    count.counter = nullptr;
+  }
+}
+
+}  // namespace
+
+void start_command_reading(CommandReading& reading) {
+  std::memset(static_cast<void*>(reading.columns), 0, sizeof reading.columns);
+  reading.childless_count = 0;
+  reading.last_column = 0;
+  reading.provisional_count = 0;
+  reading.count = 0;
+}
+
+void read_command_line(CommandReading& reading, const char* text, size_t length, size_t start,
+                       int64_t column, bool plain) {
+  reading.last_column = column;
+  if (column < 0 || column >= static_cast<int64_t>(COMMAND_COLUMNS_MAX)) return;
+  while (reading.childless_count > 0 && reading.childless[reading.childless_count - 1] < column) {
+    reading.columns[reading.childless[--reading.childless_count]].child_column = column;
+  }
+  Word word;
+  bool closer = command_closer_word(text, length, start, word);
+  CommandColumnEntry& entry = reading.columns[column];
+  if (closer) {
+    bool shown = entry.plain && entry.child_column > column &&
+                 has_word(entry.words, COMMAND_OPENER_WORDS, word);
+    CommandCandidate* candidate = find_candidate(reading, shown ? entry.words[0] : "", word);
+    int64_t offset = entry.child_column - column;
+    if (candidate != nullptr && shown) {
+      ++candidate->shown[offset <= static_cast<int64_t>(COMMAND_OFFSET_MAX) ? offset : 0];
+    } else if (candidate != nullptr) {
+      ++candidate->unshown;
+    }
+    if (shown) take_back(reading, entry.provisional_start, column, offset);
+  }
+  // A line at the same column takes the place of the one before it.
+  std::memset(static_cast<void*>(&entry), 0, sizeof entry);
+  entry.plain = plain && !closer && read_opener_words(text, length, start, entry.words) > 0;
+  entry.provisional_start = reading.provisional_count;
+  size_t& count = reading.childless_count;
+  if (count == 0 || reading.childless[count - 1] != column) {
+    reading.childless[count++] = static_cast<uint8_t>(column);
+  }
+}
+
+void note_provisional(CommandReading& reading, const CommandProvisional& count) {
+  if (count.counter == nullptr || reading.provisional_count == COMMAND_PROVISIONAL_MAX) return;
+  reading.provisional[reading.provisional_count++] = count;
+}
+
+void mark_command_line_opening(CommandReading& reading) {
+  int64_t column = reading.last_column;
+  if (column >= 0 && column < static_cast<int64_t>(COMMAND_COLUMNS_MAX)) {
+    reading.columns[column].plain = false;
+  }
+}
+
+CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step) {
+  CommandBlocks blocks{};
+  for (size_t i = 0; i < reading.count && blocks.count < COMMAND_PAIRS_MAX; ++i) {
+    const CommandCandidate& candidate = reading.candidates[i];
+    if (candidate.pair.opener[0] == 0) continue;
+    int64_t at_step = 0;
+    int64_t all = 0;
+    count_word(reading, candidate.pair.word, step, at_step, all);
+    int64_t own = 0;
+    for (size_t offset = 1; offset <= COMMAND_OFFSET_MAX; ++offset) {
+      bool fits = step == 0 || static_cast<int64_t>(offset) == step;
+      if (fits) own += candidate.shown[offset];
+    }
+    if (own > 0 && 2 * at_step >= all) blocks.pairs[blocks.count++] = candidate.pair;
+  }
+  return blocks;
+}
+
+}  // namespace marqueth

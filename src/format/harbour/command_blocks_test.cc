@@ -1,0 +1,274 @@
+// Command blocks: read from where a file's lines stand, kept where the file
+// shows them, mended where lines are out of place, and never a block
+// problem or a change to the blocks of the language.
+#include "format/harbour/command_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "format/block_diagnostics.h"
+#include "format/format_for_tests.h"
+#include "format/formatter_state.h"
+#include "format/harbour/house_style_reading.h"
+#include "format/leading_blanks.h"
+#include "format/run_options.h"
+
+namespace marqueth {
+namespace {
+
+HouseStyle read_style(const std::string& text) {
+  return read_house_style(text.data(), text.size(), DEFAULT_TAB_WIDTH);
+}
+
+struct Result {
+  std::string text;
+  int64_t problems;
+};
+
+// The text formatted in the style it shows, as a run reads it first.
+Result formatted(const std::string& input, const std::string& style_from) {
+  RunOptions options{};
+  options.dialect = DIALECT_HARBOUR;
+  options.style = read_style(style_from);
+  auto state = std::make_unique<FormatterState>();
+  auto diagnostics = std::make_unique<BlockDiagnostics>();
+  start_block_diagnostics(*diagnostics);
+  state->diagnostics = diagnostics.get();
+  std::string output = format_for_tests(input, options, *state).output;
+  output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
+  return {output, diagnostics->problem_count};
+}
+
+// Files of several libraries' styles, kept as they are; `mended`, the same
+// with lines out of place, comes out as `kept`.
+struct Row {
+  const char* name;
+  const char* kept;
+  const char* mended;
+};
+
+const Row ROWS[] = {
+    {"a window, its menu and popups, a language block inside",
+     "FUNCTION Main()\n"
+     "   LOCAL x := 1\n"
+     "   DEFINE WINDOW Win_1 ;\n"
+     "      AT 0, 0 ;\n"
+     "      WIDTH 400\n"
+     "      DEFINE MAIN MENU\n"
+     "         DEFINE POPUP \"File\"\n"
+     "            MENUITEM \"Open\" ACTION Open()\n"
+     "         END POPUP\n"
+     "         DEFINE POPUP \"Help\"\n"
+     "            MENUITEM \"About\" ACTION About()\n"
+     "         END POPUP\n"
+     "      END MENU\n"
+     "      IF x > 0\n"
+     "         @ 10, 10 LABEL Label_1 VALUE \"x\"\n"
+     "      ENDIF\n"
+     "   END WINDOW\n"
+     "   ACTIVATE WINDOW Win_1\n"
+     "   RETURN NIL\n",
+     "FUNCTION Main()\n"
+     "   LOCAL x := 1\n"
+     "   DEFINE WINDOW Win_1 ;\n"
+     "      AT 0, 0 ;\n"
+     "      WIDTH 400\n"
+     "      DEFINE MAIN MENU\n"
+     "         DEFINE POPUP \"File\"\n"
+     "MENUITEM \"Open\" ACTION Open()\n"
+     "         END POPUP\n"
+     "         DEFINE POPUP \"Help\"\n"
+     "            MENUITEM \"About\" ACTION About()\n"
+     "         END POPUP\n"
+     "      END MENU\n"
+     "IF x > 0\n"
+     "@ 10, 10 LABEL Label_1 VALUE \"x\"\n"
+     "ENDIF\n"
+     "   END WINDOW\n"
+     "   ACTIVATE WINDOW Win_1\n"
+     "   RETURN NIL\n"},
+    {"ENDword closers, step 4, two routines",
+     "FUNCTION BuildMenu( oWnd )\n"
+     "    MENU oMenu\n"
+     "        MENUITEM \"File\"\n"
+     "        MENU\n"
+     "            MENUITEM \"Open\" ACTION Open()\n"
+     "        ENDMENU\n"
+     "    ENDMENU\n"
+     "    RETURN oMenu\n"
+     "\n"
+     "FUNCTION Report()\n"
+     "    PRINT oPrn NAME \"List\"\n"
+     "        PAGE\n"
+     "            oPrn:Say( 1, 1, \"x\" )\n"
+     "        ENDPAGE\n"
+     "        PAGE\n"
+     "            oPrn:Say( 1, 1, \"y\" )\n"
+     "        ENDPAGE\n"
+     "    ENDPRINT\n"
+     "    RETURN NIL\n",
+     "FUNCTION BuildMenu( oWnd )\n"
+     "    MENU oMenu\n"
+     "        MENUITEM \"File\"\n"
+     "        MENU\n"
+     "MENUITEM \"Open\" ACTION Open()\n"
+     "        ENDMENU\n"
+     "    ENDMENU\n"
+     "    RETURN oMenu\n"
+     "\n"
+     "FUNCTION Report()\n"
+     "    PRINT oPrn NAME \"List\"\n"
+     "        PAGE\n"
+     " oPrn:Say( 1, 1, \"x\" )\n"
+     "        ENDPAGE\n"
+     "        PAGE\n"
+     "            oPrn:Say( 1, 1, \"y\" )\n"
+     "        ENDPAGE\n"
+     "    ENDPRINT\n"
+     "    RETURN NIL\n"},
+    {"BEGIN word ... END word, flat routine bodies",
+     "PROCEDURE Settings()\n"
+     "nSize := 10\n"
+     "cName := \"x\"\n"
+     "lSave := .T.\n"
+     "nTries := 0\n"
+     "BEGIN INI FILE \"app.ini\"\n"
+     "   SET SECTION \"Main\" ENTRY \"Size\" TO 10\n"
+     "   SET SECTION \"Main\" ENTRY \"Name\" TO \"x\"\n"
+     "END INI\n"
+     "BEGIN INI FILE \"user.ini\"\n"
+     "   GET cName SECTION \"User\" ENTRY \"Name\"\n"
+     "END INI\n"
+     "RETURN\n",
+     "PROCEDURE Settings()\n"
+     "nSize := 10\n"
+     "cName := \"x\"\n"
+     "lSave := .T.\n"
+     "nTries := 0\n"
+     "BEGIN INI FILE \"app.ini\"\n"
+     "   SET SECTION \"Main\" ENTRY \"Size\" TO 10\n"
+     "   SET SECTION \"Main\" ENTRY \"Name\" TO \"x\"\n"
+     "END INI\n"
+     "BEGIN INI FILE \"user.ini\"\n"
+     "      GET cName SECTION \"User\" ENTRY \"Name\"\n"
+     "END INI\n"
+     "RETURN\n"},
+    {"a command of the file's own, in tabs",
+     "#xcommand BEGIN FORM <x> => <x> := FormNew()\n"
+     "#xcommand END FORM => FormEnd()\n"
+     "FUNCTION f()\n"
+     "\tBEGIN FORM oForm\n"
+     "\t\tAddField( oForm, \"a\" )\n"
+     "\t\tAddField( oForm, \"b\" )\n"
+     "\tEND FORM\n"
+     "\tRETURN oForm\n",
+     "#xcommand BEGIN FORM <x> => <x> := FormNew()\n"
+     "#xcommand END FORM => FormEnd()\n"
+     "FUNCTION f()\n"
+     "\tBEGIN FORM oForm\n"
+     "AddField( oForm, \"a\" )\n"
+     "\t\tAddField( oForm, \"b\" )\n"
+     "\tEND FORM\n"
+     "\tRETURN oForm\n"},
+};
+
+TEST(CommandBlocks, FilesThatIndentThemAreKeptAndMended) {
+  for (const Row& row : ROWS) {
+    Result kept = formatted(row.kept, row.kept);
+    EXPECT_EQ(kept.text, row.kept) << row.name;
+    EXPECT_EQ(kept.problems, 0) << row.name;
+    Result mended = formatted(row.mended, row.mended);
+    EXPECT_EQ(mended.text, row.kept) << row.name << " (mended)";
+    EXPECT_EQ(mended.problems, 0) << row.name << " (mended)";
+  }
+}
+
+// Where no END word stands under an indented opener, the file shows no
+// command block: its lines go where the language's blocks put them.
+TEST(CommandBlocks, ClosersTheFileDoesNotShowAsBlocksChangeNothing) {
+  const char* flat =
+      "FUNCTION Main()\n"
+      "   DEFINE WINDOW Win_1\n"
+      "   @ 10, 10 BUTTON b\n"
+      "   END WINDOW\n"
+      "   DEFINE WINDOW Win_2\n"
+      "   @ 10, 10 BUTTON c\n"
+      "   END WINDOW\n"
+      "   IF x\n"
+      "      y()\n"
+      "   ENDIF\n"
+      "   RETURN NIL\n";
+  EXPECT_EQ(read_style(flat).commands.count, 0u);
+  Result result = formatted(flat, flat);
+  EXPECT_EQ(result.text, flat);
+  EXPECT_EQ(result.problems, 0);
+  // A statement that only shares the word (ACTIVATE WINDOW) opens nothing.
+  const char* shared =
+      "FUNCTION Main()\n"
+      "   DEFINE WINDOW w\n"
+      "      @ 1, 1 LABEL l\n"
+      "   END WINDOW\n"
+      "   ACTIVATE WINDOW w\n"
+      "   x := 1\n"
+      "   RETURN NIL\n";
+  EXPECT_EQ(formatted(shared, shared).text, shared);
+}
+
+// The language's own closers keep their meaning: END alone, END IF and
+// END SEQUENCE close the language's blocks, through a command block left
+// open inside them, and a command closer never closes a language block.
+TEST(CommandBlocks, LanguageClosersKeepTheirMeaning) {
+  const char* style =
+      "FUNCTION f()\n"
+      "   DEFINE TOOLBAR t\n"
+      "      BUTTON b1\n"
+      "   END TOOLBAR\n"
+      "   RETURN NIL\n";
+  const char* cases[][2] = {
+      {"FUNCTION g()\nIF a\nDEFINE TOOLBAR t\nBUTTON b1\nEND\nx := 1\nRETURN NIL\n",
+       "FUNCTION g()\n   IF a\n      DEFINE TOOLBAR t\n         BUTTON b1\n   END\n   x := 1\n"
+       "   RETURN NIL\n"},
+      {"FUNCTION g()\nBEGIN SEQUENCE\nDEFINE TOOLBAR t\nEND SEQUENCE\nx := 1\nRETURN NIL\n",
+       "FUNCTION g()\n   BEGIN SEQUENCE\n      DEFINE TOOLBAR t\n   END SEQUENCE\n   x := 1\n"
+       "   RETURN NIL\n"},
+      {"FUNCTION g()\nDEFINE TOOLBAR t\nIF a\nEND TOOLBAR\nEND IF\nRETURN NIL\n",
+       // Its own closer inside IF closes nothing: the toolbar stays open.
+       "FUNCTION g()\n   DEFINE TOOLBAR t\n      IF a\n         END TOOLBAR\n      END IF\n"
+       "      RETURN NIL\n"},
+  };
+  for (const auto& row : cases) {
+    std::string input = std::string(style) + row[0];
+    std::string expected = std::string(style) + row[1];
+    Result result = formatted(input, style);
+    EXPECT_EQ(result.text, expected) << row[0];
+    EXPECT_EQ(result.problems, 0) << row[0];
+  }
+}
+
+TEST(CommandBlocks, ClosersOfTheLanguageAreNoCommandClosers) {
+  const char* language[] = {"END IF",    "ENDIF",   "END SEQUENCE", "END SEQU", "ENDI", "ENDDO",
+                            "END CLASS", "ENDCASE", "ENDFUNC",      "END WITH", "END"};
+  char word[COMMAND_WORD_MAX + 1];
+  for (const char* line : language) {
+    EXPECT_FALSE(command_closer_word(line, std::strlen(line), 0, word)) << line;
+  }
+  const char* commands[][2] = {{"END WINDOW", "WINDOW"},
+                               {"end  popup // the file menu", "POPUP"},
+                               {"ENDMENU", "MENU"},
+                               {"EndPage", "PAGE"}};
+  for (const auto& row : commands) {
+    ASSERT_TRUE(command_closer_word(row[0], std::strlen(row[0]), 0, word)) << row[0];
+    EXPECT_STREQ(word, row[1]);
+  }
+  const char* statements[] = {"END WINDOW x", "EndDialog( x )", "ENDING := 1"};
+  for (const char* line : statements) {
+    EXPECT_FALSE(command_closer_word(line, std::strlen(line), 0, word)) << line;
+  }
+}
+
+}  // namespace
+}  // namespace marqueth

@@ -1,0 +1,116 @@
+#include "format/harbour/harbour_line.h"
+
+#include "format/harbour/harbour_rules.h"
+#include "format/harbour/house_style_reading.h"
+#include "format/leading_blanks.h"
+#include "format/line_steps.h"
+#include "scan/byte_scan.h"
+
+namespace marqueth {
+
+HarbourSettings harbour_settings(const RunOptions& options, BlockDiagnostics* diagnostics) {
+  const HouseStyle& style = options.style;
+  HarbourSettings settings{};
+  settings.tab_width = style.tab_width > 0 ? style.tab_width : DEFAULT_TAB_WIDTH;
+  // In tabs a level is one tab, unless a step is given or read.
+  settings.indent_step = style.step > 0                           ? style.step
+                         : style.indent_style == INDENT_WITH_TABS ? settings.tab_width
+                                                                  : INDENT_STEP;
+  settings.flat_routines = style.routine_bodies == BODIES_FLAT;
+  settings.blank_before_blocks = options.add_block_spacing != 0;
+  settings.diagnostics = diagnostics;
+  settings.case_indented = style.case_column == CASE_INDENTED;
+  settings.return_at_routine = style.return_column == RETURN_AT_ROUTINE;
+  settings.declarations_at_routine = style.declaration_column == DECLARATIONS_AT_ROUTINE;
+  settings.closer_at_opener = style.closer_column == CLOSER_AT_OPENER;
+  settings.comments_keep_zero = style.comment_column == COMMENTS_KEEP_ZERO;
+  settings.directive_column = style.directive_column;
+  settings.sections_at_class = style.section_column == SECTIONS_AT_CLASS;
+  settings.commands = &style.commands;
+  return settings;
+}
+
+namespace {
+
+char harbour_target_case(const RunOptions& options) {
+  if (options.to_lower != 0) return 'a';
+  return options.to_upper != 0 ? 'A' : NO_CASE_CHANGE;
+}
+
+// Characters of the line: copied into the file's buffer, their keywords'
+// letters changed there as the scan goes, then the same bytes to the screen
+// under echo. `last_piece`: the line ends with these characters.
+void write_harbour_text(const char* text, size_t length, bool last_piece, bool ends_line,
+                        const RunOptions& options, FormatterState& state, TextWriter& output,
+                        TextWriter& screen) {
+  char* copy = reserve_text(output, length);
+  copy_blocks(copy, text, length);
+  char target_case = harbour_target_case(options);
+  scan_harbour_line(state.harbour, text, length, copy, target_case, state.diagnostics);
+  if (last_piece) end_scan_line(state.harbour.scan, copy + length, target_case);
+  if (options.echo_to_screen != 0) {
+    copy_blocks(reserve_text(screen, length), copy, length);
+    if (ends_line) put_line_end(screen);
+  }
+  if (ends_line) put_line_end(output);
+}
+
+// How the line's indentation is written: in the style's blanks, a moved line
+// with the shape of its own where it can. Deep levels are written at
+// MAX_INDENT columns, a tab counting its width, so that unclosed blocks cannot
+// make the output grow with the square of the input.
+Indentation written_indentation(const SourceLine& line, const HarbourLine& decision,
+                                const HarbourSettings& settings, bool with_tabs) {
+  Indentation indentation = decision.shifted
+                                ? shifted_indentation(line.text, decision.text_start,
+                                                      decision.shift, settings.tab_width, with_tabs)
+                                : indentation_of(decision.indent, settings.tab_width, with_tabs);
+  if (indentation_columns(indentation, settings.tab_width) <= MAX_INDENT) return indentation;
+  return indentation_of(MAX_INDENT, settings.tab_width, with_tabs);
+}
+
+// Up to the line's characters; false when the line is dropped. `start` is
+// where its characters begin.
+bool start_harbour_text(const SourceLine& line, const RunOptions& options, FormatterState& state,
+                        TextWriter& output, TextWriter& screen, size_t& start) {
+  begin_line(state);
+  bool blank = find_neither(line.text, line.length, ' ', '\t') == line.length;
+  bool droppable = !line.continues && !harbour_blank_line_is_kept(state.harbour);
+  if (droppable && drop_if_blank(blank, options, state)) return false;
+  // The line's number without a blank line before it; the rules add that.
+  state.harbour.line_number = state.output_line_count;
+  HarbourSettings settings = harbour_settings(options, state.diagnostics);
+  HarbourLine decision = start_harbour_line(state.harbour, line.text, line.length, settings);
+  if (state.style_reading != nullptr) {
+    size_t whole_length = line.length + (line.has_line_feed ? 1 : 0);
+    note_line_start(*state.style_reading, state.harbour, decision, line.text, line.length,
+                    whole_length, !line.continues);
+  }
+  if (decision.spacing_before) blank_before(options, state, output, screen);
+  if (decision.spacing_after) mark_closer(state);
+  show_number(options, state, screen);
+  write_indentation(
+      written_indentation(line, decision, settings, options.style.indent_style == INDENT_WITH_TABS),
+      options, output, screen);
+  start = decision.text_start;
+  return true;
+}
+
+}  // namespace
+
+void format_harbour_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
+                         LongLine& long_line, TextWriter& output, TextWriter& screen) {
+  size_t start = 0;
+  if (!long_line.active && !start_harbour_text(line, options, state, output, screen, start)) {
+    return;
+  }
+  long_line.active = line.continues;
+  write_harbour_text(line.text + start, line.length - start, !line.continues, line.has_line_feed,
+                     options, state, output, screen);
+  if (line.continues) return;
+  end_harbour_line(state.harbour);
+  if (state.style_reading != nullptr) note_line_end(*state.style_reading, state.harbour);
+  blank_after_line(options, state, output, screen);
+}
+
+}  // namespace marqueth

@@ -1,0 +1,27 @@
+// format_harbour_line: the per-line sequence in the harbour dialect. The
+// steps are those of format_line (count, drop under "-b", the blank line
+// before, the number, the indentation, the characters, the blank line
+// after), with the line placed by harbour_rules: a line that keeps its
+// place keeps its blanks, a blank line is written empty (but kept in TEXT
+// blocks and dumped C under "-b"), and only code changes letter case. A
+// line longer than the reader's buffer is placed by its first piece, which
+// holds 256 KiB of it; `long_line.active` says that its pieces are arriving.
+#pragma once
+
+#include "format/formatter_state.h"
+#include "format/harbour/harbour_rules.h"
+#include "format/long_line.h"
+#include "format/run_options.h"
+#include "textio/line_reader.h"
+#include "textio/text_writer.h"
+
+namespace marqueth {
+
+// The settings of the harbour rules for a run's options: their house style,
+// each aspect left unset at its default.
+HarbourSettings harbour_settings(const RunOptions& options, BlockDiagnostics* diagnostics);
+
+void format_harbour_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
+                         LongLine& long_line, TextWriter& output, TextWriter& screen);
+
+}  // namespace marqueth

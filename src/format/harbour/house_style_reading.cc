@@ -1,0 +1,372 @@
+#include "format/harbour/house_style_reading.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+#include "format/formatter_state.h"
+#include "format/harbour/harbour_rules.h"
+#include "format/leading_blanks.h"
+#include "format/run_options.h"
+
+namespace marqueth {
+
+namespace {
+
+int64_t opener_column(const StyleColumns& columns, size_t block) {
+  return block < HARBOUR_BLOCK_DEPTH ? columns.opener[block] : 0;
+}
+
+int64_t* count_statement(const HarbourState& state, const HarbourLine& line, int64_t column,
+                         const StyleColumns& columns, StyleTally& tally) {
+  size_t depth = line.depth;
+  if (state.in_routine && depth == columns.routine_depth) {
+    return tally.body.add(column - columns.routine);
+  }
+  if (line.role != ROLE_STATEMENT || depth == 0 || depth > HARBOUR_BLOCK_DEPTH) return nullptr;
+  uint8_t kind = state.blocks[depth - 1];
+  if (kind == BLOCK_CODEBLOCK) return nullptr;
+  if (kind == BLOCK_CLASS) return tally.members.add(column - columns.opener[depth - 1]);
+  // A branch's statements stand one step in from its CASE, whichever
+  // column that has.
+  bool branches = kind == BLOCK_CASE || kind == BLOCK_SWITCH;
+  return tally.step.add(column -
+                        (branches ? columns.branch[depth - 1] : columns.opener[depth - 1]));
+}
+
+void count_comment(const HarbourState& state, int64_t column, const StyleColumns& columns,
+                   StyleTally& tally) {
+  if (!state.in_routine || state.between_routines || columns.code == 0) return;
+  if (column == 0) {
+    ++tally.comments_at_zero;
+  } else {
+    ++tally.comments_at_code;
+  }
+}
+
+// A preprocessor line against the code before it (at its column, or at 0
+// while that code is indented) and against the #if lines open around it
+// (an offset for each, or 0 with some open).
+void count_directive(const HarbourState& state, const HarbourLine& line, int64_t column,
+                     const StyleColumns& columns, StyleTally& tally) {
+  if (state.in_routine && !state.between_routines && columns.code > 0) {
+    if (column == columns.code) ++tally.directives_at_code;
+    if (column == 0) ++tally.directives_at_zero;
+  }
+  int64_t levels = static_cast<int64_t>(line.conditionals);
+  if (levels == 0) return;
+  if (column % levels == 0) {
+    tally.directives_nested.add(column / levels);
+  } else {
+    ++tally.directives_nested.other;
+  }
+}
+
+// The line just started, against the lines it is measured from; for a
+// statement, the counter it added to.
+int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t column,
+                    const StyleColumns& columns, StyleTally& tally) {
+  switch (line.role) {
+    case ROLE_STATEMENT:
+    case ROLE_BRANCH:
+    case ROLE_CLOSER:
+      return count_statement(state, line, column, columns, tally);
+    case ROLE_DECLARATION:
+      return tally.declaration.add(column - columns.routine);
+    case ROLE_RETURN:
+      return tally.returns.add(column - columns.routine);
+    case ROLE_CASE:
+      return tally.branches.add(column - opener_column(columns, line.depth));
+    case ROLE_CODEBLOCK_END:
+      // The rules have closed the code block: it was the innermost one.
+      return tally.closer.add(column - opener_column(columns, state.depth));
+    case ROLE_SECTION:
+      if (line.depth == 0) return nullptr;
+      return tally.section.add(column - opener_column(columns, line.depth - 1));
+    case ROLE_COMMENT:
+      count_comment(state, column, columns, tally);
+      return nullptr;
+    case ROLE_DIRECTIVE:
+      count_directive(state, line, column, columns, tally);
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+// The columns that later lines are measured from.
+void remember_line(const HarbourState& state, const HarbourLine& line, int64_t column,
+                   StyleColumns& columns) {
+  switch (line.role) {
+    case ROLE_ROUTINE:
+      columns.routine = column;
+      columns.routine_depth = line.depth;
+      columns.code = column;
+      break;
+    case ROLE_CASE:
+      if (line.depth < HARBOUR_BLOCK_DEPTH) columns.branch[line.depth] = column;
+      columns.code = column;
+      break;
+    case ROLE_STATEMENT:
+    case ROLE_DECLARATION:
+    case ROLE_RETURN:
+    case ROLE_BRANCH:
+    case ROLE_CLOSER:
+      columns.code = column;
+      break;
+    default:
+      break;
+  }
+  // An opener's line is where its block's lines are measured from.
+  if (line.role == ROLE_STATEMENT || line.role == ROLE_CLASS) {
+    for (size_t block = line.depth; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
+      columns.opener[block] = column;
+    }
+  }
+}
+
+// The blocks opened by the rest of the line (statements after ';', a code
+// block's head at its end) are measured from the line too.
+void remember_opened(const HarbourState& state, size_t depth_before, int64_t column,
+                     StyleColumns& columns) {
+  for (size_t block = depth_before; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
+    columns.opener[block] = column;
+  }
+}
+
+// One of two ways, where enough lines show it and at least twice as many
+// as show the other.
+constexpr int64_t FEWEST_LINES = 2;
+bool clearly(int64_t these, int64_t those) { return these >= FEWEST_LINES && these >= 2 * those; }
+
+// For the aspects besides the step, one line is enough where no other
+// contradicts it: a file of one routine has one closing RETURN.
+bool clearly_or_alone(int64_t these, int64_t those) {
+  return clearly(these, those) || (these >= 1 && those == 0);
+}
+
+// StyleOffsets of `step` columns against none, where enough lines show one of
+// the two and the others (none, or another offset) are at most half as many.
+template <typename Choice>
+int decide(const StyleOffsets& offsets, int64_t step, Choice stepped, Choice unstepped) {
+  if (step <= 0 || step > LARGEST_INDENT_STEP) return 0;
+  int64_t at_step = offsets.count[step];
+  int64_t total = offsets.some() + offsets.none + offsets.other;
+  if (clearly_or_alone(at_step, total - at_step)) return stepped;
+  if (clearly_or_alone(offsets.none, total - offsets.none)) return unstepped;
+  return 0;
+}
+
+// The step that the blocks and the routine bodies show (their
+// declarations and RETURN lines included, where they are indented).
+int64_t decide_step(const StyleTally& tally) {
+  StyleOffsets shown = tally.step;
+  for (size_t i = 1; i <= STYLE_WIDEST; ++i) {
+    shown.count[i] += tally.body.count[i] + tally.declaration.count[i] + tally.returns.count[i] +
+                      tally.members.count[i];
+  }
+  shown.other += tally.body.other;
+  int64_t best = shown.most_seen();
+  if (best == 0) return 0;
+  int64_t seen = shown.count[best];
+  return clearly(seen, shown.runner_up(best) + shown.none + shown.other) ? best : 0;
+}
+
+// Routines of a RETURN alone can still show where RETURN stands; where
+// blocks or other statements show no step, a flat file is no evidence.
+bool shows_returns_at_routine(const StyleTally& tally) {
+  int64_t others = tally.step.some() + tally.step.none + tally.step.other + tally.body.some() +
+                   tally.body.none + tally.body.other;
+  return others == 0 && clearly(tally.returns.none, tally.returns.some() + tally.returns.other);
+}
+
+// A file with no blocks can still show flat routine bodies, where it has
+// many lines of them: few are as likely to be unindented code. Where blocks
+// are flat too, it is flat code, which shows nothing.
+constexpr int64_t FEWEST_FLAT_BODY_LINES = 30;
+bool shows_flat_bodies(const StyleTally& tally) {
+  int64_t block_lines = tally.step.some() + tally.step.none + tally.step.other;
+  return block_lines == 0 && tally.body.none >= FEWEST_FLAT_BODY_LINES &&
+         clearly(tally.body.none, tally.body.some() + tally.body.other);
+}
+
+// At the code's level where the code inside routines shows it; else one
+// step a #if, or at 0, as the #if lines show it.
+int decide_directives(const StyleTally& tally, int64_t step) {
+  if (clearly_or_alone(tally.directives_at_code, tally.directives_at_zero)) {
+    return DIRECTIVES_AT_CODE;
+  }
+  return decide(tally.directives_nested, step, DIRECTIVES_NESTED, DIRECTIVES_AT_ZERO);
+}
+
+HouseStyle decide_style(const StyleTally& tally) {
+  HouseStyle style{};
+  style.step = decide_step(tally);
+  // A file that shows no step shows no style: it is flat (unindented or
+  // pasted code), too small, or split between steps.
+  if (style.step == 0) {
+    // Blocks indented by uneven steps can still show flat bodies.
+    bool indented_blocks = tally.step.some() > tally.step.none;
+    bool flat = clearly(tally.body.none, tally.body.some() + tally.body.other);
+    if ((indented_blocks && flat) || shows_flat_bodies(tally)) style.routine_bodies = BODIES_FLAT;
+    if (shows_returns_at_routine(tally)) style.return_column = RETURN_AT_ROUTINE;
+    return style;
+  }
+  int64_t step = style.step;
+  style.routine_bodies = decide(tally.body, step, BODIES_INDENTED, BODIES_FLAT);
+  // Where bodies stand at the routine's column, so do both of these anyway.
+  if (style.routine_bodies != BODIES_FLAT) {
+    style.return_column = decide(tally.returns, step, RETURN_AT_BODY, RETURN_AT_ROUTINE);
+    style.declaration_column =
+        decide(tally.declaration, step, DECLARATIONS_AT_BODY, DECLARATIONS_AT_ROUTINE);
+  }
+  style.case_column = decide(tally.branches, step, CASE_INDENTED, CASE_AT_OPENER);
+  style.closer_column = decide(tally.closer, step, CLOSER_WITH_BODY, CLOSER_AT_OPENER);
+  style.section_column = decide(tally.section, step, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CLASS);
+  // Comment lines at column 0 inside indented code are commented-out code
+  // or banners, which maintainers keep there even among a few.
+  if (tally.comments_at_zero > 0) {
+    style.comment_column = COMMENTS_KEEP_ZERO;
+  } else if (clearly(tally.comments_at_code, tally.comments_at_zero)) {
+    style.comment_column = COMMENTS_AT_CODE;
+  }
+  style.directive_column = decide_directives(tally, step);
+  return style;
+}
+
+// Whether the scan could see anything in the line that matters after it:
+// a string, a comment, a ';', a code block's braces, a <<NAME>> string. A
+// line of none of these bytes, begun in code, ends in code with nothing
+// carried into the next, so that reading the style can pass over its scan.
+bool needs_scan(const char* text, size_t length) {
+  static const struct Table {
+    bool scanned[256];
+    constexpr Table() : scanned() {
+      for (unsigned char c : {';', '"', '\'', '[', '{', '}', '/', '*', '&', '<'}) scanned[c] = true;
+    }
+  } table;
+  for (size_t i = 0; i < length; ++i) {
+    if (table.scanned[static_cast<unsigned char>(text[i])]) return true;
+  }
+  return false;
+}
+
+CommandProvisional provisional_count(int64_t* counter, int64_t column, StyleTally& tally) {
+  return {counter, tally.step.count, &tally.step.other, static_cast<int64_t>(STYLE_WIDEST), column};
+}
+
+// The lines whose columns command blocks are read from: statements, not
+// comments, preprocessor lines or the lines they carry.
+bool takes_place(const HarbourLine& line) {
+  return line.role != ROLE_CARRIED && line.role != ROLE_COMMENT && line.role != ROLE_DIRECTIVE;
+}
+
+}  // namespace
+
+void start_style_reading(StyleReading& reading, int64_t tab_width) {
+  // Plain data: zeroed in place rather than copied from a fresh one.
+  std::memset(static_cast<void*>(&reading), 0, offsetof(StyleReading, commands));
+  start_command_reading(reading.commands);
+  reading.tab_width = tab_width;
+}
+
+void note_line_start(StyleReading& reading, const HarbourState& state, const HarbourLine& line,
+                     const char* text, size_t length, size_t whole_length, bool whole) {
+  if (reading.sample_read) return;
+  if (!whole || reading.bytes + whole_length > HOUSE_STYLE_SAMPLE_BYTES) {
+    reading.sample_read = true;
+    return;
+  }
+  reading.bytes += whole_length;
+  size_t blanks = count_leading_blanks(text, length);
+  reading.column = blank_columns(text, blanks, reading.tab_width);
+  // The code's lines say how the file is indented, not its TEXT blocks,
+  // comments or continued lines. Each aspect is counted twice, for either
+  // way the file may be indented: in spaces, over the lines without a tab
+  // in their blanks; in tabs, over those whose blanks do not start with a
+  // space. The file's majority of tab-led or space-led lines then says
+  // which counts hold.
+  bool placed = takes_place(line);
+  if (line.role != ROLE_CARRIED) {
+    // A statement under a plain one may be a command block's, which the
+    // rules do not know yet: what it adds is taken back if the block shows.
+    bool plain = line.role == ROLE_STATEMENT && state.depth == line.depth;
+    int64_t column = reading.column;
+    if (placed) read_command_line(reading.commands, text, length, blanks, column, plain);
+    tally_leading_blanks(reading.blanks, text, length);
+    if (std::memchr(text, '\t', blanks) == nullptr) {
+      int64_t* counter = count_line(state, line, column, reading.columns, reading.in_spaces);
+      if (placed) {
+        note_provisional(reading.commands, provisional_count(counter, column, reading.in_spaces));
+      }
+    }
+    if (blanks == 0 || text[0] == '\t') {
+      int64_t* counter = count_line(state, line, column, reading.columns, reading.in_tabs);
+      if (placed) {
+        note_provisional(reading.commands, provisional_count(counter, column, reading.in_tabs));
+      }
+    }
+    remember_line(state, line, reading.column, reading.columns);
+  }
+  reading.placed = placed;
+  reading.depth = state.depth;
+}
+
+void note_line_end(StyleReading& reading, const HarbourState& state) {
+  if (reading.sample_read) return;
+  // A line that ends in a code block's head is no plain statement either.
+  if (reading.placed && state.depth > reading.depth) mark_command_line_opening(reading.commands);
+  remember_opened(state, reading.depth, reading.column, reading.columns);
+}
+
+HouseStyle decided_style(const StyleReading& reading) {
+  bool tabs = tally_says_tabs(reading.blanks);
+  HouseStyle style = decide_style(tabs ? reading.in_tabs : reading.in_spaces);
+  int64_t step = style.step > 0 ? style.step : tabs ? reading.tab_width : 0;
+  style.commands = decide_command_blocks(reading.commands, step);
+  if (tabs) {
+    style.indent_style = INDENT_WITH_TABS;
+  } else if (reading.blanks.space_led > reading.blanks.tab_led) {
+    style.indent_style = INDENT_WITH_SPACES;
+  }
+  return style;
+}
+
+HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width) {
+  // The rules' state and the counts, outside the stack: a few dozen KiB.
+  static HarbourState state;
+  static StyleReading reading;
+  std::memset(static_cast<void*>(&state), 0, sizeof state);
+  start_style_reading(reading, tab_width);
+  // Every offset in units of columns: the rules' own step is what is read.
+  HarbourSettings settings{};
+  settings.indent_step = 1;
+  settings.tab_width = tab_width;
+  settings.tab_width = tab_width;
+  size_t start = 0;
+  while (start < length) {
+    const char* end = static_cast<const char*>(std::memchr(text + start, '\n', length - start));
+    size_t line_end = end == nullptr ? length : static_cast<size_t>(end - text);
+    size_t line_length = line_end - start;
+    if (line_length > 0 && text[start + line_length - 1] == '\r') --line_length;
+    // Counted as the formatting reads it: the carriage return before a line
+    // feed is no byte of the line.
+    size_t whole_length = line_length + (end == nullptr ? 0 : 1);
+    const char* line_text = text + start;
+    HarbourLine line = start_harbour_line(state, line_text, line_length, settings);
+    note_line_start(reading, state, line, line_text, line_length, whole_length, true);
+    const char* rest = line_text + line.text_start;
+    size_t rest_length = line_length - line.text_start;
+    bool in_code = state.scan.mode == SCAN_CODE || state.scan.mode == SCAN_LINE_COMMENT;
+    if (!in_code || needs_scan(rest, rest_length)) {
+      scan_harbour_line(state, rest, rest_length, nullptr, NO_CASE_CHANGE, nullptr);
+    }
+    end_harbour_line(state);
+    note_line_end(reading, state);
+    start = line_end + 1;
+  }
+  return decided_style(reading);
+}
+
+}  // namespace marqueth

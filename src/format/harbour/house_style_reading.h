@@ -1,0 +1,136 @@
+// read_house_style: the house style that a text's own lines show, in the
+// harbour dialect. The text goes through the harbour rules as formatting
+// would take it, and for each statement the rules place, the column its
+// maintainers gave it is set beside the lines it is measured from: the line
+// that opened its block, its routine's first line, its DO CASE, its code
+// block's first line, the code before it. Each aspect of the style is
+// decided only where the file shows it clearly (enough lines, and a clear
+// majority of them in one way); otherwise it is left unset, for
+// .editorconfig or the default. Whether the file is indented with tabs or
+// spaces is its majority of tab-led or space-led lines (leading_blanks.h),
+// and the aspects are read from the lines indented its way: a tab counts
+// `tab_width` columns, and lines of the other way are left out of the
+// count. Nothing is allocated; the text is not changed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "format/harbour/command_blocks.h"
+#include "format/harbour/harbour_rules.h"
+#include "format/house_style.h"
+#include "format/leading_blanks.h"
+#include "format/run_options.h"
+
+namespace marqueth {
+
+// How much of a file's start the style is read from, in bytes of its lines
+// and their line feeds (a carriage return before a line feed not counted):
+// enough lines for any house style to show, and a bound on the cost of
+// reading it.
+constexpr size_t HOUSE_STYLE_SAMPLE_BYTES = 64 * 1024;
+
+constexpr size_t STYLE_WIDEST = static_cast<size_t>(LARGEST_INDENT_STEP);
+
+// How often an offset of 1 to STYLE_WIDEST columns was seen, and how often none
+// (0) or one out of range.
+struct StyleOffsets {
+  int64_t count[STYLE_WIDEST + 1];
+  int64_t none;
+  int64_t other;
+
+  // Returns the counter it added to.
+  int64_t* add(int64_t offset) {
+    int64_t* counter = offset == 0                                   ? &none
+                       : offset > 0 && offset <= LARGEST_INDENT_STEP ? &count[offset]
+                                                                     : &other;
+    ++*counter;
+    return counter;
+  }
+  int64_t some() const {
+    int64_t total = 0;
+    for (size_t i = 1; i <= STYLE_WIDEST; ++i) total += count[i];
+    return total;
+  }
+  // The offset seen most often, 0 for none.
+  int64_t most_seen() const {
+    size_t best = 0;
+    for (size_t i = 1; i <= STYLE_WIDEST; ++i) {
+      if (count[i] > (best == 0 ? 0 : count[best])) best = i;
+    }
+    return static_cast<int64_t>(best);
+  }
+  int64_t runner_up(int64_t best) const {
+    int64_t second = 0;
+    for (size_t i = 1; i <= STYLE_WIDEST; ++i) {
+      if (static_cast<int64_t>(i) != best && count[i] > second) second = count[i];
+    }
+    return second;
+  }
+};
+
+// The counts of the aspects, each against the lines it is measured from.
+struct StyleTally {
+  StyleOffsets step;         // a block's statements from its opener
+  StyleOffsets members;      // a class's members from its CLASS line
+  StyleOffsets body;         // a routine's top-level statements from its first line
+  StyleOffsets declaration;  // its LOCAL ... lines
+  StyleOffsets returns;      // its closing RETURN
+  StyleOffsets branches;     // CASE from DO CASE
+  StyleOffsets closer;       // "}" from its code block's first line
+  StyleOffsets section;      // EXPORTED: ... from CLASS
+  int64_t comments_at_zero;
+  int64_t comments_at_code;
+  int64_t directives_at_zero;      // at 0 inside indented code
+  int64_t directives_at_code;      // at the column of the code before them
+  StyleOffsets directives_nested;  // columns for each #if open around them
+};
+
+// Where the maintainers' lines stood, for the lines measured from them.
+struct StyleColumns {
+  int64_t opener[HARBOUR_BLOCK_DEPTH];  // the line that opened each block
+  int64_t branch[HARBOUR_BLOCK_DEPTH];  // the last CASE line of each DO CASE or SWITCH
+  int64_t routine;                      // the current routine's first line
+  size_t routine_depth;                 // the blocks open around it (namespaces)
+  int64_t code;                         // the last statement's, inside a routine
+};
+
+// A reading under way, line by line beside the rules: the counts so far,
+// the columns they are measured from, and how much of the text was seen.
+// Plain data; start_style_reading zeroes it.
+struct StyleReading {
+  StyleColumns columns;
+  StyleTally in_spaces;  // over the lines without a tab in their blanks
+  StyleTally in_tabs;    // over those whose blanks do not start with a space
+  BlankTally blanks;     // the file's tab-led and space-led lines
+  int64_t tab_width;     // columns a tab counts
+  int64_t column;        // the current line's
+  size_t depth;          // the blocks open once the current line started
+  bool placed;           // the current line is a statement's first
+  uint64_t bytes;        // of the lines counted, their line ends included
+  bool sample_read;      // the sample is full: no more lines are counted
+  // The command blocks the file shows (command_blocks.h); last, since
+  // start_style_reading zeroes what is before it and leaves it to
+  // start_command_reading.
+  CommandReading commands;
+};
+
+// A reading that counts a tab as `tab_width` columns.
+void start_style_reading(StyleReading& reading, int64_t tab_width);
+
+// After start_harbour_line on the line `text` (`length` bytes, its line end
+// left out): counts it. `whole_length` is the line with its line end;
+// `whole` is false for the first piece of a line longer than the reader's
+// buffer. Lines past the sample are not counted.
+void note_line_start(StyleReading& reading, const HarbourState& state, const HarbourLine& line,
+                     const char* text, size_t length, size_t whole_length, bool whole);
+
+// After end_harbour_line: the blocks the line opened are measured from it.
+void note_line_end(StyleReading& reading, const HarbourState& state);
+
+HouseStyle decided_style(const StyleReading& reading);
+
+// The whole reading of a text, on the rules' state of its own.
+HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width);
+
+}  // namespace marqueth

@@ -1,0 +1,107 @@
+#include "format/harbour/house_style_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "format/leading_blanks.h"
+
+namespace marqueth {
+namespace {
+
+HouseStyle read(const std::string& text) {
+  return read_house_style(text.data(), text.size(), DEFAULT_TAB_WIDTH);
+}
+
+// Two routines in harbour/core's own style.
+const char* const CORE =
+    "FUNCTION a( x )\n"
+    "\n"
+    "   LOCAL y\n"
+    "\n"
+    "   IF x\n"
+    "      y := 1\n"
+    "   ENDIF\n"
+    "\n"
+    "   RETURN y\n"
+    "\n"
+    "FUNCTION b( x )\n"
+    "\n"
+    "   LOCAL z\n"
+    "\n"
+    "   DO CASE\n"
+    "   CASE x\n"
+    "      z := 1\n"
+    "   ENDCASE\n"
+    "\n"
+    "   RETURN z\n";
+
+TEST(ReadHouseStyle, ReadsEachAspectWhereTheFileShowsIt) {
+  HouseStyle core = read(CORE);
+  EXPECT_EQ(core.step, 3);
+  EXPECT_EQ(core.routine_bodies, BODIES_INDENTED);
+  EXPECT_EQ(core.return_column, RETURN_AT_BODY);
+  EXPECT_EQ(core.declaration_column, DECLARATIONS_AT_BODY);
+  EXPECT_EQ(core.case_column, CASE_AT_OPENER);
+
+  HouseStyle wide = read(
+      "FUNCTION a( x )\nLOCAL y\n    IF x\n        y := 1\n    ENDIF\nRETURN y\n"
+      "FUNCTION b( x )\nLOCAL z\n    DO CASE\n        CASE x\n            z := 1\n    ENDCASE\n"
+      "RETURN z\n");
+  EXPECT_EQ(wide.step, 4);
+  EXPECT_EQ(wide.return_column, RETURN_AT_ROUTINE);
+  EXPECT_EQ(wide.declaration_column, DECLARATIONS_AT_ROUTINE);
+  EXPECT_EQ(wide.case_column, CASE_INDENTED);
+
+  HouseStyle flat = read("PROCEDURE p\nIF a\n   x()\nENDIF\nFOR i := 1 TO 2\n   y()\nNEXT\n");
+  EXPECT_EQ(flat.step, 3);
+  EXPECT_EQ(flat.routine_bodies, BODIES_FLAT);
+
+  HouseStyle nested = read(
+      "#ifdef A\n  #ifdef B\n    #define C\n  #endif\n#endif\n"
+      "FUNCTION f\n  IF a\n    x()\n  ENDIF\n  RETURN 1\n");
+  EXPECT_EQ(nested.step, 2);
+  EXPECT_EQ(nested.directive_column, DIRECTIVES_NESTED);
+
+  HouseStyle closers = read(
+      "FUNCTION f\n   a := {|x|\n      RETURN x\n   }\n   b := {|y|\n"
+      "      RETURN y\n   }\n   RETURN a\n");
+  EXPECT_EQ(closers.closer_column, CLOSER_AT_OPENER);
+}
+
+TEST(ReadHouseStyle, AFileThatShowsNoStepShowsNothing) {
+  const std::string shown[] = {
+      "", "? 1\n",
+      "FUNCTION f\nIF a\nx()\nENDIF\nFOR i := 1 TO 2\ny()\nNEXT\nRETURN 1\n",  // flat
+  };
+  for (const std::string& text : shown) {
+    HouseStyle style = read(text);
+    EXPECT_EQ(style.step, 0) << text;
+    EXPECT_EQ(style.routine_bodies, BODIES_UNSET) << text;
+    EXPECT_EQ(style.return_column, RETURN_UNSET) << text;
+  }
+  // Split between steps of 2 and 4: no step, though the bodies are flat.
+  HouseStyle split = read("FUNCTION f\nIF a\n  x()\nENDIF\nIF b\n    y()\nENDIF\n");
+  EXPECT_EQ(split.step, 0);
+  EXPECT_EQ(split.routine_bodies, BODIES_FLAT);
+}
+
+// A file in tabs shows tabs, and its step in columns of the tab width; its
+// lines indented with spaces are left out of the count, as those with tabs
+// are in a file indented with spaces.
+TEST(ReadHouseStyle, AFileInTabsShowsItsStyleInTabs) {
+  const char* in_tabs = "FUNCTION f\n\tIF a\n\t\tx()\n   z()\n\tENDIF\n\tIF b\n\t\ty()\n\tENDIF\n";
+  HouseStyle style = read(in_tabs);
+  EXPECT_EQ(style.indent_style, INDENT_WITH_TABS);
+  EXPECT_EQ(style.step, 8);
+  EXPECT_EQ(read_house_style(in_tabs, std::strlen(in_tabs), 4).step, 4);
+  HouseStyle in_spaces =
+      read("FUNCTION f\n   IF a\n      x()\n\ty()\n   ENDIF\n   IF b\n      y()\n   ENDIF\n");
+  EXPECT_EQ(in_spaces.indent_style, INDENT_WITH_SPACES);
+  EXPECT_EQ(in_spaces.step, 3);
+  EXPECT_EQ(read("FUNCTION f\nx()\n").indent_style, INDENT_STYLE_UNSET);
+}
+
+}  // namespace
+}  // namespace marqueth

@@ -1,0 +1,168 @@
+#include "modes/check_diff.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "modes/comparing_output.h"
+#include "modes/filter.h"
+#include "run/format_text.h"
+#include "modes/formatted_diff.h"
+#include "platform/memory_text.h"
+#include "platform/platform.h"
+#include "platform/source_file.h"
+
+namespace marqueth {
+
+namespace {
+
+// The texts a check keeps in memory files: the formatted text and, for a
+// diff, the line map of its formatting.
+struct MemoryTexts {
+  int formatted_fd = -1;
+  int map_fd = -1;
+};
+
+void close_memory_texts(MemoryTexts& memory) {
+  if (memory.formatted_fd >= 0) close_file(memory.formatted_fd);
+  if (memory.map_fd >= 0) close_file(memory.map_fd);
+}
+
+FileOutcome open_memory_texts(bool with_map, MemoryTexts& memory) {
+  int error = open_memory_file(memory.formatted_fd);
+  if (error != 0) {
+    memory.formatted_fd = -1;
+    return {Failure::CANNOT_OPEN_TEMP, error};
+  }
+  if (!with_map) return {};
+  error = open_memory_file(memory.map_fd);
+  if (error != 0) {
+    memory.map_fd = -1;
+    return {Failure::CANNOT_OPEN_TEMP, error};
+  }
+  return {};
+}
+
+// The text of `source_fd` formatted into memory, with its line map where
+// there is a map file.
+FileOutcome format_into_memory(int source_fd, const RunOptions& options,
+                               const RunSettings& settings, BlockDiagnostics& diagnostics,
+                               TextWriter& out, const MemoryTexts& memory) {
+  FormatterState state{};
+  state.diagnostics = &diagnostics;
+  TextWriter* map = nullptr;
+  if (memory.map_fd >= 0) {
+    map = static_cast<TextWriter*>(std::malloc(sizeof(TextWriter)));
+    if (map == nullptr) return {Failure::CANNOT_OPEN_TEMP, ENOMEM};
+    open_writer(*map, memory.map_fd);
+    set_line_end(*map, LINE_END_LF);
+  }
+  TextOutcome text =
+      format_text(source_fd, memory.formatted_fd, chosen_line_end(settings.eol, source_fd),
+                  without_screen_output(options), state, out, false, map);
+  int map_error = 0;
+  if (map != nullptr) {
+    if (!flush_writer(*map)) map_error = map->error;
+    std::free(map);
+  }
+  if (text.read_error != 0) return {Failure::CANNOT_READ, text.read_error};
+  if (text.lossy.kind != NOTHING_LOST) return lossy_outcome(text.lossy);
+  if (text.write_error != 0) return {Failure::CANNOT_WRITE_TEMP, text.write_error};
+  if (map_error != 0) return {Failure::CANNOT_WRITE_TEMP, map_error};
+  return {};
+}
+
+FileOutcome print_diff(int source_fd, const timespec& time, const MemoryTexts& memory,
+                       const char* name, TextWriter& out, bool& changed) {
+  timespec now = current_time();
+  int error = write_formatted_diff({source_fd, memory.formatted_fd, memory.map_fd}, name, time, now,
+                                   out, changed);
+  if (error != 0) return {Failure::CANNOT_READ, error};
+  // The diff is the result: a write that failed is the file's failure,
+  // and the next file's diff is tried afresh.
+  if (!flush_writer(out)) {
+    FileOutcome failed{Failure::CANNOT_WRITE_OUTPUT, out.error};
+    forget_failure(out);
+    return failed;
+  }
+  return {};
+}
+
+// --check alone: the formatted text compared with the file as it is made,
+// and kept nowhere.
+CheckOutcome compare_formatted(int source_fd, const RunOptions& options,
+                               const RunSettings& settings, BlockDiagnostics& diagnostics,
+                               TextWriter& out) {
+  auto* comparing = static_cast<ComparingOutput*>(std::malloc(sizeof(ComparingOutput)));
+  if (comparing == nullptr) return {{Failure::CANNOT_OPEN_TEMP, ENOMEM}, false};
+  open_comparing_output(*comparing, source_fd);
+  FormatterState state{};
+  state.diagnostics = &diagnostics;
+  TextOutcome text =
+      format_text(source_fd, -1, chosen_line_end(settings.eol, source_fd),
+                  without_screen_output(options), state, out, false, nullptr, &comparing->behind);
+  CheckOutcome checked{{}, false};
+  bool same = true;
+  if (text.read_error != 0) {
+    checked.outcome = {Failure::CANNOT_READ, text.read_error};
+  } else if (text.lossy.kind != NOTHING_LOST) {
+    checked.outcome = lossy_outcome(text.lossy);
+  } else {
+    int error = compared_same(*comparing, text.written, same);
+    if (error != 0) checked.outcome = {Failure::CANNOT_READ, error};
+    checked.changed = error == 0 && !same;
+  }
+  std::free(comparing);
+  return checked;
+}
+
+// The check of a text open on `source_fd`, named `name` and last changed
+// at `time` in the diff's header.
+CheckOutcome check_open_text(int source_fd, const char* name, const timespec& time,
+                             const RunOptions& options, const RunSettings& settings, bool show_diff,
+                             BlockDiagnostics& diagnostics, TextWriter& out) {
+  if (!show_diff) return compare_formatted(source_fd, options, settings, diagnostics, out);
+  MemoryTexts memory;
+  CheckOutcome checked{open_memory_texts(show_diff, memory), false};
+  if (checked.outcome.failure == Failure::NONE) {
+    checked.outcome = format_into_memory(source_fd, options, settings, diagnostics, out, memory);
+  }
+  // The diff says whether the texts differ: it has a hunk where they do.
+  if (checked.outcome.failure == Failure::NONE) {
+    checked.outcome = print_diff(source_fd, time, memory, name, out, checked.changed);
+  }
+  close_memory_texts(memory);
+  return checked;
+}
+
+}  // namespace
+
+CheckOutcome check_file(const char* source_name, const RunOptions& options,
+                        const RunSettings& settings, bool show_diff, BlockDiagnostics& diagnostics,
+                        TextWriter& out) {
+  SourceFile source;
+  int error = open_source(source_name, source);
+  if (error != 0) {
+    close_source(source);
+    return {{Failure::CANNOT_OPEN_SOURCE, error}, false};
+  }
+  CheckOutcome checked = check_open_text(source.fd, source_name, modification_time(source.status),
+                                         options, settings, show_diff, diagnostics, out);
+  close_source(source);
+  return checked;
+}
+
+CheckOutcome check_standard_input(const RunOptions& options, const RunSettings& settings,
+                                  bool show_diff, BlockDiagnostics& diagnostics, TextWriter& out) {
+  int input_fd = -1;
+  FileOutcome kept = keep_standard_input(input_fd);
+  CheckOutcome checked{kept, false};
+  if (kept.failure == Failure::NONE) {
+    timespec now = current_time();
+    checked = check_open_text(input_fd, STANDARD_INPUT_ARGUMENT, now, options, settings, show_diff,
+                              diagnostics, out);
+  }
+  if (input_fd >= 0) close_file(input_fd);
+  return checked;
+}
+
+}  // namespace marqueth

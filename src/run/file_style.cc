@@ -1,0 +1,83 @@
+#include "run/file_style.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "format/formatter_state.h"
+#include "format/harbour/house_style_reading.h"
+#include "format/leading_blanks.h"
+#include "platform/platform.h"
+
+namespace marqueth {
+
+namespace {
+
+// The sample, outside the stack: room for the counted bytes and the
+// carriage returns among them.
+char sample[2 * HOUSE_STYLE_SAMPLE_BYTES];
+
+constexpr HouseStyle DEFAULT_STYLE{
+    INDENT_STEP,           BODIES_INDENTED,    RETURN_AT_BODY,    CASE_AT_OPENER,
+    DECLARATIONS_AT_BODY,  CLOSER_WITH_BODY,   COMMENTS_AT_CODE,  DIRECTIVES_AT_ZERO,
+    SECTIONS_WITH_MEMBERS, INDENT_WITH_SPACES, DEFAULT_TAB_WIDTH, {},
+};
+
+// Whether `style` states every aspect, so that nothing is left to read.
+bool states_everything(const HouseStyle& style) {
+  return style.step != 0 && style.routine_bodies != 0 && style.return_column != 0 &&
+         style.case_column != 0 && style.declaration_column != 0 && style.closer_column != 0 &&
+         style.comment_column != 0 && style.directive_column != 0 && style.section_column != 0 &&
+         style.indent_style != 0;
+}
+
+}  // namespace
+
+bool style_left_to_read(const RunOptions& options) {
+  return options.dialect == DIALECT_HARBOUR && !states_everything(options.style);
+}
+
+HouseStyle read_file_style(int fd, int64_t tab_width) {
+  size_t got = 0;
+  while (got < sizeof sample) {
+    int64_t read = read_at(fd, sample + got, sizeof sample - got, static_cast<int64_t>(got));
+    if (read < 0) return HouseStyle{};
+    if (read == 0) break;
+    got += static_cast<size_t>(read);
+  }
+  // A sample cut inside a line ends at the line before.
+  if (got == sizeof sample) {
+    while (got > 0 && sample[got - 1] != '\n') --got;
+  }
+  return read_house_style(sample, got, tab_width);
+}
+
+RunOptions with_tab_width_given(RunOptions options) {
+  // A tab is as wide as the step given, where its own width is not: the
+  // file cannot show either.
+  if (options.dialect == DIALECT_HARBOUR && options.style.tab_width == 0) {
+    options.style.tab_width = options.style.step;
+  }
+  return options;
+}
+
+int64_t counted_tab_width(const RunOptions& options) {
+  return options.style.tab_width > 0 ? options.style.tab_width : DEFAULT_TAB_WIDTH;
+}
+
+RunOptions options_with_file_style(RunOptions options, int fd) {
+  options = with_tab_width_given(options);
+  if (!style_left_to_read(options)) return options;
+  options.style = merge_styles(options.style, read_file_style(fd, counted_tab_width(options)));
+  return options;
+}
+
+HouseStyle style_in_use(const RunOptions& options) {
+  HouseStyle style = merge_styles(options.style, DEFAULT_STYLE);
+  // In tabs a level is one tab where no step is given or read.
+  if (style.indent_style == INDENT_WITH_TABS && options.style.step == 0) {
+    style.step = style.tab_width;
+  }
+  return style;
+}
+
+}  // namespace marqueth

@@ -1,0 +1,206 @@
+#include "run/format_text.h"
+
+#include "run/derived_line_end.h"
+#include "run/file_style.h"
+#include "run/first_line_end.h"
+#include "run/line_map.h"
+#include "run/range_merge.h"
+#include "format/block_diagnostics.h"
+#include "format/format_line.h"
+#include "format/harbour/harbour_line.h"
+#include "format/harbour/house_style_reading.h"
+#include "platform/durable_sync.h"
+#include "platform/memory_text.h"
+#include "platform/platform.h"
+#include "platform/read_ahead.h"
+#include "platform/write_behind.h"
+#include "textio/line_reader.h"
+
+namespace marqueth {
+
+namespace {
+
+// Fixed buffers, outside the stack; each call starts them afresh.
+LineReader reader;
+SourceLine line;
+LongLine long_line;
+TextWriter output;
+
+using LineFormatter = void (*)(const SourceLine& line, const RunOptions& options,
+                               FormatterState& state, LongLine& long_line, TextWriter& output,
+                               TextWriter& screen);
+
+// How much written text is sent to the disk at a time under `write_back`.
+constexpr uint64_t WRITEBACK_STEP = 8 * 1024 * 1024;
+
+// The lines of the reader, each through FORMAT into the output.
+template <LineFormatter FORMAT>
+void run_line_loop(int output_fd, const RunOptions& options, FormatterState& state,
+                   TextWriter& screen, bool write_back, TextWriter* line_map) {
+  uint64_t sent = 0;
+  int64_t lines_before = state.output_line_count;
+  while (output.error == 0 && read_line(reader, line)) {
+    FORMAT(line, options, state, long_line, output, screen);
+    if (line_map != nullptr && !line.continues) {
+      note_mapped_line(*line_map, state.output_line_count - lines_before);
+      lines_before = state.output_line_count;
+    }
+    if (write_back && output.written - sent >= WRITEBACK_STEP) {
+      start_writeback(output_fd, sent, output.written - sent);
+      sent = output.written;
+    }
+  }
+}
+
+}  // namespace
+
+LineEnd chosen_line_end(EolChoice eol, int source_fd) {
+  switch (eol) {
+    case EOL_LF:
+      return LINE_END_LF;
+    case EOL_KEEP:
+      return first_line_end(source_fd);
+    case EOL_DERIVED:
+      return derived_line_end(source_fd);
+    case EOL_UNSET:  // not resolved for a file: the DOS default
+    case EOL_CRLF:
+      break;
+  }
+  return LINE_END_CRLF;
+}
+
+RunOptions without_screen_output(RunOptions options) {
+  options.echo_to_screen = 0;
+  options.number_lines = 0;
+  return options;
+}
+
+namespace {
+
+// The reading that goes beside the formatting, outside the stack.
+StyleReading style_reading;
+
+// Where the formatted text goes besides the output file, for --check and
+// --diff.
+struct PassOutputs {
+  TextWriter* line_map;
+  WriteBehind* comparing;
+};
+
+// One pass of the line loop over the source, from where its offset stands.
+TextOutcome format_pass(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
+                        FormatterState& state, TextWriter& screen, bool write_back,
+                        PassOutputs outputs) {
+  open_reader(reader, source_fd);
+  open_writer(output, output_fd);
+  set_line_end(output, line_end);
+  ReadAhead* reading = write_back ? reader_thread() : nullptr;
+  if (reading != nullptr) read_ahead(reader, *reading);
+  WriteBehind* thread = write_back ? writer_thread() : nullptr;
+  if (thread != nullptr) write_behind(output, *thread);
+  if (outputs.comparing != nullptr) write_behind(output, *outputs.comparing);
+  if (state.diagnostics != nullptr) start_block_diagnostics(*state.diagnostics);
+  long_line = LongLine{};
+  // The dialect is chosen once for the text, not on every line: each has a
+  // line loop of its own, with its line's steps inlined there.
+  if (options.dialect == DIALECT_HARBOUR) {
+    run_line_loop<format_harbour_line>(output_fd, options, state, screen, write_back,
+                                       outputs.line_map);
+  } else {
+    run_line_loop<format_dbase_line>(output_fd, options, state, screen, write_back,
+                                     outputs.line_map);
+  }
+  finish_reader(reader);
+  finish_text(options, state);
+  flush_writer(output);
+  return {io_error_number(reader.error), io_error_number(output.error), reader.lossy,
+          output.written};
+}
+
+// The style can be read while the text is formatted where a second pass
+// would leave no trace: the screen shows nothing of the text, every line
+// goes through the rules (none is dropped as blank), and the text goes to
+// the output file alone, which can be emptied again (not compared or
+// mapped as it goes, for --check and --diff).
+bool reads_while_formatting(const RunOptions& options, PassOutputs outputs) {
+  return options.echo_to_screen == 0 && options.number_lines == 0 &&
+         options.drop_blank_lines == 0 && outputs.line_map == nullptr &&
+         outputs.comparing == nullptr;
+}
+
+bool failed(const TextOutcome& text) {
+  return text.read_error != 0 || text.write_error != 0 || text.lossy.kind != NOTHING_LOST;
+}
+
+}  // namespace
+
+namespace {
+
+// The whole text formatted into memory, for its block structure, and then
+// only the lines of the ranges taken from it (range_merge.h). The formatted
+// text has the source's lines one for one, so the whole text's line map is
+// the merged text's too.
+TextOutcome format_line_ranges(int source_fd, int output_fd, LineEnd line_end,
+                               const RunOptions& options, FormatterState& state, TextWriter& screen,
+                               PassOutputs outputs) {
+  int memory_fd = -1;
+  int error = open_memory_file(memory_fd);
+  if (error != 0) return {0, error, {}, 0};
+  RunOptions whole = options;
+  whole.line_ranges = nullptr;
+  TextOutcome text =
+      format_text(source_fd, memory_fd, line_end, whole, state, screen, false, outputs.line_map);
+  if (!failed(text)) {
+    open_writer(output, output_fd);
+    set_line_end(output, LINE_END_LF);  // the bytes go out as they are
+    if (outputs.comparing != nullptr) write_behind(output, *outputs.comparing);
+    RangeMergeOutcome merged =
+        merge_line_ranges(source_fd, memory_fd, *options.line_ranges, output);
+    flush_writer(output);
+    text.read_error = io_error_number(merged.read_error);
+    text.write_error = io_error_number(output.error);
+    text.written = output.written;
+  }
+  close_file(memory_fd);
+  return text;
+}
+
+}  // namespace
+
+TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end,
+                        const RunOptions& stated_options, FormatterState& state, TextWriter& screen,
+                        bool write_back, TextWriter* line_map, WriteBehind* comparing) {
+  PassOutputs outputs{line_map, comparing};
+  if (stated_options.line_ranges != nullptr) {
+    return format_line_ranges(source_fd, output_fd, line_end, stated_options, state, screen,
+                              outputs);
+  }
+  RunOptions given_options = with_tab_width_given(stated_options);
+  if (!style_left_to_read(given_options) || !reads_while_formatting(given_options, outputs)) {
+    // Before the reader moves on the source: the style it shows.
+    RunOptions options = options_with_file_style(given_options, source_fd);
+    return format_pass(source_fd, output_fd, line_end, options, state, screen, write_back, outputs);
+  }
+  // Formatted in the style given (the defaults where none is), the text is
+  // read for the style it shows at the same time; only where that differs
+  // is it formatted again, in its own.
+  start_style_reading(style_reading, counted_tab_width(given_options));
+  state.style_reading = &style_reading;
+  TextOutcome first = format_pass(source_fd, output_fd, line_end, given_options, state, screen,
+                                  write_back, outputs);
+  state.style_reading = nullptr;
+  if (failed(first)) return first;
+  RunOptions options = given_options;
+  options.style = merge_styles(given_options.style, decided_style(style_reading));
+  if (same_styles(style_in_use(options), style_in_use(given_options))) return first;
+  int error = rewind_file(source_fd);
+  if (error != 0) return {error, 0, {}, 0};
+  error = empty_file(output_fd);
+  if (error != 0) return {0, error, {}, 0};
+  BlockDiagnostics* diagnostics = state.diagnostics;
+  state = FormatterState{};
+  state.diagnostics = diagnostics;
+  return format_pass(source_fd, output_fd, line_end, options, state, screen, write_back, outputs);
+}
+
+}  // namespace marqueth
