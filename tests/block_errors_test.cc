@@ -199,6 +199,27 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
   }
 }
 
+// The compiler reads END and any word as END: the WITH OBJECT that a
+// mistyped END WITH closes leaves nothing open, so a file laid out already
+// passes --check.
+TEST(BlockErrors, AMistypedEndWithClosesItsBlock) {
+  ScratchDir dir;
+  const char* const input =
+      "FUNCTION f( oBrw )\n"
+      "   WITH OBJECT oBrw\n"
+      "      :nHeight := 20\n"
+      "   END WIDTH\n"
+      "   IF oBrw:lDrawn\n"
+      "      oBrw:Refresh()\n"
+      "   ENDIF\n"
+      "   RETURN NIL\n";
+  write_file(dir.file("a.prg"), input);
+  RunResult check = run_marqueth(dir.path(), {"--dialect=harbour", "--check", "a.prg"});
+  EXPECT_EQ(check.standard_error, "");
+  EXPECT_EQ(check.standard_output, "");
+  EXPECT_EQ(check.exit_status, 0);
+}
+
 // The harbour dialect numbers the lines as written too, and its problems
 // come with every way of running.
 TEST(BlockErrors, HarbourLinesAreNumberedAsWrittenInEveryMode) {

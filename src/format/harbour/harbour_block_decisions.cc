@@ -148,6 +148,26 @@ bool Decider::close_command(const char* text, size_t length, size_t start) {
   return false;
 }
 
+bool Decider::close_misspelt(const StatementWords& words, const char* text, size_t length,
+                             size_t start) {
+  if (words.first != HW_END || words.is_variable || !words.has_second || names_end_block(words)) {
+    return false;
+  }
+  if (past_stack() || state.depth == 0) return false;
+  uint8_t innermost = state.blocks[state.depth - 1];
+  if (is_command_block(innermost)) return false;
+  char word[COMMAND_WORD_MAX + 1];
+  if (!end_and_word(text, length, start, word)) return false;
+  if (settings.commands != nullptr && closes_some_pair(*settings.commands, word)) return false;
+  for (const BlockName& name : BLOCK_NAMES) {
+    if (name.block == innermost && misspells(word, name.name)) {
+      close_innermost();
+      return true;
+    }
+  }
+  return false;
+}
+
 void Decider::open_command(const char* text, size_t length, size_t start) {
   if (state.depth >= HARBOUR_BLOCK_DEPTH) return;
   int pair = command_opener(*settings.commands, text, length, start);

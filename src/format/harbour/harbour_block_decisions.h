@@ -76,6 +76,12 @@ struct Decider {
   // nothing.
   bool close_command(const char* text, size_t length, size_t start);
 
+  // END and a word that names no block of the language nor one of the
+  // file's command blocks, where the word is the innermost block's name
+  // mistyped (END WIDTH in a WITH OBJECT): the compiler reads END and any
+  // word as END (#command END <x> => end), so this closes that block.
+  bool close_misspelt(const StatementWords& words, const char* text, size_t length, size_t start);
+
   // A plain statement that opens a known command block: never counted.
   void open_command(const char* text, size_t length, size_t start);
 

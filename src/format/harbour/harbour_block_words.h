@@ -28,6 +28,30 @@ inline constexpr EndName END_NAMES[] = {
     {HW_CLASS, BLOCK_CLASS},
 };
 
+// The names of the blocks that END followed by one closes, as written out:
+// END and a slip of the keys on one of them closes the innermost block of
+// that name, as the compiler reads it. TRY and BEGIN SEQUENCE close each other.
+struct BlockName {
+  BlockKind block;
+  const char* name;
+};
+inline constexpr BlockName BLOCK_NAMES[] = {
+    {BLOCK_IF, "IF"},
+    {BLOCK_WHILE, "WHILE"},
+    {BLOCK_WHILE, "DO"},
+    {BLOCK_CASE, "CASE"},
+    {BLOCK_FOR, "FOR"},
+    {BLOCK_SWITCH, "SWITCH"},
+    {BLOCK_SEQUENCE, "SEQUENCE"},
+    {BLOCK_SEQUENCE, "TRY"},
+    {BLOCK_TRY, "TRY"},
+    {BLOCK_TRY, "SEQUENCE"},
+    {BLOCK_WITH, "WITH"},
+    {BLOCK_WITH, "OBJECT"},
+    {BLOCK_CLASS, "CLASS"},
+    {BLOCK_NAMESPACE, "NAMESPACE"},
+};
+
 // The closers and middles that belong to one kind of block and do nothing
 // else. (CASE, OTHERWISE, DEFAULT and ENDCASE also get blank lines.)
 struct BlockLine {

@@ -149,7 +149,9 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     bool after_routine = state.between_routines && routine_level;
     bool commands =
         settings.commands != nullptr && settings.commands->count > 0 && !words.is_variable;
-    if (!commands || !decider.close_command(text, length, blanks)) {
+    bool closed = (commands && decider.close_command(text, length, blanks)) ||
+                  decider.close_misspelt(words, text, length, blanks);
+    if (!closed) {
       size_t depth = state.depth;
       decider.decide(words);
       if (commands && line.role == ROLE_STATEMENT && state.depth == depth) {

@@ -274,8 +274,6 @@ bool upper_word_is(const char* text, size_t start, size_t end, const char* word)
   return true;
 }
 
-namespace {
-
 bool names_end_block(const StatementWords& words) {
   if (!words.has_second) return false;
   if (words.second_is_namespace) return true;
@@ -284,8 +282,6 @@ bool names_end_block(const StatementWords& words) {
   }
   return false;
 }
-
-}  // namespace
 
 // The keywords of the statement at text[start], from its first words: a
 // statement keyword and the word that completes it (DO WHILE, END IF,

@@ -44,6 +44,10 @@ bool upper_word_is(const char* text, size_t start, size_t end, const char* word)
 // The words of the statement that starts at text[start].
 StatementWords read_statement_words(const char* text, size_t length, size_t start);
 
+// Whether the second word names a block that END closes: END IF, END
+// SEQUENCE, END NAMESPACE ...
+bool names_end_block(const StatementWords& words);
+
 // The keywords of the statement at text[start], from its first words.
 StatementCase case_of_statement(const StatementWords& words, const char* text, size_t length,
                                 size_t start);
