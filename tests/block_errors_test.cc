@@ -178,6 +178,10 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
        "#xcommand TRY => BEGIN SEQUENCE\n#define IFNIL( x ) IF( (x) == NIL )\nFUNCTION f( a )\n"
        "IF a == 1 THEN a := 2\nIFNIL( a )\nENDIF\nENDWITH\nRETURN a\n",
        ""},
+      {"END IF, END DO or END CASE with no block of its name open is END",
+       "FUNCTION f()\nDO WHILE a\nIF b\nENDIF\nEND IF\nFOR i := 1 TO 2\nEND DO\n"
+       "WITH OBJECT o\nEND WIDTH\nRETURN nil\n",
+       ""},
       {"xHarbour's NAMESPACE name ends at an END", "NAMESPACE app\nFUNCTION f()\nRETURN 1\nEND\n",
        ""},
       {"a closer after ';' without its block is text of a command's argument",

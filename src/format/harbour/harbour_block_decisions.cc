@@ -126,7 +126,15 @@ void Decider::end_word(const StatementWords& words) {
   if (!words.has_second) return close_innermost();
   if (words.second_is_namespace) return close(BLOCK_NAMESPACE, WORD_END);
   for (const EndName& name : END_NAMES) {
-    if (name.word == words.second) return close(name.block, WORD_END);
+    if (name.word != words.second) continue;
+    // With no block of its name open, END IF is what the compiler reads,
+    // END: it closes the innermost block of the language (a loop closed
+    // with END IF compiles).
+    if (name.only_end && find_sequence_block(state, name.block) == NOT_OPEN &&
+        innermost_statement_block() != NOT_OPEN) {
+      return close_innermost();
+    }
+    return close(name.block, WORD_END);
   }
   // END of a command's own block, such as END WINDOW: the program's
   // headers make it a command.
@@ -146,6 +154,16 @@ bool Decider::close_command(const char* text, size_t length, size_t start) {
     return true;
   }
   return false;
+}
+
+size_t Decider::innermost_statement_block() const {
+  if (past_stack()) return NOT_OPEN;
+  for (size_t i = state.depth; i > 0; --i) {
+    uint8_t kind = state.blocks[i - 1];
+    if (is_command_block(kind)) continue;
+    return kind == BLOCK_CODEBLOCK ? NOT_OPEN : i - 1;
+  }
+  return NOT_OPEN;
 }
 
 bool Decider::close_misspelt(const StatementWords& words, const char* text, size_t length,
