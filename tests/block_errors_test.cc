@@ -178,9 +178,9 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
        "#xcommand TRY => BEGIN SEQUENCE\n#define IFNIL( x ) IF( (x) == NIL )\nFUNCTION f( a )\n"
        "IF a == 1 THEN a := 2\nIFNIL( a )\nENDIF\nENDWITH\nRETURN a\n",
        ""},
-      {"END IF, END DO or END CASE with no block of its name open is END",
+      {"END IF, END DO or END CASE is END, which closes the innermost block",
        "FUNCTION f()\nDO WHILE a\nIF b\nENDIF\nEND IF\nFOR i := 1 TO 2\nEND DO\n"
-       "WITH OBJECT o\nEND WIDTH\nRETURN nil\n",
+       "IF c\nWHILE d\nEND IF\nENDIF\nWITH OBJECT o\nEND WIDTH\nRETURN nil\n",
        ""},
       {"xHarbour's NAMESPACE name ends at an END", "NAMESPACE app\nFUNCTION f()\nRETURN 1\nEND\n",
        ""},

@@ -127,13 +127,10 @@ void Decider::end_word(const StatementWords& words) {
   if (words.second_is_namespace) return close(BLOCK_NAMESPACE, WORD_END);
   for (const EndName& name : END_NAMES) {
     if (name.word != words.second) continue;
-    // With no block of its name open, END IF is what the compiler reads,
-    // END: it closes the innermost block of the language (a loop closed
-    // with END IF compiles).
-    if (name.only_end && find_sequence_block(state, name.block) == NOT_OPEN &&
-        innermost_statement_block() != NOT_OPEN) {
-      return close_innermost();
-    }
+    // END IF is END to the compiler: it closes the innermost block, an IF
+    // or not (a loop closed with END IF compiles). With none open, or in a
+    // code block's own lines, it is a problem named after its word.
+    if (name.only_end && innermost_statement_block() != NOT_OPEN) return close_innermost();
     return close(name.block, WORD_END);
   }
   // END of a command's own block, such as END WINDOW: the program's

@@ -11,8 +11,9 @@ namespace marqueth {
 
 // The blocks that END followed by a word closes: END IF, END SEQUENCE ...
 // To the compiler most of them are END alone (#command END <x> => end),
-// which closes the innermost block; END SEQUENCE, END SWITCH, END WITH and
-// END OBJECT are closers of their own, and END CLASS is ENDCLASS.
+// which closes the innermost block whatever it is; END SEQUENCE, END
+// SWITCH, END WITH and END OBJECT are closers of their own, and END CLASS
+// is ENDCLASS.
 struct EndName {
   HarbourWord word;
   BlockKind block;

@@ -87,10 +87,11 @@ const FormatRow CONSTRUCT_ROWS[] = {
      "WITH OBJECT o\n   :a := 1\nEND WIDTH\nWITH OBJECT p\nEND WITN\nwith object q\nend whit\n"
      "IF a\n   IF b\n      x()\n   end fi\nEND ID\nBEGIN SEQUENCE\nEND SQUENCE\nTRY\n"
      "END SEQUENSE\nFOR i := 1 TO 3\nEND FRO // why\ny()\n"},
-    {"END IF with no IF open is END, which closes the innermost block",
-     "DO WHILE a\nIF b\nENDIF\nx()\nEND IF\nFOR i := 1 TO 2\nIF c\nEND DO\nEND CASE\ny()\n",
+    {"END IF is END, which closes the innermost block, an IF or not",
+     "DO WHILE a\nIF b\nENDIF\nx()\nEND IF\nFOR i := 1 TO 2\nIF c\nEND DO\nEND CASE\n"
+     "IF d\nWHILE e\nEND IF\nENDIF\ny()\n",
      "DO WHILE a\n   IF b\n   ENDIF\n   x()\nEND IF\nFOR i := 1 TO 2\n   IF c\n   END DO\n"
-     "END CASE\ny()\n"},
+     "END CASE\nIF d\n   WHILE e\n   END IF\nENDIF\ny()\n"},
     {"END and a word that is no slip of the innermost block's name is a command",
      "DO WHILE a\nSTART DOC\nEND DOC\nENDDO\nFOR i := 1 TO 3\nEND WIDTH\nNEXT\n"
      "IF a\nEND IFF\nENDIF\nWITH OBJECT o\nEND WINDOW\nENDWIDTH\nEND\n",
