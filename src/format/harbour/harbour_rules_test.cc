@@ -42,6 +42,8 @@ const FormatRow CONSTRUCT_ROWS[] = {
     {"TRY and BEGIN SEQUENCE are one block to their middles and closers",
      "TRY\nx()\nRECOVER\ny()\nEND SEQUENCE\nBEGIN SEQUENCE\nCATCH e\nENDTRY\nz()\n",
      "TRY\n   x()\nRECOVER\n   y()\nEND SEQUENCE\nBEGIN SEQUENCE\nCATCH e\nENDTRY\nz()\n"},
+    {"TRY and a ';' and a statement is TRY alone", "TRY\nTRY ; x() ; CATCH ; END\ny()\nEND\n",
+     "TRY\n   TRY ; x() ; CATCH ; END\n   y()\nEND\n"},
     {"TRY, CATCH, FINALLY, END", "TRY\nx()\nCATCH e\ny()\nFINALLY\nz()\nEND\n",
      "TRY\n   x()\nCATCH e\n   y()\nFINALLY\n   z()\nEND\n"},
     {"WITH OBJECT, END", "WITH OBJECT o\n:x := 1\nEND\n", "WITH OBJECT o\n   :x := 1\nEND\n"},

@@ -21,9 +21,9 @@ namespace marqueth {
 struct StatementWords {
   HarbourWord first;
   HarbourWord second;
-  bool has_second;           // an identifier follows the first word
-  bool named_on_next_line;   // the first word ends the line's code with ';'
-  bool alone;                // nothing but blanks or a comment follows the first word
+  bool has_second;          // an identifier follows the first word
+  bool named_on_next_line;  // the first word ends the line's code with ';'
+  bool alone;  // nothing but blanks or a comment follows the first word, or a ";" and a statement
   bool is_variable;          // the first word is assigned, indexed or called: no keyword
   bool opens_namespace;      // RUNTIME, OPTIONAL or IMPLEMENTS NAMESPACE name
   bool second_is_namespace;  // WITH NAMESPACE, END NAMESPACE
