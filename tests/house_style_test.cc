@@ -201,6 +201,18 @@ const StyleCase LOWER_CASE{
 const StyleCase* const STYLES[] = {&HARBOUR_CORE, &FLAT_BODIES, &RETURN_AT_ZERO, &CASE_INDENTED,
                                    &LOWER_CASE};
 
+// A window defined by a library's commands, its lines indented under
+// DEFINE WINDOW up to END WINDOW, and a menu whose items are not.
+const char* const WINDOWS =
+    "FUNCTION Main()\n"
+    "   DEFINE WINDOW w AT 0, 0\n"
+    "      @ 1, 1 LABEL l\n"
+    "   END WINDOW\n"
+    "   MENU m\n"
+    "   MENUITEM \"a\"\n"
+    "   ENDMENU\n"
+    "   RETURN NIL\n";
+
 std::string format_in(ScratchDir& dir, const std::string& text,
                       const std::vector<std::string>& options = {}) {
   write_file(dir.file("a.prg"), text);
@@ -310,27 +322,88 @@ TEST(HouseStyle, ShowStylePrintsEachFilesStyleAsOptions) {
   write_file(dir.file("a.prg"), CASE_INDENTED.kept);
   write_file(dir.file("b.prg"), RETURN_AT_ZERO.kept);
   write_file(dir.file("c.prg"), "? 1\n");
-  RunResult result =
-      run_marqueth(dir.path(), {"--show-style", "--dialect=harbour", "a.prg", "b.prg", "c.prg"});
+  write_file(dir.file("d.prg"), WINDOWS);
+  RunResult result = run_marqueth(
+      dir.path(), {"--show-style", "--dialect=harbour", "a.prg", "b.prg", "c.prg", "d.prg"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.standard_output,
             "a.prg: --indent=8 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=indented "
             "--declaration-column=body --closer-column=body --comment-column=code "
-            "--directive-column=zero --section-column=members\n"
+            "--directive-column=zero --section-column=members --command-blocks=none\n"
             "b.prg: --indent=4 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=routine --case-column=opener "
             "--declaration-column=routine --closer-column=body --comment-column=code "
-            "--directive-column=zero --section-column=members\n"
+            "--directive-column=zero --section-column=members --command-blocks=none\n"
             "c.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
-            "--directive-column=zero --section-column=members\n");
+            "--directive-column=zero --section-column=members --command-blocks=none\n"
+            "d.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
+            "--return-column=body --case-column=opener "
+            "--declaration-column=body --closer-column=body --comment-column=code "
+            "--directive-column=zero --section-column=members --command-blocks=DEFINE:WINDOW\n");
   // Nothing is written.
   EXPECT_EQ(read_file(dir.file("a.prg")), CASE_INDENTED.kept);
   RunResult given = run_marqueth(
       dir.path(), {"--show-style", "--dialect=harbour", "--case-column=opener", "a.prg"});
   EXPECT_NE(given.standard_output.find("--case-column=opener"), std::string::npos);
+}
+
+// The command blocks, however they are given, in the order every aspect
+// takes: options, then .editorconfig, then what the file shows (WINDOWS
+// shows DEFINE WINDOW and not its MENU), then none. A list given is the
+// whole list: the file's pairs are not added to it. --show-style prints
+// what the run formats with.
+TEST(HouseStyle, CommandBlocksAreStatedOrReadInTheirOrder) {
+  const std::string kept = WINDOWS;
+  std::string none = kept;
+  none.replace(none.find("      @ 1"), 6, "   ");
+  std::string both = kept;
+  both.replace(both.find("   MENUITEM"), 3, "      ");
+  std::string menu_only = none;
+  menu_only.replace(menu_only.find("   MENUITEM"), 3, "      ");
+  struct Row {
+    std::vector<std::string> options;
+    const char* editorconfig;  // nullptr: none
+    const std::string& formatted;
+    const char* shown;  // the value --show-style prints
+  };
+  const Row rows[] = {
+      {{}, nullptr, kept, "DEFINE:WINDOW"},
+      {{"--command-blocks=none"}, nullptr, none, "none"},
+      {{"--command-blocks=NONE"}, nullptr, none, "none"},
+      {{"--command-blocks=Menu:Menu"}, nullptr, menu_only, "MENU:MENU"},
+      {{"--command-blocks=define:window,menu:menu"}, nullptr, both, "DEFINE:WINDOW,MENU:MENU"},
+      {{"--command-blocks=MENU:MENU", "--command-blocks=DEFINE:WINDOW,MENU:MENU"},
+       nullptr,
+       both,
+       "MENU:MENU,DEFINE:WINDOW"},
+      {{}, "marqueth_command_blocks = none", none, "none"},
+      {{}, "marqueth_command_blocks = MENU:MENU , define:window", both, "MENU:MENU,DEFINE:WINDOW"},
+      {{"--command-blocks=none"}, "marqueth_command_blocks = MENU:MENU", none, "none"},
+      {{"--indent=3"}, "marqueth_command_blocks = MENU:MENU", menu_only, "MENU:MENU"},
+      // Not understood: as if not there.
+      {{}, "marqueth_command_blocks = END:IF", kept, "DEFINE:WINDOW"},
+  };
+  for (const Row& row : rows) {
+    std::string name = row.options.empty() ? "" : row.options.back();
+    if (row.editorconfig != nullptr) name += std::string(" / ") + row.editorconfig;
+    SCOPED_TRACE(name);
+    if (row.editorconfig != nullptr && !MARQUETH_EDITORCONFIG) continue;
+    ScratchDir dir;
+    if (row.editorconfig != nullptr) {
+      write_file(dir.file(".editorconfig"), std::string("[*]\n") + row.editorconfig + "\n");
+    }
+    EXPECT_EQ(format_in(dir, kept, row.options), row.formatted);
+    std::vector<std::string> show = {"--show-style", "--dialect=harbour", "a.prg"};
+    show.insert(show.end(), row.options.begin(), row.options.end());
+    write_file(dir.file("a.prg"), kept);
+    RunResult shown = run_marqueth(dir.path(), show);
+    std::string ending = std::string(" --command-blocks=") + row.shown + "\n";
+    ASSERT_GE(shown.standard_output.size(), ending.size()) << shown.standard_error;
+    EXPECT_EQ(shown.standard_output.substr(shown.standard_output.size() - ending.size()), ending);
+  }
 }
 
 }  // namespace

@@ -17,9 +17,19 @@ namespace {
 char sample[2 * HOUSE_STYLE_SAMPLE_BYTES];
 
 constexpr HouseStyle DEFAULT_STYLE{
-    INDENT_STEP,           BODIES_INDENTED,    RETURN_AT_BODY,    CASE_AT_OPENER,
-    DECLARATIONS_AT_BODY,  CLOSER_WITH_BODY,   COMMENTS_AT_CODE,  DIRECTIVES_AT_ZERO,
-    SECTIONS_WITH_MEMBERS, INDENT_WITH_SPACES, DEFAULT_TAB_WIDTH, {},
+    INDENT_STEP,
+    BODIES_INDENTED,
+    RETURN_AT_BODY,
+    CASE_AT_OPENER,
+    DECLARATIONS_AT_BODY,
+    CLOSER_WITH_BODY,
+    COMMENTS_AT_CODE,
+    DIRECTIVES_AT_ZERO,
+    SECTIONS_WITH_MEMBERS,
+    INDENT_WITH_SPACES,
+    DEFAULT_TAB_WIDTH,
+    {},
+    1,
 };
 
 // Whether `style` states every aspect, so that nothing is left to read.
@@ -27,7 +37,7 @@ bool states_everything(const HouseStyle& style) {
   return style.step != 0 && style.routine_bodies != 0 && style.return_column != 0 &&
          style.case_column != 0 && style.declaration_column != 0 && style.closer_column != 0 &&
          style.comment_column != 0 && style.directive_column != 0 && style.section_column != 0 &&
-         style.indent_style != 0;
+         style.indent_style != 0 && style.commands_set != 0;
 }
 
 }  // namespace

@@ -10,21 +10,6 @@ namespace {
 
 using Word = char[COMMAND_WORD_MAX + 1];
 
-// The words that name a block of the language, or start one: a word after
-// END that any of them starts with (END SEQU, ENDI) is the language's.
-constexpr const char* LANGUAGE_BLOCK_WORDS[] = {
-    "IF",   "DO",     "WHILE", "CASE",      "FOR",  "SWITCH",   "SEQUENCE",  "TRY",
-    "WITH", "OBJECT", "CLASS", "NAMESPACE", "TEXT", "FUNCTION", "PROCEDURE", "METHOD",
-};
-
-bool names_language_block(const char* word) {
-  size_t length = std::strlen(word);
-  for (const char* name : LANGUAGE_BLOCK_WORDS) {
-    if (std::strncmp(name, word, length) == 0) return true;
-  }
-  return false;
-}
-
 bool starts_comment_at(const char* text, size_t length, size_t position) {
   if (position + 1 >= length) return false;
   char c = text[position];
@@ -119,6 +104,25 @@ void count_word(const CommandReading& reading, const char* word, int64_t step, i
 }
 
 }  // namespace
+
+namespace {
+
+// The words that name a block of the language, or start one: a word after
+// END that any of them starts with (END SEQU, ENDI) is the language's.
+constexpr const char* LANGUAGE_BLOCK_WORDS[] = {
+    "IF",   "DO",     "WHILE", "CASE",      "FOR",  "SWITCH",   "SEQUENCE",  "TRY",
+    "WITH", "OBJECT", "CLASS", "NAMESPACE", "TEXT", "FUNCTION", "PROCEDURE", "METHOD",
+};
+
+}  // namespace
+
+bool names_language_block(const char* word) {
+  size_t length = std::strlen(word);
+  for (const char* name : LANGUAGE_BLOCK_WORDS) {
+    if (std::strncmp(name, word, length) == 0) return true;
+  }
+  return false;
+}
 
 int command_opener(const CommandBlocks& blocks, const char* text, size_t length, size_t start) {
   Word words[COMMAND_OPENER_WORDS];

@@ -52,6 +52,10 @@ inline bool same_command_blocks(const CommandBlocks& a, const CommandBlocks& b) 
   return true;
 }
 
+// Whether `word` (upper case) after END would close a block of the
+// language: a name of one or the start of one (SEQU, I).
+bool names_language_block(const char* word);
+
 // The pair whose opener the statement at text[start] is, or -1.
 int command_opener(const CommandBlocks& blocks, const char* text, size_t length, size_t start);
 
