@@ -29,6 +29,8 @@ namespace marqueth {
 // enough lines for any house style to show, and a bound on the cost of
 // reading it.
 constexpr size_t HOUSE_STYLE_SAMPLE_BYTES = 64 * 1024;
+// Every statement of a sample keeps its text for the command blocks.
+static_assert(HOUSE_STYLE_SAMPLE_BYTES <= COMMAND_TEXT_MAX, "a sample's text fits");
 
 constexpr size_t STYLE_WIDEST = static_cast<size_t>(LARGEST_INDENT_STEP);
 
