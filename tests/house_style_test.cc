@@ -243,6 +243,12 @@ TEST(HouseStyle, CheckAndTheFilterReadTheStyleToo) {
   write_file(dir.file("a.prg"), CASE_INDENTED.kept);
   RunResult check = run_marqueth(dir.path(), {"--check", "--dialect=harbour", "--eol=lf", "a.prg"});
   EXPECT_EQ(check.exit_status, 0) << check.standard_output;
+  // Compared as it is formatted in the default style, then compared afresh
+  // in its own: a line out of place still shows.
+  write_file(dir.file("b.prg"), CASE_INDENTED.scrambled);
+  check = run_marqueth(dir.path(), {"--check", "--dialect=harbour", "--eol=lf", "a.prg", "b.prg"});
+  EXPECT_EQ(check.exit_status, 1);
+  EXPECT_EQ(check.standard_output, "b.prg\n");
   RunResult filtered = run_marqueth_on_input(dir.path(), {"-", "--dialect=harbour", "--eol=lf"},
                                              CASE_INDENTED.scrambled);
   EXPECT_EQ(filtered.standard_output, CASE_INDENTED.kept);

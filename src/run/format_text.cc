@@ -1,10 +1,5 @@
 #include "run/format_text.h"
 
-#include "run/derived_line_end.h"
-#include "run/file_style.h"
-#include "run/first_line_end.h"
-#include "run/line_map.h"
-#include "run/range_merge.h"
 #include "format/block_diagnostics.h"
 #include "format/format_line.h"
 #include "format/harbour/harbour_line.h"
@@ -14,6 +9,11 @@
 #include "platform/platform.h"
 #include "platform/read_ahead.h"
 #include "platform/write_behind.h"
+#include "run/derived_line_end.h"
+#include "run/file_style.h"
+#include "run/first_line_end.h"
+#include "run/line_map.h"
+#include "run/range_merge.h"
 #include "textio/line_reader.h"
 
 namespace marqueth {
@@ -120,12 +120,20 @@ TextOutcome format_pass(int source_fd, int output_fd, LineEnd line_end, const Ru
 // The style can be read while the text is formatted where a second pass
 // would leave no trace: the screen shows nothing of the text, every line
 // goes through the rules (none is dropped as blank), and the text goes to
-// the output file alone, which can be emptied again (not compared or
-// mapped as it goes, for --check and --diff).
+// the output file, which can be emptied again, or to a comparison that can
+// start again (--check), and is not mapped as it goes (--diff).
 bool reads_while_formatting(const RunOptions& options, PassOutputs outputs) {
   return options.echo_to_screen == 0 && options.number_lines == 0 &&
          options.drop_blank_lines == 0 && outputs.line_map == nullptr &&
-         outputs.comparing == nullptr;
+         (outputs.comparing == nullptr || outputs.comparing->start_again != nullptr);
+}
+
+// What the first pass wrote, taken back: 0, or the errno of emptying the
+// output file.
+int start_output_again(int output_fd, PassOutputs outputs) {
+  if (outputs.comparing == nullptr) return empty_file(output_fd);
+  outputs.comparing->start_again(*outputs.comparing);
+  return 0;
 }
 
 bool failed(const TextOutcome& text) {
@@ -195,7 +203,7 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end,
   if (same_styles(style_in_use(options), style_in_use(given_options))) return first;
   int error = rewind_file(source_fd);
   if (error != 0) return {error, 0, {}, 0};
-  error = empty_file(output_fd);
+  error = start_output_again(output_fd, outputs);
   if (error != 0) return {0, error, {}, 0};
   BlockDiagnostics* diagnostics = state.diagnostics;
   state = FormatterState{};
