@@ -292,6 +292,32 @@ TEST(HouseStyle, AFailureToStartAgainLeavesTheSourceAsItWas) {
   EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
 }
 
+// A file longer than the sample the style is read from: its first pass
+// stops where the sample ends, and the whole text is formatted again in the
+// style the sample shows, with the lines after it mended to it too.
+TEST(HouseStyle, AFileLongerThanTheSampleIsFormattedWholeInItsOwnStyle) {
+  std::string kept;
+  std::string scrambled;
+  while (kept.size() < 100 * 1024) {
+    kept += CASE_INDENTED.kept;
+    scrambled += CASE_INDENTED.kept;
+  }
+  scrambled += CASE_INDENTED.scrambled;
+  kept += CASE_INDENTED.kept;
+  ScratchDir dir;
+  EXPECT_EQ(format_in(dir, scrambled), kept);
+  write_file(dir.file("a.prg"), kept);
+  RunResult check = run_marqueth(dir.path(), {"--check", "--dialect=harbour", "--eol=lf", "a.prg"});
+  EXPECT_EQ(check.exit_status, 0) << check.standard_output;
+  RunResult filtered =
+      run_marqueth_on_input(dir.path(), {"-", "--dialect=harbour", "--eol=lf"}, scrambled);
+  EXPECT_EQ(filtered.standard_output, kept);
+  // In the default style, the first pass goes on to the end.
+  std::string plain;
+  while (plain.size() < 100 * 1024) plain += HARBOUR_CORE.kept;
+  EXPECT_EQ(format_in(dir, plain + HARBOUR_CORE.scrambled), plain + HARBOUR_CORE.kept);
+}
+
 TEST(HouseStyle, OptionsWinOverWhatTheFileShows) {
   ScratchDir dir;
   std::string opened = format_in(dir, CASE_INDENTED.kept, {"--case-column=opener", "--indent=2"});
