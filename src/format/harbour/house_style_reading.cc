@@ -280,7 +280,10 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
   }
   reading.bytes += whole_length;
   size_t blanks = count_leading_blanks(text, length);
-  reading.column = blank_columns(text, blanks, reading.tab_width);
+  // Blanks without a tab are as many columns.
+  bool tab_in_blanks = std::memchr(text, '\t', blanks) != nullptr;
+  reading.column =
+      tab_in_blanks ? blank_columns(text, blanks, reading.tab_width) : static_cast<int64_t>(blanks);
   // The code's lines say how the file is indented, not its TEXT blocks,
   // comments or continued lines. Each aspect is counted twice, for either
   // way the file may be indented: in spaces, over the lines without a tab
@@ -294,8 +297,8 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
     bool plain = line.role == ROLE_STATEMENT && state.depth == line.depth;
     int64_t column = reading.column;
     if (placed) read_command_line(reading.commands, text, length, blanks, column, plain);
-    tally_leading_blanks(reading.blanks, text, length);
-    if (std::memchr(text, '\t', blanks) == nullptr) {
+    tally_counted_blanks(reading.blanks, text, blanks, length);
+    if (!tab_in_blanks) {
       int64_t* counter = count_line(state, line, column, reading.columns, reading.in_spaces);
       if (placed) {
         note_provisional(reading.commands, provisional_count(counter, column, reading.in_spaces));
