@@ -438,5 +438,29 @@ TEST(HouseStyle, CommandBlocksAreStatedOrReadInTheirOrder) {
   }
 }
 
+// Stated command blocks are opened as the file is read for the rest of its
+// style, whether it is read as it is formatted (in place) or first (-s): a
+// window's lines out of place, and banners at column 0 among them.
+TEST(HouseStyle, StatedCommandBlocksAreReadWithInEveryWayOfRunning) {
+  const char* source =
+      "FUNCTION Main\n"
+      "*---*\n"
+      "\n"
+      "\tDEFINE WINDOW w ;\n"
+      "\t\tAT 0, 0\n"
+      "\n"
+      "*---*\n"
+      "\tLine( 1 )\n"
+      "*---*\n"
+      "\tLine( 2 )\n"
+      "\n"
+      "\tEND WINDOW\n"
+      "\tRETURN NIL\n";
+  ScratchDir dir;
+  std::string in_place = format_in(dir, source, {"--command-blocks=DEFINE:WINDOW"});
+  EXPECT_EQ(format_in(dir, source, {"--command-blocks=DEFINE:WINDOW", "-s"}), in_place);
+  EXPECT_NE(in_place, source);
+}
+
 }  // namespace
 }  // namespace marqueth_test

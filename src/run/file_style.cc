@@ -46,7 +46,7 @@ bool style_left_to_read(const RunOptions& options) {
   return options.dialect == DIALECT_HARBOUR && !states_everything(options.style);
 }
 
-HouseStyle read_file_style(int fd, int64_t tab_width) {
+HouseStyle read_file_style(int fd, int64_t tab_width, const CommandBlocks& commands) {
   size_t got = 0;
   while (got < sizeof sample) {
     int64_t read = read_at(fd, sample + got, sizeof sample - got, static_cast<int64_t>(got));
@@ -58,7 +58,7 @@ HouseStyle read_file_style(int fd, int64_t tab_width) {
   if (got == sizeof sample) {
     while (got > 0 && sample[got - 1] != '\n') --got;
   }
-  return read_house_style(sample, got, tab_width);
+  return read_house_style(sample, got, tab_width, &commands);
 }
 
 RunOptions with_tab_width_given(RunOptions options) {
@@ -77,7 +77,10 @@ int64_t counted_tab_width(const RunOptions& options) {
 RunOptions options_with_file_style(RunOptions options, int fd) {
   options = with_tab_width_given(options);
   if (!style_left_to_read(options)) return options;
-  options.style = merge_styles(options.style, read_file_style(fd, counted_tab_width(options)));
+  // Stated command blocks are opened as the text is read, as they are
+  // where it is read beside its formatting.
+  HouseStyle shown = read_file_style(fd, counted_tab_width(options), options.style.commands);
+  options.style = merge_styles(options.style, shown);
   return options;
 }
 

@@ -19,8 +19,9 @@ namespace marqueth {
 bool style_left_to_read(const RunOptions& options);
 
 // What the first HOUSE_STYLE_SAMPLE_BYTES of the text on `fd` show, a tab
-// counting `tab_width` columns.
-HouseStyle read_file_style(int fd, int64_t tab_width);
+// counting `tab_width` columns, read with the command blocks the text is
+// formatted with (`commands`).
+HouseStyle read_file_style(int fd, int64_t tab_width, const CommandBlocks& commands);
 
 // `options` with the tab width the run counts where they give none: the
 // step given, if any (in the dbase dialect, `options` unchanged).

@@ -336,7 +336,8 @@ HouseStyle decided_style(const StyleReading& reading) {
   return style;
 }
 
-HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width) {
+HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width,
+                            const CommandBlocks* commands) {
   // The rules' state and the counts, outside the stack: a few dozen KiB.
   static HarbourState state;
   static StyleReading reading;
@@ -346,7 +347,7 @@ HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width) 
   HarbourSettings settings{};
   settings.indent_step = 1;
   settings.tab_width = tab_width;
-  settings.tab_width = tab_width;
+  settings.commands = commands;
   size_t start = 0;
   while (start < length) {
     const char* end = static_cast<const char*>(std::memchr(text + start, '\n', length - start));

@@ -132,7 +132,11 @@ void note_line_end(StyleReading& reading, const HarbourState& state);
 
 HouseStyle decided_style(const StyleReading& reading);
 
-// The whole reading of a text, on the rules' state of its own.
-HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width);
+// The whole reading of a text, on the rules' state of its own. The rules
+// open the command blocks of `commands` (nullptr: none), those the text is
+// formatted with, so that it is read as a reading beside its formatting
+// reads it.
+HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width,
+                            const CommandBlocks* commands = nullptr);
 
 }  // namespace marqueth
