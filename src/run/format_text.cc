@@ -138,17 +138,25 @@ TextOutcome format_pass(int source_fd, int output_fd, LineEnd line_end, const Ru
 // The style can be read while the text is formatted where a second pass
 // would leave no trace: the screen shows nothing of the text, every line
 // goes through the rules (none is dropped as blank), and the text goes to
-// the output file, which can be emptied again, or to a comparison that can
-// start again (--check), and is not mapped as it goes (--diff).
+// the output file, which can be emptied again (and so can its line map, for
+// --diff), or to a comparison that can start again (--check).
 bool reads_while_formatting(const RunOptions& options, PassOutputs outputs) {
   return options.echo_to_screen == 0 && options.number_lines == 0 &&
-         options.drop_blank_lines == 0 && outputs.line_map == nullptr &&
+         options.drop_blank_lines == 0 &&
          (outputs.comparing == nullptr || outputs.comparing->start_again != nullptr);
 }
 
 // What the first pass wrote, taken back: 0, or the errno of emptying the
-// output file.
+// output file or the line map's.
 int start_output_again(int output_fd, PassOutputs outputs) {
+  if (outputs.line_map != nullptr) {
+    TextWriter& map = *outputs.line_map;
+    int error = empty_file(map.fd);
+    if (error != 0) return error;
+    LineEnd line_end = map.line_end;
+    open_writer(map, map.fd);
+    set_line_end(map, line_end);
+  }
   if (outputs.comparing == nullptr) return empty_file(output_fd);
   outputs.comparing->start_again(*outputs.comparing);
   return 0;
