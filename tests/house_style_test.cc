@@ -382,6 +382,36 @@ TEST(HouseStyle, ShowStylePrintsEachFilesStyleAsOptions) {
   EXPECT_NE(given.standard_output.find("--case-column=opener"), std::string::npos);
 }
 
+// A file whose lines go more than one way for an aspect, with few of them
+// the way read, is named on standard error with that aspect; the options
+// on standard output are the same. An aspect stated is not read.
+TEST(HouseStyle, ShowStyleNamesWhatItReadOnLittleEvidence) {
+  ScratchDir dir;
+  const std::string mixed =
+      "FUNCTION Main()\n"
+      "   // one\n"
+      "   x := 1\n"
+      "   // two\n"
+      "   IF x\n"
+      "      // three\n"
+      "      y := 2\n"
+      "// four, at column 0\n"
+      "   ENDIF\n"
+      "   // five\n"
+      "   RETURN NIL\n";
+  write_file(dir.file("a.prg"), mixed);
+  write_file(dir.file("b.prg"), CASE_INDENTED.kept);
+  RunResult result =
+      run_marqueth(dir.path(), {"--show-style", "--dialect=harbour", "a.prg", "b.prg"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.standard_error,
+            "a.prg: mixed, read on little evidence: --comment-column=keep-zero\n");
+  EXPECT_NE(result.standard_output.find("a.prg: --indent=3 "), std::string::npos);
+  RunResult stated = run_marqueth(
+      dir.path(), {"--show-style", "--dialect=harbour", "--comment-column=code", "a.prg"});
+  EXPECT_EQ(stated.standard_error, "");
+}
+
 // The command blocks, however they are given, in the order every aspect
 // takes: options, then .editorconfig, then what the file shows (WINDOWS
 // shows DEFINE WINDOW and not its MENU), then none. A list given is the

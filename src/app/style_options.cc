@@ -154,29 +154,32 @@ void put_aspect_words(const StyleAspect& aspect, TextWriter& out) {
   }
 }
 
-void put_style_options(const HouseStyle& style, TextWriter& out) {
+void put_style_options(const HouseStyle& style, TextWriter& out, const HouseStyle* only) {
   bool first = true;
-  if (style.step != 0) {
+  // Every aspect, or only those that `only` marks.
+  auto shows = [only](int marked) { return only == nullptr || marked != 0; };
+  if (style.step != 0 && shows(static_cast<int>(only != nullptr ? only->step : 1))) {
     put_separator(first, out);
     put_text(out, "--indent=");
     put_number(style.step, out);
   }
-  if (style.routine_bodies != BODIES_UNSET) {
+  if (style.routine_bodies != BODIES_UNSET && shows(only != nullptr ? only->routine_bodies : 1)) {
     put_separator(first, out);
     put_text(out, style.routine_bodies == BODIES_FLAT ? "--flat-routines" : "--indent-routines");
   }
-  if (style.indent_style != INDENT_STYLE_UNSET) {
+  if (style.indent_style != INDENT_STYLE_UNSET && only == nullptr) {
     put_separator(first, out);
     put_text(out, style.indent_style == INDENT_WITH_TABS ? "--indent-style=tab"
                                                          : "--indent-style=space");
   }
-  if (style.tab_width != 0) {
+  if (style.tab_width != 0 && only == nullptr) {
     put_separator(first, out);
     put_text(out, "--tab-width=");
     put_number(style.tab_width, out);
   }
   for (const StyleAspect& aspect : STYLE_ASPECTS) {
     int value = style.*aspect.field;
+    if (!shows(only != nullptr ? only->*aspect.field : 1)) continue;
     for (size_t i = 0; i < aspect.word_count; ++i) {
       if (aspect.words[i].value != value) continue;
       put_separator(first, out);
@@ -186,7 +189,7 @@ void put_style_options(const HouseStyle& style, TextWriter& out) {
       put_text(out, aspect.words[i].word);
     }
   }
-  if (style.commands_set != 0 || style.commands.count > 0) {
+  if ((style.commands_set != 0 || style.commands.count > 0) && only == nullptr) {
     put_separator(first, out);
     put_command_blocks(style.commands, out);
   }

@@ -59,7 +59,8 @@ bool is_no_command_blocks(const char* value);
 
 // The style as the options that state it, each set aspect in the table's
 // order after "--indent=N" and the routine bodies' option, then the
-// command blocks, separated by spaces; nothing for an unset aspect.
-void put_style_options(const HouseStyle& style, TextWriter& out);
+// command blocks, separated by spaces; nothing for an unset aspect. With
+// `only`, only the aspects whose field is not 0 there.
+void put_style_options(const HouseStyle& style, TextWriter& out, const HouseStyle* only = nullptr);
 
 }  // namespace marqueth

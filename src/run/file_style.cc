@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "format/formatter_state.h"
 #include "format/harbour/house_style_reading.h"
@@ -40,13 +41,25 @@ bool states_everything(const HouseStyle& style) {
          style.indent_style != 0 && style.commands_set != 0;
 }
 
+// The doubts of the aspects that `stated` states, which are not read.
+void forget_stated(const HouseStyle& stated, HouseStyle& doubts) {
+  for (int HouseStyle::*field :
+       {&HouseStyle::routine_bodies, &HouseStyle::return_column, &HouseStyle::case_column,
+        &HouseStyle::declaration_column, &HouseStyle::closer_column, &HouseStyle::comment_column,
+        &HouseStyle::directive_column, &HouseStyle::section_column}) {
+    if (stated.*field != 0) doubts.*field = 0;
+  }
+  if (stated.step != 0) doubts.step = 0;
+}
+
 }  // namespace
 
 bool style_left_to_read(const RunOptions& options) {
   return options.dialect == DIALECT_HARBOUR && !states_everything(options.style);
 }
 
-HouseStyle read_file_style(int fd, int64_t tab_width, const CommandBlocks& commands) {
+HouseStyle read_file_style(int fd, int64_t tab_width, const CommandBlocks& commands,
+                           HouseStyle* doubts) {
   size_t got = 0;
   while (got < sizeof sample) {
     int64_t read = read_at(fd, sample + got, sizeof sample - got, static_cast<int64_t>(got));
@@ -58,7 +71,7 @@ HouseStyle read_file_style(int fd, int64_t tab_width, const CommandBlocks& comma
   if (got == sizeof sample) {
     while (got > 0 && sample[got - 1] != '\n') --got;
   }
-  return read_house_style(sample, got, tab_width, &commands);
+  return read_house_style(sample, got, tab_width, &commands, doubts);
 }
 
 RunOptions with_tab_width_given(RunOptions options) {
@@ -74,12 +87,15 @@ int64_t counted_tab_width(const RunOptions& options) {
   return options.style.tab_width > 0 ? options.style.tab_width : DEFAULT_TAB_WIDTH;
 }
 
-RunOptions options_with_file_style(RunOptions options, int fd) {
+RunOptions options_with_file_style(RunOptions options, int fd, HouseStyle* doubts) {
+  if (doubts != nullptr) *doubts = HouseStyle{};
   options = with_tab_width_given(options);
   if (!style_left_to_read(options)) return options;
   // Stated command blocks are opened as the text is read, as they are
   // where it is read beside its formatting.
-  HouseStyle shown = read_file_style(fd, counted_tab_width(options), options.style.commands);
+  HouseStyle shown =
+      read_file_style(fd, counted_tab_width(options), options.style.commands, doubts);
+  if (doubts != nullptr) forget_stated(options.style, *doubts);
   options.style = merge_styles(options.style, shown);
   return options;
 }

@@ -235,6 +235,60 @@ HouseStyle decide_style(const StyleTally& tally) {
   return style;
 }
 
+// Whether an aspect decided as `decision` (0: left unset) by decide() rests
+// on little evidence: its lines go more than one way, and they are split
+// (nothing decided) or the way decided has few of them.
+constexpr int64_t FEW_LINES = 4;
+int doubt(int64_t these, int64_t those, bool decided) {
+  if (those == 0 || these + those == 0) return 0;
+  return !decided || these < FEW_LINES ? 1 : 0;
+}
+
+int doubt(const StyleOffsets& offsets, int64_t step, int decision, int stepped) {
+  int64_t total = offsets.some() + offsets.none + offsets.other;
+  if (decision == 0) return doubt(0, total, false);
+  int64_t these = decision == stepped ? offsets.count[step] : offsets.none;
+  return doubt(these, total - these, true);
+}
+
+// Each aspect of `style`, as decide_style decided it from `tally`, that
+// rests on little evidence, as a 1 in its field.
+HouseStyle doubts_of(const StyleTally& tally, const HouseStyle& style) {
+  HouseStyle doubts{};
+  int64_t step = style.step;
+  if (step == 0) {
+    // Lines indented by more than one step, none clearly ahead.
+    StyleOffsets indented = tally.step;
+    for (size_t i = 1; i <= STYLE_WIDEST; ++i) indented.count[i] += tally.body.count[i];
+    int64_t best = indented.most_seen();
+    doubts.step = best > 0 && indented.runner_up(best) > 0 ? 1 : 0;
+    return doubts;
+  }
+  doubts.routine_bodies = doubt(tally.body, step, style.routine_bodies, BODIES_INDENTED);
+  if (style.routine_bodies != BODIES_FLAT) {
+    doubts.return_column = doubt(tally.returns, step, style.return_column, RETURN_AT_BODY);
+    doubts.declaration_column =
+        doubt(tally.declaration, step, style.declaration_column, DECLARATIONS_AT_BODY);
+  }
+  doubts.case_column = doubt(tally.branches, step, style.case_column, CASE_INDENTED);
+  doubts.closer_column = doubt(tally.closer, step, style.closer_column, CLOSER_WITH_BODY);
+  doubts.section_column = doubt(tally.section, step, style.section_column, SECTIONS_WITH_MEMBERS);
+  int64_t zero = tally.comments_at_zero;
+  int64_t code = tally.comments_at_code;
+  if (style.comment_column == COMMENTS_KEEP_ZERO) {
+    doubts.comment_column = doubt(zero, code, true);
+  } else {
+    doubts.comment_column = doubt(code, zero, style.comment_column != 0);
+  }
+  if (style.directive_column == DIRECTIVES_AT_CODE) {
+    doubts.directive_column = doubt(tally.directives_at_code, tally.directives_at_zero, true);
+  } else {
+    doubts.directive_column =
+        doubt(tally.directives_nested, step, style.directive_column, DIRECTIVES_NESTED);
+  }
+  return doubts;
+}
+
 // Whether the scan could see anything in the line that matters after it:
 // a string, a comment, a ';', a code block's braces, a <<NAME>> string. A
 // line of none of these bytes, begun in code, ends in code with nothing
@@ -323,9 +377,11 @@ void note_line_end(StyleReading& reading, const HarbourState& state) {
   remember_opened(state, reading.depth, reading.column, reading.columns);
 }
 
-HouseStyle decided_style(const StyleReading& reading) {
+HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
   bool tabs = tally_says_tabs(reading.blanks);
-  HouseStyle style = decide_style(tabs ? reading.in_tabs : reading.in_spaces);
+  const StyleTally& tally = tabs ? reading.in_tabs : reading.in_spaces;
+  HouseStyle style = decide_style(tally);
+  if (doubts != nullptr) *doubts = doubts_of(tally, style);
   int64_t step = style.step > 0 ? style.step : tabs ? reading.tab_width : 0;
   style.commands = decide_command_blocks(reading.commands, step);
   if (tabs) {
@@ -337,7 +393,7 @@ HouseStyle decided_style(const StyleReading& reading) {
 }
 
 HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width,
-                            const CommandBlocks* commands) {
+                            const CommandBlocks* commands, HouseStyle* doubts) {
   // The rules' state and the counts, outside the stack: a few dozen KiB.
   static HarbourState state;
   static StyleReading reading;
@@ -370,7 +426,7 @@ HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width,
     note_line_end(reading, state);
     start = line_end + 1;
   }
-  return decided_style(reading);
+  return decided_style(reading, doubts);
 }
 
 }  // namespace marqueth

@@ -130,13 +130,17 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
 // After end_harbour_line: the blocks the line opened are measured from it.
 void note_line_end(StyleReading& reading, const HarbourState& state);
 
-HouseStyle decided_style(const StyleReading& reading);
+// The style the reading shows; with `doubts`, a 1 there in the field of
+// each aspect that it decided, or left unset, on little evidence: its lines
+// split between two ways, or a single line (the step: indented lines that
+// show no step).
+HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts = nullptr);
 
 // The whole reading of a text, on the rules' state of its own. The rules
 // open the command blocks of `commands` (nullptr: none), those the text is
 // formatted with, so that it is read as a reading beside its formatting
 // reads it.
 HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width,
-                            const CommandBlocks* commands = nullptr);
+                            const CommandBlocks* commands = nullptr, HouseStyle* doubts = nullptr);
 
 }  // namespace marqueth
