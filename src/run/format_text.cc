@@ -1,12 +1,8 @@
 #include "run/format_text.h"
 
-#include "run/derived_line_end.h"
-#include "run/file_style.h"
-#include "run/first_line_end.h"
-#include "run/line_map.h"
-#include "run/range_merge.h"
 #include "format/block_diagnostics.h"
-#include "format/format_line.h"
+#include "format/dbase/format_line.h"
+#include "format/dialect.h"
 #include "format/harbour/harbour_line.h"
 #include "format/harbour/house_style_reading.h"
 #include "platform/durable_sync.h"
@@ -14,6 +10,11 @@
 #include "platform/platform.h"
 #include "platform/read_ahead.h"
 #include "platform/write_behind.h"
+#include "run/derived_line_end.h"
+#include "run/file_style.h"
+#include "run/first_line_end.h"
+#include "run/line_map.h"
+#include "run/range_merge.h"
 #include "textio/line_reader.h"
 
 namespace marqueth {
@@ -25,22 +26,21 @@ LineReader reader;
 SourceLine line;
 LongLine long_line;
 TextWriter output;
-
-using LineFormatter = void (*)(const SourceLine& line, const RunOptions& options,
-                               FormatterState& state, LongLine& long_line, TextWriter& output,
-                               TextWriter& screen);
+// The harbour dialect's state, built for a harbour text only.
+HarbourState harbour;
 
 // How much written text is sent to the disk at a time under `write_back`.
 constexpr uint64_t WRITEBACK_STEP = 8 * 1024 * 1024;
 
-// The lines of the reader, each through FORMAT into the output.
-template <LineFormatter FORMAT>
+// The lines of the reader, each through the dialect into the output, then
+// the end of the reading and the dialect's end of the text.
+template <const DialectFormatter& DIALECT>
 void run_line_loop(int output_fd, const RunOptions& options, FormatterState& state,
                    TextWriter& screen, bool write_back, TextWriter* line_map) {
   uint64_t sent = 0;
   int64_t lines_before = state.output_line_count;
   while (output.error == 0 && read_line(reader, line)) {
-    FORMAT(line, options, state, long_line, output, screen);
+    DIALECT.format_line(line, options, state, long_line, output, screen);
     if (line_map != nullptr && !line.continues) {
       note_mapped_line(*line_map, state.output_line_count - lines_before);
       lines_before = state.output_line_count;
@@ -50,6 +50,8 @@ void run_line_loop(int output_fd, const RunOptions& options, FormatterState& sta
       sent = output.written;
     }
   }
+  finish_reader(reader);
+  DIALECT.finish_text(options, state);
 }
 
 }  // namespace
@@ -104,14 +106,11 @@ TextOutcome format_pass(int source_fd, int output_fd, LineEnd line_end, const Ru
   // The dialect is chosen once for the text, not on every line: each has a
   // line loop of its own, with its line's steps inlined there.
   if (options.dialect == DIALECT_HARBOUR) {
-    run_line_loop<format_harbour_line>(output_fd, options, state, screen, write_back,
-                                       outputs.line_map);
+    start_harbour_state(state, harbour);
+    run_line_loop<HARBOUR_DIALECT>(output_fd, options, state, screen, write_back, outputs.line_map);
   } else {
-    run_line_loop<format_dbase_line>(output_fd, options, state, screen, write_back,
-                                     outputs.line_map);
+    run_line_loop<DBASE_DIALECT>(output_fd, options, state, screen, write_back, outputs.line_map);
   }
-  finish_reader(reader);
-  finish_text(options, state);
   flush_writer(output);
   return {io_error_number(reader.error), io_error_number(output.error), reader.lossy,
           output.written};

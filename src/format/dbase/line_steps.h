@@ -10,9 +10,9 @@
 #include "format/block_diagnostics.h"
 #include "format/dbase/block_rules.h"
 #include "format/dbase/case_conversion.h"
+#include "format/dbase/line_key.h"
 #include "format/formatter_state.h"
 #include "format/leading_blanks.h"
-#include "format/dbase/line_key.h"
 #include "format/line_output.h"
 #include "format/run_options.h"
 #include "scan/byte_scan.h"
@@ -56,22 +56,6 @@ inline void write_as_read(const char* text, size_t length, bool ends_line,
   }
   copy_blocks(reserve_text(output, length), text, length);
   if (ends_line) put_line_end(output);
-}
-
-inline void write_spaces(int64_t count, const RunOptions& options, TextWriter& output,
-                         TextWriter& screen) {
-  echo_spaces(options, count, screen);
-  put_spaces(output, count);
-}
-
-// Indentation of tabs, then spaces; the screen shows the same bytes.
-inline void write_indentation(Indentation indentation, const RunOptions& options,
-                              TextWriter& output, TextWriter& screen) {
-  for (int64_t tab = 0; tab < indentation.tabs; ++tab) {
-    if (options.echo_to_screen != 0) put_char(screen, '\t');
-    put_char(output, '\t');
-  }
-  write_spaces(indentation.spaces, options, output, screen);
 }
 
 // The sequence up to the line's own characters, from the line's start
