@@ -7,8 +7,7 @@
 // line after a closer out. A line inside a TEXT block (up to its ENDTEXT
 // line) is written as it was read: counted, numbered and echoed, but not
 // trimmed, converted, dropped, classified or spaced by "+B". Indentation is
-// written up to
-// MAX_INDENT columns.
+// written up to MAX_INDENT columns.
 //
 // A line longer than the reader's buffer comes in pieces (`continues`),
 // formatted as one line through `long_line` (long_line.h).
