@@ -12,10 +12,6 @@ namespace marqueth {
 
 namespace {
 
-// The sample, outside the stack: room for the counted bytes and the
-// carriage returns among them.
-char sample[2 * HOUSE_STYLE_SAMPLE_BYTES];
-
 constexpr HouseStyle DEFAULT_STYLE{
     INDENT_STEP,           BODIES_INDENTED,    RETURN_AT_BODY,    CASE_AT_OPENER,
     DECLARATIONS_AT_BODY,  CLOSER_WITH_BODY,   COMMENTS_AT_CODE,  DIRECTIVES_AT_ZERO,
@@ -36,19 +32,21 @@ bool style_left_to_read(const RunOptions& options) {
   return options.dialect == DIALECT_HARBOUR && !states_everything(options.style);
 }
 
-HouseStyle read_file_style(int fd, int64_t tab_width) {
+HouseStyle read_file_style(TextRun& run, int fd, int64_t tab_width) {
+  char* sample = run.style_sample;
+  constexpr size_t SAMPLE_SIZE = sizeof run.style_sample;
   size_t got = 0;
-  while (got < sizeof sample) {
-    int64_t read = read_at(fd, sample + got, sizeof sample - got, static_cast<int64_t>(got));
+  while (got < SAMPLE_SIZE) {
+    int64_t read = read_at(fd, sample + got, SAMPLE_SIZE - got, static_cast<int64_t>(got));
     if (read < 0) return HouseStyle{};
     if (read == 0) break;
     got += static_cast<size_t>(read);
   }
   // A sample cut inside a line ends at the line before.
-  if (got == sizeof sample) {
+  if (got == SAMPLE_SIZE) {
     while (got > 0 && sample[got - 1] != '\n') --got;
   }
-  return read_house_style(sample, got, tab_width);
+  return read_house_style(run.style_reader, sample, got, tab_width);
 }
 
 RunOptions with_tab_width_given(RunOptions options) {
@@ -64,10 +62,10 @@ int64_t counted_tab_width(const RunOptions& options) {
   return options.style.tab_width > 0 ? options.style.tab_width : DEFAULT_TAB_WIDTH;
 }
 
-RunOptions options_with_file_style(RunOptions options, int fd) {
+RunOptions options_with_file_style(TextRun& run, RunOptions options, int fd) {
   options = with_tab_width_given(options);
   if (!style_left_to_read(options)) return options;
-  options.style = merge_styles(options.style, read_file_style(fd, counted_tab_width(options)));
+  options.style = merge_styles(options.style, read_file_style(run, fd, counted_tab_width(options)));
   return options;
 }
 

@@ -333,16 +333,15 @@ HouseStyle decided_style(const StyleReading& reading) {
   return style;
 }
 
-HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width) {
-  // The rules' state and the counts, outside the stack: a few dozen KiB.
-  static HarbourState state;
-  static StyleReading reading;
+HouseStyle read_house_style(StyleReader& reader, const char* text, size_t length,
+                            int64_t tab_width) {
+  HarbourState& state = reader.state;
+  StyleReading& reading = reader.reading;
   std::memset(static_cast<void*>(&state), 0, sizeof state);
   start_style_reading(reading, tab_width);
   // Every offset in units of columns: the rules' own step is what is read.
   HarbourSettings settings{};
   settings.indent_step = 1;
-  settings.tab_width = tab_width;
   settings.tab_width = tab_width;
   size_t start = 0;
   while (start < length) {

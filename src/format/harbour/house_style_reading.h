@@ -130,7 +130,16 @@ void note_line_end(StyleReading& reading, const HarbourState& state);
 
 HouseStyle decided_style(const StyleReading& reading);
 
-// The whole reading of a text, on the rules' state of its own.
-HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width);
+// What read_house_style works in: the rules' state of its own and the
+// counts, a few dozen KiB, the caller's (once for a whole run, outside the
+// stack). Each reading starts both afresh.
+struct StyleReader {
+  HarbourState state;
+  StyleReading reading;
+};
+
+// The whole reading of a text, in `reader`.
+HouseStyle read_house_style(StyleReader& reader, const char* text, size_t length,
+                            int64_t tab_width);
 
 }  // namespace marqueth
