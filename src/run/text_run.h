@@ -1,11 +1,9 @@
 // TextRun: the buffers and state that format_text works in, for every text
-// of a run: the reader and its line, the head of a line that comes in
-// pieces, the output's writer, the harbour dialect's state (built for a
-// harbour text only), the house style read beside the formatting or from a
-// text's start, and that start's sample. The driver makes one for the whole
-// run and hands it to each text through RunSettings::text_run; each text
-// starts what it uses afresh. Two runs, each with a TextRun of its own,
-// share nothing, and may go on at the same time on two threads.
+// of a run: the reader, the head of a line that comes in pieces, the output's writer, the harbour
+// dialect's state (built for a harbour text only), the house style read beside the formatting or
+// from a text's start, and that start's sample. The driver makes one for the whole run and hands it
+// to each text through RunSettings::text_run; each text starts what it uses afresh. Two runs, each
+// with a TextRun of its own, share nothing, and may go on at the same time on two threads.
 //
 // It is plain data, a few MiB, to be made zeroed and once: the driver makes
 // it with the C allocator (the program loads no C++ runtime), so that the
@@ -26,7 +24,6 @@ namespace marqueth {
 
 struct TextRun {
   LineReader reader;
-  SourceLine line;
   LongLine long_line;
   TextWriter output;
   HarbourState harbour;
