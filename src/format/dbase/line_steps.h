@@ -1,7 +1,10 @@
-// The steps of the per-line sequence, shared by a whole line and by the
-// head of a line that comes in pieces: start_line runs everything up to the
-// line's own characters and says how the line is written; write_text and
-// write_as_read write characters of it; end_line follows its last one.
+// The steps of the dBase dialect's per-line sequence, shared by a whole
+// line and by the head of a line that comes in pieces. A line is decided
+// first (decide_line: its key, its block rule, its indentation and blank
+// lines, whether it is dropped or written as read) and then written
+// (write_line_start up to its own characters; write_text and write_as_read
+// write characters of it); start_line does both. end_line follows its last
+// character.
 #pragma once
 
 #include <cstddef>
@@ -58,23 +61,28 @@ inline void write_as_read(const char* text, size_t length, bool ends_line,
   if (ends_line) put_line_end(output);
 }
 
-// The sequence up to the line's own characters, from the line's start
-// (`text`, of which `blanks` are its leading blanks; for a long line, its
-// head): the count, the key, and then the block rule, the blank line before,
-// the number and the indentation, or for a line that is dropped or written
-// as read whatever of these applies. The key is left in `key`.
-[[gnu::always_inline]] inline LineWay start_line(const char* text, size_t length, size_t blanks,
-                                                 LineKey& key, const RunOptions& options,
-                                                 FormatterState& state, TextWriter& output,
-                                                 TextWriter& screen) {
+// What the sequence decides of a line from its start, before anything of
+// it is written.
+struct LineDecision {
+  LineWay way;
+  bool blank_before;  // under "+B", a blank line goes before it
+  int64_t indent;     // columns of indentation written before its characters
+};
+
+// The decision on a line from its start (`text`, of which `blanks` are its
+// leading blanks; for a long line, its head): the count, the key, and then
+// the block rule, whether the line is dropped, written as read or
+// formatted, its blank lines and its indentation. The key is left in `key`.
+// Nothing is written.
+[[gnu::always_inline]] inline LineDecision decide_line(const char* text, size_t length,
+                                                       size_t blanks, LineKey& key,
+                                                       const RunOptions& options,
+                                                       FormatterState& state) {
   begin_line(state);
   make_line_key(text + blanks, length - blanks, key);
   // A TEXT block is the program's own output: its lines stay as they are.
-  if (state.in_text_block != 0 && key.kind != KEY_ENDTEXT) {
-    show_number(options, state, screen);
-    return LINE_AS_READ;
-  }
-  if (drop_if_blank(blanks == length, options, state)) return LINE_DROPPED;
+  if (state.in_text_block != 0 && key.kind != KEY_ENDTEXT) return {LINE_AS_READ, false, 0};
+  if (drop_if_blank(blanks == length, options, state)) return {LINE_DROPPED, false, 0};
   before_line(key, state);
   // Most lines are no keyword: their rule is taken here, without a call.
   BlockSpacing spacing{false, false};
@@ -83,18 +91,42 @@ inline void write_as_read(const char* text, size_t length, bool ends_line,
   } else {
     spacing = apply_block_rule(key, state);
   }
-  if (spacing.before) blank_before(options, state, output, screen);
-  // After the blank line before it: the number is the line's own.
-  if (key.kind != KEY_OTHER && state.diagnostics != nullptr) {
-    note_block_line(*state.diagnostics, key.kind, state.output_line_count);
-  }
   if (spacing.after) mark_closer(state);
-  show_number(options, state, screen);
   // Deep levels are written at MAX_INDENT, so that unclosed blocks cannot
   // make the output grow with the square of the input.
   int64_t indent = state.line_indent < MAX_INDENT ? state.line_indent : MAX_INDENT;
-  if (indent > 0) write_spaces(indent, options, output, screen);
-  return LINE_FORMATTED;
+  return {LINE_FORMATTED, spacing.before, indent};
+}
+
+// What goes out of a formatted line before its own characters: the blank
+// line before it, its number and its indentation. A keyword's line is
+// noted for the block problems here, with its number in the output once
+// the blank line before it is out.
+[[gnu::always_inline]] inline void write_line_start(const LineDecision& decision,
+                                                    const LineKey& key, const RunOptions& options,
+                                                    FormatterState& state, TextWriter& output,
+                                                    TextWriter& screen) {
+  if (decision.blank_before) blank_before(options, state, output, screen);
+  if (key.kind != KEY_OTHER && state.diagnostics != nullptr) {
+    note_block_line(*state.diagnostics, key.kind, state.output_line_count);
+  }
+  show_number(options, state, screen);
+  if (decision.indent > 0) write_spaces(decision.indent, options, output, screen);
+}
+
+// The sequence up to the line's own characters: decided, then written (of
+// a line written as read, its number alone).
+[[gnu::always_inline]] inline LineWay start_line(const char* text, size_t length, size_t blanks,
+                                                 LineKey& key, const RunOptions& options,
+                                                 FormatterState& state, TextWriter& output,
+                                                 TextWriter& screen) {
+  LineDecision decision = decide_line(text, length, blanks, key, options, state);
+  if (decision.way == LINE_FORMATTED) {
+    write_line_start(decision, key, options, state, output, screen);
+  } else if (decision.way == LINE_AS_READ) {
+    show_number(options, state, screen);
+  }
+  return decision.way;
 }
 
 // After the line's characters: a TEXT line opens its block, and a closer
