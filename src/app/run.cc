@@ -6,16 +6,19 @@
 #include <string_view>
 #include <type_traits>
 
+#include "modes/check_diff.h"
 #include "app/command_line.h"
 #include "app/command_line_notes.h"
 #include "app/editorconfig_settings.h"
 #include "app/exit_status.h"
 #include "app/failure_report.h"
+#include "rewrite/file_outcome.h"
+#include "run/file_style.h"
+#include "modes/filter.h"
+#include "rewrite/format_file.h"
 #include "app/style_options.h"
 #include "app/usage.h"
 #include "format/block_diagnostics.h"
-#include "modes/check_diff.h"
-#include "modes/filter.h"
 #include "platform/directory_lock.h"
 #include "platform/jobs.h"
 #include "platform/platform.h"
@@ -24,9 +27,6 @@
 #include "platform/temp_alias.h"
 #include "platform/temp_file.h"
 #include "report/block_report.h"
-#include "rewrite/file_outcome.h"
-#include "rewrite/format_file.h"
-#include "run/file_style.h"
 #include "run/text_run.h"
 #include "textio/text_writer.h"
 

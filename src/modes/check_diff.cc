@@ -5,11 +5,11 @@
 
 #include "modes/comparing_output.h"
 #include "modes/filter.h"
+#include "run/format_text.h"
 #include "modes/formatted_diff.h"
 #include "platform/memory_text.h"
 #include "platform/platform.h"
 #include "platform/source_file.h"
-#include "run/format_text.h"
 
 namespace marqueth {
 

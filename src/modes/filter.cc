@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "run/format_text.h"
 #include "platform/memory_text.h"
 #include "platform/platform.h"
-#include "run/format_text.h"
 
 namespace marqueth {
 

@@ -1,5 +1,6 @@
 #include "rewrite/format_file.h"
 
+#include "run/format_text.h"
 #include "format/formatter_state.h"
 #include "platform/durable_sync.h"
 #include "platform/interrupt.h"
@@ -11,7 +12,6 @@
 #include "platform/temp_alias.h"
 #include "platform/temp_file.h"
 #include "report/presentation.h"
-#include "run/format_text.h"
 
 namespace marqueth {
 

@@ -1,5 +1,10 @@
 #include "run/format_text.h"
 
+#include "run/derived_line_end.h"
+#include "run/file_style.h"
+#include "run/first_line_end.h"
+#include "run/line_map.h"
+#include "run/range_merge.h"
 #include "format/block_diagnostics.h"
 #include "format/dbase/format_line.h"
 #include "format/dialect.h"
@@ -10,11 +15,6 @@
 #include "platform/platform.h"
 #include "platform/read_ahead.h"
 #include "platform/write_behind.h"
-#include "run/derived_line_end.h"
-#include "run/file_style.h"
-#include "run/first_line_end.h"
-#include "run/line_map.h"
-#include "run/range_merge.h"
 #include "textio/line_reader.h"
 
 namespace marqueth {

@@ -16,11 +16,11 @@
 // they are started afresh and finished here) and both descriptors.
 #pragma once
 
+#include "run/run_settings.h"
 #include "format/formatter_state.h"
 #include "format/run_options.h"
-#include "run/run_settings.h"
-#include "run/text_run.h"
 #include "textio/line_reader.h"
+#include "run/text_run.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {
