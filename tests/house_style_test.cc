@@ -5,6 +5,7 @@
 // as the options that state it, and writes nothing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,63 @@ TEST(HouseStyle, AFailureToStartAgainLeavesTheSourceAsItWas) {
       << result.standard_output;
   EXPECT_EQ(read_file(dir.file("a.prg")), LOWER_CASE.scrambled);
   EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
+}
+
+// A file indented by many hands, at no step that a third of its lines
+// show: its lines keep their columns, where the default rules would move
+// most of them. A flat file shows no style either, and is indented; so is
+// the same file where a step is given, and a jumble of blanks (spaces
+// before tabs) that no editor writes.
+const char* const UNEVEN =
+    "FUNCTION Load( cFile )\n"
+    "  LOCAL nLen\n"
+    "  IF File( cFile )\n"
+    "       nLen := FSize( cFile )\n"
+    "       IF nLen > 0\n"
+    "         Read( cFile )\n"
+    "       ENDIF\n"
+    "  ENDIF\n"
+    "RETURN nLen\n"
+    "\n"
+    "FUNCTION Save( cFile )\n"
+    "    IF lDirty\n"
+    "     Write( cFile )\n"
+    "     lDirty := .F.\n"
+    "     FOR i := 1 TO 3\n"
+    "          Flush()\n"
+    "     NEXT\n"
+    "    ENDIF\n"
+    "    DO WHILE lBusy\n"
+    "      Wait()\n"
+    "    ENDDO\n"
+    "RETURN NIL\n";
+
+TEST(HouseStyle, AFileAtNoConsistentStepKeepsItsColumns) {
+  ScratchDir dir;
+  EXPECT_EQ(format_in(dir, UNEVEN), UNEVEN);
+  std::string flat;
+  for (size_t start = 0; start < std::strlen(UNEVEN);) {
+    size_t end = std::string(UNEVEN).find('\n', start);
+    std::string line = std::string(UNEVEN).substr(start, end - start);
+    flat += line.substr(line.find_first_not_of(' ') == std::string::npos
+                            ? line.size()
+                            : line.find_first_not_of(' ')) +
+            "\n";
+    start = end + 1;
+  }
+  std::string indented = format_in(dir, flat);
+  EXPECT_NE(indented.find("\n   IF File( cFile )\n      nLen := FSize( cFile )\n"),
+            std::string::npos)
+      << indented;
+  std::string stated = format_in(dir, UNEVEN, {"--indent=2"});
+  EXPECT_NE(stated.find("\n  IF File( cFile )\n    nLen := FSize( cFile )\n"), std::string::npos)
+      << stated;
+  std::string jumbled = UNEVEN;
+  for (size_t at = jumbled.find("\n  "); at != std::string::npos;
+       at = jumbled.find("\n  ", at + 3)) {
+    jumbled.replace(at + 1, 2, " \t");
+  }
+  EXPECT_NE(format_in(dir, jumbled), jumbled);
 }
 
 TEST(HouseStyle, OptionsWinOverWhatTheFileShows) {

@@ -52,6 +52,12 @@ enum DirectiveColumn : int {
 // line's column. Default: one step in.
 enum SectionColumn : int { SECTIONS_UNSET, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CLASS };
 
+// Whether the file's lines keep the columns they have: a file indented at
+// no consistent step (its maintainers' or many hands') shows no style to
+// mend it to, and is left as it stands rather than moved to another.
+// Default: lines are placed.
+enum LineColumns : int { LINE_COLUMNS_UNSET, LINE_COLUMNS_PLACED, LINE_COLUMNS_KEPT };
+
 // What indentation is written with: tabs (as many as the column holds, then
 // the spaces that line a continued line up) or spaces. Default: spaces.
 enum IndentStyle : int { INDENT_STYLE_UNSET, INDENT_WITH_SPACES, INDENT_WITH_TABS };
@@ -73,6 +79,7 @@ struct HouseStyle {
   // The commands the file indents as blocks (command_blocks.h); none
   // unset. Read only: no option states them.
   CommandBlocks commands;
+  int line_columns;  // a LineColumns; read only: no option states it
 };
 
 // `first` with each of its unset fields taken from `then`.
@@ -90,6 +97,10 @@ inline HouseStyle merge_styles(const HouseStyle& first, const HouseStyle& then) 
   merged.directive_column = static_cast<int>(pick(first.directive_column, then.directive_column));
   merged.section_column = static_cast<int>(pick(first.section_column, then.section_column));
   merged.indent_style = static_cast<int>(pick(first.indent_style, then.indent_style));
+  // A step stated places the lines, whatever the file shows.
+  merged.line_columns = first.line_columns != 0 ? first.line_columns
+                        : first.step != 0       ? static_cast<int>(LINE_COLUMNS_PLACED)
+                                                : then.line_columns;
   merged.tab_width = pick(first.tab_width, then.tab_width);
   merged.commands = first.commands.count > 0 ? first.commands : then.commands;
   return merged;
@@ -101,7 +112,8 @@ inline bool same_styles(const HouseStyle& a, const HouseStyle& b) {
          a.declaration_column == b.declaration_column && a.closer_column == b.closer_column &&
          a.comment_column == b.comment_column && a.directive_column == b.directive_column &&
          a.section_column == b.section_column && a.indent_style == b.indent_style &&
-         a.tab_width == b.tab_width && same_command_blocks(a.commands, b.commands);
+         a.line_columns == b.line_columns && a.tab_width == b.tab_width &&
+         same_command_blocks(a.commands, b.commands);
 }
 
 }  // namespace marqueth

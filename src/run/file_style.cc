@@ -20,6 +20,7 @@ constexpr HouseStyle DEFAULT_STYLE{
     INDENT_STEP,           BODIES_INDENTED,    RETURN_AT_BODY,    CASE_AT_OPENER,
     DECLARATIONS_AT_BODY,  CLOSER_WITH_BODY,   COMMENTS_AT_CODE,  DIRECTIVES_AT_ZERO,
     SECTIONS_WITH_MEMBERS, INDENT_WITH_SPACES, DEFAULT_TAB_WIDTH, {},
+    LINE_COLUMNS_PLACED,
 };
 
 // Whether `style` states every aspect, so that nothing is left to read.

@@ -89,6 +89,11 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
   if (decision.spacing_before) blank_before(options, state, output, screen);
   if (decision.spacing_after) mark_closer(state);
   show_number(options, state, screen);
+  // A file that shows no consistent style keeps every line's blanks.
+  if (options.style.line_columns == LINE_COLUMNS_KEPT) {
+    start = 0;
+    return true;
+  }
   write_indentation(
       written_indentation(line, decision, settings, options.style.indent_style == INDENT_WITH_TABS),
       options, output, screen);

@@ -191,6 +191,22 @@ bool shows_flat_bodies(const StyleTally& tally) {
          clearly(tally.body.none, tally.body.some() + tally.body.other);
 }
 
+// Lines indented, at least as many as stand flat, but at no step that even
+// a third of them show: the file keeps the columns it has. Flat code
+// (every line at its block's column, as unindented or flattened code is) is
+// no such file, nor one where a step stands out but for lines out of place.
+constexpr int64_t FEWEST_INCONSISTENT_LINES = 10;
+constexpr int64_t CONSISTENT_PERCENT = 35;
+bool shows_no_consistent_step(const StyleTally& tally) {
+  int64_t indented = tally.step.some() + tally.step.other + tally.body.some() + tally.body.other;
+  int64_t flat = tally.step.none + tally.body.none;
+  if (indented < FEWEST_INCONSISTENT_LINES || indented < flat) return false;
+  StyleOffsets shown = tally.step;
+  for (size_t i = 1; i <= STYLE_WIDEST; ++i) shown.count[i] += tally.body.count[i];
+  int64_t best = shown.count[shown.most_seen()];
+  return 100 * best < CONSISTENT_PERCENT * (indented + flat);
+}
+
 // At the code's level where the code inside routines shows it; else one
 // step a #if, or at 0, as the #if lines show it.
 int decide_directives(const StyleTally& tally, int64_t step) {
@@ -200,12 +216,20 @@ int decide_directives(const StyleTally& tally, int64_t step) {
   return decide(tally.directives_nested, step, DIRECTIVES_NESTED, DIRECTIVES_AT_ZERO);
 }
 
-HouseStyle decide_style(const StyleTally& tally) {
+// `blanks_kept`: the file's blanks are of one shape or the other (few lines
+// with a space before a tab), as an editor writes them, so that lines at no
+// consistent step are its maintainers' and kept; a jumble of both is no
+// style at all, and gets the defaults.
+HouseStyle decide_style(const StyleTally& tally, bool blanks_kept) {
   HouseStyle style{};
   style.step = decide_step(tally);
   // A file that shows no step shows no style: it is flat (unindented or
   // pasted code), too small, or split between steps.
   if (style.step == 0) {
+    if (blanks_kept && shows_no_consistent_step(tally)) {
+      style.line_columns = LINE_COLUMNS_KEPT;
+      return style;
+    }
     // Blocks indented by uneven steps can still show flat bodies.
     bool indented_blocks = tally.step.some() > tally.step.none;
     bool flat = clearly(tally.body.none, tally.body.some() + tally.body.other);
@@ -295,6 +319,9 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
     int64_t column = reading.column;
     if (placed) read_command_line(reading.commands, text, length, blanks, column, plain);
     tally_leading_blanks(reading.blanks, text, length);
+    if (blanks > 0 && text[0] == ' ' && std::memchr(text, '\t', blanks) != nullptr) {
+      ++reading.jumbled;
+    }
     if (std::memchr(text, '\t', blanks) == nullptr) {
       int64_t* counter = count_line(state, line, column, reading.columns, reading.in_spaces);
       if (placed) {
@@ -320,9 +347,14 @@ void note_line_end(StyleReading& reading, const HarbourState& state) {
   remember_opened(state, reading.depth, reading.column, reading.columns);
 }
 
+// At most one indented line in this many with a space before a tab.
+constexpr int64_t JUMBLED_SHARE = 10;
+
 HouseStyle decided_style(const StyleReading& reading) {
   bool tabs = tally_says_tabs(reading.blanks);
-  HouseStyle style = decide_style(tabs ? reading.in_tabs : reading.in_spaces);
+  int64_t indented = reading.blanks.tab_led + reading.blanks.space_led;
+  bool blanks_kept = JUMBLED_SHARE * reading.jumbled <= indented;
+  HouseStyle style = decide_style(tabs ? reading.in_tabs : reading.in_spaces, blanks_kept);
   int64_t step = style.step > 0 ? style.step : tabs ? reading.tab_width : 0;
   style.commands = decide_command_blocks(reading.commands, step);
   if (tabs) {

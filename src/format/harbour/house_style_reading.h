@@ -103,6 +103,7 @@ struct StyleReading {
   StyleTally in_spaces;  // over the lines without a tab in their blanks
   StyleTally in_tabs;    // over those whose blanks do not start with a space
   BlankTally blanks;     // the file's tab-led and space-led lines
+  int64_t jumbled;       // space-led lines with a tab in their blanks
   int64_t tab_width;     // columns a tab counts
   int64_t column;        // the current line's
   size_t depth;          // the blocks open once the current line started
