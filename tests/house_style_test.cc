@@ -199,8 +199,54 @@ const StyleCase LOWER_CASE{
     "#endif\n",
 };
 
-const StyleCase* const STYLES[] = {&HARBOUR_CORE, &FLAT_BODIES, &RETURN_AT_ZERO, &CASE_INDENTED,
-                                   &LOWER_CASE};
+// Step 3, the statements of FOR and of each CASE lined up after the word
+// (FOR +4, CASE +5), RETURN at the routine's column.
+const StyleCase LINED_UP{
+    "FOR and CASE statements after the word",
+    "METHOD SaveValues() CLASS Window\n"
+    "   LOCAL n, xValue\n"
+    "   FOR n := 1 TO Len( ::Children )\n"
+    "       xValue := NIL\n"
+    "       DO CASE\n"
+    "          CASE ::Children[ n ]:lEdit\n"
+    "               xValue := ::Children[ n ]:Text\n"
+    "               IF xValue == NIL\n"
+    "                  xValue := \"\"\n"
+    "               ENDIF\n"
+    "          CASE ::Children[ n ]:lList\n"
+    "               xValue := ::Children[ n ]:GetText()\n"
+    "          OTHERWISE\n"
+    "               xValue := 0\n"
+    "       ENDCASE\n"
+    "       IF xValue != NIL\n"
+    "          AAdd( ::aValues, xValue )\n"
+    "       ENDIF\n"
+    "   NEXT\n"
+    "RETURN ::aValues\n",
+    "METHOD SaveValues() CLASS Window\n"
+    "   LOCAL n, xValue\n"
+    "   FOR n := 1 TO Len( ::Children )\n"
+    "       xValue := NIL\n"
+    "       DO CASE\n"
+    "          CASE ::Children[ n ]:lEdit\n"
+    "xValue := ::Children[ n ]:Text\n"
+    "               IF xValue == NIL\n"
+    "                  xValue := \"\"\n"
+    "               ENDIF\n"
+    "          CASE ::Children[ n ]:lList\n"
+    "               xValue := ::Children[ n ]:GetText()\n"
+    "          OTHERWISE\n"
+    "               xValue := 0\n"
+    "       ENDCASE\n"
+    "    IF xValue != NIL\n"
+    "       AAdd( ::aValues, xValue )\n"
+    "    ENDIF\n"
+    "   NEXT\n"
+    "RETURN ::aValues\n",
+};
+
+const StyleCase* const STYLES[] = {&HARBOUR_CORE,  &FLAT_BODIES, &RETURN_AT_ZERO,
+                                   &CASE_INDENTED, &LOWER_CASE,  &LINED_UP};
 
 std::string format_in(ScratchDir& dir, const std::string& text,
                       const std::vector<std::string>& options = {}) {

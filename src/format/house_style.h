@@ -80,6 +80,12 @@ struct HouseStyle {
   // unset. Read only: no option states them.
   CommandBlocks commands;
   int line_columns;  // a LineColumns; read only: no option states it
+  // Columns from FOR to its statements, and from CASE (OTHERWISE,
+  // DEFAULT) to its own, where the file lines them up after the word
+  // rather than one step in (FOR +4, CASE +5); 0 unset: one step. Read
+  // only, and with the file's own step: a step stated leaves them unset.
+  int64_t for_offset;
+  int64_t branch_offset;
 };
 
 // `first` with each of its unset fields taken from `then`.
@@ -103,6 +109,10 @@ inline HouseStyle merge_styles(const HouseStyle& first, const HouseStyle& then) 
                                                 : then.line_columns;
   merged.tab_width = pick(first.tab_width, then.tab_width);
   merged.commands = first.commands.count > 0 ? first.commands : then.commands;
+  bool stepped = first.step != 0;
+  merged.for_offset = stepped ? first.for_offset : pick(first.for_offset, then.for_offset);
+  merged.branch_offset =
+      stepped ? first.branch_offset : pick(first.branch_offset, then.branch_offset);
   return merged;
 }
 
@@ -112,7 +122,8 @@ inline bool same_styles(const HouseStyle& a, const HouseStyle& b) {
          a.declaration_column == b.declaration_column && a.closer_column == b.closer_column &&
          a.comment_column == b.comment_column && a.directive_column == b.directive_column &&
          a.section_column == b.section_column && a.indent_style == b.indent_style &&
-         a.line_columns == b.line_columns && a.tab_width == b.tab_width &&
+         a.line_columns == b.line_columns && a.for_offset == b.for_offset &&
+         a.branch_offset == b.branch_offset && a.tab_width == b.tab_width &&
          same_command_blocks(a.commands, b.commands);
 }
 

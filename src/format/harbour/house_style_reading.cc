@@ -31,8 +31,10 @@ int64_t* count_statement(const HarbourState& state, const HarbourLine& line, int
   // A branch's statements stand one step in from its CASE, whichever
   // column that has.
   bool branches = kind == BLOCK_CASE || kind == BLOCK_SWITCH;
-  return tally.step.add(column -
-                        (branches ? columns.branch[depth - 1] : columns.opener[depth - 1]));
+  int64_t offset = column - (branches ? columns.branch[depth - 1] : columns.opener[depth - 1]);
+  if (branches) tally.branch_body.add(offset);
+  if (kind == BLOCK_FOR) tally.for_body.add(offset);
+  return tally.step.add(offset);
 }
 
 void count_comment(const HarbourState& state, int64_t column, const StyleColumns& columns,
@@ -160,6 +162,18 @@ int decide(const StyleOffsets& offsets, int64_t step, Choice stepped, Choice uns
 
 // The step that the blocks and the routine bodies show (their
 // declarations and RETURN lines included, where they are indented).
+int64_t clear_step(const StyleOffsets& shown) {
+  int64_t best = shown.most_seen();
+  if (best == 0) return 0;
+  int64_t seen = shown.count[best];
+  return clearly(seen, shown.runner_up(best) + shown.none + shown.other) ? best : 0;
+}
+
+// The widths of FOR and CASE and a blank, after which some files line up
+// their statements.
+constexpr int64_t FOR_WORD_WIDTH = 4;
+constexpr int64_t CASE_WORD_WIDTH = 5;
+
 int64_t decide_step(const StyleTally& tally) {
   StyleOffsets shown = tally.step;
   for (size_t i = 1; i <= STYLE_WIDEST; ++i) {
@@ -167,10 +181,13 @@ int64_t decide_step(const StyleTally& tally) {
                       tally.members.count[i];
   }
   shown.other += tally.body.other;
-  int64_t best = shown.most_seen();
-  if (best == 0) return 0;
-  int64_t seen = shown.count[best];
-  return clearly(seen, shown.runner_up(best) + shown.none + shown.other) ? best : 0;
+  int64_t step = clear_step(shown);
+  if (step != 0) return step;
+  // Statements lined up after FOR and CASE can hide the step of the others.
+  shown.count[FOR_WORD_WIDTH] -= tally.for_body.count[FOR_WORD_WIDTH];
+  shown.count[CASE_WORD_WIDTH] -= tally.branch_body.count[CASE_WORD_WIDTH];
+  step = clear_step(shown);
+  return step == FOR_WORD_WIDTH || step == CASE_WORD_WIDTH ? 0 : step;
 }
 
 // Routines of a RETURN alone can still show where RETURN stands; where
@@ -216,6 +233,16 @@ int decide_directives(const StyleTally& tally, int64_t step) {
   return decide(tally.directives_nested, step, DIRECTIVES_NESTED, DIRECTIVES_AT_ZERO);
 }
 
+// Where a block's statements stand after its word and a blank (FOR +4,
+// CASE +5) rather than one step in, as clearly as any aspect: that offset;
+// else 0, one step.
+int64_t lined_up_offset(const StyleOffsets& offsets, int64_t step, int64_t width) {
+  if (width == step || width > LARGEST_INDENT_STEP) return 0;
+  int64_t at_width = offsets.count[width];
+  int64_t total = offsets.some() + offsets.none + offsets.other;
+  return clearly(at_width, total - at_width) ? width : 0;
+}
+
 // `blanks_kept`: the file's blanks are of one shape or the other (few lines
 // with a space before a tab), as an editor writes them, so that lines at no
 // consistent step are its maintainers' and kept; a jumble of both is no
@@ -256,6 +283,8 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept) {
     style.comment_column = COMMENTS_AT_CODE;
   }
   style.directive_column = decide_directives(tally, step);
+  style.for_offset = lined_up_offset(tally.for_body, step, FOR_WORD_WIDTH);
+  style.branch_offset = lined_up_offset(tally.branch_body, step, CASE_WORD_WIDTH);
   return style;
 }
 

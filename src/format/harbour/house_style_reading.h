@@ -79,6 +79,8 @@ struct StyleTally {
   StyleOffsets branches;     // CASE from DO CASE
   StyleOffsets closer;       // "}" from its code block's first line
   StyleOffsets section;      // EXPORTED: ... from CLASS
+  StyleOffsets for_body;     // FOR's statements from FOR (among the step's too)
+  StyleOffsets branch_body;  // a CASE's statements from CASE (among the step's too)
   int64_t comments_at_zero;
   int64_t comments_at_code;
   int64_t directives_at_zero;      // at 0 inside indented code

@@ -37,6 +37,21 @@ const char* const CORE =
     "\n"
     "   RETURN z\n";
 
+// FOR's and CASE's statements lined up after the word are read as such
+// beside the step; where they stand one step in, nothing is.
+TEST(ReadHouseStyle, ReadsStatementsLinedUpAfterForAndCase) {
+  HouseStyle lined = read(
+      "FUNCTION a( x )\n   FOR i := 1 TO 3\n       y := i\n       z := i\n   NEXT\n"
+      "   DO CASE\n   CASE x\n        y := 1\n        z := 2\n   ENDCASE\n   IF x\n      y := 1\n"
+      "   ENDIF\n   RETURN y\n");
+  EXPECT_EQ(lined.step, 3);
+  EXPECT_EQ(lined.for_offset, 4);
+  EXPECT_EQ(lined.branch_offset, 5);
+  HouseStyle core = read(CORE);
+  EXPECT_EQ(core.for_offset, 0);
+  EXPECT_EQ(core.branch_offset, 0);
+}
+
 TEST(ReadHouseStyle, ReadsEachAspectWhereTheFileShowsIt) {
   HouseStyle core = read(CORE);
   EXPECT_EQ(core.step, 3);
