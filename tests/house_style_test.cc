@@ -245,8 +245,60 @@ const StyleCase LINED_UP{
     "RETURN ::aValues\n",
 };
 
-const StyleCase* const STYLES[] = {&HARBOUR_CORE,  &FLAT_BODIES, &RETURN_AT_ZERO,
-                                   &CASE_INDENTED, &LOWER_CASE,  &LINED_UP};
+// Routine bodies 4 in, blocks by 3, lower case: the declarations and the
+// closing return stand with the body.
+const StyleCase BODY_BY_FOUR{
+    "bodies 4 in, blocks by 3",
+    "function Start()\n"
+    "    local cKey := \"\"\n"
+    "    local nHandle\n"
+    "    cCookie := Cookie()\n"
+    "    nHandle := 0\n"
+    "    if cCookie == nil\n"
+    "       for n := 1 to 16\n"
+    "          cKey += Chr( n )\n"
+    "       next\n"
+    "       nHandle := FCreate( cKey )\n"
+    "    else\n"
+    "       nHandle := -1\n"
+    "    endif\n"
+    "    return nHandle\n"
+    "\n"
+    "function Stop( nHandle )\n"
+    "    local lDone := .F.\n"
+    "    Flush( nHandle )\n"
+    "    if nHandle > 0\n"
+    "       FClose( nHandle )\n"
+    "       lDone := .T.\n"
+    "    endif\n"
+    "    return lDone\n",
+    "function Start()\n"
+    "    local cKey := \"\"\n"
+    "    local nHandle\n"
+    "    cCookie := Cookie()\n"
+    "    nHandle := 0\n"
+    "    if cCookie == nil\n"
+    "       for n := 1 to 16\n"
+    "cKey += Chr( n )\n"
+    "       next\n"
+    "       nHandle := FCreate( cKey )\n"
+    "    else\n"
+    "       nHandle := -1\n"
+    "    endif\n"
+    "    return nHandle\n"
+    "\n"
+    "function Stop( nHandle )\n"
+    "    local lDone := .F.\n"
+    "    Flush( nHandle )\n"
+    "      if nHandle > 0\n"
+    "         FClose( nHandle )\n"
+    "         lDone := .T.\n"
+    "      endif\n"
+    "    return lDone\n",
+};
+
+const StyleCase* const STYLES[] = {&HARBOUR_CORE, &FLAT_BODIES, &RETURN_AT_ZERO, &CASE_INDENTED,
+                                   &LOWER_CASE,   &LINED_UP,    &BODY_BY_FOUR};
 
 std::string format_in(ScratchDir& dir, const std::string& text,
                       const std::vector<std::string>& options = {}) {

@@ -86,6 +86,10 @@ struct HouseStyle {
   // only, and with the file's own step: a step stated leaves them unset.
   int64_t for_offset;
   int64_t branch_offset;
+  // Columns from a routine's first line to its body's statements where the
+  // file indents bodies by another step than blocks (bodies 2 or 4 in,
+  // blocks by 3); 0 unset: one step. Read only, like the two above.
+  int64_t body_offset;
 };
 
 // `first` with each of its unset fields taken from `then`.
@@ -113,6 +117,7 @@ inline HouseStyle merge_styles(const HouseStyle& first, const HouseStyle& then) 
   merged.for_offset = stepped ? first.for_offset : pick(first.for_offset, then.for_offset);
   merged.branch_offset =
       stepped ? first.branch_offset : pick(first.branch_offset, then.branch_offset);
+  merged.body_offset = stepped ? first.body_offset : pick(first.body_offset, then.body_offset);
   return merged;
 }
 
@@ -123,8 +128,8 @@ inline bool same_styles(const HouseStyle& a, const HouseStyle& b) {
          a.comment_column == b.comment_column && a.directive_column == b.directive_column &&
          a.section_column == b.section_column && a.indent_style == b.indent_style &&
          a.line_columns == b.line_columns && a.for_offset == b.for_offset &&
-         a.branch_offset == b.branch_offset && a.tab_width == b.tab_width &&
-         same_command_blocks(a.commands, b.commands);
+         a.branch_offset == b.branch_offset && a.body_offset == b.body_offset &&
+         a.tab_width == b.tab_width && same_command_blocks(a.commands, b.commands);
 }
 
 }  // namespace marqueth

@@ -32,6 +32,7 @@ constexpr HouseStyle DEFAULT_STYLE{
     LINE_COLUMNS_PLACED,
     0,
     0,
+    0,
 };
 
 // Whether `style` states every aspect, so that nothing is left to read.

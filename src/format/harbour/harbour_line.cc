@@ -27,6 +27,7 @@ HarbourSettings harbour_settings(const RunOptions& options, BlockDiagnostics* di
   settings.directive_column = style.directive_column;
   settings.sections_at_class = style.section_column == SECTIONS_AT_CLASS;
   settings.commands = &style.commands;
+  settings.body_step = style.body_offset;
   if (style.for_offset > 0) settings.for_shift = style.for_offset - settings.indent_step;
   if (style.branch_offset > 0) settings.branch_shift = style.branch_offset - settings.indent_step;
   return settings;

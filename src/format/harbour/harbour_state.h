@@ -53,6 +53,7 @@ struct HarbourSettings {
   // where the file lines them up after the word.
   int64_t for_shift;
   int64_t branch_shift;
+  int64_t body_step;  // columns of a routine's body where not one step; 0: one step
 };
 
 struct HarbourCounters {

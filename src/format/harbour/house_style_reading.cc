@@ -247,9 +247,31 @@ int64_t lined_up_offset(const StyleOffsets& offsets, int64_t step, int64_t width
 // with a space before a tab), as an editor writes them, so that lines at no
 // consistent step are its maintainers' and kept; a jumble of both is no
 // style at all, and gets the defaults.
+// Routine bodies indented by another step than blocks (bodies 2 or 4 in,
+// blocks by 3): where the blocks' statements and the bodies' each show
+// their own clearly, the blocks give the step and the bodies their offset.
+constexpr int64_t WIDEST_BODY_STEP = 8;
+void read_body_offset(const StyleTally& tally, HouseStyle& style) {
+  // Statements lined up after FOR and CASE show no step of their own.
+  StyleOffsets shown = tally.step;
+  shown.count[FOR_WORD_WIDTH] -= tally.for_body.count[FOR_WORD_WIDTH];
+  shown.count[CASE_WORD_WIDTH] -= tally.branch_body.count[CASE_WORD_WIDTH];
+  int64_t blocks = clear_step(shown);
+  int64_t body = clear_step(tally.body);
+  if (blocks == 0 || body == 0 || blocks == body) return;
+  if (blocks > WIDEST_BODY_STEP || body > WIDEST_BODY_STEP) return;
+  // The declarations and RETURN lines stand with such a body, not a step in.
+  int64_t with_body = tally.declaration.count[body] + tally.returns.count[body];
+  int64_t a_step_in = tally.declaration.count[blocks] + tally.returns.count[blocks];
+  if (a_step_in > with_body) return;
+  style.step = blocks;
+  style.body_offset = body;
+}
+
 HouseStyle decide_style(const StyleTally& tally, bool blanks_kept) {
   HouseStyle style{};
   style.step = decide_step(tally);
+  read_body_offset(tally, style);
   // A file that shows no step shows no style: it is flat (unindented or
   // pasted code), too small, or split between steps.
   if (style.step == 0) {
@@ -265,12 +287,13 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept) {
     return style;
   }
   int64_t step = style.step;
-  style.routine_bodies = decide(tally.body, step, BODIES_INDENTED, BODIES_FLAT);
+  int64_t body = style.body_offset > 0 ? style.body_offset : step;
+  style.routine_bodies = decide(tally.body, body, BODIES_INDENTED, BODIES_FLAT);
   // Where bodies stand at the routine's column, so do both of these anyway.
   if (style.routine_bodies != BODIES_FLAT) {
-    style.return_column = decide(tally.returns, step, RETURN_AT_BODY, RETURN_AT_ROUTINE);
+    style.return_column = decide(tally.returns, body, RETURN_AT_BODY, RETURN_AT_ROUTINE);
     style.declaration_column =
-        decide(tally.declaration, step, DECLARATIONS_AT_BODY, DECLARATIONS_AT_ROUTINE);
+        decide(tally.declaration, body, DECLARATIONS_AT_BODY, DECLARATIONS_AT_ROUTINE);
   }
   style.case_column = decide(tally.branches, step, CASE_INDENTED, CASE_AT_OPENER);
   style.closer_column = decide(tally.closer, step, CLOSER_WITH_BODY, CLOSER_AT_OPENER);
