@@ -130,18 +130,45 @@ int command_opener(const CommandBlocks& blocks, const char* text, size_t length,
   if (count == 0) return -1;
   for (size_t i = 0; i < blocks.count; ++i) {
     const CommandPair& pair = blocks.pairs[i];
-    if (std::strcmp(pair.opener, words[0]) == 0 && has_word(words, count, pair.word)) {
+    if (std::strcmp(pair.opener, words[0]) == 0 &&
+        has_word(words, count, closer_key_word(pair.word))) {
       return static_cast<int>(i);
     }
   }
   return -1;
 }
 
+namespace {
+
+// `ACTIVATE word`: the word after the mark, whatever the clauses after it
+// (ACTIVATE DIALOG oDlg CENTERED ON INIT ...).
+bool activating_closer(const char* text, size_t length, size_t position, Word& key) {
+  size_t next = skip_blanks(text, length, position);
+  if (next == position || next >= length || !is_letter(text[next])) return false;
+  Word word;
+  size_t end = take_word(text, length, next, word);
+  size_t size = std::strlen(word);
+  if (size == 0 || size >= COMMAND_WORD_MAX || names_language_block(word)) return false;
+  // ACTIVATE x := ... or ACTIVATE x( ... ) would be code, not a command.
+  if (end < length && !is_blank(text[end]) && !starts_comment_at(text, length, end)) return false;
+  key[0] = ACTIVATED_MARK;
+  std::memcpy(key + 1, word, size + 1);
+  return true;
+}
+
+}  // namespace
+
 bool command_closer_word(const char* text, size_t length, size_t start,
                          char (&word)[COMMAND_WORD_MAX + 1]) {
   if (start + 3 > length || !is_letter(text[start])) return false;
   // Most statements are not: passed over before their first word is taken.
-  if (ascii_upper(text[start]) != 'E' || ascii_upper(text[start + 1]) != 'N' ||
+  char initial = ascii_upper(text[start]);
+  if (initial == 'A') {
+    Word first;
+    size_t position = take_word(text, length, start, first);
+    return std::strcmp(first, "ACTIVATE") == 0 && activating_closer(text, length, position, word);
+  }
+  if (initial != 'E' || ascii_upper(text[start + 1]) != 'N' ||
       ascii_upper(text[start + 2]) != 'D') {
     return false;
   }
@@ -305,7 +332,7 @@ void read_command_line(CommandReading& reading, const char* text, size_t length,
     if (entry.plain && entry.child_column > column) {
       count = read_opener_words(reading.text + entry.text_start, entry.text_length, 0, words);
     }
-    bool shown = count > 0 && has_word(words, count, word);
+    bool shown = count > 0 && has_word(words, count, closer_key_word(word));
     CommandCandidate* candidate = find_candidate(reading, shown ? words[0] : "", word);
     int64_t offset = entry.child_column - column;
     if (candidate != nullptr && shown) {

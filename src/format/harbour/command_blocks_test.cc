@@ -158,6 +158,33 @@ const Row ROWS[] = {
      "      GET cName SECTION \"User\" ENTRY \"Name\"\n"
      "END INI\n"
      "RETURN\n"},
+    {"dialogs and windows closed by ACTIVATE, step 2",
+     "FUNCTION Edit()\n"
+     "  LOCAL oDlg, oWnd\n"
+     "  DEFINE DIALOG oDlg TITLE \"Edit\"\n"
+     "    @ 1, 1 SAY \"Name\" OF oDlg\n"
+     "    @ 1, 8 GET cName OF oDlg\n"
+     "  ACTIVATE DIALOG oDlg CENTERED ;\n"
+     "    ON INIT oDlg:Center()\n"
+     "  INIT WINDOW oWnd MAIN TITLE \"Main\"\n"
+     "    IF lMenu\n"
+     "      @ 2, 2 BUTTON \"Ok\" OF oWnd\n"
+     "    ENDIF\n"
+     "  ACTIVATE WINDOW oWnd\n"
+     "  RETURN NIL\n",
+     "FUNCTION Edit()\n"
+     "  LOCAL oDlg, oWnd\n"
+     "  DEFINE DIALOG oDlg TITLE \"Edit\"\n"
+     "@ 1, 1 SAY \"Name\" OF oDlg\n"
+     "    @ 1, 8 GET cName OF oDlg\n"
+     "  ACTIVATE DIALOG oDlg CENTERED ;\n"
+     "    ON INIT oDlg:Center()\n"
+     "  INIT WINDOW oWnd MAIN TITLE \"Main\"\n"
+     "IF lMenu\n"
+     "@ 2, 2 BUTTON \"Ok\" OF oWnd\n"
+     "    ENDIF\n"
+     "  ACTIVATE WINDOW oWnd\n"
+     "  RETURN NIL\n"},
     {"a command of the file's own, in tabs",
      "#xcommand BEGIN FORM <x> => <x> := FormNew()\n"
      "#xcommand END FORM => FormEnd()\n"
@@ -217,6 +244,19 @@ TEST(CommandBlocks, ClosersTheFileDoesNotShowAsBlocksChangeNothing) {
       "   x := 1\n"
       "   RETURN NIL\n";
   EXPECT_EQ(formatted(shared, shared).text, shared);
+  // Controls at the dialog's own column show no block either: ACTIVATE
+  // leaves them there.
+  const char* unindented =
+      "FUNCTION Main()\n"
+      "   DEFINE DIALOG oDlg RESOURCE \"EDIT\"\n"
+      "   REDEFINE GET cName ID 10 OF oDlg\n"
+      "   ACTIVATE DIALOG oDlg CENTERED\n"
+      "   DEFINE DIALOG oDlg RESOURCE \"VIEW\"\n"
+      "   REDEFINE SAY ID 20 OF oDlg\n"
+      "   ACTIVATE DIALOG oDlg\n"
+      "   RETURN NIL\n";
+  EXPECT_EQ(read_style(unindented).commands.count, 0u);
+  EXPECT_EQ(formatted(unindented, unindented).text, unindented);
 }
 
 // The language's own closers keep their meaning: END alone, END IF and
@@ -316,7 +356,14 @@ TEST(CommandBlocks, ClosersOfTheLanguageAreNoCommandClosers) {
     ASSERT_TRUE(command_closer_word(row[0], std::strlen(row[0]), 0, word)) << row[0];
     EXPECT_STREQ(word, row[1]);
   }
-  const char* statements[] = {"END WINDOW x", "EndDialog( x )", "ENDING := 1"};
+  const char* activated[][2] = {{"ACTIVATE DIALOG oDlg CENTERED", "+DIALOG"},
+                                {"activate window oWnd // shown", "+WINDOW"}};
+  for (const auto& row : activated) {
+    ASSERT_TRUE(command_closer_word(row[0], std::strlen(row[0]), 0, word)) << row[0];
+    EXPECT_STREQ(word, row[1]);
+  }
+  const char* statements[] = {"END WINDOW x",  "EndDialog( x )", "ENDING := 1",     "ACTIVATE := 1",
+                              "Activate( x )", "ACTIVATE x:= 1", "ACTIVATE IF x y", "ACTIVATE"};
   for (const char* line : statements) {
     EXPECT_FALSE(command_closer_word(line, std::strlen(line), 0, word)) << line;
   }

@@ -24,9 +24,12 @@ void Decider::routine_line(HarbourRole role, bool at_routine) {
 void Decider::open(BlockKind kind) {
   statement();
   line.spacing_before = true;
-  // Where CASE stands one step in, the whole of the block does.
+  // Where CASE stands one step in, the whole of the block does; the
+  // statements of a FOR or a CASE lined up after the word stand further.
   bool branches = kind == BLOCK_CASE || kind == BLOCK_SWITCH;
-  push_block(state, kind, here(), branches && settings.case_indented ? settings.indent_step : 0);
+  int64_t shift = kind == BLOCK_FOR ? settings.for_shift : 0;
+  if (branches) shift = settings.branch_shift + (settings.case_indented ? settings.indent_step : 0);
+  push_block(state, kind, here(), shift);
   ++state.counters.opened[kind];
 }
 
