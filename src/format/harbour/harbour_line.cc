@@ -39,14 +39,19 @@ char harbour_target_case(const RunOptions& options) {
 
 // Characters of the line: copied into the file's buffer, their keywords'
 // letters changed there as the scan goes, then the same bytes to the screen
-// under echo. `last_piece`: the line ends with these characters.
-void write_harbour_text(const char* text, size_t length, bool last_piece, bool ends_line,
-                        const RunOptions& options, FormatterState& state, TextWriter& output,
-                        TextWriter& screen) {
+// under echo. `last_piece`: the line ends with these characters;
+// `whole_line`: they are all of the line's. A whole line that changes no
+// case and whose scan would change nothing is not scanned.
+void write_harbour_text(const char* text, size_t length, bool last_piece, bool whole_line,
+                        bool ends_line, const RunOptions& options, FormatterState& state,
+                        TextWriter& output, TextWriter& screen) {
   char* copy = reserve_text(output, length);
   copy_blocks(copy, text, length);
   char target_case = harbour_target_case(options);
-  scan_harbour_line(state.harbour, text, length, copy, target_case, state.diagnostics);
+  if (!whole_line || target_case != NO_CASE_CHANGE ||
+      !scan_changes_nothing(state.harbour.scan, text, length)) {
+    scan_harbour_line(state.harbour, text, length, copy, target_case, state.diagnostics);
+  }
   if (last_piece) end_scan_line(state.harbour.scan, copy + length, target_case);
   if (options.echo_to_screen != 0) {
     copy_blocks(reserve_text(screen, length), copy, length);
@@ -101,12 +106,12 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
 void format_harbour_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
                          LongLine& long_line, TextWriter& output, TextWriter& screen) {
   size_t start = 0;
-  if (!long_line.active && !start_harbour_text(line, options, state, output, screen, start)) {
-    return;
-  }
+  bool first_piece = !long_line.active;
+  if (first_piece && !start_harbour_text(line, options, state, output, screen, start)) return;
   long_line.active = line.continues;
-  write_harbour_text(line.text + start, line.length - start, !line.continues, line.has_line_feed,
-                     options, state, output, screen);
+  write_harbour_text(line.text + start, line.length - start, !line.continues,
+                     first_piece && !line.continues, line.has_line_feed, options, state, output,
+                     screen);
   if (line.continues) return;
   end_harbour_line(state.harbour);
   if (state.style_reading != nullptr) note_line_end(*state.style_reading, state.harbour);

@@ -4,6 +4,7 @@
 
 #include "format/ascii_text.h"
 #include "format/harbour/harbour_case_words.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 
@@ -216,6 +217,11 @@ void start_scan_line(HarbourScan& scan, bool continues_statement) {
   scan.codeblock_header = NO_HEADER;
   scan.ends_in_codeblock_header = false;
   scan.word_copy = nullptr;
+}
+
+bool scan_changes_nothing(const HarbourScan& scan, const char* text, size_t length) {
+  if (scan.mode == SCAN_LINE_COMMENT) return true;
+  return scan.mode == SCAN_CODE && find_any_in(text, length, ";\"'[{/&<") == length;
 }
 
 void start_statement_case(HarbourScan& scan, StatementCase statement_case) {

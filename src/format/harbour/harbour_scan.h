@@ -102,6 +102,15 @@ void start_scan_line(HarbourScan& scan, bool continues_statement);
 size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, char* copy,
                          char target_case);
 
+// Whether the scan of a whole line, text[0, length), begun as `scan` stands
+// after start_scan_line, would leave nothing that matters after it where no
+// keyword changes case: a line comment, or code with no byte that opens a
+// string, a comment or a code block or ends the line in a ';' (its ends,
+// mode and carry stay as the line's start set them; the rest is set afresh
+// before it is read again). There are LOAD_SLACK readable bytes behind
+// text + length, as behind a reader's line.
+bool scan_changes_nothing(const HarbourScan& scan, const char* text, size_t length);
+
 // A statement begins (at the line's start or after a ';'): these are its
 // keywords.
 void start_statement_case(HarbourScan& scan, StatementCase statement_case);

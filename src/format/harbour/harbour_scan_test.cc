@@ -54,6 +54,49 @@ TEST(HarbourScan, TellsCodeFromStringsAndComments) {
   }
 }
 
+// A line the scan may pass over leaves what a scan of it would leave: in
+// code, ending in code with no ';', '{' or code block carried on.
+TEST(HarbourScan, ChangesNothingOnlyWhereAScanWouldLeaveTheLineAsItBegan) {
+  const struct {
+    const char* text;
+    bool changes_nothing;
+  } rows[] = {
+      {"x := Foo( a, b ) + hb_Bar( c )", true},
+      {"IF x > 1 .AND. y == 2", true},
+      {"HB_INLINE( a )", true},
+      {"", true},
+      {"x := a + ;", false},
+      {"x := \"s\"", false},
+      {"x := 's'", false},
+      {"x := a[ 1 ]", false},
+      {"x := { 1 }", false},
+      {"x := a // b", false},
+      {"x := a && b", false},
+      {"x := a /* b", false},
+      {"x := <<A>> b", false},
+  };
+  for (const auto& row : rows) {
+    std::string text = std::string(row.text) + std::string(64, ';');  // the reader's slack
+    size_t length = std::strlen(row.text);
+    HarbourScan scan{};
+    start_scan_line(scan, false);
+    EXPECT_EQ(scan_changes_nothing(scan, text.data(), length), row.changes_nothing) << row.text;
+    if (!row.changes_nothing) continue;
+    start_statement_case(scan, KEYWORD_FIRST);
+    size_t scanned = scan_harbour_text(scan, text.data(), length, nullptr, NO_CASE_CHANGE);
+    EXPECT_EQ(scanned, length) << row.text;
+    EXPECT_EQ(scan.mode, SCAN_CODE) << row.text;
+    EXPECT_FALSE(scan.ends_in_semicolon || scan.ends_in_brace || scan.ends_in_codeblock_header)
+        << row.text;
+  }
+  HarbourScan comment{};
+  start_scan_line(comment, false);
+  comment.mode = SCAN_LINE_COMMENT;
+  EXPECT_TRUE(scan_changes_nothing(comment, "x := \"", 6)) << "a line comment ends with its line";
+  comment.mode = SCAN_BLOCK_COMMENT;
+  EXPECT_FALSE(scan_changes_nothing(comment, "x := a", 6)) << "a block comment may end in it";
+}
+
 TEST(HarbourScan, CountsTheBracesOfInlineC) {
   const struct {
     const char* text;
