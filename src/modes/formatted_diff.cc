@@ -56,15 +56,23 @@ void load(Window& window, uint64_t offset) {
   }
 }
 
+// The window read again from `offset`: its bytes from there on. Out of
+// line, once a window's worth of lines, so that the usual step of
+// bytes_at is a few instructions wherever it is inlined.
+[[gnu::noinline]] size_t reload_at(Window& window, uint64_t offset, const char*& bytes) {
+  load(window, offset);
+  bytes = window.data;
+  return window.length;
+}
+
 // The bytes from `offset` on that the window holds, after reading it again
 // there if need be: how many (0 at the end of the file), at `bytes`.
-size_t bytes_at(Window& window, uint64_t offset, const char*& bytes) {
+inline size_t bytes_at(Window& window, uint64_t offset, const char*& bytes) {
   uint64_t end = window.start + window.length;
   bool inside = window.loaded && offset >= window.start && offset <= end;
   if (!inside || (offset == end && !window.holds_end) ||
       (!window.holds_end && end - offset < LEAST_RUN)) {
-    load(window, offset);
-    end = window.start + window.length;
+    return reload_at(window, offset, bytes);
   }
   bytes = window.data + (offset - window.start);
   return static_cast<size_t>(end - offset);
