@@ -40,17 +40,23 @@ char harbour_target_case(const RunOptions& options) {
 // Characters of the line: copied into the file's buffer, their keywords'
 // letters changed there as the scan goes, then the same bytes to the screen
 // under echo. `last_piece`: the line ends with these characters;
-// `whole_line`: they are all of the line's. A whole line that changes no
-// case and whose scan would change nothing is not scanned.
+// `whole_line`: they are all of the line's. Where a whole line changes no
+// case, the scan passes over its start at once (pass_over_plain_start).
 void write_harbour_text(const char* text, size_t length, bool last_piece, bool whole_line,
                         bool ends_line, const RunOptions& options, FormatterState& state,
                         TextWriter& output, TextWriter& screen) {
   char* copy = reserve_text(output, length);
   copy_blocks(copy, text, length);
   char target_case = harbour_target_case(options);
-  if (!whole_line || target_case != NO_CASE_CHANGE ||
-      !scan_changes_nothing(state.harbour.scan, text, length)) {
-    scan_harbour_line(state.harbour, text, length, copy, target_case, state.diagnostics);
+  size_t passed = 0;
+  // A line the rules do not scan (TEXT and dump lines) is not passed over either.
+  bool scanned = !state.harbour.carry_decided || state.harbour.line_converts;
+  if (whole_line && target_case == NO_CASE_CHANGE && scanned) {
+    passed = pass_over_plain_start(state.harbour.scan, text, length);
+  }
+  if (passed < length) {
+    scan_harbour_line(state.harbour, text + passed, length - passed, copy + passed, target_case,
+                      state.diagnostics);
   }
   if (last_piece) end_scan_line(state.harbour.scan, copy + length, target_case);
   if (options.echo_to_screen != 0) {
