@@ -41,6 +41,10 @@ struct WriteBehind {
                      bool last, int& error);
   // Waits until the write in flight is done: its errno, or 0.
   int (*finish)(WriteBehind& self);
+  // Forgets what it was handed, for a text handed over again from offset
+  // 0 (formatted once more in another house style); nullptr where what it
+  // was handed cannot be taken back.
+  void (*start_again)(WriteBehind& self) = nullptr;
 };
 
 struct TextWriter {
