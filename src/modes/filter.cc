@@ -27,9 +27,9 @@ FileOutcome format_input(FilterFiles& files, const RunOptions& options, const Ru
   if (error != 0) return {Failure::CANNOT_OPEN_TEMP, error};
   FormatterState state{};
   state.diagnostics = &diagnostics;
-  TextOutcome text =
-      format_text(files.input, files.output, chosen_line_end(settings.eol, files.input),
-                  without_screen_output(options), state, screen);
+  TextOutcome text = format_text(*settings.text_run, files.input, files.output,
+                                 chosen_line_end(settings.eol, files.input),
+                                 without_screen_output(options), state, screen);
   if (text.read_error != 0) return {Failure::CANNOT_READ, text.read_error};
   if (text.lossy.kind != NOTHING_LOST) return lossy_outcome(text.lossy);
   if (text.write_error != 0) return {Failure::CANNOT_WRITE_TEMP, text.write_error};
