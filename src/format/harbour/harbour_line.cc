@@ -89,13 +89,15 @@ Indentation written_indentation(const SourceLine& line, const HarbourLine& decis
 bool start_harbour_text(const SourceLine& line, const RunOptions& options, FormatterState& state,
                         TextWriter& output, TextWriter& screen, size_t& start) {
   begin_line(state);
-  bool blank = find_neither(line.text, line.length, ' ', '\t') == line.length;
+  size_t blanks = find_neither(line.text, line.length, ' ', '\t');
+  bool blank = blanks == line.length;
   bool droppable = !line.continues && !harbour_blank_line_is_kept(*state.harbour);
   if (droppable && drop_if_blank(blank, options, state)) return false;
   // The line's number without a blank line before it; the rules add that.
   state.harbour->line_number = state.output_line_count;
   HarbourSettings settings = harbour_settings(options, state.diagnostics);
-  HarbourLine decision = start_harbour_line(*state.harbour, line.text, line.length, settings);
+  HarbourLine decision =
+      start_harbour_line_after_blanks(*state.harbour, line.text, line.length, blanks, settings);
   if (state.style_reading != nullptr) {
     size_t whole_length = line.length + (line.has_line_feed ? 1 : 0);
     note_line_start(*state.style_reading, *state.harbour, decision, line.text, line.length,
