@@ -13,7 +13,9 @@
 // pair's opener and close it at its closer, which otherwise stays a plain statement. Command blocks
 // are never counted, and never a block problem: a language closer ends those open inside its block
 // without a word, and a command closer closes only the command blocks above the innermost language
-// block. Nothing is allocated.
+// block. Where a word after END is none of the file's command closers but the innermost language
+// block's name mistyped (END WIDTH for END WITH), the rules take it as the compiler does, as END
+// (end_and_word, misspells). Nothing is allocated.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +65,20 @@ int command_opener(const CommandBlocks& blocks, const char* text, size_t length,
 // word of no language block; the word, upper case, goes to `word`.
 bool command_closer_word(const char* text, size_t length, size_t start,
                          char (&word)[COMMAND_WORD_MAX + 1]);
+
+// Whether the statement at text[start] is END and one word, with nothing
+// after it but a comment; the word, upper case, goes to `word`.
+bool end_and_word(const char* text, size_t length, size_t start,
+                  char (&word)[COMMAND_WORD_MAX + 1]);
+
+// Whether `word` is `name` (both upper case) with one slip of the keys: a
+// letter more, one less, one changed, or one moved (WIDTH, WITN, WHIT for
+// WITH). A name of two letters only takes a letter changed or moved, since
+// one more makes another short word (DOC, not DO).
+bool misspells(const char* word, const char* name);
+
+// Whether a pair of `blocks` closes with `word`.
+bool closes_some_pair(const CommandBlocks& blocks, const char* word);
 
 // Whether pair `index` of `blocks` closes with `word`.
 bool pair_closes_with(const CommandBlocks& blocks, size_t index, const char* word);

@@ -250,6 +250,57 @@ TEST(CommandBlocks, LanguageClosersKeepTheirMeaning) {
   }
 }
 
+// END and a word is END to the compiler, and closes the innermost block
+// where the word is its name mistyped; but where the file shows the word
+// as a command block's closer, it is that command, even in a block whose
+// name it nearly spells (FORM, FOR).
+TEST(CommandBlocks, TheFilesCommandClosersCloseNoLanguageBlockTheyNearlyName) {
+  const char* style =
+      "FUNCTION f()\n"
+      "   DEFINE FORM a\n"
+      "      ITEM x\n"
+      "   END FORM\n"
+      "   RETURN NIL\n";
+  const char* cases[][2] = {
+      {"FUNCTION g()\nFOR i := 1 TO 3\nDEFINE FORM b\nITEM y\nEND FORM\nNEXT\nRETURN NIL\n",
+       "FUNCTION g()\n   FOR i := 1 TO 3\n      DEFINE FORM b\n         ITEM y\n      END FORM\n"
+       "   NEXT\n   RETURN NIL\n"},
+      {"FUNCTION g()\nFOR i := 1 TO 3\nEND FORM\nNEXT\nRETURN NIL\n",
+       "FUNCTION g()\n   FOR i := 1 TO 3\n      END FORM\n   NEXT\n   RETURN NIL\n"},
+      {"FUNCTION g()\nFOR i := 1 TO 3\nEND FRO\nRETURN NIL\n",
+       "FUNCTION g()\n   FOR i := 1 TO 3\n   END FRO\n   RETURN NIL\n"},
+  };
+  ASSERT_EQ(read_style(style).commands.count, 1u);
+  for (const auto& row : cases) {
+    std::string input = std::string(style) + row[0];
+    std::string expected = std::string(style) + row[1];
+    Result result = formatted(input, style);
+    EXPECT_EQ(result.text, expected) << row[0];
+    EXPECT_EQ(result.problems, 0) << row[0];
+  }
+}
+
+TEST(CommandBlocks, AMistypedBlockNameIsOneSlipOfTheKeys) {
+  const char* slips[][2] = {{"WIDTH", "WITH"},       {"WITN", "WITH"},   {"WHIT", "WITH"},
+                            {"WIT", "WITH"},         {"FI", "IF"},       {"ID", "IF"},
+                            {"SQUENCE", "SEQUENCE"}, {"OBJET", "OBJECT"}};
+  for (const auto& row : slips) EXPECT_TRUE(misspells(row[0], row[1])) << row[0];
+  const char* others[][2] = {{"WITH", "WITH"}, {"DOC", "DO"},      {"IFF", "IF"},
+                             {"I", "IF"},      {"WINDOW", "WITH"}, {"WIDTHS", "WITH"},
+                             {"HTIW", "WITH"}, {"FORMS", "FOR"}};
+  for (const auto& row : others) EXPECT_FALSE(misspells(row[0], row[1])) << row[0];
+  char word[COMMAND_WORD_MAX + 1];
+  const char* ends[][2] = {{"END WIDTH", "WIDTH"}, {"end  fi // the inner IF", "FI"}};
+  for (const auto& row : ends) {
+    ASSERT_TRUE(end_and_word(row[0], std::strlen(row[0]), 0, word)) << row[0];
+    EXPECT_STREQ(word, row[1]);
+  }
+  const char* no_ends[] = {"END", "ENDWIDTH", "END WIDTH x", "END( x )", "ENDING WIDTH"};
+  for (const char* line : no_ends) {
+    EXPECT_FALSE(end_and_word(line, std::strlen(line), 0, word)) << line;
+  }
+}
+
 TEST(CommandBlocks, ClosersOfTheLanguageAreNoCommandClosers) {
   const char* language[] = {"END IF",    "ENDIF",   "END SEQUENCE", "END SEQU", "ENDI", "ENDDO",
                             "END CLASS", "ENDCASE", "ENDFUNC",      "END WITH", "END"};
