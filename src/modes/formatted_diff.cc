@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "run/line_map.h"
 #include "platform/memory_text.h"
 #include "platform/platform.h"
+#include "run/line_map.h"
 
 namespace marqueth {
 
@@ -37,6 +37,10 @@ struct Window {
   bool holds_end;  // the file ends at start + length
   bool loaded;
   char* data;
+  // The line found last, which the walk most often asks for again.
+  uint64_t found_start;
+  uint64_t found_end;  // 0: none
+  bool found_line_feed;
 };
 
 void load(Window& window, uint64_t offset) {
@@ -56,15 +60,23 @@ void load(Window& window, uint64_t offset) {
   }
 }
 
+// The window read again from `offset`: its bytes from there on. Out of
+// line, once a window's worth of lines, so that the usual step of
+// bytes_at is a few instructions wherever it is inlined.
+[[gnu::noinline]] size_t reload_at(Window& window, uint64_t offset, const char*& bytes) {
+  load(window, offset);
+  bytes = window.data;
+  return window.length;
+}
+
 // The bytes from `offset` on that the window holds, after reading it again
 // there if need be: how many (0 at the end of the file), at `bytes`.
-size_t bytes_at(Window& window, uint64_t offset, const char*& bytes) {
+inline size_t bytes_at(Window& window, uint64_t offset, const char*& bytes) {
   uint64_t end = window.start + window.length;
   bool inside = window.loaded && offset >= window.start && offset <= end;
   if (!inside || (offset == end && !window.holds_end) ||
       (!window.holds_end && end - offset < LEAST_RUN)) {
-    load(window, offset);
-    end = window.start + window.length;
+    return reload_at(window, offset, bytes);
   }
   bytes = window.data + (offset - window.start);
   return static_cast<size_t>(end - offset);
@@ -72,7 +84,7 @@ size_t bytes_at(Window& window, uint64_t offset, const char*& bytes) {
 
 // The offset past the line that starts at `start` (past its line feed, or
 // the end of the file); `start` itself at the end of the file.
-uint64_t line_end(Window& window, uint64_t start, bool& has_line_feed) {
+uint64_t find_line_end(Window& window, uint64_t start, bool& has_line_feed) {
   uint64_t at = start;
   has_line_feed = false;
   for (;;) {
@@ -86,6 +98,18 @@ uint64_t line_end(Window& window, uint64_t start, bool& has_line_feed) {
     }
     at += count;
   }
+}
+
+uint64_t line_end(Window& window, uint64_t start, bool& has_line_feed) {
+  if (window.found_end != 0 && window.found_start == start) {
+    has_line_feed = window.found_line_feed;
+    return window.found_end;
+  }
+  uint64_t end = find_line_end(window, start, has_line_feed);
+  window.found_start = start;
+  window.found_end = end;
+  window.found_line_feed = has_line_feed;
+  return end;
 }
 
 uint64_t line_end(Window& window, uint64_t start) {
@@ -600,11 +624,14 @@ int write_formatted_diff(const DiffTexts& diff_texts, const char* name, const ti
     close_file(body_fd);
     return ENOMEM;
   }
-  texts->source = {diff_texts.source_fd, 0, 0, 0, false, false, memory};
-  texts->formatted = {diff_texts.formatted_fd, 0, 0, 0, false, false, memory + WINDOW_SIZE};
-  texts->map = {diff_texts.map_fd, 0, 0, 0, false, false, memory + 2 * WINDOW_SIZE};
-  hunks->source = {diff_texts.source_fd, 0, 0, 0, false, false, memory + 3 * WINDOW_SIZE};
-  hunks->formatted = {diff_texts.formatted_fd, 0, 0, 0, false, false, memory + 4 * WINDOW_SIZE};
+  texts->source = {diff_texts.source_fd, 0, 0, 0, false, false, memory, 0, 0, false};
+  texts->formatted = {diff_texts.formatted_fd, 0, 0, 0,    false, false,
+                      memory + WINDOW_SIZE,    0, 0, false};
+  texts->map = {diff_texts.map_fd, 0, 0, 0, false, false, memory + 2 * WINDOW_SIZE, 0, 0, false};
+  hunks->source = {diff_texts.source_fd,     0, 0, 0,    false, false,
+                   memory + 3 * WINDOW_SIZE, 0, 0, false};
+  hunks->formatted = {diff_texts.formatted_fd,  0, 0, 0,    false, false,
+                      memory + 4 * WINDOW_SIZE, 0, 0, false};
   hunks->body = reinterpret_cast<TextWriter*>(memory + 5 * WINDOW_SIZE);
   hunks->body_fd = body_fd;
   open_writer(*hunks->body, body_fd);

@@ -17,8 +17,9 @@ struct WriterThread : WriteBehind, WorkerThread {
   const char* data = nullptr;
   size_t length = 0;
   uint64_t offset = 0;
-  int error = 0;  // of the last write finished
-  char* next;     // the buffer handed back at the next hand_over
+  int error = 0;        // of the last write finished
+  char* next;           // the buffer handed back at the next hand_over
+  bool handed = false;  // a buffer of this text has gone to the thread
   char spare[TEXT_WRITER_BUFFER_SIZE + TEXT_WRITER_SLACK];
 };
 
@@ -52,8 +53,9 @@ int wait_for_write(WriterThread& writer) {
 char* hand_over(WriteBehind& self, int fd, char* data, size_t length, uint64_t offset, bool last,
                 int& error) {
   WriterThread& writer = static_cast<WriterThread&>(self);
-  // A text that fits one buffer is written without the cost of a thread.
-  if (!writer.started && last) {
+  // A text that fits one buffer is written without the cost of a thread,
+  // also once the thread runs for the longer texts of the run.
+  if (!writer.handed && last) {
     error = write_all_at(fd, data, length, offset);
     return data;
   }
@@ -65,6 +67,7 @@ char* hand_over(WriteBehind& self, int fd, char* data, size_t length, uint64_t o
   writer.length = length;
   writer.offset = offset;
   run_job(writer);
+  writer.handed = true;
   writer.next = data;
   return free;
 }
@@ -73,6 +76,7 @@ int finish(WriteBehind& self) {
   WriterThread& writer = static_cast<WriterThread&>(self);
   int error = wait_for_write(writer);
   writer.next = writer.spare;
+  writer.handed = false;
   return error;
 }
 
