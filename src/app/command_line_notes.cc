@@ -72,7 +72,7 @@ void show_command_line_notes(const CommandLine& command_line, TextWriter& errors
 void note_option_taken_as_file(const char* file_name, const FileOutcome& outcome,
                                TextWriter& errors) {
   if (!looks_like_option(file_name)) return;
-  if (outcome.failure != Failure::CANNOT_OPEN_SOURCE || outcome.error != NO_SUCH_FILE) return;
+  if (outcome.failure != Failure::CANNOT_OPEN_SOURCE || outcome.error.code != NO_SUCH_FILE) return;
   put_text(errors, "marqueth: ");
   put_text(errors, file_name);
   put_text(errors,

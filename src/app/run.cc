@@ -5,19 +5,16 @@
 #include <cstring>
 #include <string_view>
 
-#include "modes/check_diff.h"
 #include "app/command_line.h"
 #include "app/command_line_notes.h"
 #include "app/editorconfig_settings.h"
 #include "app/exit_status.h"
 #include "app/failure_report.h"
-#include "rewrite/file_outcome.h"
-#include "run/file_style.h"
-#include "modes/filter.h"
-#include "rewrite/format_file.h"
 #include "app/style_options.h"
 #include "app/usage.h"
 #include "format/block_diagnostics.h"
+#include "modes/check_diff.h"
+#include "modes/filter.h"
 #include "platform/directory_lock.h"
 #include "platform/jobs.h"
 #include "platform/platform.h"
@@ -26,6 +23,9 @@
 #include "platform/temp_alias.h"
 #include "platform/temp_file.h"
 #include "report/block_report.h"
+#include "rewrite/file_outcome.h"
+#include "rewrite/format_file.h"
+#include "run/file_style.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {
@@ -106,17 +106,17 @@ void report_failure_among(const char* file_name, const FileOutcome& outcome, boo
 // one, no further file is formatted, so that the text stays where it is.
 bool set_aside_kept_text(const char* file_name) {
   char kept_name[KEPT_NAME_SIZE];
-  int error = set_aside_temp_file(kept_name);
+  SystemError error = set_aside_temp_file(kept_name);
   const char* kept_in = temp_file_name();
   // A job's own temporary file takes the classic name once the others
   // are done, where a run on each file in turn leaves the text.
-  if (error != 0 && std::strcmp(kept_in, TEMP_FILE_NAME) != 0 && end_run_here() &&
+  if (failed(error) && std::strcmp(kept_in, TEMP_FILE_NAME) != 0 && end_run_here() &&
       std::rename(kept_in, TEMP_FILE_NAME) == 0) {
     kept_in = TEMP_FILE_NAME;
   }
-  report_kept_text(file_name, error == 0 ? kept_name : kept_in, error, errors);
+  report_kept_text(file_name, failed(error) ? kept_in : kept_name, error, errors);
   flush_writer(errors);
-  return error == 0;
+  return !failed(error);
 }
 
 // One file of the classic run; its exit status. `stop` is set where no
@@ -129,7 +129,7 @@ int format_one_in_place(const CommandLine& command_line, const char* file_name,
       format_file(file_name, chosen.options, chosen.settings, diagnostics, lock, screen);
   // The notes come after the summary, on a terminal too.
   flush_writer(screen);
-  if (outcome.directory_sync_error != 0) {
+  if (failed(outcome.directory_sync_error)) {
     report_unsynced_directory(file_name, outcome.directory_sync_error, errors);
   }
   if (outcome.other_names > 0) report_other_names(file_name, outcome.other_names, errors);
@@ -226,12 +226,12 @@ bool format_at_once(const CommandLine& command_line, const DirectoryLock& lock, 
 // The classic run, once for each file, under one lock.
 int format_in_place(const CommandLine& command_line) {
   DirectoryLock lock;
-  int error = take_directory_lock(lock, say_waiting);
-  if (error != 0) {
+  SystemError error = take_directory_lock(lock, say_waiting);
+  if (failed(error)) {
     report_failure({Failure::CANNOT_OPEN_TEMP, error}, screen);
     return failure_status(is_classic(command_line));
   }
-  if (lock.unlocked_error != 0) {
+  if (failed(lock.unlocked_error)) {
     report_unlocked(lock.unlocked_error, errors);
     flush_writer(errors);
   }
@@ -279,8 +279,8 @@ int check_files(const CommandLine& command_line) {
     status = worse_status(status, status_of(checked.outcome, block_errors, false));
   }
   // The list or the diff is the run's result: losing it is a failure.
-  if (!flush_writer(screen)) {
-    report_failure_of("marqueth", {Failure::CANNOT_WRITE_OUTPUT, screen.error}, errors);
+  if (SystemError lost = flush_writer(screen); failed(lost)) {
+    report_failure_of("marqueth", {Failure::CANNOT_WRITE_OUTPUT, lost}, errors);
     return EXIT_NOT_FORMATTED;
   }
   return status;
@@ -342,8 +342,8 @@ int show_styles(const CommandLine& command_line) {
       continue;
     }
     SourceFile source;
-    int error = open_source(file_name, source);
-    if (error == 0) {
+    SystemError error = open_source(file_name, source);
+    if (!failed(error)) {
       show_style_of(file_name, options_for_file(command_line.options, file_name), source.fd);
     } else {
       report_failure_of(file_name, {Failure::CANNOT_OPEN_SOURCE, error}, errors);
@@ -351,8 +351,8 @@ int show_styles(const CommandLine& command_line) {
     }
     close_source(source);
   }
-  if (!flush_writer(screen)) {
-    report_failure_of("marqueth", {Failure::CANNOT_WRITE_OUTPUT, screen.error}, errors);
+  if (SystemError lost = flush_writer(screen); failed(lost)) {
+    report_failure_of("marqueth", {Failure::CANNOT_WRITE_OUTPUT, lost}, errors);
     return EXIT_FAILED;
   }
   return any_failed ? EXIT_FAILED : EXIT_OK;

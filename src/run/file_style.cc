@@ -39,10 +39,10 @@ bool style_left_to_read(const RunOptions& options) {
 HouseStyle read_file_style(int fd, int64_t tab_width) {
   size_t got = 0;
   while (got < sizeof sample) {
-    int64_t read = read_at(fd, sample + got, sizeof sample - got, static_cast<int64_t>(got));
-    if (read < 0) return HouseStyle{};
-    if (read == 0) break;
-    got += static_cast<size_t>(read);
+    Transfer read = read_at(fd, sample + got, sizeof sample - got, static_cast<int64_t>(got));
+    if (failed(read.error)) return HouseStyle{};
+    if (read.bytes == 0) break;
+    got += read.bytes;
   }
   // A sample cut inside a line ends at the line before.
   if (got == sizeof sample) {

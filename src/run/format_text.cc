@@ -1,10 +1,5 @@
 #include "run/format_text.h"
 
-#include "run/derived_line_end.h"
-#include "run/file_style.h"
-#include "run/first_line_end.h"
-#include "run/line_map.h"
-#include "run/range_merge.h"
 #include "format/block_diagnostics.h"
 #include "format/format_line.h"
 #include "format/harbour/harbour_line.h"
@@ -14,6 +9,11 @@
 #include "platform/platform.h"
 #include "platform/read_ahead.h"
 #include "platform/write_behind.h"
+#include "run/derived_line_end.h"
+#include "run/file_style.h"
+#include "run/first_line_end.h"
+#include "run/line_map.h"
+#include "run/range_merge.h"
 #include "textio/line_reader.h"
 
 namespace marqueth {
@@ -39,7 +39,7 @@ void run_line_loop(int output_fd, const RunOptions& options, FormatterState& sta
                    TextWriter& screen, bool write_back, TextWriter* line_map) {
   uint64_t sent = 0;
   int64_t lines_before = state.output_line_count;
-  while (output.error == 0 && read_line(reader, line)) {
+  while (!failed(output.error) && read_line(reader, line)) {
     FORMAT(line, options, state, long_line, output, screen);
     if (line_map != nullptr && !line.continues) {
       note_mapped_line(*line_map, state.output_line_count - lines_before);
@@ -113,8 +113,7 @@ TextOutcome format_pass(int source_fd, int output_fd, LineEnd line_end, const Ru
   finish_reader(reader);
   finish_text(options, state);
   flush_writer(output);
-  return {io_error_number(reader.error), io_error_number(output.error), reader.lossy,
-          output.written};
+  return {reader.error, output.error, reader.lossy, output.written};
 }
 
 // The style can be read while the text is formatted where a second pass
@@ -129,7 +128,7 @@ bool reads_while_formatting(const RunOptions& options, PassOutputs outputs) {
 }
 
 bool failed(const TextOutcome& text) {
-  return text.read_error != 0 || text.write_error != 0 || text.lossy.kind != NOTHING_LOST;
+  return failed(text.read_error) || failed(text.write_error) || text.lossy.kind != NOTHING_LOST;
 }
 
 }  // namespace
@@ -144,8 +143,8 @@ TextOutcome format_line_ranges(int source_fd, int output_fd, LineEnd line_end,
                                const RunOptions& options, FormatterState& state, TextWriter& screen,
                                PassOutputs outputs) {
   int memory_fd = -1;
-  int error = open_memory_file(memory_fd);
-  if (error != 0) return {0, error, {}, 0};
+  SystemError error = open_memory_file(memory_fd);
+  if (failed(error)) return {{}, error, {}, 0};
   RunOptions whole = options;
   whole.line_ranges = nullptr;
   TextOutcome text =
@@ -157,8 +156,8 @@ TextOutcome format_line_ranges(int source_fd, int output_fd, LineEnd line_end,
     RangeMergeOutcome merged =
         merge_line_ranges(source_fd, memory_fd, *options.line_ranges, output);
     flush_writer(output);
-    text.read_error = io_error_number(merged.read_error);
-    text.write_error = io_error_number(output.error);
+    text.read_error = merged.read_error;
+    text.write_error = output.error;
     text.written = output.written;
   }
   close_file(memory_fd);
@@ -193,10 +192,10 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end,
   RunOptions options = given_options;
   options.style = merge_styles(given_options.style, decided_style(style_reading));
   if (same_styles(style_in_use(options), style_in_use(given_options))) return first;
-  int error = rewind_file(source_fd);
-  if (error != 0) return {error, 0, {}, 0};
+  SystemError error = rewind_file(source_fd);
+  if (failed(error)) return {error, {}, {}, 0};
   error = empty_file(output_fd);
-  if (error != 0) return {0, error, {}, 0};
+  if (failed(error)) return {{}, error, {}, 0};
   BlockDiagnostics* diagnostics = state.diagnostics;
   state = FormatterState{};
   state.diagnostics = diagnostics;

@@ -15,19 +15,19 @@
 // they are started afresh and finished here) and both descriptors.
 #pragma once
 
-#include "run/run_settings.h"
 #include "format/formatter_state.h"
 #include "format/run_options.h"
+#include "run/run_settings.h"
 #include "textio/line_reader.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {
 
 struct TextOutcome {
-  int read_error;    // errno of a failed read of the source, 0 otherwise
-  int write_error;   // errno of the first failed write of the output, 0 otherwise
-  LossyByte lossy;   // the first byte the reading lost, if any: the text is no good
-  uint64_t written;  // bytes of output
+  SystemError read_error;   // of a failed read of the source
+  SystemError write_error;  // of the first failed write of the output
+  LossyByte lossy;          // the first byte the reading lost, if any: the text is no good
+  uint64_t written;         // bytes of output
 };
 
 // The line end to write a source with: `eol` as chosen, for EOL_KEEP the
