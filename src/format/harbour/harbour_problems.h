@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "format/block_kind.h"
-#include "format/harbour/harbour_rules.h"
+#include "format/harbour/harbour_state.h"
 
 namespace marqueth {
 

@@ -378,23 +378,33 @@ TEST(HarbourRules, TheScreenShowsTheFormattedTextWithItsNumbers) {
   EXPECT_EQ(screen, "   1 IF a\n   2    x := 'q'\n   3 ENDIF\n");
 }
 
-TEST(HarbourRules, DecidesAWholeLineAtATime) {
+// A line as the line loop takes it: its start, all of its text, its end.
+HarbourLine follow_whole_line(HarbourState& state, const char* text, size_t length,
+                              const HarbourSettings& settings) {
+  HarbourLine line = start_harbour_line(state, text, length, settings);
+  scan_harbour_line(state, text + line.text_start, length - line.text_start, nullptr,
+                    NO_CASE_CHANGE, settings.diagnostics);
+  end_harbour_line(state);
+  return line;
+}
+
+TEST(HarbourRules, DecidesALineFromItsStartAndCarriesItsEndToTheNext) {
   HarbourState state{};
   HarbourSettings settings{};
   settings.indent_step = 3;
   settings.tab_width = DEFAULT_TAB_WIDTH;
   const char opener[] = "   IF a .AND. ;";
-  HarbourLine line = decide_harbour_line(state, opener, sizeof opener - 1, settings);
+  HarbourLine line = follow_whole_line(state, opener, sizeof opener - 1, settings);
   EXPECT_EQ(line.indent, 0);
   EXPECT_EQ(line.text_start, 3u);
   EXPECT_TRUE(line.spacing_before);
   EXPECT_EQ(state.carry, CARRY_CONTINUATION);
   const char continued[] = "         b";
-  line = decide_harbour_line(state, continued, sizeof continued - 1, settings);
+  line = follow_whole_line(state, continued, sizeof continued - 1, settings);
   EXPECT_EQ(line.indent, 6);
   EXPECT_EQ(state.carry, CARRY_NONE);
   const char closer[] = "ENDIF";
-  line = decide_harbour_line(state, closer, sizeof closer - 1, settings);
+  line = follow_whole_line(state, closer, sizeof closer - 1, settings);
   EXPECT_EQ(line.indent, 0);
   EXPECT_TRUE(line.spacing_after);
   EXPECT_EQ(state.counters.opened[BLOCK_IF], 1);

@@ -1,0 +1,65 @@
+// The words that close or divide the harbour dialect's blocks, as tables:
+// the blocks that END followed by a word closes (END_NAMES), and the
+// closers and middles of one kind of block (BLOCK_LINES). The statement's
+// words tell a closer by them, and the block decisions act on them.
+#pragma once
+
+#include "format/block_kind.h"
+#include "format/harbour/harbour_keywords.h"
+
+namespace marqueth {
+
+// The blocks that END followed by a word closes: END IF, END SEQUENCE ...
+struct EndName {
+  HarbourWord word;
+  BlockKind block;
+};
+inline constexpr EndName END_NAMES[] = {
+    {HW_IF, BLOCK_IF},
+    {HW_DO, BLOCK_WHILE},
+    {HW_WHILE, BLOCK_WHILE},
+    {HW_CASE, BLOCK_CASE},
+    {HW_FOR, BLOCK_FOR},
+    {HW_SWITCH, BLOCK_SWITCH},
+    {HW_SEQUENCE, BLOCK_SEQUENCE},
+    {HW_TRY, BLOCK_TRY},
+    {HW_WITH, BLOCK_WITH},
+    {HW_OBJECT, BLOCK_WITH},
+    {HW_CLASS, BLOCK_CLASS},
+};
+
+// The closers and middles that belong to one kind of block and do nothing
+// else. (CASE, OTHERWISE, DEFAULT and ENDCASE also get blank lines.)
+struct BlockLine {
+  HarbourWord word;
+  bool closes;  // a closer; else a middle
+  BlockKind block;
+  BlockWord name;
+};
+inline constexpr BlockLine BLOCK_LINES[] = {
+    {HW_ELSEIF, false, BLOCK_IF, WORD_ELSEIF},
+    {HW_ELSE, false, BLOCK_IF, WORD_ELSE},
+    {HW_ENDIF, true, BLOCK_IF, WORD_ENDIF},
+    {HW_ENDDO, true, BLOCK_WHILE, WORD_ENDDO},
+    {HW_NEXT, true, BLOCK_FOR, WORD_NEXT},
+    {HW_ENDSWITCH, true, BLOCK_SWITCH, WORD_ENDSWITCH},
+    {HW_RECOVER, false, BLOCK_SEQUENCE, WORD_RECOVER},
+    {HW_ALWAYS, false, BLOCK_SEQUENCE, WORD_ALWAYS},
+    {HW_ENDSEQUENCE, true, BLOCK_SEQUENCE, WORD_ENDSEQUENCE},
+    {HW_CATCH, false, BLOCK_TRY, WORD_CATCH},
+    {HW_FINALLY, false, BLOCK_TRY, WORD_FINALLY},
+    {HW_ENDTRY, true, BLOCK_TRY, WORD_ENDTRY},
+    {HW_ENDWITH, true, BLOCK_WITH, WORD_ENDWITH},
+    {HW_ENDCLASS, true, BLOCK_CLASS, WORD_ENDCLASS},
+};
+
+inline constexpr bool block_lines_name_keywords() {
+  for (const BlockLine& entry : BLOCK_LINES) {
+    if (entry.word == HW_NONE) return false;
+  }
+  return true;
+}
+// So that a statement of no keyword need not look.
+static_assert(block_lines_name_keywords(), "every closer and middle is a keyword");
+
+}  // namespace marqueth
