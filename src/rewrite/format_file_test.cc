@@ -8,6 +8,7 @@
 
 #include "platform/fault_seam_for_tests.h"
 #include "platform/memory_file_for_tests.h"
+#include "platform/platform.h"
 #include "platform/scratch_directory_for_tests.h"
 #include "platform/temp_file.h"
 
@@ -25,6 +26,18 @@ struct FaultedRun {
   FileOutcome outcome;
   bool fired;
 };
+
+// A source of many lines, more than one buffer of the reader and the
+// writer: its reads and writes are made by their threads (POSIX).
+std::string large_source(std::string& formatted) {
+  std::string source;
+  formatted.clear();
+  while (source.size() < 1024 * 1024) {
+    source += SOURCE;
+    formatted += FORMATTED;
+  }
+  return source;
+}
 
 FaultedRun format_with_fault(Operation operation, int fail_at, int code) {
   auto diagnostics = std::make_unique<BlockDiagnostics>();
@@ -89,6 +102,49 @@ TEST(FormatFileFaults, EveryFailedCallLeavesTheSourceWholeAndReportsItsError) {
       EXPECT_EQ(read_named_file(TEMP_FILE_NAME), c.temp_left);
     }
   }
+}
+
+// The reads and writes of a large text, made by the reader and writer
+// threads, fail as those of a small one do.
+TEST(FormatFileFaults, FailedReadOrWriteOfALargeTextLeavesTheSourceWhole) {
+  std::string formatted;
+  const std::string source = large_source(formatted);
+  struct Case {
+    const char* what;
+    Operation operation;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the second read", Operation::READ, EIO, "Cannot read file !\n"},
+      {"the second write", Operation::WRITE, ENOSPC, "Cannot write temp file !\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory scratch;
+    ASSERT_TRUE(scratch.entered());
+    write_named_file("a.prg", source);
+    FaultedRun run = format_with_fault(c.operation, 2, c.code);
+    EXPECT_TRUE(run.fired) << "the planned call never came";
+    EXPECT_STREQ(failure_row(run.outcome.failure).message, c.message);
+    EXPECT_EQ(run.outcome.error.code, c.code);
+    EXPECT_EQ(read_named_file("a.prg"), source);
+    EXPECT_FALSE(named_file_exists(TEMP_FILE_NAME));
+  }
+}
+
+// Where the rename cannot cross file systems, the text is copied beside
+// the source and that copy renamed over it: the source takes the new text
+// and nothing is left beside it.
+TEST(FormatFileFaults, RenameAcrossFileSystemsGoesThroughACopyBesideTheSource) {
+  ScratchDirectory scratch;
+  ASSERT_TRUE(scratch.entered());
+  write_named_file("a.prg", SOURCE);
+  FaultedRun run = format_with_fault(Operation::RENAME, 1, CROSS_DEVICE_ERROR);
+  EXPECT_TRUE(run.fired);
+  EXPECT_EQ(run.outcome.failure, Failure::NONE);
+  EXPECT_EQ(read_named_file("a.prg"), FORMATTED);
+  EXPECT_FALSE(named_file_exists(TEMP_FILE_NAME));
 }
 
 // A directory that cannot be synced after the rename is a note, not a

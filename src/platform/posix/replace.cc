@@ -131,7 +131,7 @@ ReplaceOutcome replace_source(TempFile& temp, const char* target_name, const str
     temp.present = false;
     return {ReplaceResult::REPLACED, {}};
   }
-  if (error.code != EXDEV) return failure(error);
+  if (error.code != CROSS_DEVICE_ERROR) return failure(error);
   return copy_into_place(temp, target_name, source);
 }
 

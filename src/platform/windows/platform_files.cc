@@ -448,7 +448,7 @@ ReplaceOutcome replace_source(TempFile& temp, const char* target_name, const Fil
     temp.present = false;
     return {ReplaceResult::REPLACED, {}};
   }
-  if (error.code != ERROR_NOT_SAME_DEVICE) return failure(error);
+  if (error.code != CROSS_DEVICE_ERROR) return failure(error);
   return copy_into_place(target_name, source);
 }
 
