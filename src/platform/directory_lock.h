@@ -26,7 +26,7 @@ constexpr const char* LOCK_FILE_NAME = "indent.lck";
 struct DirectoryLock {
   int fd = -1;  // the current directory or the lock file; -1 without a lock
   bool on_lock_file = false;
-  SystemError unlocked_error;  // why the run goes on without a lock, or nothing
+  SystemError unlocked_error = {};  // why the run goes on without a lock, or nothing
 };
 
 // Returns nothing (locked, or going on without a lock) or the failure that

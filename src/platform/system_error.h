@@ -29,9 +29,11 @@ enum class Operation : unsigned char {
   OPERATIONS,  // not an operation: how many there are (keep it last)
 };
 
+// Plain data, so that the records holding one stay plain too (a run's
+// buffers are made zeroed by the C allocator): SystemError{} is success.
 struct SystemError {
-  Operation operation = Operation::NONE;
-  int code = 0;  // the system's error number; 0: nothing failed
+  Operation operation;  // NONE where nothing failed
+  int code;             // the system's error number; 0: nothing failed
 };
 
 inline SystemError system_error(Operation operation, int code) { return {operation, code}; }

@@ -48,7 +48,7 @@ struct RawLines {
   int64_t offset = 0;    // of buffer[0]
   size_t position = 0;
   size_t filled = 0;
-  SystemError error;
+  SystemError error = {};
   bool ended = false;
   char buffer[CHUNK_SIZE];
 };

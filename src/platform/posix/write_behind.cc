@@ -15,8 +15,8 @@ struct WriterThread : WriteBehind, WorkerThread {
   const char* data = nullptr;
   size_t length = 0;
   uint64_t offset = 0;
-  SystemError error;  // of the last write finished
-  char* next;         // the buffer handed back at the next hand_over
+  SystemError error = {};  // of the last write finished
+  char* next;              // the buffer handed back at the next hand_over
   char spare[TEXT_WRITER_BUFFER_SIZE + TEXT_WRITER_SLACK];
 };
 

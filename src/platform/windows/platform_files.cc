@@ -412,7 +412,7 @@ ReplaceOutcome copy_into_place(const char* target_name, const FileStatus& source
   // for clean-up.
   SignalMask saved;
   block_interrupt_signals(saved);
-  SystemError error;
+  SystemError error = {};
   if (GetTempFileNameW(folder_of(target).c_str(), L"ind", 0, neighbour) == 0) {
     error = {Operation::OPEN, last_error()};
   } else {
