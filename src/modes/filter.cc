@@ -70,8 +70,10 @@ PutOutcome put_all(int fd, int to_fd, bool from_here = false) {
 // The result to standard output, or, where it cannot be read before any
 // of it is out, the input instead; nothing or the error.
 SystemError put_out(const FilterFiles& files, bool formatted) {
-  if (!formatted)
-    return files.input < 0 ? SystemError{} : put_all(files.input, STANDARD_OUTPUT_FD).error;
+  if (!formatted) {
+    if (files.input < 0) return {};
+    return put_all(files.input, STANDARD_OUTPUT_FD).error;
+  }
   PutOutcome put = put_all(files.output, STANDARD_OUTPUT_FD);
   if (put.error.operation == Operation::READ && put.written == 0) {
     put_all(files.input, STANDARD_OUTPUT_FD);

@@ -36,7 +36,7 @@ TEST(FilterFaults, InputThatCannotBeKeptComesBackWhole) {
     SCOPED_TRACE(c.what);
     MemoryFile input(INPUT);
     MemoryFile given_back;
-    StandardInputFrom redirected(input.fd());
+    Redirected redirected(STANDARD_INPUT_FD, input.fd());
     int kept_fd = 0;
     FailingSystem failing(c.operation, 1, c.code);
     FileOutcome outcome = keep_standard_input(kept_fd, given_back.fd());
@@ -48,10 +48,37 @@ TEST(FilterFaults, InputThatCannotBeKeptComesBackWhole) {
   }
 }
 
+// Where the formatted text cannot be written to its memory file, standard
+// output gets the input back byte for byte, for the editor's buffer.
+TEST(FilterFaults, FailedWriteOfTheFormattedTextGivesTheInputBack) {
+  MemoryFile input(INPUT);
+  MemoryFile output;
+  auto diagnostics = std::make_unique<BlockDiagnostics>();
+  auto screen = std::make_unique<TextWriter>();
+  MemoryFile shown;
+  open_writer(*screen, shown.fd());
+  RunSettings settings;
+  settings.eol = EOL_CRLF;
+  FileOutcome outcome;
+  bool fired = false;
+  {
+    Redirected from_input(STANDARD_INPUT_FD, input.fd());
+    Redirected to_output(STANDARD_OUTPUT_FD, output.fd());
+    // The first write keeps the input, the second is the formatted text's.
+    FailingSystem failing(Operation::WRITE, 2, ENOSPC);
+    outcome = filter_standard_input(RunOptions{}, settings, *diagnostics, *screen);
+    fired = failing.fired();
+  }
+  EXPECT_TRUE(fired);
+  EXPECT_STREQ(failure_row(outcome.failure).message, "Cannot write temp file !\n");
+  EXPECT_EQ(outcome.error.code, ENOSPC);
+  EXPECT_EQ(output.contents(), INPUT);
+}
+
 // A read error of a moment is tried again: the input is kept whole.
 TEST(FilterFaults, ReadThatFailsOnceIsTriedAgain) {
   MemoryFile input(INPUT);
-  StandardInputFrom redirected(input.fd());
+  Redirected redirected(STANDARD_INPUT_FD, input.fd());
   int kept_fd = -1;
   FailingSystem failing(Operation::READ, 1, EIO);
   FileOutcome outcome = keep_standard_input(kept_fd);

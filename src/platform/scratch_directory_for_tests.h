@@ -3,8 +3,8 @@
 // makes it the current one for as long as it lives, so that an in-process
 // run (which makes "indent.xxx" in the current directory) cannot meet a
 // test running beside it; it goes back and removes the directory and its
-// files when it goes. StandardInputFrom puts a descriptor in the place of
-// standard input while it lives. Files are written and read by name with
+// files when it goes. Redirected puts a descriptor in the place of a
+// standard one (standard input, output) while it lives. Files are written and read by name with
 // the C library. Each system's calls are in its files_for_tests.cc.
 #pragma once
 
@@ -68,21 +68,24 @@ inline std::string read_named_file(const char* name) {
   return all;
 }
 
-class StandardInputFrom {
+class Redirected {
  public:
-  explicit StandardInputFrom(int fd) : saved_(duplicate_descriptor(0)) {
-    if (saved_ < 0 || !put_descriptor_onto(fd, 0))
-      ADD_FAILURE() << "cannot redirect standard input";
+  Redirected(int standard_fd, int fd)
+      : standard_fd_(standard_fd), saved_(duplicate_descriptor(standard_fd)) {
+    if (saved_ < 0 || !put_descriptor_onto(fd, standard_fd)) {
+      ADD_FAILURE() << "cannot redirect descriptor " << standard_fd;
+    }
   }
-  ~StandardInputFrom() {
+  ~Redirected() {
     if (saved_ < 0) return;
-    put_descriptor_onto(saved_, 0);
+    put_descriptor_onto(saved_, standard_fd_);
     close_scratch_file(saved_);
   }
-  StandardInputFrom(const StandardInputFrom&) = delete;
-  StandardInputFrom& operator=(const StandardInputFrom&) = delete;
+  Redirected(const Redirected&) = delete;
+  Redirected& operator=(const Redirected&) = delete;
 
  private:
+  int standard_fd_;
   int saved_;
 };
 
