@@ -201,6 +201,18 @@ const StyleCase LOWER_CASE{
 const StyleCase* const STYLES[] = {&HARBOUR_CORE, &FLAT_BODIES, &RETURN_AT_ZERO, &CASE_INDENTED,
                                    &LOWER_CASE};
 
+// A window defined by a library's commands, its lines indented under
+// DEFINE WINDOW up to END WINDOW, and a menu whose items are not.
+const char* const WINDOWS =
+    "FUNCTION Main()\n"
+    "   DEFINE WINDOW w AT 0, 0\n"
+    "      @ 1, 1 LABEL l\n"
+    "   END WINDOW\n"
+    "   MENU m\n"
+    "   MENUITEM \"a\"\n"
+    "   ENDMENU\n"
+    "   RETURN NIL\n";
+
 std::string format_in(ScratchDir& dir, const std::string& text,
                       const std::vector<std::string>& options = {}) {
   write_file(dir.file("a.prg"), text);
@@ -231,6 +243,12 @@ TEST(HouseStyle, CheckAndTheFilterReadTheStyleToo) {
   write_file(dir.file("a.prg"), CASE_INDENTED.kept);
   RunResult check = run_marqueth(dir.path(), {"--check", "--dialect=harbour", "--eol=lf", "a.prg"});
   EXPECT_EQ(check.exit_status, 0) << check.standard_output;
+  // Compared as it is formatted in the default style, then compared afresh
+  // in its own: a line out of place still shows.
+  write_file(dir.file("b.prg"), CASE_INDENTED.scrambled);
+  check = run_marqueth(dir.path(), {"--check", "--dialect=harbour", "--eol=lf", "a.prg", "b.prg"});
+  EXPECT_EQ(check.exit_status, 1);
+  EXPECT_EQ(check.standard_output, "b.prg\n");
   RunResult filtered = run_marqueth_on_input(dir.path(), {"-", "--dialect=harbour", "--eol=lf"},
                                              CASE_INDENTED.scrambled);
   EXPECT_EQ(filtered.standard_output, CASE_INDENTED.kept);
@@ -274,6 +292,32 @@ TEST(HouseStyle, AFailureToStartAgainLeavesTheSourceAsItWas) {
   EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
 }
 
+// A file longer than the sample the style is read from: its first pass
+// stops where the sample ends, and the whole text is formatted again in the
+// style the sample shows, with the lines after it mended to it too.
+TEST(HouseStyle, AFileLongerThanTheSampleIsFormattedWholeInItsOwnStyle) {
+  std::string kept;
+  std::string scrambled;
+  while (kept.size() < 100 * 1024) {
+    kept += CASE_INDENTED.kept;
+    scrambled += CASE_INDENTED.kept;
+  }
+  scrambled += CASE_INDENTED.scrambled;
+  kept += CASE_INDENTED.kept;
+  ScratchDir dir;
+  EXPECT_EQ(format_in(dir, scrambled), kept);
+  write_file(dir.file("a.prg"), kept);
+  RunResult check = run_marqueth(dir.path(), {"--check", "--dialect=harbour", "--eol=lf", "a.prg"});
+  EXPECT_EQ(check.exit_status, 0) << check.standard_output;
+  RunResult filtered =
+      run_marqueth_on_input(dir.path(), {"-", "--dialect=harbour", "--eol=lf"}, scrambled);
+  EXPECT_EQ(filtered.standard_output, kept);
+  // In the default style, the first pass goes on to the end.
+  std::string plain;
+  while (plain.size() < 100 * 1024) plain += HARBOUR_CORE.kept;
+  EXPECT_EQ(format_in(dir, plain + HARBOUR_CORE.scrambled), plain + HARBOUR_CORE.kept);
+}
+
 TEST(HouseStyle, OptionsWinOverWhatTheFileShows) {
   ScratchDir dir;
   std::string opened = format_in(dir, CASE_INDENTED.kept, {"--case-column=opener", "--indent=2"});
@@ -310,27 +354,142 @@ TEST(HouseStyle, ShowStylePrintsEachFilesStyleAsOptions) {
   write_file(dir.file("a.prg"), CASE_INDENTED.kept);
   write_file(dir.file("b.prg"), RETURN_AT_ZERO.kept);
   write_file(dir.file("c.prg"), "? 1\n");
-  RunResult result =
-      run_marqueth(dir.path(), {"--show-style", "--dialect=harbour", "a.prg", "b.prg", "c.prg"});
+  write_file(dir.file("d.prg"), WINDOWS);
+  RunResult result = run_marqueth(
+      dir.path(), {"--show-style", "--dialect=harbour", "a.prg", "b.prg", "c.prg", "d.prg"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.standard_output,
             "a.prg: --indent=8 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=indented "
             "--declaration-column=body --closer-column=body --comment-column=code "
-            "--directive-column=zero --section-column=members\n"
+            "--directive-column=zero --section-column=members --command-blocks=none\n"
             "b.prg: --indent=4 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=routine --case-column=opener "
             "--declaration-column=routine --closer-column=body --comment-column=code "
-            "--directive-column=zero --section-column=members\n"
+            "--directive-column=zero --section-column=members --command-blocks=none\n"
             "c.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
-            "--directive-column=zero --section-column=members\n");
+            "--directive-column=zero --section-column=members --command-blocks=none\n"
+            "d.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
+            "--return-column=body --case-column=opener "
+            "--declaration-column=body --closer-column=body --comment-column=code "
+            "--directive-column=zero --section-column=members --command-blocks=DEFINE:WINDOW\n");
   // Nothing is written.
   EXPECT_EQ(read_file(dir.file("a.prg")), CASE_INDENTED.kept);
   RunResult given = run_marqueth(
       dir.path(), {"--show-style", "--dialect=harbour", "--case-column=opener", "a.prg"});
   EXPECT_NE(given.standard_output.find("--case-column=opener"), std::string::npos);
+}
+
+// A file whose lines go more than one way for an aspect, with few of them
+// the way read, is named on standard error with that aspect; the options
+// on standard output are the same. An aspect stated is not read.
+TEST(HouseStyle, ShowStyleNamesWhatItReadOnLittleEvidence) {
+  ScratchDir dir;
+  const std::string mixed =
+      "FUNCTION Main()\n"
+      "   // one\n"
+      "   x := 1\n"
+      "   // two\n"
+      "   IF x\n"
+      "      // three\n"
+      "      y := 2\n"
+      "// four, at column 0\n"
+      "   ENDIF\n"
+      "   // five\n"
+      "   RETURN NIL\n";
+  write_file(dir.file("a.prg"), mixed);
+  write_file(dir.file("b.prg"), CASE_INDENTED.kept);
+  RunResult result =
+      run_marqueth(dir.path(), {"--show-style", "--dialect=harbour", "a.prg", "b.prg"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.standard_error,
+            "a.prg: mixed, read on little evidence: --comment-column=keep-zero\n");
+  EXPECT_NE(result.standard_output.find("a.prg: --indent=3 "), std::string::npos);
+  RunResult stated = run_marqueth(
+      dir.path(), {"--show-style", "--dialect=harbour", "--comment-column=code", "a.prg"});
+  EXPECT_EQ(stated.standard_error, "");
+}
+
+// The command blocks, however they are given, in the order every aspect
+// takes: options, then .editorconfig, then what the file shows (WINDOWS
+// shows DEFINE WINDOW and not its MENU), then none. A list given is the
+// whole list: the file's pairs are not added to it. --show-style prints
+// what the run formats with.
+TEST(HouseStyle, CommandBlocksAreStatedOrReadInTheirOrder) {
+  const std::string kept = WINDOWS;
+  std::string none = kept;
+  none.replace(none.find("      @ 1"), 6, "   ");
+  std::string both = kept;
+  both.replace(both.find("   MENUITEM"), 3, "      ");
+  std::string menu_only = none;
+  menu_only.replace(menu_only.find("   MENUITEM"), 3, "      ");
+  struct Row {
+    std::vector<std::string> options;
+    const char* editorconfig;  // nullptr: none
+    const std::string& formatted;
+    const char* shown;  // the value --show-style prints
+  };
+  const Row rows[] = {
+      {{}, nullptr, kept, "DEFINE:WINDOW"},
+      {{"--command-blocks=none"}, nullptr, none, "none"},
+      {{"--command-blocks=NONE"}, nullptr, none, "none"},
+      {{"--command-blocks=Menu:Menu"}, nullptr, menu_only, "MENU:MENU"},
+      {{"--command-blocks=define:window,menu:menu"}, nullptr, both, "DEFINE:WINDOW,MENU:MENU"},
+      {{"--command-blocks=MENU:MENU", "--command-blocks=DEFINE:WINDOW,MENU:MENU"},
+       nullptr,
+       both,
+       "MENU:MENU,DEFINE:WINDOW"},
+      {{}, "marqueth_command_blocks = none", none, "none"},
+      {{}, "marqueth_command_blocks = MENU:MENU , define:window", both, "MENU:MENU,DEFINE:WINDOW"},
+      {{"--command-blocks=none"}, "marqueth_command_blocks = MENU:MENU", none, "none"},
+      {{"--indent=3"}, "marqueth_command_blocks = MENU:MENU", menu_only, "MENU:MENU"},
+      // Not understood: as if not there.
+      {{}, "marqueth_command_blocks = END:IF", kept, "DEFINE:WINDOW"},
+  };
+  for (const Row& row : rows) {
+    std::string name = row.options.empty() ? "" : row.options.back();
+    if (row.editorconfig != nullptr) name += std::string(" / ") + row.editorconfig;
+    SCOPED_TRACE(name);
+    if (row.editorconfig != nullptr && !MARQUETH_EDITORCONFIG) continue;
+    ScratchDir dir;
+    if (row.editorconfig != nullptr) {
+      write_file(dir.file(".editorconfig"), std::string("[*]\n") + row.editorconfig + "\n");
+    }
+    EXPECT_EQ(format_in(dir, kept, row.options), row.formatted);
+    std::vector<std::string> show = {"--show-style", "--dialect=harbour", "a.prg"};
+    show.insert(show.end(), row.options.begin(), row.options.end());
+    write_file(dir.file("a.prg"), kept);
+    RunResult shown = run_marqueth(dir.path(), show);
+    std::string ending = std::string(" --command-blocks=") + row.shown + "\n";
+    ASSERT_GE(shown.standard_output.size(), ending.size()) << shown.standard_error;
+    EXPECT_EQ(shown.standard_output.substr(shown.standard_output.size() - ending.size()), ending);
+  }
+}
+
+// Stated command blocks are opened as the file is read for the rest of its
+// style, whether it is read as it is formatted (in place) or first (-s): a
+// window's lines out of place, and banners at column 0 among them.
+TEST(HouseStyle, StatedCommandBlocksAreReadWithInEveryWayOfRunning) {
+  const char* source =
+      "FUNCTION Main\n"
+      "*---*\n"
+      "\n"
+      "\tDEFINE WINDOW w ;\n"
+      "\t\tAT 0, 0\n"
+      "\n"
+      "*---*\n"
+      "\tLine( 1 )\n"
+      "*---*\n"
+      "\tLine( 2 )\n"
+      "\n"
+      "\tEND WINDOW\n"
+      "\tRETURN NIL\n";
+  ScratchDir dir;
+  std::string in_place = format_in(dir, source, {"--command-blocks=DEFINE:WINDOW"});
+  EXPECT_EQ(format_in(dir, source, {"--command-blocks=DEFINE:WINDOW", "-s"}), in_place);
+  EXPECT_NE(in_place, source);
 }
 
 }  // namespace

@@ -12,6 +12,13 @@ namespace {
 
 const char* const SOURCE = "if a\r\n  x = 1\r\nendif\r\n";
 
+// "--command-blocks=" with `count` pairs A0:W, A1:W ...
+std::string many_pairs(int count) {
+  std::string option = "--command-blocks=";
+  for (int i = 0; i < count; ++i) option += (i > 0 ? ",A" : "A") + std::to_string(i) + ":W";
+  return option;
+}
+
 TEST(LongOptions, AWrongOneIsNamedAndNothingIsTouched) {
   struct Case {
     std::vector<std::string> arguments;
@@ -30,6 +37,22 @@ TEST(LongOptions, AWrongOneIsNamedAndNothingIsTouched) {
        "Bad value in option --assume-filename= !\nTry marqueth --help\n"},
       {{"--assume-filename", "-"},
        "Bad value in option --assume-filename !\nTry marqueth --help\n"},
+      {{"a.prg", "--command-blocks="},
+       "Bad value in option --command-blocks= !\nTry marqueth --help\n"},
+      {{"a.prg", "--command-blocks=DEFINE"},
+       "Bad value in option --command-blocks=DEFINE !\nTry marqueth --help\n"},
+      {{"a.prg", "--command-blocks=BEGIN:SEQUENCE"},
+       "Bad value in option --command-blocks=BEGIN:SEQUENCE !\nTry marqueth --help\n"},
+      {{"a.prg", "--command-blocks=A:B,"},
+       "Bad value in option --command-blocks=A:B, !\nTry marqueth --help\n"},
+      {{"a.prg", "--command-blocks=A:B", "--command-blocks=none"},
+       "Bad value in option --command-blocks=none !\nTry marqueth --help\n"},
+      {{"a.prg", "--command-blocks=none", "--command-blocks=A:B"},
+       "Bad value in option --command-blocks=A:B !\nTry marqueth --help\n"},
+      {{"a.prg", "--command-blocks=A2345678901234567:B"},
+       "Bad value in option --command-blocks=A2345678901234567:B !\nTry marqueth --help\n"},
+      {{"a.prg", many_pairs(65)},
+       "Bad value in option " + many_pairs(65) + " !\nTry marqueth --help\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -98,6 +98,19 @@ bool set_aspect(const char* value, CommandLine& command_line) {
   return set_style_aspect(STYLE_ASPECTS[ASPECT], value, command_line.options.style);
 }
 
+// The pairs of each list add up; "none" states that there are none, and
+// goes with no list.
+bool set_command_blocks(const char* value, CommandLine& command_line) {
+  HouseStyle& style = command_line.options.style;
+  if (is_no_command_blocks(value)) {
+    style.commands_set = 1;
+    return style.commands.count == 0;
+  }
+  if (style.commands_set != 0 && style.commands.count == 0) return false;
+  style.commands_set = 1;
+  return read_command_blocks(value, style.commands);
+}
+
 bool set_show_style(const char*, CommandLine& command_line) {
   return command_line.show_style = true;
 }
@@ -151,6 +164,8 @@ constexpr LongOption LONG_OPTIONS[] = {
      "harbour: indent with tabs or spaces (else .editorconfig or the file)", true},
     {"tab-width", "N", set_tab_width,
      "harbour: N columns a tab, 1 to 32 (else .editorconfig, the step or 8)", true},
+    {"command-blocks", "OPENER:WORD,...|none", set_command_blocks,
+     "harbour: command blocks, to END WORD (else .editorconfig or the file)", true},
     {"show-style", nullptr, set_show_style,
      "harbour: print each file's house style as options; write nothing"},
     {"lines", "FROM:TO", set_lines, "only lines FROM to TO change (may be given more than once)"},

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/style_options.h"
 #include "format/run_options.h"
 
 namespace marqueth {
@@ -35,11 +36,20 @@ int read_end_of_line(const char* value) {
   return EDITORCONFIG_EOL_UNSET;
 }
 
+// A list not understood sets nothing.
+void read_command_list(const char* value, EditorConfigSettings& settings) {
+  CommandBlocks blocks{};
+  if (!is_no_command_blocks(value) && !read_command_blocks(value, blocks)) return;
+  settings.commands = blocks;
+  settings.commands_set = 1;
+}
+
 void take_property(const char* name, const char* value, EditorConfigSettings& settings) {
   if (std::strcmp(name, "indent_size") == 0) settings.indent_size = read_width(value);
   if (std::strcmp(name, "indent_style") == 0) settings.indent_style = read_indent_style(value);
   if (std::strcmp(name, "tab_width") == 0) settings.tab_width = read_width(value);
   if (std::strcmp(name, "end_of_line") == 0) settings.end_of_line = read_end_of_line(value);
+  if (std::strcmp(name, "marqueth_command_blocks") == 0) read_command_list(value, settings);
 }
 
 EditorConfigSettings settings_of(editorconfig_handle handle) {

@@ -4,6 +4,8 @@
 // range or not understood reads as 0 (unset), and so does every property
 // where the file's full path or its .editorconfig files cannot be read, and
 // always in a build without libeditorconfig: the caller's default stands.
+// Besides the usual properties, marqueth_command_blocks gives the harbour
+// dialect's command blocks, as --command-blocks= does (style_options.h).
 #pragma once
 
 #include <cstdint>
@@ -31,13 +33,17 @@ struct EditorConfigSettings {
   int indent_style;     // an EditorConfigIndentStyle
   int64_t tab_width;    // 1 to LARGEST_INDENT_STEP
   int end_of_line;      // an EditorConfigEndOfLine
+  // marqueth_command_blocks: a list of pairs or "none" (commands_set 1).
+  CommandBlocks commands;
+  int commands_set;
 };
 
 EditorConfigSettings read_editorconfig(const char* file_name);
 
 // `options` with what `config` gives where they give nothing, in the
 // harbour dialect: the step ("--indent="), the indent style
-// ("--indent-style=") and the tab width ("--tab-width=").
+// ("--indent-style="), the tab width ("--tab-width=") and the command
+// blocks ("--command-blocks=").
 inline RunOptions options_with_editorconfig(RunOptions options,
                                             const EditorConfigSettings& config) {
   if (options.dialect != DIALECT_HARBOUR) return options;
@@ -49,6 +55,10 @@ inline RunOptions options_with_editorconfig(RunOptions options,
                                      : INDENT_STYLE_UNSET;
   }
   if (options.style.tab_width == 0) options.style.tab_width = config.tab_width;
+  if (options.style.commands_set == 0 && config.commands_set != 0) {
+    options.style.commands = config.commands;
+    options.style.commands_set = 1;
+  }
   return options;
 }
 
@@ -56,12 +66,12 @@ inline RunOptions options_with_editorconfig(RunOptions options,
 inline bool options_leave_editorconfig(const RunOptions& options) {
   return options.dialect == DIALECT_HARBOUR &&
          (options.style.step == 0 || options.style.indent_style == INDENT_STYLE_UNSET ||
-          options.style.tab_width == 0);
+          options.style.tab_width == 0 || options.style.commands_set == 0);
 }
 
 // The options for the file `file_name`: in the harbour dialect, each of
-// the step, the indent style and the tab width that was not given is the
-// one its .editorconfig gives, if any.
+// the step, the indent style, the tab width and the command blocks that
+// was not given is the one its .editorconfig gives, if any.
 inline RunOptions options_for_file(RunOptions options, const char* file_name) {
   if (!options_leave_editorconfig(options)) return options;
   return options_with_editorconfig(options, read_editorconfig(file_name));

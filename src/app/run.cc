@@ -320,8 +320,19 @@ void show_style_of(const char* file_name, const RunOptions& options, int fd) {
     return;
   }
   put_char(screen, ' ');
-  put_style_options(style_in_use(options_with_file_style(options, fd)), screen);
+  HouseStyle doubts{};
+  HouseStyle style = style_in_use(options_with_file_style(options, fd, &doubts));
+  put_style_options(style, screen);
   put_char(screen, '\n');
+  // The aspects read on little evidence (a file that mixes styles, or
+  // shows an aspect on one line) go to standard error, apart from the
+  // options that a script takes.
+  if (!same_styles(doubts, HouseStyle{})) {
+    put_text(errors, file_name);
+    put_text(errors, ": mixed, read on little evidence: ");
+    put_style_options(style, errors, &doubts);
+    put_char(errors, '\n');
+  }
 }
 
 // --show-style: for each file, the house style a run would format it in;

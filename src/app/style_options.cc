@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "format/ascii_text.h"
+
 namespace marqueth {
 
 namespace {
@@ -40,7 +42,90 @@ void put_separator(bool& first, TextWriter& out) {
   first = false;
 }
 
+// A word as the file's statements are read for them: word bytes, the
+// first no digit.
+bool starts_word(char c) { return is_word_byte(c) && !(c >= '0' && c <= '9'); }
+
+// A word of the list at `position`, upper case, into `word`; returns where
+// it ends, or nullptr where no word of at most COMMAND_WORD_MAX bytes
+// stands there.
+const char* take_list_word(const char* position, char (&word)[COMMAND_WORD_MAX + 1]) {
+  if (!starts_word(*position)) return nullptr;
+  size_t size = 0;
+  for (; is_word_byte(*position); ++position) {
+    if (size == COMMAND_WORD_MAX) return nullptr;
+    word[size++] = ascii_upper(*position);
+  }
+  word[size] = 0;
+  return position;
+}
+
+const char* skip_list_blanks(const char* position) {
+  while (*position == ' ' || *position == '\t') ++position;
+  return position;
+}
+
+// One OPENER:WORD pair at `position`, blanks around it passed over; returns
+// where it ends, or nullptr.
+const char* take_pair(const char* position, CommandPair& pair) {
+  position = skip_list_blanks(position);
+  if (*position == '@') {
+    std::strcpy(pair.opener, "@");
+    ++position;
+  } else {
+    position = take_list_word(position, pair.opener);
+    if (position == nullptr) return nullptr;
+  }
+  if (*position != ':') return nullptr;
+  position = take_list_word(position + 1, pair.word);
+  if (position == nullptr || names_language_block(pair.word)) return nullptr;
+  return skip_list_blanks(position);
+}
+
+bool add_pair(const CommandPair& pair, CommandBlocks& blocks) {
+  for (size_t i = 0; i < blocks.count; ++i) {
+    if (std::strcmp(blocks.pairs[i].opener, pair.opener) == 0 &&
+        std::strcmp(blocks.pairs[i].word, pair.word) == 0) {
+      return true;
+    }
+  }
+  if (blocks.count == COMMAND_PAIRS_MAX) return false;
+  blocks.pairs[blocks.count++] = pair;
+  return true;
+}
+
+void put_command_blocks(const CommandBlocks& blocks, TextWriter& out) {
+  put_text(out, "--command-blocks=");
+  if (blocks.count == 0) put_text(out, "none");
+  for (size_t i = 0; i < blocks.count; ++i) {
+    if (i > 0) put_char(out, ',');
+    put_text(out, blocks.pairs[i].opener);
+    put_char(out, ':');
+    put_text(out, blocks.pairs[i].word);
+  }
+}
+
 }  // namespace
+
+bool read_command_blocks(const char* value, CommandBlocks& blocks) {
+  const char* position = value;
+  while (true) {
+    CommandPair pair{};
+    position = take_pair(position, pair);
+    if (position == nullptr || !add_pair(pair, blocks)) return false;
+    if (*position == 0) return true;
+    if (*position != ',') return false;
+    ++position;
+  }
+}
+
+bool is_no_command_blocks(const char* value) {
+  const char* none = "none";
+  for (; *none != 0; ++none, ++value) {
+    if (ascii_lower(*value) != *none) return false;
+  }
+  return *value == 0;
+}
 
 const StyleAspect STYLE_ASPECTS[STYLE_ASPECT_COUNT] = {
     aspect("return-column", &HouseStyle::return_column, RETURN_WORDS),
@@ -69,29 +154,32 @@ void put_aspect_words(const StyleAspect& aspect, TextWriter& out) {
   }
 }
 
-void put_style_options(const HouseStyle& style, TextWriter& out) {
+void put_style_options(const HouseStyle& style, TextWriter& out, const HouseStyle* only) {
   bool first = true;
-  if (style.step != 0) {
+  // Every aspect, or only those that `only` marks.
+  auto shows = [only](int marked) { return only == nullptr || marked != 0; };
+  if (style.step != 0 && shows(static_cast<int>(only != nullptr ? only->step : 1))) {
     put_separator(first, out);
     put_text(out, "--indent=");
     put_number(style.step, out);
   }
-  if (style.routine_bodies != BODIES_UNSET) {
+  if (style.routine_bodies != BODIES_UNSET && shows(only != nullptr ? only->routine_bodies : 1)) {
     put_separator(first, out);
     put_text(out, style.routine_bodies == BODIES_FLAT ? "--flat-routines" : "--indent-routines");
   }
-  if (style.indent_style != INDENT_STYLE_UNSET) {
+  if (style.indent_style != INDENT_STYLE_UNSET && only == nullptr) {
     put_separator(first, out);
     put_text(out, style.indent_style == INDENT_WITH_TABS ? "--indent-style=tab"
                                                          : "--indent-style=space");
   }
-  if (style.tab_width != 0) {
+  if (style.tab_width != 0 && only == nullptr) {
     put_separator(first, out);
     put_text(out, "--tab-width=");
     put_number(style.tab_width, out);
   }
   for (const StyleAspect& aspect : STYLE_ASPECTS) {
     int value = style.*aspect.field;
+    if (!shows(only != nullptr ? only->*aspect.field : 1)) continue;
     for (size_t i = 0; i < aspect.word_count; ++i) {
       if (aspect.words[i].value != value) continue;
       put_separator(first, out);
@@ -100,6 +188,10 @@ void put_style_options(const HouseStyle& style, TextWriter& out) {
       put_char(out, '=');
       put_text(out, aspect.words[i].word);
     }
+  }
+  if ((style.commands_set != 0 || style.commands.count > 0) && only == nullptr) {
+    put_separator(first, out);
+    put_command_blocks(style.commands, out);
   }
 }
 

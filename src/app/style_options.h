@@ -2,7 +2,10 @@
 // a word ("--case-column=indented"), in one table, so that reading them and
 // printing a style as them ("--show-style") cannot drift apart. "--indent=N"
 // and "--flat-routines" / "--indent-routines" are the step's and the
-// routine bodies'.
+// routine bodies'. The command blocks are a list of pairs, OPENER:WORD
+// (the opener's first word or "@", and the word after END), separated by
+// commas, or "none": "--command-blocks=DEFINE:WINDOW,MENU:MENU", as an
+// .editorconfig gives them too (marqueth_command_blocks).
 #pragma once
 
 #include <cstddef>
@@ -43,9 +46,21 @@ bool set_style_aspect(const StyleAspect& aspect, const char* word, HouseStyle& s
 // The words of an aspect as --help shows them: "opener|indented".
 void put_aspect_words(const StyleAspect& aspect, TextWriter& out);
 
+// Adds the pairs of the list `value` (blanks around each pair allowed, in
+// either letter case) to `blocks`, each once; false where a pair is not
+// OPENER:WORD of words of at most COMMAND_WORD_MAX letters, digits or
+// underscores that start with no digit, WORD closes a block of the
+// language (IF, SEQUENCE ...), or the pairs are more than
+// COMMAND_PAIRS_MAX. "none" is no list: see is_no_command_blocks.
+bool read_command_blocks(const char* value, CommandBlocks& blocks);
+
+// Whether `value` is "none", in either letter case.
+bool is_no_command_blocks(const char* value);
+
 // The style as the options that state it, each set aspect in the table's
-// order after "--indent=N" and the routine bodies' option, separated by
-// spaces; nothing for an unset aspect.
-void put_style_options(const HouseStyle& style, TextWriter& out);
+// order after "--indent=N" and the routine bodies' option, then the
+// command blocks, separated by spaces; nothing for an unset aspect. With
+// `only`, only the aspects whose field is not 0 there.
+void put_style_options(const HouseStyle& style, TextWriter& out, const HouseStyle* only = nullptr);
 
 }  // namespace marqueth

@@ -70,9 +70,12 @@ struct HouseStyle {
   // Columns of a tab, in the blanks read and written; 0 unset (the step
   // given, else 8). Stated only: a file cannot show it.
   int64_t tab_width;
-  // The commands the file indents as blocks (command_blocks.h); none
-  // unset. Read only: no option states them.
+  // The commands indented as blocks (command_blocks.h), and whether the
+  // list is set (stated by "--command-blocks=" or .editorconfig, or the
+  // default's), so that a list set empty ("none") is told apart from an
+  // unset one, which what the file shows fills. Default: none.
   CommandBlocks commands;
+  int commands_set;  // 1 set; 0 unset
 };
 
 // `first` with each of its unset fields taken from `then`.
@@ -91,7 +94,9 @@ inline HouseStyle merge_styles(const HouseStyle& first, const HouseStyle& then) 
   merged.section_column = static_cast<int>(pick(first.section_column, then.section_column));
   merged.indent_style = static_cast<int>(pick(first.indent_style, then.indent_style));
   merged.tab_width = pick(first.tab_width, then.tab_width);
-  merged.commands = first.commands.count > 0 ? first.commands : then.commands;
+  bool first_has_commands = first.commands_set != 0 || first.commands.count > 0;
+  merged.commands = first_has_commands ? first.commands : then.commands;
+  merged.commands_set = static_cast<int>(pick(first.commands_set, then.commands_set));
   return merged;
 }
 

@@ -42,13 +42,7 @@ Indentation shifted_indentation(const char* text, size_t blanks, int64_t shift, 
 }
 
 void tally_leading_blanks(BlankTally& tally, const char* text, size_t length) {
-  size_t blanks = count_leading_blanks(text, length);
-  if (blanks == 0 || blanks == length) return;
-  if (text[0] == '\t') {
-    ++tally.tab_led;
-  } else {
-    ++tally.space_led;
-  }
+  tally_counted_blanks(tally, text, count_leading_blanks(text, length), length);
 }
 
 }  // namespace marqueth

@@ -53,6 +53,13 @@ struct BlankTally {
 // lines at column 0 count for neither.
 void tally_leading_blanks(BlankTally& tally, const char* text, size_t length);
 
+// The same for a line whose leading blanks are counted already.
+inline void tally_counted_blanks(BlankTally& tally, const char* text, size_t blanks,
+                                 size_t length) {
+  if (blanks == 0 || blanks == length) return;
+  ++*(text[0] == '\t' ? &tally.tab_led : &tally.space_led);
+}
+
 // The file is indented with tabs: more of its indented lines start with a
 // tab than with a space. An even split, or no indented line, says spaces.
 inline bool tally_says_tabs(const BlankTally& tally) { return tally.tab_led > tally.space_led; }

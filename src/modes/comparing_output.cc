@@ -36,11 +36,18 @@ char* hand_over(WriteBehind& self, int, char* data, size_t length, uint64_t offs
 
 SystemError finish(WriteBehind&) { return {}; }
 
+void start_again(WriteBehind& self) {
+  ComparingOutput& output = reinterpret_cast<ComparingOutput&>(self);
+  output.differs = false;
+  output.error = {};
+}
+
 }  // namespace
 
 void open_comparing_output(ComparingOutput& output, int source_fd) {
   output.behind.hand_over = hand_over;
   output.behind.finish = finish;
+  output.behind.start_again = start_again;
   output.source_fd = source_fd;
   output.differs = false;
   output.error = {};

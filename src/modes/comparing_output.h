@@ -1,7 +1,8 @@
 // The output of --check: the formatted text is not kept but compared, part
 // by part as the writer hands its buffers over, with the file's own bytes
 // at the same offsets. The file is read once more, in the writer's steps,
-// and nothing is written anywhere.
+// and nothing is written anywhere. A text handed over again from its start
+// (formatted once more in the file's own house style) is compared afresh.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "format/formatter_state.h"
 #include "format/harbour/house_style_reading.h"
@@ -17,9 +18,19 @@ namespace {
 char sample[2 * HOUSE_STYLE_SAMPLE_BYTES];
 
 constexpr HouseStyle DEFAULT_STYLE{
-    INDENT_STEP,           BODIES_INDENTED,    RETURN_AT_BODY,    CASE_AT_OPENER,
-    DECLARATIONS_AT_BODY,  CLOSER_WITH_BODY,   COMMENTS_AT_CODE,  DIRECTIVES_AT_ZERO,
-    SECTIONS_WITH_MEMBERS, INDENT_WITH_SPACES, DEFAULT_TAB_WIDTH, {},
+    INDENT_STEP,
+    BODIES_INDENTED,
+    RETURN_AT_BODY,
+    CASE_AT_OPENER,
+    DECLARATIONS_AT_BODY,
+    CLOSER_WITH_BODY,
+    COMMENTS_AT_CODE,
+    DIRECTIVES_AT_ZERO,
+    SECTIONS_WITH_MEMBERS,
+    INDENT_WITH_SPACES,
+    DEFAULT_TAB_WIDTH,
+    {},
+    1,
 };
 
 // Whether `style` states every aspect, so that nothing is left to read.
@@ -27,7 +38,18 @@ bool states_everything(const HouseStyle& style) {
   return style.step != 0 && style.routine_bodies != 0 && style.return_column != 0 &&
          style.case_column != 0 && style.declaration_column != 0 && style.closer_column != 0 &&
          style.comment_column != 0 && style.directive_column != 0 && style.section_column != 0 &&
-         style.indent_style != 0;
+         style.indent_style != 0 && style.commands_set != 0;
+}
+
+// The doubts of the aspects that `stated` states, which are not read.
+void forget_stated(const HouseStyle& stated, HouseStyle& doubts) {
+  for (int HouseStyle::*field :
+       {&HouseStyle::routine_bodies, &HouseStyle::return_column, &HouseStyle::case_column,
+        &HouseStyle::declaration_column, &HouseStyle::closer_column, &HouseStyle::comment_column,
+        &HouseStyle::directive_column, &HouseStyle::section_column}) {
+    if (stated.*field != 0) doubts.*field = 0;
+  }
+  if (stated.step != 0) doubts.step = 0;
 }
 
 }  // namespace
@@ -36,7 +58,8 @@ bool style_left_to_read(const RunOptions& options) {
   return options.dialect == DIALECT_HARBOUR && !states_everything(options.style);
 }
 
-HouseStyle read_file_style(int fd, int64_t tab_width) {
+HouseStyle read_file_style(int fd, int64_t tab_width, const CommandBlocks& commands,
+                           HouseStyle* doubts) {
   size_t got = 0;
   while (got < sizeof sample) {
     Transfer read = read_at(fd, sample + got, sizeof sample - got, static_cast<int64_t>(got));
@@ -48,7 +71,7 @@ HouseStyle read_file_style(int fd, int64_t tab_width) {
   if (got == sizeof sample) {
     while (got > 0 && sample[got - 1] != '\n') --got;
   }
-  return read_house_style(sample, got, tab_width);
+  return read_house_style(sample, got, tab_width, &commands, doubts);
 }
 
 RunOptions with_tab_width_given(RunOptions options) {
@@ -64,10 +87,16 @@ int64_t counted_tab_width(const RunOptions& options) {
   return options.style.tab_width > 0 ? options.style.tab_width : DEFAULT_TAB_WIDTH;
 }
 
-RunOptions options_with_file_style(RunOptions options, int fd) {
+RunOptions options_with_file_style(RunOptions options, int fd, HouseStyle* doubts) {
+  if (doubts != nullptr) *doubts = HouseStyle{};
   options = with_tab_width_given(options);
   if (!style_left_to_read(options)) return options;
-  options.style = merge_styles(options.style, read_file_style(fd, counted_tab_width(options)));
+  // Stated command blocks are opened as the text is read, as they are
+  // where it is read beside its formatting.
+  HouseStyle shown =
+      read_file_style(fd, counted_tab_width(options), options.style.commands, doubts);
+  if (doubts != nullptr) forget_stated(options.style, *doubts);
+  options.style = merge_styles(options.style, shown);
   return options;
 }
 

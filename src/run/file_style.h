@@ -19,8 +19,10 @@ namespace marqueth {
 bool style_left_to_read(const RunOptions& options);
 
 // What the first HOUSE_STYLE_SAMPLE_BYTES of the text on `fd` show, a tab
-// counting `tab_width` columns.
-HouseStyle read_file_style(int fd, int64_t tab_width);
+// counting `tab_width` columns, read with the command blocks the text is
+// formatted with (`commands`).
+HouseStyle read_file_style(int fd, int64_t tab_width, const CommandBlocks& commands,
+                           HouseStyle* doubts = nullptr);
 
 // `options` with the tab width the run counts where they give none: the
 // step given, if any (in the dbase dialect, `options` unchanged).
@@ -30,8 +32,9 @@ RunOptions with_tab_width_given(RunOptions options);
 int64_t counted_tab_width(const RunOptions& options);
 
 // `options` with the style they leave unset read from the text on `fd`;
-// in the dbase dialect, `options` unchanged.
-RunOptions options_with_file_style(RunOptions options, int fd);
+// in the dbase dialect, `options` unchanged. With `doubts`, the aspects so
+// read on little evidence (decided_style), a 1 in each one's field.
+RunOptions options_with_file_style(RunOptions options, int fd, HouseStyle* doubts = nullptr);
 
 // The style a run of `options` uses, every aspect decided: what is still
 // unset takes the default.

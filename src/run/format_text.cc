@@ -33,12 +33,28 @@ using LineFormatter = void (*)(const SourceLine& line, const RunOptions& options
 // How much written text is sent to the disk at a time under `write_back`.
 constexpr uint64_t WRITEBACK_STEP = 8 * 1024 * 1024;
 
-// The lines of the reader, each through FORMAT into the output.
-template <LineFormatter FORMAT>
+// The reading that goes beside the formatting, outside the stack.
+StyleReading style_reading;
+
+// Whether the style read so far, in `given` where they leave it unset, is
+// another than the one `given` state; `options` get it.
+bool shows_another_style(const RunOptions& given, RunOptions& options) {
+  options = given;
+  options.style = merge_styles(given.style, decided_style(style_reading));
+  return !same_styles(style_in_use(options), style_in_use(given));
+}
+
+// The lines of the reader, each through FORMAT into the output. In the
+// harbour dialect (WATCHES), as the style is read beside (`reading`): once
+// its sample is read, the style is known, and where it is another than the
+// one the text is formatted in, the loop stops there, since the text is
+// formatted again. (One loop for both passes: FORMAT is inlined once.)
+template <LineFormatter FORMAT, bool WATCHES>
 void run_line_loop(int output_fd, const RunOptions& options, FormatterState& state,
-                   TextWriter& screen, bool write_back, TextWriter* line_map) {
+                   TextWriter& screen, bool write_back, TextWriter* line_map, bool reading) {
   uint64_t sent = 0;
   int64_t lines_before = state.output_line_count;
+  bool style_known = !reading;
   while (!failed(output.error) && read_line(reader, line)) {
     FORMAT(line, options, state, long_line, output, screen);
     if (line_map != nullptr && !line.continues) {
@@ -48,6 +64,11 @@ void run_line_loop(int output_fd, const RunOptions& options, FormatterState& sta
     if (write_back && output.written - sent >= WRITEBACK_STEP) {
       start_writeback(output_fd, sent, output.written - sent);
       sent = output.written;
+    }
+    if (WATCHES && !style_known && style_reading.sample_read) {
+      style_known = true;
+      RunOptions shown;
+      if (shows_another_style(options, shown)) break;
     }
   }
 }
@@ -77,9 +98,6 @@ RunOptions without_screen_output(RunOptions options) {
 
 namespace {
 
-// The reading that goes beside the formatting, outside the stack.
-StyleReading style_reading;
-
 // Where the formatted text goes besides the output file, for --check and
 // --diff.
 struct PassOutputs {
@@ -104,11 +122,11 @@ TextOutcome format_pass(int source_fd, int output_fd, LineEnd line_end, const Ru
   // The dialect is chosen once for the text, not on every line: each has a
   // line loop of its own, with its line's steps inlined there.
   if (options.dialect == DIALECT_HARBOUR) {
-    run_line_loop<format_harbour_line>(output_fd, options, state, screen, write_back,
-                                       outputs.line_map);
+    run_line_loop<format_harbour_line, true>(output_fd, options, state, screen, write_back,
+                                             outputs.line_map, state.style_reading != nullptr);
   } else {
-    run_line_loop<format_dbase_line>(output_fd, options, state, screen, write_back,
-                                     outputs.line_map);
+    run_line_loop<format_dbase_line, false>(output_fd, options, state, screen, write_back,
+                                            outputs.line_map, false);
   }
   finish_reader(reader);
   finish_text(options, state);
@@ -119,12 +137,28 @@ TextOutcome format_pass(int source_fd, int output_fd, LineEnd line_end, const Ru
 // The style can be read while the text is formatted where a second pass
 // would leave no trace: the screen shows nothing of the text, every line
 // goes through the rules (none is dropped as blank), and the text goes to
-// the output file alone, which can be emptied again (not compared or
-// mapped as it goes, for --check and --diff).
+// the output file, which can be emptied again (and so can its line map, for
+// --diff), or to a comparison that can start again (--check).
 bool reads_while_formatting(const RunOptions& options, PassOutputs outputs) {
   return options.echo_to_screen == 0 && options.number_lines == 0 &&
-         options.drop_blank_lines == 0 && outputs.line_map == nullptr &&
-         outputs.comparing == nullptr;
+         options.drop_blank_lines == 0 &&
+         (outputs.comparing == nullptr || outputs.comparing->start_again != nullptr);
+}
+
+// What the first pass wrote, taken back: nothing, or the error of emptying
+// the output file or the line map's.
+SystemError start_output_again(int output_fd, PassOutputs outputs) {
+  if (outputs.line_map != nullptr) {
+    TextWriter& map = *outputs.line_map;
+    SystemError error = empty_file(map.fd);
+    if (failed(error)) return error;
+    LineEnd line_end = map.line_end;
+    open_writer(map, map.fd);
+    set_line_end(map, line_end);
+  }
+  if (outputs.comparing == nullptr) return empty_file(output_fd);
+  outputs.comparing->start_again(*outputs.comparing);
+  return {};
 }
 
 bool failed(const TextOutcome& text) {
@@ -189,12 +223,13 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end,
                                   write_back, outputs);
   state.style_reading = nullptr;
   if (failed(first)) return first;
-  RunOptions options = given_options;
-  options.style = merge_styles(given_options.style, decided_style(style_reading));
-  if (same_styles(style_in_use(options), style_in_use(given_options))) return first;
+  // Where the first pass stopped once the sample was read, the style is
+  // another: the text is formatted again from its start.
+  RunOptions options;
+  if (!shows_another_style(given_options, options)) return first;
   SystemError error = rewind_file(source_fd);
   if (failed(error)) return {error, {}, {}, 0};
-  error = empty_file(output_fd);
+  error = start_output_again(output_fd, outputs);
   if (failed(error)) return {{}, error, {}, 0};
   BlockDiagnostics* diagnostics = state.diagnostics;
   state = FormatterState{};

@@ -8,9 +8,9 @@
 // `options` leave unset are read from the source (file_style.h): as the
 // text is formatted in the style given, and where it shows another, the
 // source is read again from its start and the output emptied and written
-// anew; where the screen shows the text, blank lines are dropped, or the
-// text is compared or mapped as it goes (--check, --diff), the style is
-// read first from the source's start, so that there is one pass. The
+// anew, with its line map (--diff), or compared anew (--check); where the
+// screen shows the text or blank lines are dropped, the style is read first
+// from the source's start, so that there is one pass. The
 // caller owns `state` (zeroed, with its diagnostics set or not:
 // they are started afresh and finished here) and both descriptors.
 #pragma once

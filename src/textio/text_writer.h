@@ -42,6 +42,10 @@ struct WriteBehind {
                      bool last, SystemError& error);
   // Waits until the write in flight is done: how it ended.
   SystemError (*finish)(WriteBehind& self);
+  // Forgets what it was handed, for a text handed over again from offset
+  // 0 (formatted once more in another house style); nullptr where what it
+  // was handed cannot be taken back.
+  void (*start_again)(WriteBehind& self) = nullptr;
 };
 
 struct TextWriter {

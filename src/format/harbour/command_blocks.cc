@@ -10,21 +10,6 @@ namespace {
 
 using Word = char[COMMAND_WORD_MAX + 1];
 
-// The words that name a block of the language, or start one: a word after
-// END that any of them starts with (END SEQU, ENDI) is the language's.
-constexpr const char* LANGUAGE_BLOCK_WORDS[] = {
-    "IF",   "DO",     "WHILE", "CASE",      "FOR",  "SWITCH",   "SEQUENCE",  "TRY",
-    "WITH", "OBJECT", "CLASS", "NAMESPACE", "TEXT", "FUNCTION", "PROCEDURE", "METHOD",
-};
-
-bool names_language_block(const char* word) {
-  size_t length = std::strlen(word);
-  for (const char* name : LANGUAGE_BLOCK_WORDS) {
-    if (std::strncmp(name, word, length) == 0) return true;
-  }
-  return false;
-}
-
 bool starts_comment_at(const char* text, size_t length, size_t position) {
   if (position + 1 >= length) return false;
   char c = text[position];
@@ -120,6 +105,25 @@ void count_word(const CommandReading& reading, const char* word, int64_t step, i
 
 }  // namespace
 
+namespace {
+
+// The words that name a block of the language, or start one: a word after
+// END that any of them starts with (END SEQU, ENDI) is the language's.
+constexpr const char* LANGUAGE_BLOCK_WORDS[] = {
+    "IF",   "DO",     "WHILE", "CASE",      "FOR",  "SWITCH",   "SEQUENCE",  "TRY",
+    "WITH", "OBJECT", "CLASS", "NAMESPACE", "TEXT", "FUNCTION", "PROCEDURE", "METHOD",
+};
+
+}  // namespace
+
+bool names_language_block(const char* word) {
+  size_t length = std::strlen(word);
+  for (const char* name : LANGUAGE_BLOCK_WORDS) {
+    if (std::strncmp(name, word, length) == 0) return true;
+  }
+  return false;
+}
+
 int command_opener(const CommandBlocks& blocks, const char* text, size_t length, size_t start) {
   Word words[COMMAND_OPENER_WORDS];
   size_t count = read_opener_words(text, length, start, words);
@@ -136,6 +140,11 @@ int command_opener(const CommandBlocks& blocks, const char* text, size_t length,
 bool command_closer_word(const char* text, size_t length, size_t start,
                          char (&word)[COMMAND_WORD_MAX + 1]) {
   if (start + 3 > length || !is_letter(text[start])) return false;
+  // Most statements are not: passed over before their first word is taken.
+  if (ascii_upper(text[start]) != 'E' || ascii_upper(text[start + 1]) != 'N' ||
+      ascii_upper(text[start + 2]) != 'D') {
+    return false;
+  }
   Word first;
   size_t position = take_word(text, length, start, first);
   if (std::strncmp(first, "END", 3) != 0) return false;
@@ -175,8 +184,31 @@ void take_back(CommandReading& reading, size_t start, int64_t column, int64_t of
 
 }  // namespace
 
+namespace {
+
+bool is_written(const CommandReading& reading, size_t column) {
+  return (reading.written[column / 64] >> (column % 64) & 1) != 0;
+}
+
+// The statement at text[start] as an opener to be: its text kept, where
+// it starts as an opener does ("@" or a word) and there is room.
+bool keep_opener_text(CommandReading& reading, const char* text, size_t length, size_t start,
+                      CommandColumnEntry& entry) {
+  if (start >= length || !(text[start] == '@' || is_letter(text[start]))) return false;
+  size_t size = length - start;
+  if (size > COMMAND_TEXT_MAX - reading.text_used) return false;
+  std::memcpy(reading.text + reading.text_used, text + start, size);
+  entry.text_start = reading.text_used;
+  entry.text_length = size;
+  reading.text_used += size;
+  return true;
+}
+
+}  // namespace
+
 void start_command_reading(CommandReading& reading) {
-  std::memset(static_cast<void*>(reading.columns), 0, sizeof reading.columns);
+  std::memset(reading.written, 0, sizeof reading.written);
+  reading.text_used = 0;
   reading.childless_count = 0;
   reading.last_column = 0;
   reading.provisional_count = 0;
@@ -192,11 +224,20 @@ void read_command_line(CommandReading& reading, const char* text, size_t length,
   }
   Word word;
   bool closer = command_closer_word(text, length, start, word);
-  CommandColumnEntry& entry = reading.columns[column];
+  size_t at = static_cast<size_t>(column);
+  if (!is_written(reading, at)) {
+    std::memset(static_cast<void*>(&reading.columns[at]), 0, sizeof reading.columns[at]);
+    reading.written[at / 64] |= uint64_t{1} << (at % 64);
+  }
+  CommandColumnEntry& entry = reading.columns[at];
   if (closer) {
-    bool shown = entry.plain && entry.child_column > column &&
-                 has_word(entry.words, COMMAND_OPENER_WORDS, word);
-    CommandCandidate* candidate = find_candidate(reading, shown ? entry.words[0] : "", word);
+    Word words[COMMAND_OPENER_WORDS];
+    size_t count = 0;
+    if (entry.plain && entry.child_column > column) {
+      count = read_opener_words(reading.text + entry.text_start, entry.text_length, 0, words);
+    }
+    bool shown = count > 0 && has_word(words, count, word);
+    CommandCandidate* candidate = find_candidate(reading, shown ? words[0] : "", word);
     int64_t offset = entry.child_column - column;
     if (candidate != nullptr && shown) {
       ++candidate->shown[offset <= static_cast<int64_t>(COMMAND_OFFSET_MAX) ? offset : 0];
@@ -207,7 +248,7 @@ void read_command_line(CommandReading& reading, const char* text, size_t length,
   }
   // A line at the same column takes the place of the one before it.
   std::memset(static_cast<void*>(&entry), 0, sizeof entry);
-  entry.plain = plain && !closer && read_opener_words(text, length, start, entry.words) > 0;
+  entry.plain = plain && !closer && keep_opener_text(reading, text, length, start, entry);
   entry.provisional_start = reading.provisional_count;
   size_t& count = reading.childless_count;
   if (count == 0 || reading.childless[count - 1] != column) {
@@ -222,7 +263,8 @@ void note_provisional(CommandReading& reading, const CommandProvisional& count) 
 
 void mark_command_line_opening(CommandReading& reading) {
   int64_t column = reading.last_column;
-  if (column >= 0 && column < static_cast<int64_t>(COMMAND_COLUMNS_MAX)) {
+  if (column >= 0 && column < static_cast<int64_t>(COMMAND_COLUMNS_MAX) &&
+      is_written(reading, static_cast<size_t>(column))) {
     reading.columns[column].plain = false;
   }
 }

@@ -52,6 +52,10 @@ inline bool same_command_blocks(const CommandBlocks& a, const CommandBlocks& b) 
   return true;
 }
 
+// Whether `word` (upper case) after END would close a block of the
+// language: a name of one or the start of one (SEQU, I).
+bool names_language_block(const char* word);
+
 // The pair whose opener the statement at text[start] is, or -1.
 int command_opener(const CommandBlocks& blocks, const char* text, size_t length, size_t start);
 
@@ -77,11 +81,15 @@ constexpr size_t COMMAND_OPENER_WORDS = 4;
 constexpr size_t COMMAND_CANDIDATES_MAX = 128;
 constexpr size_t COMMAND_OFFSET_MAX = 16;
 
+// Where a statement that may open a command block stands. Its first words
+// are read from its text, kept in CommandReading::text, only where a closer
+// comes to its column: most statements are never an opener.
 struct CommandColumnEntry {
   int64_t child_column;  // the column of the first statement after it that stands deeper; else 0
   bool plain;            // a statement that opens no block of the language
   size_t provisional_start;  // the counts of the lines after it start here
-  char words[COMMAND_OPENER_WORDS][COMMAND_WORD_MAX + 1];  // its first words; [0] is "@" or a word
+  size_t text_start;         // its text from its first word on, in CommandReading::text
+  size_t text_length;
 };
 
 struct CommandCandidate {
@@ -101,8 +109,16 @@ struct CommandProvisional {
   int64_t column;  // the line's
 };
 
+// The text of the statements read, as much as a sample of the house style
+// holds (house_style_reading.h): a statement past it is taken for no plain
+// one.
+constexpr size_t COMMAND_TEXT_MAX = 64 * 1024;
+
 struct CommandReading {
+  // The entries of the columns that a statement stood at; those of the
+  // others, never written, read as zeros.
   CommandColumnEntry columns[COMMAND_COLUMNS_MAX];
+  uint64_t written[COMMAND_COLUMNS_MAX / 64];
   // The columns whose statement has no deeper one after it yet, deepest first.
   uint8_t childless[COMMAND_COLUMNS_MAX];
   size_t childless_count;
@@ -111,10 +127,12 @@ struct CommandReading {
   size_t provisional_count;
   CommandCandidate candidates[COMMAND_CANDIDATES_MAX];
   size_t count;
+  char text[COMMAND_TEXT_MAX];
+  size_t text_used;
 };
 
-// A reading of no lines yet. Only the columns are zeroed: the counts
-// noted are as many as provisional_count says.
+// A reading of no lines yet. Nothing is zeroed but the counts: the
+// columns, the counts noted and the text are as many as the counts say.
 void start_command_reading(CommandReading& reading);
 
 // A statement's first line at `column`: `plain` where it opens no block

@@ -235,6 +235,60 @@ HouseStyle decide_style(const StyleTally& tally) {
   return style;
 }
 
+// Whether an aspect decided as `decision` (0: left unset) by decide() rests
+// on little evidence: its lines go more than one way, and they are split
+// (nothing decided) or the way decided has few of them.
+constexpr int64_t FEW_LINES = 4;
+int doubt(int64_t these, int64_t those, bool decided) {
+  if (those == 0 || these + those == 0) return 0;
+  return !decided || these < FEW_LINES ? 1 : 0;
+}
+
+int doubt(const StyleOffsets& offsets, int64_t step, int decision, int stepped) {
+  int64_t total = offsets.some() + offsets.none + offsets.other;
+  if (decision == 0) return doubt(0, total, false);
+  int64_t these = decision == stepped ? offsets.count[step] : offsets.none;
+  return doubt(these, total - these, true);
+}
+
+// Each aspect of `style`, as decide_style decided it from `tally`, that
+// rests on little evidence, as a 1 in its field.
+HouseStyle doubts_of(const StyleTally& tally, const HouseStyle& style) {
+  HouseStyle doubts{};
+  int64_t step = style.step;
+  if (step == 0) {
+    // Lines indented by more than one step, none clearly ahead.
+    StyleOffsets indented = tally.step;
+    for (size_t i = 1; i <= STYLE_WIDEST; ++i) indented.count[i] += tally.body.count[i];
+    int64_t best = indented.most_seen();
+    doubts.step = best > 0 && indented.runner_up(best) > 0 ? 1 : 0;
+    return doubts;
+  }
+  doubts.routine_bodies = doubt(tally.body, step, style.routine_bodies, BODIES_INDENTED);
+  if (style.routine_bodies != BODIES_FLAT) {
+    doubts.return_column = doubt(tally.returns, step, style.return_column, RETURN_AT_BODY);
+    doubts.declaration_column =
+        doubt(tally.declaration, step, style.declaration_column, DECLARATIONS_AT_BODY);
+  }
+  doubts.case_column = doubt(tally.branches, step, style.case_column, CASE_INDENTED);
+  doubts.closer_column = doubt(tally.closer, step, style.closer_column, CLOSER_WITH_BODY);
+  doubts.section_column = doubt(tally.section, step, style.section_column, SECTIONS_WITH_MEMBERS);
+  int64_t zero = tally.comments_at_zero;
+  int64_t code = tally.comments_at_code;
+  if (style.comment_column == COMMENTS_KEEP_ZERO) {
+    doubts.comment_column = doubt(zero, code, true);
+  } else {
+    doubts.comment_column = doubt(code, zero, style.comment_column != 0);
+  }
+  if (style.directive_column == DIRECTIVES_AT_CODE) {
+    doubts.directive_column = doubt(tally.directives_at_code, tally.directives_at_zero, true);
+  } else {
+    doubts.directive_column =
+        doubt(tally.directives_nested, step, style.directive_column, DIRECTIVES_NESTED);
+  }
+  return doubts;
+}
+
 // Whether the scan could see anything in the line that matters after it:
 // a string, a comment, a ';', a code block's braces, a <<NAME>> string. A
 // line of none of these bytes, begun in code, ends in code with nothing
@@ -280,7 +334,10 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
   }
   reading.bytes += whole_length;
   size_t blanks = count_leading_blanks(text, length);
-  reading.column = blank_columns(text, blanks, reading.tab_width);
+  // Blanks without a tab are as many columns.
+  bool tab_in_blanks = std::memchr(text, '\t', blanks) != nullptr;
+  reading.column =
+      tab_in_blanks ? blank_columns(text, blanks, reading.tab_width) : static_cast<int64_t>(blanks);
   // The code's lines say how the file is indented, not its TEXT blocks,
   // comments or continued lines. Each aspect is counted twice, for either
   // way the file may be indented: in spaces, over the lines without a tab
@@ -294,8 +351,8 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
     bool plain = line.role == ROLE_STATEMENT && state.depth == line.depth;
     int64_t column = reading.column;
     if (placed) read_command_line(reading.commands, text, length, blanks, column, plain);
-    tally_leading_blanks(reading.blanks, text, length);
-    if (std::memchr(text, '\t', blanks) == nullptr) {
+    tally_counted_blanks(reading.blanks, text, blanks, length);
+    if (!tab_in_blanks) {
       int64_t* counter = count_line(state, line, column, reading.columns, reading.in_spaces);
       if (placed) {
         note_provisional(reading.commands, provisional_count(counter, column, reading.in_spaces));
@@ -320,9 +377,11 @@ void note_line_end(StyleReading& reading, const HarbourState& state) {
   remember_opened(state, reading.depth, reading.column, reading.columns);
 }
 
-HouseStyle decided_style(const StyleReading& reading) {
+HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
   bool tabs = tally_says_tabs(reading.blanks);
-  HouseStyle style = decide_style(tabs ? reading.in_tabs : reading.in_spaces);
+  const StyleTally& tally = tabs ? reading.in_tabs : reading.in_spaces;
+  HouseStyle style = decide_style(tally);
+  if (doubts != nullptr) *doubts = doubts_of(tally, style);
   int64_t step = style.step > 0 ? style.step : tabs ? reading.tab_width : 0;
   style.commands = decide_command_blocks(reading.commands, step);
   if (tabs) {
@@ -333,7 +392,8 @@ HouseStyle decided_style(const StyleReading& reading) {
   return style;
 }
 
-HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width) {
+HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width,
+                            const CommandBlocks* commands, HouseStyle* doubts) {
   // The rules' state and the counts, outside the stack: a few dozen KiB.
   static HarbourState state;
   static StyleReading reading;
@@ -343,7 +403,7 @@ HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width) 
   HarbourSettings settings{};
   settings.indent_step = 1;
   settings.tab_width = tab_width;
-  settings.tab_width = tab_width;
+  settings.commands = commands;
   size_t start = 0;
   while (start < length) {
     const char* end = static_cast<const char*>(std::memchr(text + start, '\n', length - start));
@@ -366,7 +426,7 @@ HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width) 
     note_line_end(reading, state);
     start = line_end + 1;
   }
-  return decided_style(reading);
+  return decided_style(reading, doubts);
 }
 
 }  // namespace marqueth

@@ -29,6 +29,8 @@ namespace marqueth {
 // enough lines for any house style to show, and a bound on the cost of
 // reading it.
 constexpr size_t HOUSE_STYLE_SAMPLE_BYTES = 64 * 1024;
+// Every statement of a sample keeps its text for the command blocks.
+static_assert(HOUSE_STYLE_SAMPLE_BYTES <= COMMAND_TEXT_MAX, "a sample's text fits");
 
 constexpr size_t STYLE_WIDEST = static_cast<size_t>(LARGEST_INDENT_STEP);
 
@@ -128,9 +130,17 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
 // After end_harbour_line: the blocks the line opened are measured from it.
 void note_line_end(StyleReading& reading, const HarbourState& state);
 
-HouseStyle decided_style(const StyleReading& reading);
+// The style the reading shows; with `doubts`, a 1 there in the field of
+// each aspect that it decided, or left unset, on little evidence: its lines
+// split between two ways, or a single line (the step: indented lines that
+// show no step).
+HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts = nullptr);
 
-// The whole reading of a text, on the rules' state of its own.
-HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width);
+// The whole reading of a text, on the rules' state of its own. The rules
+// open the command blocks of `commands` (nullptr: none), those the text is
+// formatted with, so that it is read as a reading beside its formatting
+// reads it.
+HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width,
+                            const CommandBlocks* commands = nullptr, HouseStyle* doubts = nullptr);
 
 }  // namespace marqueth
