@@ -14,8 +14,9 @@
 #include <string>
 
 #include "command_text.h"
-#include "format/format_line.h"
+#include "format/dbase/format_line.h"
 #include "format/formatter_state.h"
+#include "format/harbour/harbour_line.h"
 #include "format/run_options.h"
 #include "textio/line_reader.h"
 #include "textio/text_writer.h"
@@ -37,6 +38,7 @@ TextWriter output;
 TextWriter screen;
 SourceLine line;
 marqueth::LongLine long_line;
+marqueth::HarbourState harbour_state;
 
 struct Input {
   int fd;
@@ -91,11 +93,15 @@ void report(benchmark::State& state, const Input& input) {
 void format_input(benchmark::State& state, const Input& input, const RunOptions& options) {
   marqueth::open_writer(output, null_fd());
   marqueth::open_writer(screen, null_fd());
+  bool harbour = options.dialect == marqueth::DIALECT_HARBOUR;
+  const marqueth::DialectFormatter& dialect =
+      harbour ? marqueth::HARBOUR_DIALECT : marqueth::DBASE_DIALECT;
   for (auto _ : state) {
     rewind_input(input);
     FormatterState formatter_state{};
+    if (harbour) marqueth::start_harbour_state(formatter_state, harbour_state);
     while (marqueth::read_line(reader, line)) {
-      marqueth::format_line(line, options, formatter_state, long_line, output, screen);
+      dialect.format_line(line, options, formatter_state, long_line, output, screen);
     }
     marqueth::flush_writer(output);
     marqueth::flush_writer(screen);

@@ -29,8 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "format/format_line.h"
+#include "format/dbase/format_line.h"
 #include "format/formatter_state.h"
+#include "format/harbour/harbour_line.h"
 #include "format/run_options.h"
 #include "textio/line_reader.h"
 #include "textio/text_writer.h"
@@ -45,6 +46,7 @@ constexpr char CTRL_Z = 26;
 LineReader reader;
 SourceLine line;
 LongLine long_line;
+HarbourState harbour_state;
 TextWriter output;
 TextWriter screen;
 
@@ -109,8 +111,11 @@ Formatted format_text(MemoryFiles& files, const std::string& text, const RunOpti
   open_writer(screen, files.screen);
   FormatterState state{};
   long_line = LongLine{};
+  bool harbour = options.dialect == DIALECT_HARBOUR;
+  const DialectFormatter& dialect = harbour ? HARBOUR_DIALECT : DBASE_DIALECT;
+  if (harbour) start_harbour_state(state, harbour_state);
   while (output.error == 0 && read_line(reader, line)) {
-    format_line(line, options, state, long_line, output, screen);
+    dialect.format_line(line, options, state, long_line, output, screen);
   }
   check(flush_writer(output), "output write failed");
   check(flush_writer(screen), "screen write failed");

@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "format/block_kind.h"
-#include "format/dbase/line_key.h"
+#include "format/key_kind.h"
 
 namespace marqueth {
 

@@ -1,9 +1,10 @@
 // Test support, not part of the library: a text formatted as the line loop
 // of a run formats it. The input is read through a LineReader on a memory
-// file, every line goes to format_line with both writers on memory files,
-// and finish_text ends it. A small `capacity` of the reader's buffer makes
-// most lines come in pieces. The caller's `state` starts zeroed, with its
-// diagnostics set where they are wanted, and holds the end state after.
+// file, every line goes to the dialect of `options` with both writers on
+// memory files, and the dialect's finish_text ends it. A small `capacity` of the reader's buffer
+// makes most lines come in pieces. The caller's `state` starts zeroed, with its diagnostics set
+// where they are wanted, and holds the end state after (in the harbour dialect, all but its own
+// state, which lives here only).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,8 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "format/format_line.h"
+#include "format/dbase/format_line.h"
 #include "format/formatter_state.h"
+#include "format/harbour/harbour_line.h"
 #include "platform/memory_file_for_tests.h"
 #include "textio/line_reader.h"
 #include "textio/text_writer.h"
@@ -39,11 +41,16 @@ inline Formatted format_for_tests(const std::string& input, const RunOptions& op
   open_writer(*output, output_file.fd());
   open_writer(*screen, screen_file.fd());
   auto long_line = std::make_unique<LongLine>();
+  bool harbour = options.dialect == DIALECT_HARBOUR;
+  const DialectFormatter& dialect = harbour ? HARBOUR_DIALECT : DBASE_DIALECT;
+  auto harbour_state = std::make_unique<HarbourState>();
+  if (harbour) start_harbour_state(state, *harbour_state);
   SourceLine line;
   while (read_line(*reader, line)) {
-    format_line(line, options, state, *long_line, *output, *screen);
+    dialect.format_line(line, options, state, *long_line, *output, *screen);
   }
-  finish_text(options, state);
+  dialect.finish_text(options, state);
+  state.harbour = nullptr;
   EXPECT_EQ(reader->error.code, 0);
   EXPECT_EQ(flush_writer(*output).code, 0);
   EXPECT_EQ(flush_writer(*screen).code, 0);

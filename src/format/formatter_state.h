@@ -1,5 +1,6 @@
 // FormatterState: everything the formatter carries from one line to the
-// next. The line loop owns one for the whole run; it starts zero-initialised
+// next: the counts both dialects keep, and the dBase dialect's own fields. The line loop owns one
+// for the whole run; it starts zero-initialised
 // (`FormatterState state{};`) and only format_line and the operations it
 // calls change it. Counts and levels are 64-bit, so a file of any length
 // reports true numbers.
@@ -8,10 +9,10 @@
 #include <cstdint>
 
 #include "format/block_diagnostics.h"
-#include "format/harbour/harbour_rules.h"
 
 namespace marqueth {
 
+struct HarbourState;
 struct StyleReading;
 
 constexpr int64_t INDENT_STEP = 3;
@@ -43,7 +44,9 @@ struct FormatterState {
   // show (house_style_reading.h) as they are formatted; nullptr: they are not.
   StyleReading* style_reading;
 
-  HarbourState harbour;  // the harbour dialect's own state
+  // The harbour dialect's own state (harbour_state.h), in a harbour text;
+  // nullptr in a dBase one, which never builds it.
+  HarbourState* harbour;
 };
 
 }  // namespace marqueth

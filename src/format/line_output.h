@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "format/formatter_state.h"
+#include "format/leading_blanks.h"
 #include "format/run_options.h"
 #include "textio/text_writer.h"
 
@@ -37,6 +38,24 @@ void show_number(const RunOptions& options, const FormatterState& state, TextWri
 // letter case as they go to the file.)
 inline void echo_spaces(const RunOptions& options, int64_t count, TextWriter& screen) {
   if (options.echo_to_screen != 0) put_spaces(screen, count);
+}
+
+// `count` spaces of a line's indentation, to the file and, under echo, the
+// screen.
+inline void write_spaces(int64_t count, const RunOptions& options, TextWriter& output,
+                         TextWriter& screen) {
+  echo_spaces(options, count, screen);
+  put_spaces(output, count);
+}
+
+// Indentation of tabs, then spaces; the screen shows the same bytes.
+inline void write_indentation(Indentation indentation, const RunOptions& options,
+                              TextWriter& output, TextWriter& screen) {
+  for (int64_t tab = 0; tab < indentation.tabs; ++tab) {
+    if (options.echo_to_screen != 0) put_char(screen, '\t');
+    put_char(output, '\t');
+  }
+  write_spaces(indentation.spaces, options, output, screen);
 }
 
 // Under add_block_spacing, the blank line after a closer.

@@ -50,9 +50,9 @@ FileOutcome format_into_memory(int source_fd, const RunOptions& options,
     open_writer(*map, memory.map_fd);
     set_line_end(*map, LINE_END_LF);
   }
-  TextOutcome text =
-      format_text(source_fd, memory.formatted_fd, chosen_line_end(settings.eol, source_fd),
-                  without_screen_output(options), state, out, false, map);
+  TextOutcome text = format_text(*settings.text_run, source_fd, memory.formatted_fd,
+                                 chosen_line_end(settings.eol, source_fd),
+                                 without_screen_output(options), state, out, false, map);
   // The map is a second output of the text: a failed write of it is the
   // text's, after any of the text itself.
   if (map != nullptr) {
@@ -90,7 +90,7 @@ CheckOutcome compare_formatted(int source_fd, const RunOptions& options,
   FormatterState state{};
   state.diagnostics = &diagnostics;
   TextOutcome text =
-      format_text(source_fd, -1, chosen_line_end(settings.eol, source_fd),
+      format_text(*settings.text_run, source_fd, -1, chosen_line_end(settings.eol, source_fd),
                   without_screen_output(options), state, out, false, nullptr, &comparing->behind);
   CheckOutcome checked{text_outcome(text), false};
   if (checked.outcome.failure == Failure::NONE) {

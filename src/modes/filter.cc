@@ -27,9 +27,9 @@ FileOutcome format_input(FilterFiles& files, const RunOptions& options, const Ru
   if (failed(error)) return {Failure::CANNOT_OPEN_TEMP, error};
   FormatterState state{};
   state.diagnostics = &diagnostics;
-  TextOutcome text =
-      format_text(files.input, files.output, chosen_line_end(settings.eol, files.input),
-                  without_screen_output(options), state, screen);
+  TextOutcome text = format_text(*settings.text_run, files.input, files.output,
+                                 chosen_line_end(settings.eol, files.input),
+                                 without_screen_output(options), state, screen);
   return text_outcome(text);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/memory_file_for_tests.h"
 #include "platform/platform.h"
 #include "platform/scratch_directory_for_tests.h"
+#include "run/text_run.h"
 
 namespace marqueth {
 namespace {
@@ -57,7 +58,9 @@ TEST(FilterFaults, FailedWriteOfTheFormattedTextGivesTheInputBack) {
   auto screen = std::make_unique<TextWriter>();
   MemoryFile shown;
   open_writer(*screen, shown.fd());
+  auto text_run = std::make_unique<TextRun>();
   RunSettings settings;
+  settings.text_run = text_run.get();
   settings.eol = EOL_CRLF;
   FileOutcome outcome;
   bool fired = false;
@@ -101,7 +104,9 @@ TEST(CheckFaults, FailedReadOfTheFileIsReported) {
     auto out = std::make_unique<TextWriter>();
     MemoryFile shown;
     open_writer(*out, shown.fd());
+    auto text_run = std::make_unique<TextRun>();
     RunSettings settings;
+    settings.text_run = text_run.get();
     settings.eol = EOL_CRLF;
     FailingSystem failing(Operation::READ, 1, EIO);
     CheckOutcome checked =

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "format/harbour/harbour_state.h"
 
 namespace marqueth {
 
@@ -82,8 +83,11 @@ void show_summary(const RunOptions& options, const FormatterState& state, const 
     put_char(screen, ' ');
   }
   bool harbour = options.dialect == DIALECT_HARBOUR;
-  const BlockCounters counters =
-      harbour ? harbour_six(state.harbour.counters) : state.block_counters;
+  // A harbour text that was never started has no counts of its own.
+  const HarbourCounters none{};
+  const HarbourCounters& harbour_counters =
+      harbour && state.harbour != nullptr ? state.harbour->counters : none;
+  const BlockCounters counters = harbour ? harbour_six(harbour_counters) : state.block_counters;
   put_text(screen, "\n\n");
   show_pair(screen, counters.if_count, " IF's\n", counters.endif_count, " ENDFIF's\n",
             "Errors found in IF constructs !\n");
@@ -93,8 +97,8 @@ void show_summary(const RunOptions& options, const FormatterState& state, const 
             "Errors found in DO CASE constructs !\n");
   if (!harbour) return;
   for (const HarbourRow& row : HARBOUR_ROWS) {
-    show_pair(screen, state.harbour.counters.opened[row.kind], row.opener_label,
-              state.harbour.counters.closed[row.kind], row.closer_label, row.error_line);
+    show_pair(screen, harbour_counters.opened[row.kind], row.opener_label,
+              harbour_counters.closed[row.kind], row.closer_label, row.error_line);
   }
 }
 

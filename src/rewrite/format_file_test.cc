@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/scratch_directory_for_tests.h"
 #include "platform/temp_file.h"
+#include "run/text_run.h"
 
 namespace marqueth {
 namespace {
@@ -44,7 +45,9 @@ FaultedRun format_with_fault(Operation operation, int fail_at, int code) {
   auto screen = std::make_unique<TextWriter>();
   MemoryFile shown;
   open_writer(*screen, shown.fd());
+  auto text_run = std::make_unique<TextRun>();
   RunSettings settings;
+  settings.text_run = text_run.get();
   settings.quiet = true;  // the screen writes nothing: every write is the file's
   settings.eol = EOL_CRLF;
   FailingSystem failing(operation, fail_at, code);

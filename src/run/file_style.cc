@@ -13,10 +13,6 @@ namespace marqueth {
 
 namespace {
 
-// The sample, outside the stack: room for the counted bytes and the
-// carriage returns among them.
-char sample[2 * HOUSE_STYLE_SAMPLE_BYTES];
-
 constexpr HouseStyle DEFAULT_STYLE{
     INDENT_STEP,
     BODIES_INDENTED,
@@ -58,20 +54,22 @@ bool style_left_to_read(const RunOptions& options) {
   return options.dialect == DIALECT_HARBOUR && !states_everything(options.style);
 }
 
-HouseStyle read_file_style(int fd, int64_t tab_width, const CommandBlocks& commands,
+HouseStyle read_file_style(TextRun& run, int fd, int64_t tab_width, const CommandBlocks& commands,
                            HouseStyle* doubts) {
+  char* sample = run.style_sample;
+  constexpr size_t SAMPLE_SIZE = sizeof run.style_sample;
   size_t got = 0;
-  while (got < sizeof sample) {
-    Transfer read = read_at(fd, sample + got, sizeof sample - got, static_cast<int64_t>(got));
+  while (got < SAMPLE_SIZE) {
+    Transfer read = read_at(fd, sample + got, SAMPLE_SIZE - got, static_cast<int64_t>(got));
     if (failed(read.error)) return HouseStyle{};
     if (read.bytes == 0) break;
     got += read.bytes;
   }
   // A sample cut inside a line ends at the line before.
-  if (got == sizeof sample) {
+  if (got == SAMPLE_SIZE) {
     while (got > 0 && sample[got - 1] != '\n') --got;
   }
-  return read_house_style(sample, got, tab_width, &commands, doubts);
+  return read_house_style(run.style_reader, sample, got, tab_width, &commands, doubts);
 }
 
 RunOptions with_tab_width_given(RunOptions options) {
@@ -87,14 +85,14 @@ int64_t counted_tab_width(const RunOptions& options) {
   return options.style.tab_width > 0 ? options.style.tab_width : DEFAULT_TAB_WIDTH;
 }
 
-RunOptions options_with_file_style(RunOptions options, int fd, HouseStyle* doubts) {
+RunOptions options_with_file_style(TextRun& run, RunOptions options, int fd, HouseStyle* doubts) {
   if (doubts != nullptr) *doubts = HouseStyle{};
   options = with_tab_width_given(options);
   if (!style_left_to_read(options)) return options;
   // Stated command blocks are opened as the text is read, as they are
   // where it is read beside its formatting.
   HouseStyle shown =
-      read_file_style(fd, counted_tab_width(options), options.style.commands, doubts);
+      read_file_style(run, fd, counted_tab_width(options), options.style.commands, doubts);
   if (doubts != nullptr) forget_stated(options.style, *doubts);
   options.style = merge_styles(options.style, shown);
   return options;

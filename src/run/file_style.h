@@ -11,6 +11,7 @@
 
 #include "format/house_style.h"
 #include "format/run_options.h"
+#include "run/text_run.h"
 
 namespace marqueth {
 
@@ -19,9 +20,9 @@ namespace marqueth {
 bool style_left_to_read(const RunOptions& options);
 
 // What the first HOUSE_STYLE_SAMPLE_BYTES of the text on `fd` show, a tab
-// counting `tab_width` columns, read with the command blocks the text is
-// formatted with (`commands`).
-HouseStyle read_file_style(int fd, int64_t tab_width, const CommandBlocks& commands,
+// counting `tab_width` columns, read in `run`'s sample with the command
+// blocks the text is formatted with (`commands`).
+HouseStyle read_file_style(TextRun& run, int fd, int64_t tab_width, const CommandBlocks& commands,
                            HouseStyle* doubts = nullptr);
 
 // `options` with the tab width the run counts where they give none: the
@@ -31,10 +32,12 @@ RunOptions with_tab_width_given(RunOptions options);
 // The columns a tab counts under `options`: their tab width, else 8.
 int64_t counted_tab_width(const RunOptions& options);
 
-// `options` with the style they leave unset read from the text on `fd`;
-// in the dbase dialect, `options` unchanged. With `doubts`, the aspects so
-// read on little evidence (decided_style), a 1 in each one's field.
-RunOptions options_with_file_style(RunOptions options, int fd, HouseStyle* doubts = nullptr);
+// `options` with the style they leave unset read from the text on `fd`
+// (in `run`); in the dbase dialect, `options` unchanged. With `doubts`, the
+// aspects so read on little evidence (decided_style), a 1 in each one's
+// field.
+RunOptions options_with_file_style(TextRun& run, RunOptions options, int fd,
+                                   HouseStyle* doubts = nullptr);
 
 // The style a run of `options` uses, every aspect decided: what is still
 // unset takes the default.

@@ -1,7 +1,8 @@
 #include "run/format_text.h"
 
 #include "format/block_diagnostics.h"
-#include "format/format_line.h"
+#include "format/dbase/format_line.h"
+#include "format/dialect.h"
 #include "format/harbour/harbour_line.h"
 #include "format/harbour/house_style_reading.h"
 #include "platform/durable_sync.h"
@@ -20,43 +21,36 @@ namespace marqueth {
 
 namespace {
 
-// Fixed buffers, outside the stack; each call starts them afresh.
-LineReader reader;
-SourceLine line;
-LongLine long_line;
-TextWriter output;
-
-using LineFormatter = void (*)(const SourceLine& line, const RunOptions& options,
-                               FormatterState& state, LongLine& long_line, TextWriter& output,
-                               TextWriter& screen);
-
 // How much written text is sent to the disk at a time under `write_back`.
 constexpr uint64_t WRITEBACK_STEP = 8 * 1024 * 1024;
 
-// The reading that goes beside the formatting, outside the stack.
-StyleReading style_reading;
-
-// Whether the style read so far, in `given` where they leave it unset, is
-// another than the one `given` state; `options` get it.
-bool shows_another_style(const RunOptions& given, RunOptions& options) {
+// Whether the style `reading` shows so far, in `given` where they leave it
+// unset, is another than the one `given` state; `options` get it.
+bool shows_another_style(const StyleReading& reading, const RunOptions& given,
+                         RunOptions& options) {
   options = given;
-  options.style = merge_styles(given.style, decided_style(style_reading));
+  options.style = merge_styles(given.style, decided_style(reading));
   return !same_styles(style_in_use(options), style_in_use(given));
 }
 
-// The lines of the reader, each through FORMAT into the output. In the
-// harbour dialect (WATCHES), as the style is read beside (`reading`): once
-// its sample is read, the style is known, and where it is another than the
-// one the text is formatted in, the loop stops there, since the text is
-// formatted again. (One loop for both passes: FORMAT is inlined once.)
-template <LineFormatter FORMAT, bool WATCHES>
-void run_line_loop(int output_fd, const RunOptions& options, FormatterState& state,
-                   TextWriter& screen, bool write_back, TextWriter* line_map, bool reading) {
+// The lines of the reader, each through the dialect into the output, then
+// the end of the reading and the dialect's end of the text. In the harbour
+// dialect (WATCHES), as the style is read beside (state.style_reading):
+// once its sample is read, the style is known, and where it is another than
+// the one the text is formatted in, the loop stops there, since the text is
+// formatted again. (One loop for both passes: the dialect is inlined once.)
+template <const DialectFormatter& DIALECT, bool WATCHES>
+void run_line_loop(TextRun& run, int output_fd, const RunOptions& options, FormatterState& state,
+                   TextWriter& screen, bool write_back, TextWriter* line_map) {
+  LineReader& reader = run.reader;
+  TextWriter& output = run.output;
   uint64_t sent = 0;
   int64_t lines_before = state.output_line_count;
-  bool style_known = !reading;
+  const StyleReading* reading = WATCHES ? state.style_reading : nullptr;
+  bool style_known = reading == nullptr;
+  SourceLine line;
   while (!failed(output.error) && read_line(reader, line)) {
-    FORMAT(line, options, state, long_line, output, screen);
+    DIALECT.format_line(line, options, state, run.long_line, output, screen);
     if (line_map != nullptr && !line.continues) {
       note_mapped_line(*line_map, state.output_line_count - lines_before);
       lines_before = state.output_line_count;
@@ -65,12 +59,14 @@ void run_line_loop(int output_fd, const RunOptions& options, FormatterState& sta
       start_writeback(output_fd, sent, output.written - sent);
       sent = output.written;
     }
-    if (WATCHES && !style_known && style_reading.sample_read) {
+    if (WATCHES && !style_known && reading->sample_read) {
       style_known = true;
       RunOptions shown;
-      if (shows_another_style(options, shown)) break;
+      if (shows_another_style(*reading, options, shown)) break;
     }
   }
+  finish_reader(reader);
+  DIALECT.finish_text(options, state);
 }
 
 }  // namespace
@@ -106,9 +102,11 @@ struct PassOutputs {
 };
 
 // One pass of the line loop over the source, from where its offset stands.
-TextOutcome format_pass(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
-                        FormatterState& state, TextWriter& screen, bool write_back,
-                        PassOutputs outputs) {
+TextOutcome format_pass(TextRun& run, int source_fd, int output_fd, LineEnd line_end,
+                        const RunOptions& options, FormatterState& state, TextWriter& screen,
+                        bool write_back, PassOutputs outputs) {
+  LineReader& reader = run.reader;
+  TextWriter& output = run.output;
   open_reader(reader, source_fd);
   open_writer(output, output_fd);
   set_line_end(output, line_end);
@@ -118,18 +116,17 @@ TextOutcome format_pass(int source_fd, int output_fd, LineEnd line_end, const Ru
   if (thread != nullptr) write_behind(output, *thread);
   if (outputs.comparing != nullptr) write_behind(output, *outputs.comparing);
   if (state.diagnostics != nullptr) start_block_diagnostics(*state.diagnostics);
-  long_line = LongLine{};
+  run.long_line = LongLine{};
   // The dialect is chosen once for the text, not on every line: each has a
   // line loop of its own, with its line's steps inlined there.
   if (options.dialect == DIALECT_HARBOUR) {
-    run_line_loop<format_harbour_line, true>(output_fd, options, state, screen, write_back,
-                                             outputs.line_map, state.style_reading != nullptr);
+    start_harbour_state(state, run.harbour);
+    run_line_loop<HARBOUR_DIALECT, true>(run, output_fd, options, state, screen, write_back,
+                                         outputs.line_map);
   } else {
-    run_line_loop<format_dbase_line, false>(output_fd, options, state, screen, write_back,
-                                            outputs.line_map, false);
+    run_line_loop<DBASE_DIALECT, false>(run, output_fd, options, state, screen, write_back,
+                                        outputs.line_map);
   }
-  finish_reader(reader);
-  finish_text(options, state);
   flush_writer(output);
   return {reader.error, output.error, reader.lossy, output.written};
 }
@@ -173,16 +170,17 @@ namespace {
 // only the lines of the ranges taken from it (range_merge.h). The formatted
 // text has the source's lines one for one, so the whole text's line map is
 // the merged text's too.
-TextOutcome format_line_ranges(int source_fd, int output_fd, LineEnd line_end,
+TextOutcome format_line_ranges(TextRun& run, int source_fd, int output_fd, LineEnd line_end,
                                const RunOptions& options, FormatterState& state, TextWriter& screen,
                                PassOutputs outputs) {
+  TextWriter& output = run.output;
   int memory_fd = -1;
   SystemError error = open_memory_file(memory_fd);
   if (failed(error)) return {{}, error, {}, 0};
   RunOptions whole = options;
   whole.line_ranges = nullptr;
-  TextOutcome text =
-      format_text(source_fd, memory_fd, line_end, whole, state, screen, false, outputs.line_map);
+  TextOutcome text = format_text(run, source_fd, memory_fd, line_end, whole, state, screen, false,
+                                 outputs.line_map);
   if (!failed(text)) {
     open_writer(output, output_fd);
     set_line_end(output, LINE_END_LF);  // the bytes go out as they are
@@ -200,33 +198,35 @@ TextOutcome format_line_ranges(int source_fd, int output_fd, LineEnd line_end,
 
 }  // namespace
 
-TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end,
+TextOutcome format_text(TextRun& run, int source_fd, int output_fd, LineEnd line_end,
                         const RunOptions& stated_options, FormatterState& state, TextWriter& screen,
                         bool write_back, TextWriter* line_map, WriteBehind* comparing) {
   PassOutputs outputs{line_map, comparing};
   if (stated_options.line_ranges != nullptr) {
-    return format_line_ranges(source_fd, output_fd, line_end, stated_options, state, screen,
+    return format_line_ranges(run, source_fd, output_fd, line_end, stated_options, state, screen,
                               outputs);
   }
   RunOptions given_options = with_tab_width_given(stated_options);
   if (!style_left_to_read(given_options) || !reads_while_formatting(given_options, outputs)) {
     // Before the reader moves on the source: the style it shows.
-    RunOptions options = options_with_file_style(given_options, source_fd);
-    return format_pass(source_fd, output_fd, line_end, options, state, screen, write_back, outputs);
+    RunOptions options = options_with_file_style(run, given_options, source_fd);
+    return format_pass(run, source_fd, output_fd, line_end, options, state, screen, write_back,
+                       outputs);
   }
   // Formatted in the style given (the defaults where none is), the text is
   // read for the style it shows at the same time; only where that differs
   // is it formatted again, in its own.
+  StyleReading& style_reading = run.style_reading;
   start_style_reading(style_reading, counted_tab_width(given_options));
   state.style_reading = &style_reading;
-  TextOutcome first = format_pass(source_fd, output_fd, line_end, given_options, state, screen,
+  TextOutcome first = format_pass(run, source_fd, output_fd, line_end, given_options, state, screen,
                                   write_back, outputs);
   state.style_reading = nullptr;
   if (failed(first)) return first;
   // Where the first pass stopped once the sample was read, the style is
   // another: the text is formatted again from its start.
   RunOptions options;
-  if (!shows_another_style(given_options, options)) return first;
+  if (!shows_another_style(style_reading, given_options, options)) return first;
   SystemError error = rewind_file(source_fd);
   if (failed(error)) return {error, {}, {}, 0};
   error = start_output_again(output_fd, outputs);
@@ -234,7 +234,8 @@ TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end,
   BlockDiagnostics* diagnostics = state.diagnostics;
   state = FormatterState{};
   state.diagnostics = diagnostics;
-  return format_pass(source_fd, output_fd, line_end, options, state, screen, write_back, outputs);
+  return format_pass(run, source_fd, output_fd, line_end, options, state, screen, write_back,
+                     outputs);
 }
 
 }  // namespace marqueth

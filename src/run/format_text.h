@@ -1,10 +1,11 @@
 // format_text: the line loop between two descriptors. Every line read from
-// `source_fd`, from where its offset stands, goes through format_line into
-// `output_fd` with the chosen line end, and the screen output of the
-// switches goes to `screen`. The loop stops early once the output cannot
-// be written; everything is flushed before it returns. The reader and
-// writer buffers are fixed and shared by all calls, so calls come one at a
-// time. In the harbour dialect, the aspects of the house style that
+// `source_fd`, from where its offset stands, goes through the dialect's
+// format_line into `output_fd` with the chosen line end, and the screen
+// output of the switches goes to `screen`. The loop stops early once the
+// output cannot be written; everything is flushed before it returns. The
+// reader, the writer and the rest of what a text is formatted in are
+// `run`'s (text_run.h): calls on one TextRun come one at a time, calls on
+// two share nothing. In the harbour dialect, the aspects of the house style that
 // `options` leave unset are read from the source (file_style.h): as the
 // text is formatted in the style given, and where it shows another, the
 // source is read again from its start and the output emptied and written
@@ -19,6 +20,7 @@
 #include "format/run_options.h"
 #include "run/run_settings.h"
 #include "textio/line_reader.h"
+#include "run/text_run.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {
@@ -55,8 +57,9 @@ RunOptions without_screen_output(RunOptions options);
 // With `options.line_ranges`, only the lines of the ranges take their
 // formatted text, and the rest of the source stays byte for byte
 // (range_merge.h); the source is then read from its start.
-TextOutcome format_text(int source_fd, int output_fd, LineEnd line_end, const RunOptions& options,
-                        FormatterState& state, TextWriter& screen, bool write_back = false,
-                        TextWriter* line_map = nullptr, WriteBehind* comparing = nullptr);
+TextOutcome format_text(TextRun& run, int source_fd, int output_fd, LineEnd line_end,
+                        const RunOptions& options, FormatterState& state, TextWriter& screen,
+                        bool write_back = false, TextWriter* line_map = nullptr,
+                        WriteBehind* comparing = nullptr);
 
 }  // namespace marqueth

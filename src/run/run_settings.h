@@ -1,8 +1,11 @@
 // RunSettings: how a run treats its files beyond the switches, from the
-// long options. The defaults are the classic run's.
+// long options, and what it formats them in. The defaults are the classic
+// run's.
 #pragma once
 
 namespace marqueth {
+
+struct TextRun;
 
 // The line ends of the formatted text.
 enum EolChoice : int {
@@ -16,6 +19,9 @@ enum EolChoice : int {
 struct RunSettings {
   bool quiet = false;  // no banner, notice or summary
   EolChoice eol = EOL_UNSET;
+  // Where every text of the run is formatted (text_run.h): the driver's, for
+  // the whole run.
+  TextRun* text_run = nullptr;
 };
 
 }  // namespace marqueth

@@ -21,7 +21,8 @@ namespace marqueth {
 namespace {
 
 HouseStyle read_style(const std::string& text) {
-  return read_house_style(text.data(), text.size(), DEFAULT_TAB_WIDTH);
+  auto reader = std::make_unique<StyleReader>();
+  return read_house_style(*reader, text.data(), text.size(), DEFAULT_TAB_WIDTH);
 }
 
 struct Result {

@@ -1,9 +1,12 @@
 #include "format/harbour/harbour_line.h"
 
+#include <cstring>
+
+#include "format/block_diagnostics.h"
+#include "format/dbase/line_steps.h"
 #include "format/harbour/harbour_rules.h"
 #include "format/harbour/house_style_reading.h"
 #include "format/leading_blanks.h"
-#include "format/line_steps.h"
 #include "scan/byte_scan.h"
 
 namespace marqueth {
@@ -46,8 +49,8 @@ void write_harbour_text(const char* text, size_t length, bool last_piece, bool e
   char* copy = reserve_text(output, length);
   copy_blocks(copy, text, length);
   char target_case = harbour_target_case(options);
-  scan_harbour_line(state.harbour, text, length, copy, target_case, state.diagnostics);
-  if (last_piece) end_scan_line(state.harbour.scan, copy + length, target_case);
+  scan_harbour_line(*state.harbour, text, length, copy, target_case, state.diagnostics);
+  if (last_piece) end_scan_line(state.harbour->scan, copy + length, target_case);
   if (options.echo_to_screen != 0) {
     copy_blocks(reserve_text(screen, length), copy, length);
     if (ends_line) put_line_end(screen);
@@ -75,15 +78,15 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
                         TextWriter& output, TextWriter& screen, size_t& start) {
   begin_line(state);
   bool blank = find_neither(line.text, line.length, ' ', '\t') == line.length;
-  bool droppable = !line.continues && !harbour_blank_line_is_kept(state.harbour);
+  bool droppable = !line.continues && !harbour_blank_line_is_kept(*state.harbour);
   if (droppable && drop_if_blank(blank, options, state)) return false;
   // The line's number without a blank line before it; the rules add that.
-  state.harbour.line_number = state.output_line_count;
+  state.harbour->line_number = state.output_line_count;
   HarbourSettings settings = harbour_settings(options, state.diagnostics);
-  HarbourLine decision = start_harbour_line(state.harbour, line.text, line.length, settings);
+  HarbourLine decision = start_harbour_line(*state.harbour, line.text, line.length, settings);
   if (state.style_reading != nullptr) {
     size_t whole_length = line.length + (line.has_line_feed ? 1 : 0);
-    note_line_start(*state.style_reading, state.harbour, decision, line.text, line.length,
+    note_line_start(*state.style_reading, *state.harbour, decision, line.text, line.length,
                     whole_length, !line.continues);
   }
   if (decision.spacing_before) blank_before(options, state, output, screen);
@@ -98,6 +101,12 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
 
 }  // namespace
 
+void start_harbour_state(FormatterState& state, HarbourState& harbour) {
+  // A few dozen KiB, zeroed in place rather than through a temporary.
+  std::memset(static_cast<void*>(&harbour), 0, sizeof harbour);
+  state.harbour = &harbour;
+}
+
 void format_harbour_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
                          LongLine& long_line, TextWriter& output, TextWriter& screen) {
   size_t start = 0;
@@ -108,9 +117,15 @@ void format_harbour_line(const SourceLine& line, const RunOptions& options, Form
   write_harbour_text(line.text + start, line.length - start, !line.continues, line.has_line_feed,
                      options, state, output, screen);
   if (line.continues) return;
-  end_harbour_line(state.harbour);
-  if (state.style_reading != nullptr) note_line_end(*state.style_reading, state.harbour);
+  end_harbour_line(*state.harbour);
+  if (state.style_reading != nullptr) note_line_end(*state.style_reading, *state.harbour);
   blank_after_line(options, state, output, screen);
+}
+
+void finish_harbour_text(const RunOptions&, FormatterState& state) {
+  if (state.diagnostics == nullptr) return;
+  finish_harbour_blocks(*state.harbour, state.diagnostics);
+  finish_block_diagnostics(*state.diagnostics);
 }
 
 }  // namespace marqueth

@@ -392,11 +392,11 @@ HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
   return style;
 }
 
-HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width,
-                            const CommandBlocks* commands, HouseStyle* doubts) {
-  // The rules' state and the counts, outside the stack: a few dozen KiB.
-  static HarbourState state;
-  static StyleReading reading;
+HouseStyle read_house_style(StyleReader& reader, const char* text, size_t length,
+                            int64_t tab_width, const CommandBlocks* commands,
+                            HouseStyle* doubts) {
+  HarbourState& state = reader.state;
+  StyleReading& reading = reader.reading;
   std::memset(static_cast<void*>(&state), 0, sizeof state);
   start_style_reading(reading, tab_width);
   // Every offset in units of columns: the rules' own step is what is read.

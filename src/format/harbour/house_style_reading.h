@@ -136,11 +136,20 @@ void note_line_end(StyleReading& reading, const HarbourState& state);
 // show no step).
 HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts = nullptr);
 
-// The whole reading of a text, on the rules' state of its own. The rules
-// open the command blocks of `commands` (nullptr: none), those the text is
-// formatted with, so that it is read as a reading beside its formatting
-// reads it.
-HouseStyle read_house_style(const char* text, size_t length, int64_t tab_width,
-                            const CommandBlocks* commands = nullptr, HouseStyle* doubts = nullptr);
+// What read_house_style works in: the rules' state of its own and the
+// counts, a few dozen KiB, the caller's (once for a whole run, outside the
+// stack). Each reading starts both afresh.
+struct StyleReader {
+  HarbourState state;
+  StyleReading reading;
+};
+
+// The whole reading of a text, in `reader`.
+// The rules open the command blocks of `commands` (nullptr: none), those
+// the text is formatted with, so that it is read as a reading beside its
+// formatting reads it; `doubts` as decided_style's.
+HouseStyle read_house_style(StyleReader& reader, const char* text, size_t length,
+                            int64_t tab_width, const CommandBlocks* commands = nullptr,
+                            HouseStyle* doubts = nullptr);
 
 }  // namespace marqueth

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "format/leading_blanks.h"
@@ -11,7 +12,8 @@ namespace marqueth {
 namespace {
 
 HouseStyle read(const std::string& text) {
-  return read_house_style(text.data(), text.size(), DEFAULT_TAB_WIDTH);
+  auto reader = std::make_unique<StyleReader>();
+  return read_house_style(*reader, text.data(), text.size(), DEFAULT_TAB_WIDTH);
 }
 
 // Two routines in harbour/core's own style.
@@ -95,7 +97,8 @@ TEST(ReadHouseStyle, AFileInTabsShowsItsStyleInTabs) {
   HouseStyle style = read(in_tabs);
   EXPECT_EQ(style.indent_style, INDENT_WITH_TABS);
   EXPECT_EQ(style.step, 8);
-  EXPECT_EQ(read_house_style(in_tabs, std::strlen(in_tabs), 4).step, 4);
+  auto reader = std::make_unique<StyleReader>();
+  EXPECT_EQ(read_house_style(*reader, in_tabs, std::strlen(in_tabs), 4).step, 4);
   HouseStyle in_spaces =
       read("FUNCTION f\n   IF a\n      x()\n\ty()\n   ENDIF\n   IF b\n      y()\n   ENDIF\n");
   EXPECT_EQ(in_spaces.indent_style, INDENT_WITH_SPACES);

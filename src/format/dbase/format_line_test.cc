@@ -1,4 +1,4 @@
-#include "format/format_line.h"
+#include "format/dbase/format_line.h"
 
 #include <gtest/gtest.h>
 

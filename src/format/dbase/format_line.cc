@@ -1,8 +1,7 @@
-#include "format/format_line.h"
+#include "format/dbase/format_line.h"
 
 #include "format/block_diagnostics.h"
-#include "format/harbour/harbour_line.h"
-#include "format/line_steps.h"
+#include "format/dbase/line_steps.h"
 #include "format/long_line.h"
 #include "scan/byte_scan.h"
 
@@ -30,15 +29,6 @@ void format_whole_line(const SourceLine& line, const RunOptions& options, Format
 
 void format_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
                  LongLine& long_line, TextWriter& output, TextWriter& screen) {
-  if (options.dialect == DIALECT_HARBOUR) {
-    format_harbour_line(line, options, state, long_line, output, screen);
-    return;
-  }
-  format_dbase_line(line, options, state, long_line, output, screen);
-}
-
-void format_dbase_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
-                       LongLine& long_line, TextWriter& output, TextWriter& screen) {
   if (!long_line.active && !line.continues) {
     format_whole_line(line, options, state, output, screen);
     return;
@@ -46,10 +36,8 @@ void format_dbase_line(const SourceLine& line, const RunOptions& options, Format
   format_piece(line, options, state, long_line, output, screen);
 }
 
-void finish_text(const RunOptions& options, FormatterState& state) {
-  if (state.diagnostics == nullptr) return;
-  if (options.dialect == DIALECT_HARBOUR) finish_harbour_blocks(state.harbour, state.diagnostics);
-  finish_block_diagnostics(*state.diagnostics);
+void finish_dbase_text(const RunOptions&, FormatterState& state) {
+  if (state.diagnostics != nullptr) finish_block_diagnostics(*state.diagnostics);
 }
 
 }  // namespace marqueth

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "format/dbase/line_steps.h"
 #include "format/keyword_table.h"
-#include "format/line_steps.h"
 #include "scan/byte_scan.h"
 
 namespace marqueth {
