@@ -41,20 +41,39 @@ Transfer read_at(int fd, char* buffer, size_t size, int64_t offset);
 // error.
 Transfer read_some(int fd, char* buffer, size_t size);
 
-// The one write loop of the program: all `length` bytes of `data` written
-// at the descriptor's offset, going on after short writes and signals.
-// Nothing, or the error of the write that failed (what was written before
-// it stays written).
-SystemError write_all(int fd, const char* data, size_t length);
-
-// The same at `offset` of a regular file, leaving the descriptor's offset
-// where it is (the writer thread's pwrite).
-SystemError write_all_at(int fd, const char* data, size_t length, uint64_t offset);
-
 // One write of up to `length` bytes, at the descriptor's offset where
 // `offset` is negative and at `offset` otherwise, again where a signal cut
-// it short: how many were written, or the error. For write_all's loop.
+// it short: how many were written, or the error. For the loop below.
 Transfer write_some(int fd, const char* data, size_t length, int64_t offset);
+
+// The one write loop of the program: all `length` bytes of `data` written,
+// at the descriptor's offset where `offset` is negative and from `offset`
+// otherwise, going on after short writes and signals. Nothing, or the error
+// of the write that failed (what was written before it stays written).
+// Defined here, inline: in a file of its own it changed how link-time
+// optimisation built the line loop around the writer's spill, at a cost of
+// about six instructions a line.
+inline SystemError write_all_from(int fd, const char* data, size_t length, int64_t offset) {
+  while (length > 0) {
+    Transfer written = write_some(fd, data, length, offset);
+    if (failed(written.error)) return written.error;
+    data += written.bytes;
+    length -= written.bytes;
+    if (offset >= 0) offset += static_cast<int64_t>(written.bytes);
+  }
+  return {};
+}
+
+// At the descriptor's offset.
+inline SystemError write_all(int fd, const char* data, size_t length) {
+  return write_all_from(fd, data, length, -1);
+}
+
+// At `offset` of a regular file, leaving the descriptor's offset where it
+// is (the writer thread's pwrite).
+inline SystemError write_all_at(int fd, const char* data, size_t length, uint64_t offset) {
+  return write_all_from(fd, data, length, static_cast<int64_t>(offset));
+}
 
 // Cuts a file open for writing to nothing, leaving its offset where it is.
 SystemError truncate_to_empty(int fd);
