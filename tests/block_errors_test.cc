@@ -178,12 +178,20 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
        "#xcommand TRY => BEGIN SEQUENCE\n#define IFNIL( x ) IF( (x) == NIL )\nFUNCTION f( a )\n"
        "IF a == 1 THEN a := 2\nIFNIL( a )\nENDIF\nENDWITH\nRETURN a\n",
        ""},
+      {"END IF, END DO or END CASE is END, which closes the innermost block",
+       "FUNCTION f()\nDO WHILE a\nIF b\nENDIF\nEND IF\nFOR i := 1 TO 2\nEND DO\n"
+       "IF c\nWHILE d\nEND IF\nENDIF\nWITH OBJECT o\nEND WIDTH\nRETURN nil\n",
+       ""},
       {"xHarbour's NAMESPACE name ends at an END", "NAMESPACE app\nFUNCTION f()\nRETURN 1\nEND\n",
        ""},
       {"a closer after ';' without its block is text of a command's argument",
        "FUNCTION f()\nTEST {1}, FOR i := 1 TO 2 ; x() ; NEXT\nRETURN nil\n", ""},
       {"the blocks of #if 0 code, never compiled, end at its #endif",
        "FUNCTION f()\n#if 0\nIF a\nELSE\n#endif\nIF b\nENDIF\nRETURN nil\n", ""},
+      {"the problems of #if 0 code, never compiled, are none",
+       "FUNCTION f()\nIF a\n#if 0\nCATCH e\nENDDO\nFUNCTION g()\n#endif\nENDIF\nRETURN nil\n", ""},
+      {"a ';' and a statement after TRY end it: TRY alone",
+       "FUNCTION f()\nTRY\nTRY ; x() ; CATCH ; END\ny()\nCATCH e\nz()\nEND\nRETURN nil\n", ""},
       {"each #else branch starts from the blocks its #if found",
        "#ifdef A\nIF a\n#else\nIF b\n#endif\nENDIF\n#if B\nENDIF\n#endif\n",
        "a.prg:8: ENDIF without IF\n"},
@@ -197,6 +205,27 @@ TEST(BlockErrors, EveryHarbourBlockIsChecked) {
     EXPECT_EQ(result.exit_status, c.errors[0] == 0 ? 0 : 3);
     EXPECT_EQ(result.standard_error, c.errors);
   }
+}
+
+// The compiler reads END and any word as END: the WITH OBJECT that a
+// mistyped END WITH closes leaves nothing open, so a file laid out already
+// passes --check.
+TEST(BlockErrors, AMistypedEndWithClosesItsBlock) {
+  ScratchDir dir;
+  const char* const input =
+      "FUNCTION f( oBrw )\n"
+      "   WITH OBJECT oBrw\n"
+      "      :nHeight := 20\n"
+      "   END WIDTH\n"
+      "   IF oBrw:lDrawn\n"
+      "      oBrw:Refresh()\n"
+      "   ENDIF\n"
+      "   RETURN NIL\n";
+  write_file(dir.file("a.prg"), input);
+  RunResult check = run_marqueth(dir.path(), {"--dialect=harbour", "--check", "a.prg"});
+  EXPECT_EQ(check.standard_error, "");
+  EXPECT_EQ(check.standard_output, "");
+  EXPECT_EQ(check.exit_status, 0);
 }
 
 // The harbour dialect numbers the lines as written too, and its problems

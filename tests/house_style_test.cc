@@ -5,6 +5,7 @@
 // as the options that state it, and writes nothing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -198,8 +199,106 @@ const StyleCase LOWER_CASE{
     "#endif\n",
 };
 
+// Step 3, the statements of FOR and of each CASE lined up after the word
+// (FOR +4, CASE +5), RETURN at the routine's column.
+const StyleCase LINED_UP{
+    "FOR and CASE statements after the word",
+    "METHOD SaveValues() CLASS Window\n"
+    "   LOCAL n, xValue\n"
+    "   FOR n := 1 TO Len( ::Children )\n"
+    "       xValue := NIL\n"
+    "       DO CASE\n"
+    "          CASE ::Children[ n ]:lEdit\n"
+    "               xValue := ::Children[ n ]:Text\n"
+    "               IF xValue == NIL\n"
+    "                  xValue := \"\"\n"
+    "               ENDIF\n"
+    "          CASE ::Children[ n ]:lList\n"
+    "               xValue := ::Children[ n ]:GetText()\n"
+    "          OTHERWISE\n"
+    "               xValue := 0\n"
+    "       ENDCASE\n"
+    "       IF xValue != NIL\n"
+    "          AAdd( ::aValues, xValue )\n"
+    "       ENDIF\n"
+    "   NEXT\n"
+    "RETURN ::aValues\n",
+    "METHOD SaveValues() CLASS Window\n"
+    "   LOCAL n, xValue\n"
+    "   FOR n := 1 TO Len( ::Children )\n"
+    "       xValue := NIL\n"
+    "       DO CASE\n"
+    "          CASE ::Children[ n ]:lEdit\n"
+    "xValue := ::Children[ n ]:Text\n"
+    "               IF xValue == NIL\n"
+    "                  xValue := \"\"\n"
+    "               ENDIF\n"
+    "          CASE ::Children[ n ]:lList\n"
+    "               xValue := ::Children[ n ]:GetText()\n"
+    "          OTHERWISE\n"
+    "               xValue := 0\n"
+    "       ENDCASE\n"
+    "    IF xValue != NIL\n"
+    "       AAdd( ::aValues, xValue )\n"
+    "    ENDIF\n"
+    "   NEXT\n"
+    "RETURN ::aValues\n",
+};
+
+// Routine bodies 4 in, blocks by 3, lower case: the declarations and the
+// closing return stand with the body.
+const StyleCase BODY_BY_FOUR{
+    "bodies 4 in, blocks by 3",
+    "function Start()\n"
+    "    local cKey := \"\"\n"
+    "    local nHandle\n"
+    "    cCookie := Cookie()\n"
+    "    nHandle := 0\n"
+    "    if cCookie == nil\n"
+    "       for n := 1 to 16\n"
+    "          cKey += Chr( n )\n"
+    "       next\n"
+    "       nHandle := FCreate( cKey )\n"
+    "    else\n"
+    "       nHandle := -1\n"
+    "    endif\n"
+    "    return nHandle\n"
+    "\n"
+    "function Stop( nHandle )\n"
+    "    local lDone := .F.\n"
+    "    Flush( nHandle )\n"
+    "    if nHandle > 0\n"
+    "       FClose( nHandle )\n"
+    "       lDone := .T.\n"
+    "    endif\n"
+    "    return lDone\n",
+    "function Start()\n"
+    "    local cKey := \"\"\n"
+    "    local nHandle\n"
+    "    cCookie := Cookie()\n"
+    "    nHandle := 0\n"
+    "    if cCookie == nil\n"
+    "       for n := 1 to 16\n"
+    "cKey += Chr( n )\n"
+    "       next\n"
+    "       nHandle := FCreate( cKey )\n"
+    "    else\n"
+    "       nHandle := -1\n"
+    "    endif\n"
+    "    return nHandle\n"
+    "\n"
+    "function Stop( nHandle )\n"
+    "    local lDone := .F.\n"
+    "    Flush( nHandle )\n"
+    "      if nHandle > 0\n"
+    "         FClose( nHandle )\n"
+    "         lDone := .T.\n"
+    "      endif\n"
+    "    return lDone\n",
+};
+
 const StyleCase* const STYLES[] = {&HARBOUR_CORE, &FLAT_BODIES, &RETURN_AT_ZERO, &CASE_INDENTED,
-                                   &LOWER_CASE};
+                                   &LOWER_CASE,   &LINED_UP,    &BODY_BY_FOUR};
 
 // A window defined by a library's commands, its lines indented under
 // DEFINE WINDOW up to END WINDOW, and a menu whose items are not.
@@ -290,6 +389,63 @@ TEST(HouseStyle, AFailureToStartAgainLeavesTheSourceAsItWas) {
       << result.standard_output;
   EXPECT_EQ(read_file(dir.file("a.prg")), LOWER_CASE.scrambled);
   EXPECT_FALSE(file_exists(dir.file("indent.xxx")));
+}
+
+// A file indented by many hands, at no step that a third of its lines
+// show: its lines keep their columns, where the default rules would move
+// most of them. A flat file shows no style either, and is indented; so is
+// the same file where a step is given, and a jumble of blanks (spaces
+// before tabs) that no editor writes.
+const char* const UNEVEN =
+    "FUNCTION Load( cFile )\n"
+    "  LOCAL nLen\n"
+    "  IF File( cFile )\n"
+    "       nLen := FSize( cFile )\n"
+    "       IF nLen > 0\n"
+    "         Read( cFile )\n"
+    "       ENDIF\n"
+    "  ENDIF\n"
+    "RETURN nLen\n"
+    "\n"
+    "FUNCTION Save( cFile )\n"
+    "    IF lDirty\n"
+    "     Write( cFile )\n"
+    "     lDirty := .F.\n"
+    "     FOR i := 1 TO 3\n"
+    "          Flush()\n"
+    "     NEXT\n"
+    "    ENDIF\n"
+    "    DO WHILE lBusy\n"
+    "      Wait()\n"
+    "    ENDDO\n"
+    "RETURN NIL\n";
+
+TEST(HouseStyle, AFileAtNoConsistentStepKeepsItsColumns) {
+  ScratchDir dir;
+  EXPECT_EQ(format_in(dir, UNEVEN), UNEVEN);
+  std::string flat;
+  for (size_t start = 0; start < std::strlen(UNEVEN);) {
+    size_t end = std::string(UNEVEN).find('\n', start);
+    std::string line = std::string(UNEVEN).substr(start, end - start);
+    flat += line.substr(line.find_first_not_of(' ') == std::string::npos
+                            ? line.size()
+                            : line.find_first_not_of(' ')) +
+            "\n";
+    start = end + 1;
+  }
+  std::string indented = format_in(dir, flat);
+  EXPECT_NE(indented.find("\n   IF File( cFile )\n      nLen := FSize( cFile )\n"),
+            std::string::npos)
+      << indented;
+  std::string stated = format_in(dir, UNEVEN, {"--indent=2"});
+  EXPECT_NE(stated.find("\n  IF File( cFile )\n    nLen := FSize( cFile )\n"), std::string::npos)
+      << stated;
+  std::string jumbled = UNEVEN;
+  for (size_t at = jumbled.find("\n  "); at != std::string::npos;
+       at = jumbled.find("\n  ", at + 3)) {
+    jumbled.replace(at + 1, 2, " \t");
+  }
+  EXPECT_NE(format_in(dir, jumbled), jumbled);
 }
 
 // A file longer than the sample the style is read from: its first pass
@@ -466,6 +622,30 @@ TEST(HouseStyle, CommandBlocksAreStatedOrReadInTheirOrder) {
     ASSERT_GE(shown.standard_output.size(), ending.size()) << shown.standard_error;
     EXPECT_EQ(shown.standard_output.substr(shown.standard_output.size() - ending.size()), ending);
   }
+}
+
+// A block that ACTIVATE closes, read from the file or stated with a "+"
+// before its word: --show-style prints it so, and the printed list states it.
+TEST(HouseStyle, BlocksClosedByActivateAreReadAndStated) {
+  const std::string kept =
+      "FUNCTION Main()\n"
+      "   DEFINE DIALOG oDlg TITLE \"Edit\"\n"
+      "      @ 1, 1 SAY \"Name\" OF oDlg\n"
+      "      @ 1, 8 GET cName OF oDlg\n"
+      "   ACTIVATE DIALOG oDlg CENTERED\n"
+      "   RETURN NIL\n";
+  std::string out_of_place = kept;
+  out_of_place.replace(out_of_place.find("      @ 1, 8"), 6, "");
+  ScratchDir dir;
+  write_file(dir.file("a.prg"), kept);
+  RunResult shown = run_marqueth(dir.path(), {"--show-style", "--dialect=harbour", "a.prg"});
+  EXPECT_NE(shown.standard_output.find(" --command-blocks=DEFINE:+DIALOG\n"), std::string::npos)
+      << shown.standard_output;
+  // Stated, the block is one with no line of the file showing it.
+  std::string unshown = out_of_place;
+  unshown.replace(unshown.find("      @ 1, 1"), 6, "");
+  EXPECT_EQ(format_in(dir, unshown, {"--command-blocks=define:+dialog"}), kept);
+  EXPECT_NE(format_in(dir, unshown, {"--command-blocks=DEFINE:DIALOG"}), kept);
 }
 
 // Stated command blocks are opened as the file is read for the rest of its

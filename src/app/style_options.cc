@@ -77,8 +77,19 @@ const char* take_pair(const char* position, CommandPair& pair) {
     if (position == nullptr) return nullptr;
   }
   if (*position != ':') return nullptr;
-  position = take_list_word(position + 1, pair.word);
-  if (position == nullptr || names_language_block(pair.word)) return nullptr;
+  ++position;
+  // "+WORD": the block that ACTIVATE WORD closes.
+  if (*position == ACTIVATED_MARK) {
+    char word[COMMAND_WORD_MAX + 1];
+    position = take_list_word(position + 1, word);
+    if (position == nullptr || std::strlen(word) == COMMAND_WORD_MAX) return nullptr;
+    pair.word[0] = ACTIVATED_MARK;
+    std::strcpy(pair.word + 1, word);
+  } else {
+    position = take_list_word(position, pair.word);
+    if (position == nullptr) return nullptr;
+  }
+  if (names_language_block(closer_key_word(pair.word))) return nullptr;
   return skip_list_blanks(position);
 }
 

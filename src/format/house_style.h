@@ -52,6 +52,12 @@ enum DirectiveColumn : int {
 // line's column. Default: one step in.
 enum SectionColumn : int { SECTIONS_UNSET, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CLASS };
 
+// Whether the file's lines keep the columns they have: a file indented at
+// no consistent step (its maintainers' or many hands') shows no style to
+// mend it to, and is left as it stands rather than moved to another.
+// Default: lines are placed.
+enum LineColumns : int { LINE_COLUMNS_UNSET, LINE_COLUMNS_PLACED, LINE_COLUMNS_KEPT };
+
 // What indentation is written with: tabs (as many as the column holds, then
 // the spaces that line a continued line up) or spaces. Default: spaces.
 enum IndentStyle : int { INDENT_STYLE_UNSET, INDENT_WITH_SPACES, INDENT_WITH_TABS };
@@ -76,6 +82,17 @@ struct HouseStyle {
   // unset one, which what the file shows fills. Default: none.
   CommandBlocks commands;
   int commands_set;  // 1 set; 0 unset
+  int line_columns;  // a LineColumns; read only: no option states it
+  // Columns from FOR to its statements, and from CASE (OTHERWISE,
+  // DEFAULT) to its own, where the file lines them up after the word
+  // rather than one step in (FOR +4, CASE +5); 0 unset: one step. Read
+  // only, and with the file's own step: a step stated leaves them unset.
+  int64_t for_offset;
+  int64_t branch_offset;
+  // Columns from a routine's first line to its body's statements where the
+  // file indents bodies by another step than blocks (bodies 2 or 4 in,
+  // blocks by 3); 0 unset: one step. Read only, like the two above.
+  int64_t body_offset;
 };
 
 // `first` with each of its unset fields taken from `then`.
@@ -93,10 +110,19 @@ inline HouseStyle merge_styles(const HouseStyle& first, const HouseStyle& then) 
   merged.directive_column = static_cast<int>(pick(first.directive_column, then.directive_column));
   merged.section_column = static_cast<int>(pick(first.section_column, then.section_column));
   merged.indent_style = static_cast<int>(pick(first.indent_style, then.indent_style));
+  // A step stated places the lines, whatever the file shows.
+  merged.line_columns = first.line_columns != 0 ? first.line_columns
+                        : first.step != 0       ? static_cast<int>(LINE_COLUMNS_PLACED)
+                                                : then.line_columns;
   merged.tab_width = pick(first.tab_width, then.tab_width);
   bool first_has_commands = first.commands_set != 0 || first.commands.count > 0;
   merged.commands = first_has_commands ? first.commands : then.commands;
   merged.commands_set = static_cast<int>(pick(first.commands_set, then.commands_set));
+  bool stepped = first.step != 0;
+  merged.for_offset = stepped ? first.for_offset : pick(first.for_offset, then.for_offset);
+  merged.branch_offset =
+      stepped ? first.branch_offset : pick(first.branch_offset, then.branch_offset);
+  merged.body_offset = stepped ? first.body_offset : pick(first.body_offset, then.body_offset);
   return merged;
 }
 
@@ -106,6 +132,8 @@ inline bool same_styles(const HouseStyle& a, const HouseStyle& b) {
          a.declaration_column == b.declaration_column && a.closer_column == b.closer_column &&
          a.comment_column == b.comment_column && a.directive_column == b.directive_column &&
          a.section_column == b.section_column && a.indent_style == b.indent_style &&
+         a.line_columns == b.line_columns && a.for_offset == b.for_offset &&
+         a.branch_offset == b.branch_offset && a.body_offset == b.body_offset &&
          a.tab_width == b.tab_width && same_command_blocks(a.commands, b.commands);
 }
 

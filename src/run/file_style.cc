@@ -27,6 +27,10 @@ constexpr HouseStyle DEFAULT_STYLE{
     DEFAULT_TAB_WIDTH,
     {},
     1,
+    LINE_COLUMNS_PLACED,
+    0,
+    0,
+    0,
 };
 
 // Whether `style` states every aspect, so that nothing is left to read.

@@ -130,18 +130,45 @@ int command_opener(const CommandBlocks& blocks, const char* text, size_t length,
   if (count == 0) return -1;
   for (size_t i = 0; i < blocks.count; ++i) {
     const CommandPair& pair = blocks.pairs[i];
-    if (std::strcmp(pair.opener, words[0]) == 0 && has_word(words, count, pair.word)) {
+    if (std::strcmp(pair.opener, words[0]) == 0 &&
+        has_word(words, count, closer_key_word(pair.word))) {
       return static_cast<int>(i);
     }
   }
   return -1;
 }
 
+namespace {
+
+// `ACTIVATE word`: the word after the mark, whatever the clauses after it
+// (ACTIVATE DIALOG oDlg CENTERED ON INIT ...).
+bool activating_closer(const char* text, size_t length, size_t position, Word& key) {
+  size_t next = skip_blanks(text, length, position);
+  if (next == position || next >= length || !is_letter(text[next])) return false;
+  Word word;
+  size_t end = take_word(text, length, next, word);
+  size_t size = std::strlen(word);
+  if (size == 0 || size >= COMMAND_WORD_MAX || names_language_block(word)) return false;
+  // ACTIVATE x := ... or ACTIVATE x( ... ) would be code, not a command.
+  if (end < length && !is_blank(text[end]) && !starts_comment_at(text, length, end)) return false;
+  key[0] = ACTIVATED_MARK;
+  std::memcpy(key + 1, word, size + 1);
+  return true;
+}
+
+}  // namespace
+
 bool command_closer_word(const char* text, size_t length, size_t start,
                          char (&word)[COMMAND_WORD_MAX + 1]) {
   if (start + 3 > length || !is_letter(text[start])) return false;
   // Most statements are not: passed over before their first word is taken.
-  if (ascii_upper(text[start]) != 'E' || ascii_upper(text[start + 1]) != 'N' ||
+  char initial = ascii_upper(text[start]);
+  if (initial == 'A') {
+    Word first;
+    size_t position = take_word(text, length, start, first);
+    return std::strcmp(first, "ACTIVATE") == 0 && activating_closer(text, length, position, word);
+  }
+  if (initial != 'E' || ascii_upper(text[start + 1]) != 'N' ||
       ascii_upper(text[start + 2]) != 'D') {
     return false;
   }
@@ -158,6 +185,75 @@ bool command_closer_word(const char* text, size_t length, size_t start,
   if (word[0] == 0 || names_language_block(word)) return false;
   position = skip_blanks(text, length, position);
   return position >= length || starts_comment_at(text, length, position);
+}
+
+bool end_and_word(const char* text, size_t length, size_t start,
+                  char (&word)[COMMAND_WORD_MAX + 1]) {
+  if (start + 3 > length || !is_letter(text[start])) return false;
+  Word first;
+  size_t position = take_word(text, length, start, first);
+  if (std::strcmp(first, "END") != 0) return false;
+  size_t next = skip_blanks(text, length, position);
+  if (next == position || next >= length || !is_letter(text[next])) return false;
+  position = take_word(text, length, next, word);
+  if (word[0] == 0) return false;
+  position = skip_blanks(text, length, position);
+  return position >= length || starts_comment_at(text, length, position);
+}
+
+namespace {
+
+// `text` with its letter at `skip` left out.
+void leave_out(const char* text, size_t skip, Word& out) {
+  size_t size = 0;
+  for (size_t i = 0; text[i] != 0; ++i) {
+    if (i != skip) out[size++] = text[i];
+  }
+  out[size] = 0;
+}
+
+// Whether `longer` is `shorter` with one letter more somewhere.
+bool one_letter_more(const char* longer, const char* shorter) {
+  Word rest;
+  for (size_t i = 0; longer[i] != 0; ++i) {
+    leave_out(longer, i, rest);
+    if (std::strcmp(rest, shorter) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool misspells(const char* word, const char* name) {
+  size_t size = std::strlen(word);
+  size_t name_size = std::strlen(name);
+  if (size > COMMAND_WORD_MAX || name_size > COMMAND_WORD_MAX) return false;
+  if (size != name_size) {
+    if (name_size < 3) return false;
+    return size == name_size + 1 ? one_letter_more(word, name)
+                                 : size + 1 == name_size && one_letter_more(name, word);
+  }
+  if (std::strcmp(word, name) == 0) return false;
+  // A letter changed (the same place left out of both) or moved (the same
+  // letter left out of two places).
+  Word word_rest;
+  Word name_rest;
+  for (size_t i = 0; i < size; ++i) {
+    leave_out(word, i, word_rest);
+    for (size_t j = 0; j < size; ++j) {
+      if (i != j && word[i] != name[j]) continue;
+      leave_out(name, j, name_rest);
+      if (std::strcmp(word_rest, name_rest) == 0) return true;
+    }
+  }
+  return false;
+}
+
+bool closes_some_pair(const CommandBlocks& blocks, const char* word) {
+  for (size_t i = 0; i < blocks.count; ++i) {
+    if (std::strcmp(blocks.pairs[i].word, word) == 0) return true;
+  }
+  return false;
 }
 
 bool pair_closes_with(const CommandBlocks& blocks, size_t index, const char* word) {
@@ -236,7 +332,7 @@ void read_command_line(CommandReading& reading, const char* text, size_t length,
     if (entry.plain && entry.child_column > column) {
       count = read_opener_words(reading.text + entry.text_start, entry.text_length, 0, words);
     }
-    bool shown = count > 0 && has_word(words, count, word);
+    bool shown = count > 0 && has_word(words, count, closer_key_word(word));
     CommandCandidate* candidate = find_candidate(reading, shown ? words[0] : "", word);
     int64_t offset = entry.child_column - column;
     if (candidate != nullptr && shown) {

@@ -6,14 +6,19 @@
 // `ENDword`, where the word names no block of the language, closes a
 // command block where it stands at the column of an earlier plain statement
 // whose first words include the word, with the statements after that one
-// indented further (a line out of place between them hides no pair). A pair is known by the
+// indented further (a line out of place between them hides no pair). The GUI libraries also
+// close a window or dialog by showing it: `ACTIVATE word ...` (DEFINE DIALOG d ... ACTIVATE
+// DIALOG d, INIT WINDOW w ... ACTIVATE WINDOW w) closes a command block the same way, a pair of
+// its own apart from the word's END pair. A pair is known by the
 // opener's first word (or "@") and the closer's word; it is read (CommandReading) while the house
 // style is, and kept where at least half of the word's closers show it, their lines one step in
 // (CommandBlocks, part of the style). The rules then open such a block at each statement of a known
 // pair's opener and close it at its closer, which otherwise stays a plain statement. Command blocks
 // are never counted, and never a block problem: a language closer ends those open inside its block
 // without a word, and a command closer closes only the command blocks above the innermost language
-// block. Nothing is allocated.
+// block. Where a word after END is none of the file's command closers but the innermost language
+// block's name mistyped (END WIDTH for END WITH), the rules take it as the compiler does, as END
+// (end_and_word, misspells). Nothing is allocated.
 #pragma once
 
 #include <cstddef>
@@ -31,10 +36,20 @@ constexpr uint8_t COMMAND_BLOCK_BASE = 0x80;
 
 inline bool is_command_block(uint8_t kind) { return kind >= COMMAND_BLOCK_BASE; }
 
+// A closer's key: the word after END, upper case; or, for a closer
+// `ACTIVATE word`, that word after ACTIVATED_MARK, so that the two ways a
+// word's block may close are told apart.
+constexpr char ACTIVATED_MARK = '+';
+
 struct CommandPair {
   char opener[COMMAND_WORD_MAX + 1];  // the opener's first word, upper case, or "@"
-  char word[COMMAND_WORD_MAX + 1];    // the word after END, upper case
+  char word[COMMAND_WORD_MAX + 1];    // the closer's key
 };
+
+// The word of a closer's key, which the opener's first words include.
+inline const char* closer_key_word(const char* key) {
+  return key[0] == ACTIVATED_MARK ? key + 1 : key;
+}
 
 struct CommandBlocks {
   CommandPair pairs[COMMAND_PAIRS_MAX];
@@ -60,11 +75,26 @@ bool names_language_block(const char* word);
 int command_opener(const CommandBlocks& blocks, const char* text, size_t length, size_t start);
 
 // Whether the statement at text[start] is `END word` or `ENDword` for a
-// word of no language block; the word, upper case, goes to `word`.
+// word of no language block, or `ACTIVATE word` and anything after; its key
+// goes to `word`.
 bool command_closer_word(const char* text, size_t length, size_t start,
                          char (&word)[COMMAND_WORD_MAX + 1]);
 
-// Whether pair `index` of `blocks` closes with `word`.
+// Whether the statement at text[start] is END and one word, with nothing
+// after it but a comment; the word, upper case, goes to `word`.
+bool end_and_word(const char* text, size_t length, size_t start,
+                  char (&word)[COMMAND_WORD_MAX + 1]);
+
+// Whether `word` is `name` (both upper case) with one slip of the keys: a
+// letter more, one less, one changed, or one moved (WIDTH, WITN, WHIT for
+// WITH). A name of two letters only takes a letter changed or moved, since
+// one more makes another short word (DOC, not DO).
+bool misspells(const char* word, const char* name);
+
+// Whether a pair of `blocks` closes with `word`.
+bool closes_some_pair(const CommandBlocks& blocks, const char* word);
+
+// Whether pair `index` of `blocks` closes with the key `word`.
 bool pair_closes_with(const CommandBlocks& blocks, size_t index, const char* word);
 
 // What the reading of a file gathers, line by line: for each column, the

@@ -158,6 +158,33 @@ const Row ROWS[] = {
      "      GET cName SECTION \"User\" ENTRY \"Name\"\n"
      "END INI\n"
      "RETURN\n"},
+    {"dialogs and windows closed by ACTIVATE, step 2",
+     "FUNCTION Edit()\n"
+     "  LOCAL oDlg, oWnd\n"
+     "  DEFINE DIALOG oDlg TITLE \"Edit\"\n"
+     "    @ 1, 1 SAY \"Name\" OF oDlg\n"
+     "    @ 1, 8 GET cName OF oDlg\n"
+     "  ACTIVATE DIALOG oDlg CENTERED ;\n"
+     "    ON INIT oDlg:Center()\n"
+     "  INIT WINDOW oWnd MAIN TITLE \"Main\"\n"
+     "    IF lMenu\n"
+     "      @ 2, 2 BUTTON \"Ok\" OF oWnd\n"
+     "    ENDIF\n"
+     "  ACTIVATE WINDOW oWnd\n"
+     "  RETURN NIL\n",
+     "FUNCTION Edit()\n"
+     "  LOCAL oDlg, oWnd\n"
+     "  DEFINE DIALOG oDlg TITLE \"Edit\"\n"
+     "@ 1, 1 SAY \"Name\" OF oDlg\n"
+     "    @ 1, 8 GET cName OF oDlg\n"
+     "  ACTIVATE DIALOG oDlg CENTERED ;\n"
+     "    ON INIT oDlg:Center()\n"
+     "  INIT WINDOW oWnd MAIN TITLE \"Main\"\n"
+     "IF lMenu\n"
+     "@ 2, 2 BUTTON \"Ok\" OF oWnd\n"
+     "    ENDIF\n"
+     "  ACTIVATE WINDOW oWnd\n"
+     "  RETURN NIL\n"},
     {"a command of the file's own, in tabs",
      "#xcommand BEGIN FORM <x> => <x> := FormNew()\n"
      "#xcommand END FORM => FormEnd()\n"
@@ -217,6 +244,19 @@ TEST(CommandBlocks, ClosersTheFileDoesNotShowAsBlocksChangeNothing) {
       "   x := 1\n"
       "   RETURN NIL\n";
   EXPECT_EQ(formatted(shared, shared).text, shared);
+  // Controls at the dialog's own column show no block either: ACTIVATE
+  // leaves them there.
+  const char* unindented =
+      "FUNCTION Main()\n"
+      "   DEFINE DIALOG oDlg RESOURCE \"EDIT\"\n"
+      "   REDEFINE GET cName ID 10 OF oDlg\n"
+      "   ACTIVATE DIALOG oDlg CENTERED\n"
+      "   DEFINE DIALOG oDlg RESOURCE \"VIEW\"\n"
+      "   REDEFINE SAY ID 20 OF oDlg\n"
+      "   ACTIVATE DIALOG oDlg\n"
+      "   RETURN NIL\n";
+  EXPECT_EQ(read_style(unindented).commands.count, 0u);
+  EXPECT_EQ(formatted(unindented, unindented).text, unindented);
 }
 
 // The language's own closers keep their meaning: END alone, END IF and
@@ -250,6 +290,57 @@ TEST(CommandBlocks, LanguageClosersKeepTheirMeaning) {
   }
 }
 
+// END and a word is END to the compiler, and closes the innermost block
+// where the word is its name mistyped; but where the file shows the word
+// as a command block's closer, it is that command, even in a block whose
+// name it nearly spells (FORM, FOR).
+TEST(CommandBlocks, TheFilesCommandClosersCloseNoLanguageBlockTheyNearlyName) {
+  const char* style =
+      "FUNCTION f()\n"
+      "   DEFINE FORM a\n"
+      "      ITEM x\n"
+      "   END FORM\n"
+      "   RETURN NIL\n";
+  const char* cases[][2] = {
+      {"FUNCTION g()\nFOR i := 1 TO 3\nDEFINE FORM b\nITEM y\nEND FORM\nNEXT\nRETURN NIL\n",
+       "FUNCTION g()\n   FOR i := 1 TO 3\n      DEFINE FORM b\n         ITEM y\n      END FORM\n"
+       "   NEXT\n   RETURN NIL\n"},
+      {"FUNCTION g()\nFOR i := 1 TO 3\nEND FORM\nNEXT\nRETURN NIL\n",
+       "FUNCTION g()\n   FOR i := 1 TO 3\n      END FORM\n   NEXT\n   RETURN NIL\n"},
+      {"FUNCTION g()\nFOR i := 1 TO 3\nEND FRO\nRETURN NIL\n",
+       "FUNCTION g()\n   FOR i := 1 TO 3\n   END FRO\n   RETURN NIL\n"},
+  };
+  ASSERT_EQ(read_style(style).commands.count, 1u);
+  for (const auto& row : cases) {
+    std::string input = std::string(style) + row[0];
+    std::string expected = std::string(style) + row[1];
+    Result result = formatted(input, style);
+    EXPECT_EQ(result.text, expected) << row[0];
+    EXPECT_EQ(result.problems, 0) << row[0];
+  }
+}
+
+TEST(CommandBlocks, AMistypedBlockNameIsOneSlipOfTheKeys) {
+  const char* slips[][2] = {{"WIDTH", "WITH"},       {"WITN", "WITH"},   {"WHIT", "WITH"},
+                            {"WIT", "WITH"},         {"FI", "IF"},       {"ID", "IF"},
+                            {"SQUENCE", "SEQUENCE"}, {"OBJET", "OBJECT"}};
+  for (const auto& row : slips) EXPECT_TRUE(misspells(row[0], row[1])) << row[0];
+  const char* others[][2] = {{"WITH", "WITH"}, {"DOC", "DO"},      {"IFF", "IF"},
+                             {"I", "IF"},      {"WINDOW", "WITH"}, {"WIDTHS", "WITH"},
+                             {"HTIW", "WITH"}, {"FORMS", "FOR"}};
+  for (const auto& row : others) EXPECT_FALSE(misspells(row[0], row[1])) << row[0];
+  char word[COMMAND_WORD_MAX + 1];
+  const char* ends[][2] = {{"END WIDTH", "WIDTH"}, {"end  fi // the inner IF", "FI"}};
+  for (const auto& row : ends) {
+    ASSERT_TRUE(end_and_word(row[0], std::strlen(row[0]), 0, word)) << row[0];
+    EXPECT_STREQ(word, row[1]);
+  }
+  const char* no_ends[] = {"END", "ENDWIDTH", "END WIDTH x", "END( x )", "ENDING WIDTH"};
+  for (const char* line : no_ends) {
+    EXPECT_FALSE(end_and_word(line, std::strlen(line), 0, word)) << line;
+  }
+}
+
 TEST(CommandBlocks, ClosersOfTheLanguageAreNoCommandClosers) {
   const char* language[] = {"END IF",    "ENDIF",   "END SEQUENCE", "END SEQU", "ENDI", "ENDDO",
                             "END CLASS", "ENDCASE", "ENDFUNC",      "END WITH", "END"};
@@ -265,7 +356,14 @@ TEST(CommandBlocks, ClosersOfTheLanguageAreNoCommandClosers) {
     ASSERT_TRUE(command_closer_word(row[0], std::strlen(row[0]), 0, word)) << row[0];
     EXPECT_STREQ(word, row[1]);
   }
-  const char* statements[] = {"END WINDOW x", "EndDialog( x )", "ENDING := 1"};
+  const char* activated[][2] = {{"ACTIVATE DIALOG oDlg CENTERED", "+DIALOG"},
+                                {"activate window oWnd // shown", "+WINDOW"}};
+  for (const auto& row : activated) {
+    ASSERT_TRUE(command_closer_word(row[0], std::strlen(row[0]), 0, word)) << row[0];
+    EXPECT_STREQ(word, row[1]);
+  }
+  const char* statements[] = {"END WINDOW x",  "EndDialog( x )", "ENDING := 1",     "ACTIVATE := 1",
+                              "Activate( x )", "ACTIVATE x:= 1", "ACTIVATE IF x y", "ACTIVATE"};
   for (const char* line : statements) {
     EXPECT_FALSE(command_closer_word(line, std::strlen(line), 0, word)) << line;
   }

@@ -24,9 +24,12 @@ void Decider::routine_line(HarbourRole role, bool at_routine) {
 void Decider::open(BlockKind kind) {
   statement();
   line.spacing_before = true;
-  // Where CASE stands one step in, the whole of the block does.
+  // Where CASE stands one step in, the whole of the block does; the
+  // statements of a FOR or a CASE lined up after the word stand further.
   bool branches = kind == BLOCK_CASE || kind == BLOCK_SWITCH;
-  push_block(state, kind, here(), branches && settings.case_indented ? settings.indent_step : 0);
+  int64_t shift = kind == BLOCK_FOR ? settings.for_shift : 0;
+  if (branches) shift = settings.branch_shift + (settings.case_indented ? settings.indent_step : 0);
+  push_block(state, kind, here(), shift);
   ++state.counters.opened[kind];
 }
 
@@ -126,7 +129,12 @@ void Decider::end_word(const StatementWords& words) {
   if (!words.has_second) return close_innermost();
   if (words.second_is_namespace) return close(BLOCK_NAMESPACE, WORD_END);
   for (const EndName& name : END_NAMES) {
-    if (name.word == words.second) return close(name.block, WORD_END);
+    if (name.word != words.second) continue;
+    // END IF is END to the compiler: it closes the innermost block, an IF
+    // or not (a loop closed with END IF compiles). With none open, or in a
+    // code block's own lines, it is a problem named after its word.
+    if (name.only_end && innermost_statement_block() != NOT_OPEN) return close_innermost();
+    return close(name.block, WORD_END);
   }
   // END of a command's own block, such as END WINDOW: the program's
   // headers make it a command.
@@ -144,6 +152,36 @@ bool Decider::close_command(const char* text, size_t length, size_t start) {
     line.role = ROLE_CLOSER;
     statement();
     return true;
+  }
+  return false;
+}
+
+size_t Decider::innermost_statement_block() const {
+  if (past_stack()) return NOT_OPEN;
+  for (size_t i = state.depth; i > 0; --i) {
+    uint8_t kind = state.blocks[i - 1];
+    if (is_command_block(kind)) continue;
+    return kind == BLOCK_CODEBLOCK ? NOT_OPEN : i - 1;
+  }
+  return NOT_OPEN;
+}
+
+bool Decider::close_misspelt(const StatementWords& words, const char* text, size_t length,
+                             size_t start) {
+  if (words.first != HW_END || words.is_variable || !words.has_second || names_end_block(words)) {
+    return false;
+  }
+  if (past_stack() || state.depth == 0) return false;
+  uint8_t innermost = state.blocks[state.depth - 1];
+  if (is_command_block(innermost)) return false;
+  char word[COMMAND_WORD_MAX + 1];
+  if (!end_and_word(text, length, start, word)) return false;
+  if (settings.commands != nullptr && closes_some_pair(*settings.commands, word)) return false;
+  for (const BlockName& name : BLOCK_NAMES) {
+    if (name.block == innermost && misspells(word, name.name)) {
+      close_innermost();
+      return true;
+    }
   }
   return false;
 }

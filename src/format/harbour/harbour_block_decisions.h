@@ -76,6 +76,17 @@ struct Decider {
   // nothing.
   bool close_command(const char* text, size_t length, size_t start);
 
+  // The innermost block of the language, past the command blocks open
+  // inside it, where it is a statement's block (no code block's): an END
+  // there closes it; else NOT_OPEN.
+  size_t innermost_statement_block() const;
+
+  // END and a word that names no block of the language nor one of the
+  // file's command blocks, where the word is the innermost block's name
+  // mistyped (END WIDTH in a WITH OBJECT): the compiler reads END and any
+  // word as END (#command END <x> => end), so this closes that block.
+  bool close_misspelt(const StatementWords& words, const char* text, size_t length, size_t start);
+
   // A plain statement that opens a known command block: never counted.
   void open_command(const char* text, size_t length, size_t start);
 

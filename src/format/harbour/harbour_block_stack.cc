@@ -3,7 +3,8 @@
 namespace marqueth {
 
 int64_t level_indent(const HarbourState& state, const HarbourSettings& settings, size_t depth) {
-  int64_t body = state.in_routine && !settings.flat_routines ? settings.indent_step : 0;
+  int64_t body_step = settings.body_step > 0 ? settings.body_step : settings.indent_step;
+  int64_t body = state.in_routine && !settings.flat_routines ? body_step : 0;
   size_t innermost = depth < HARBOUR_BLOCK_DEPTH ? depth : HARBOUR_BLOCK_DEPTH;
   int64_t shift = innermost > 0 ? state.block_shifts[innermost - 1] : 0;
   return body + static_cast<int64_t>(depth) * settings.indent_step + shift;

@@ -10,22 +10,51 @@
 namespace marqueth {
 
 // The blocks that END followed by a word closes: END IF, END SEQUENCE ...
+// To the compiler most of them are END alone (#command END <x> => end),
+// which closes the innermost block whatever it is; END SEQUENCE, END
+// SWITCH, END WITH and END OBJECT are closers of their own, and END CLASS
+// is ENDCLASS.
 struct EndName {
   HarbourWord word;
   BlockKind block;
+  bool only_end;  // END alone to the compiler
 };
 inline constexpr EndName END_NAMES[] = {
-    {HW_IF, BLOCK_IF},
-    {HW_DO, BLOCK_WHILE},
-    {HW_WHILE, BLOCK_WHILE},
-    {HW_CASE, BLOCK_CASE},
-    {HW_FOR, BLOCK_FOR},
-    {HW_SWITCH, BLOCK_SWITCH},
-    {HW_SEQUENCE, BLOCK_SEQUENCE},
-    {HW_TRY, BLOCK_TRY},
-    {HW_WITH, BLOCK_WITH},
-    {HW_OBJECT, BLOCK_WITH},
-    {HW_CLASS, BLOCK_CLASS},
+    {HW_IF, BLOCK_IF, true},
+    {HW_DO, BLOCK_WHILE, true},
+    {HW_WHILE, BLOCK_WHILE, true},
+    {HW_CASE, BLOCK_CASE, true},
+    {HW_FOR, BLOCK_FOR, true},
+    {HW_SWITCH, BLOCK_SWITCH, false},
+    {HW_SEQUENCE, BLOCK_SEQUENCE, false},
+    {HW_TRY, BLOCK_TRY, true},
+    {HW_WITH, BLOCK_WITH, false},
+    {HW_OBJECT, BLOCK_WITH, false},
+    {HW_CLASS, BLOCK_CLASS, false},
+};
+
+// The names of the blocks that END followed by one closes, as written out:
+// END and a slip of the keys on one of them closes the innermost block of
+// that name, as the compiler reads it. TRY and BEGIN SEQUENCE close each other.
+struct BlockName {
+  BlockKind block;
+  const char* name;
+};
+inline constexpr BlockName BLOCK_NAMES[] = {
+    {BLOCK_IF, "IF"},
+    {BLOCK_WHILE, "WHILE"},
+    {BLOCK_WHILE, "DO"},
+    {BLOCK_CASE, "CASE"},
+    {BLOCK_FOR, "FOR"},
+    {BLOCK_SWITCH, "SWITCH"},
+    {BLOCK_SEQUENCE, "SEQUENCE"},
+    {BLOCK_SEQUENCE, "TRY"},
+    {BLOCK_TRY, "TRY"},
+    {BLOCK_TRY, "SEQUENCE"},
+    {BLOCK_WITH, "WITH"},
+    {BLOCK_WITH, "OBJECT"},
+    {BLOCK_CLASS, "CLASS"},
+    {BLOCK_NAMESPACE, "NAMESPACE"},
 };
 
 // The closers and middles that belong to one kind of block and do nothing

@@ -93,6 +93,15 @@ bool is_if_zero(const char* text, size_t length, size_t start) {
          (position + 1 >= length || !is_word_byte(text[position + 1]));
 }
 
+bool never_compiled_here(const HarbourState& state) {
+  size_t known = state.conditional_depth < HARBOUR_CONDITIONAL_DEPTH ? state.conditional_depth
+                                                                     : HARBOUR_CONDITIONAL_DEPTH;
+  for (size_t level = 0; level < known; ++level) {
+    if (state.branch_starts[level].never_compiled) return true;
+  }
+  return false;
+}
+
 // `never_compiled`: the #if line is #if 0.
 void follow_conditional(HarbourState& state, Conditional conditional, bool never_compiled) {
   size_t level = state.conditional_depth;

@@ -32,6 +32,10 @@ int64_t directive_indent(const HarbourState& state, const HarbourSettings& setti
 // #if 0: the code up to its #else or #endif is never compiled.
 bool is_if_zero(const char* text, size_t length, size_t start);
 
+// Whether the current line lies in code never compiled, under a #if 0 up
+// to its #else or #endif.
+bool never_compiled_here(const HarbourState& state);
+
 // The blocks at a #if, #else or #endif line: a #if keeps them, each #else
 // branch starts from them again. `never_compiled`: the #if line is #if 0.
 void follow_conditional(HarbourState& state, Conditional conditional, bool never_compiled);

@@ -30,6 +30,9 @@ HarbourSettings harbour_settings(const RunOptions& options, BlockDiagnostics* di
   settings.directive_column = style.directive_column;
   settings.sections_at_class = style.section_column == SECTIONS_AT_CLASS;
   settings.commands = &style.commands;
+  settings.body_step = style.body_offset;
+  if (style.for_offset > 0) settings.for_shift = style.for_offset - settings.indent_step;
+  if (style.branch_offset > 0) settings.branch_shift = style.branch_offset - settings.indent_step;
   return settings;
 }
 
@@ -92,6 +95,11 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
   if (decision.spacing_before) blank_before(options, state, output, screen);
   if (decision.spacing_after) mark_closer(state);
   show_number(options, state, screen);
+  // A file that shows no consistent style keeps every line's blanks.
+  if (options.style.line_columns == LINE_COLUMNS_KEPT) {
+    start = 0;
+    return true;
+  }
   write_indentation(
       written_indentation(line, decision, settings, options.style.indent_style == INDENT_WITH_TABS),
       options, output, screen);

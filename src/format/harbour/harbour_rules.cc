@@ -70,7 +70,17 @@ bool is_banner(const char* text, size_t length, size_t start) {
 }
 
 HarbourLine start_statement(HarbourState& state, const char* text, size_t length, size_t blanks,
-                            const HarbourSettings& settings) {
+                            const HarbourSettings& given) {
+  // The blocks of code never compiled are followed, for its lines' places,
+  // but their problems are none of the program's.
+  HarbourSettings unseen;
+  bool seen =
+      given.diagnostics == nullptr || state.conditional_depth == 0 || !never_compiled_here(state);
+  if (!seen) {
+    unseen = given;
+    unseen.diagnostics = nullptr;
+  }
+  const HarbourSettings& settings = seen ? given : unseen;
   HarbourLine line{};
   line.text_start = blanks;
   state.base_columns = blank_columns(text, blanks, settings.tab_width);
@@ -149,7 +159,9 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     bool after_routine = state.between_routines && routine_level;
     bool commands =
         settings.commands != nullptr && settings.commands->count > 0 && !words.is_variable;
-    if (!commands || !decider.close_command(text, length, blanks)) {
+    bool closed = (commands && decider.close_command(text, length, blanks)) ||
+                  decider.close_misspelt(words, text, length, blanks);
+    if (!closed) {
       size_t depth = state.depth;
       decider.decide(words);
       if (commands && line.role == ROLE_STATEMENT && state.depth == depth) {
@@ -296,7 +308,9 @@ void scan_harbour_line(HarbourState& state, const char* text, size_t length, cha
                           converted != nullptr ? converted + position : nullptr, target_case);
     position += followed;
     if (position < length && !state.line_is_directive) {
-      follow_statement_after_separator(state, text, length, position, diagnostics);
+      follow_statement_after_separator(
+          state, text, length, position,
+          state.conditional_depth > 0 && never_compiled_here(state) ? nullptr : diagnostics);
     }
   }
 }

@@ -25,7 +25,12 @@
 // (harbour_problems.h), in the terms of the indentation they give: a
 // closer or middle whose block is not open, the blocks that a closer, a
 // middle, a routine or a class leaves open inside it, and those open at
-// the end. END alone closes the innermost block, whatever it is.
+// the end. END alone closes the innermost block, whatever it is. The
+// compiler reads END and any one word as END too (#command END <x> => end),
+// but the program's headers may make `END word` a command of their own
+// (END WINDOW): END with a word closes the innermost block only where the
+// word is that block's name mistyped (END WIDTH, END FI) and no command
+// block of the file closes with it.
 //
 // A line is decided from its start (start_harbour_line, which sees at least
 // the line's first words), followed through all of its text, piece by piece

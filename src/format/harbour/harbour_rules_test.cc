@@ -42,6 +42,8 @@ const FormatRow CONSTRUCT_ROWS[] = {
     {"TRY and BEGIN SEQUENCE are one block to their middles and closers",
      "TRY\nx()\nRECOVER\ny()\nEND SEQUENCE\nBEGIN SEQUENCE\nCATCH e\nENDTRY\nz()\n",
      "TRY\n   x()\nRECOVER\n   y()\nEND SEQUENCE\nBEGIN SEQUENCE\nCATCH e\nENDTRY\nz()\n"},
+    {"TRY and a ';' and a statement is TRY alone", "TRY\nTRY ; x() ; CATCH ; END\ny()\nEND\n",
+     "TRY\n   TRY ; x() ; CATCH ; END\n   y()\nEND\n"},
     {"TRY, CATCH, FINALLY, END", "TRY\nx()\nCATCH e\ny()\nFINALLY\nz()\nEND\n",
      "TRY\n   x()\nCATCH e\n   y()\nFINALLY\n   z()\nEND\n"},
     {"WITH OBJECT, END", "WITH OBJECT o\n:x := 1\nEND\n", "WITH OBJECT o\n   :x := 1\nEND\n"},
@@ -79,6 +81,24 @@ const FormatRow CONSTRUCT_ROWS[] = {
      "IF a\n   DO WHILE b\nENDIF\nx()\n"},
     {"END with a word of no block is a statement", "IF a\nDEFINE WINDOW w\nEND WINDOW\nENDIF\n",
      "IF a\n   DEFINE WINDOW w\n   END WINDOW\nENDIF\n"},
+    // The compiler reads END and any word as END.
+    {"END and the innermost block's name mistyped closes it",
+     "WITH OBJECT o\n:a := 1\nEND WIDTH\nWITH OBJECT p\nEND WITN\nwith object q\nend whit\n"
+     "IF a\nIF b\nx()\nend fi\nEND ID\nBEGIN SEQUENCE\nEND SQUENCE\nTRY\nEND SEQUENSE\n"
+     "FOR i := 1 TO 3\nEND FRO // why\ny()\n",
+     "WITH OBJECT o\n   :a := 1\nEND WIDTH\nWITH OBJECT p\nEND WITN\nwith object q\nend whit\n"
+     "IF a\n   IF b\n      x()\n   end fi\nEND ID\nBEGIN SEQUENCE\nEND SQUENCE\nTRY\n"
+     "END SEQUENSE\nFOR i := 1 TO 3\nEND FRO // why\ny()\n"},
+    {"END IF is END, which closes the innermost block, an IF or not",
+     "DO WHILE a\nIF b\nENDIF\nx()\nEND IF\nFOR i := 1 TO 2\nIF c\nEND DO\nEND CASE\n"
+     "IF d\nWHILE e\nEND IF\nENDIF\ny()\n",
+     "DO WHILE a\n   IF b\n   ENDIF\n   x()\nEND IF\nFOR i := 1 TO 2\n   IF c\n   END DO\n"
+     "END CASE\nIF d\n   WHILE e\n   END IF\nENDIF\ny()\n"},
+    {"END and a word that is no slip of the innermost block's name is a command",
+     "DO WHILE a\nSTART DOC\nEND DOC\nENDDO\nFOR i := 1 TO 3\nEND WIDTH\nNEXT\n"
+     "IF a\nEND IFF\nENDIF\nWITH OBJECT o\nEND WINDOW\nENDWIDTH\nEND\n",
+     "DO WHILE a\n   START DOC\n   END DOC\nENDDO\nFOR i := 1 TO 3\n   END WIDTH\nNEXT\n"
+     "IF a\n   END IFF\nENDIF\nWITH OBJECT o\n   END WINDOW\n   ENDWIDTH\nEND\n"},
     {"keywords used as names", "FUNCTION f()\nnext := 1\nend:x()\ncase[1] := 2\nif(a, b, c)\n",
      "FUNCTION f()\n   next := 1\n   end:x()\n   case[1] := 2\n   if(a, b, c)\n"},
     {"IF with three arguments in parentheses is the inline IF, a call",

@@ -49,6 +49,11 @@ struct HarbourSettings {
   int directive_column;           // a DirectiveColumn; unset is column 0
   bool sections_at_class;         // EXPORTED: ... at the CLASS line's column
   const CommandBlocks* commands;  // the file's command blocks; nullptr or none: no such blocks
+  // Columns added to the statements of FOR and of a CASE beyond one step,
+  // where the file lines them up after the word.
+  int64_t for_shift;
+  int64_t branch_shift;
+  int64_t body_step;  // columns of a routine's body where not one step; 0: one step
 };
 
 struct HarbourCounters {

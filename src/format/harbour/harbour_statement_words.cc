@@ -254,7 +254,10 @@ StatementWords read_statement_words(const char* text, size_t length, size_t star
   }
   words.is_variable = is_used_as_variable(text, length, position, words.first);
   size_t next = skip_blanks(text, length, position);
-  words.alone = next >= length || starts_comment(text, length, next);
+  // A ';' with another statement after it on the line ends this one (TRY ;
+  // x() ; CATCH ; END); one before nothing but a comment continues it.
+  words.alone = next >= length || starts_comment(text, length, next) ||
+                (text[next] == ';' && operand_follows(text, length, next + 1));
   words.named_on_next_line = next < length && text[next] == ';';
   if (next > position && next < length && is_word_byte(text[next])) {
     words.has_second = true;
@@ -274,8 +277,6 @@ bool upper_word_is(const char* text, size_t start, size_t end, const char* word)
   return true;
 }
 
-namespace {
-
 bool names_end_block(const StatementWords& words) {
   if (!words.has_second) return false;
   if (words.second_is_namespace) return true;
@@ -284,8 +285,6 @@ bool names_end_block(const StatementWords& words) {
   }
   return false;
 }
-
-}  // namespace
 
 // The keywords of the statement at text[start], from its first words: a
 // statement keyword and the word that completes it (DO WHILE, END IF,

@@ -21,9 +21,9 @@ namespace marqueth {
 struct StatementWords {
   HarbourWord first;
   HarbourWord second;
-  bool has_second;           // an identifier follows the first word
-  bool named_on_next_line;   // the first word ends the line's code with ';'
-  bool alone;                // nothing but blanks or a comment follows the first word
+  bool has_second;          // an identifier follows the first word
+  bool named_on_next_line;  // the first word ends the line's code with ';'
+  bool alone;  // nothing but blanks or a comment follows the first word, or a ";" and a statement
   bool is_variable;          // the first word is assigned, indexed or called: no keyword
   bool opens_namespace;      // RUNTIME, OPTIONAL or IMPLEMENTS NAMESPACE name
   bool second_is_namespace;  // WITH NAMESPACE, END NAMESPACE
@@ -43,6 +43,10 @@ bool upper_word_is(const char* text, size_t start, size_t end, const char* word)
 
 // The words of the statement that starts at text[start].
 StatementWords read_statement_words(const char* text, size_t length, size_t start);
+
+// Whether the second word names a block that END closes: END IF, END
+// SEQUENCE, END NAMESPACE ...
+bool names_end_block(const StatementWords& words);
 
 // The keywords of the statement at text[start], from its first words.
 StatementCase case_of_statement(const StatementWords& words, const char* text, size_t length,

@@ -31,8 +31,10 @@ int64_t* count_statement(const HarbourState& state, const HarbourLine& line, int
   // A branch's statements stand one step in from its CASE, whichever
   // column that has.
   bool branches = kind == BLOCK_CASE || kind == BLOCK_SWITCH;
-  return tally.step.add(column -
-                        (branches ? columns.branch[depth - 1] : columns.opener[depth - 1]));
+  int64_t offset = column - (branches ? columns.branch[depth - 1] : columns.opener[depth - 1]);
+  if (branches) tally.branch_body.add(offset);
+  if (kind == BLOCK_FOR) tally.for_body.add(offset);
+  return tally.step.add(offset);
 }
 
 void count_comment(const HarbourState& state, int64_t column, const StyleColumns& columns,
@@ -160,6 +162,18 @@ int decide(const StyleOffsets& offsets, int64_t step, Choice stepped, Choice uns
 
 // The step that the blocks and the routine bodies show (their
 // declarations and RETURN lines included, where they are indented).
+int64_t clear_step(const StyleOffsets& shown) {
+  int64_t best = shown.most_seen();
+  if (best == 0) return 0;
+  int64_t seen = shown.count[best];
+  return clearly(seen, shown.runner_up(best) + shown.none + shown.other) ? best : 0;
+}
+
+// The widths of FOR and CASE and a blank, after which some files line up
+// their statements.
+constexpr int64_t FOR_WORD_WIDTH = 4;
+constexpr int64_t CASE_WORD_WIDTH = 5;
+
 int64_t decide_step(const StyleTally& tally) {
   StyleOffsets shown = tally.step;
   for (size_t i = 1; i <= STYLE_WIDEST; ++i) {
@@ -167,10 +181,13 @@ int64_t decide_step(const StyleTally& tally) {
                       tally.members.count[i];
   }
   shown.other += tally.body.other;
-  int64_t best = shown.most_seen();
-  if (best == 0) return 0;
-  int64_t seen = shown.count[best];
-  return clearly(seen, shown.runner_up(best) + shown.none + shown.other) ? best : 0;
+  int64_t step = clear_step(shown);
+  if (step != 0) return step;
+  // Statements lined up after FOR and CASE can hide the step of the others.
+  shown.count[FOR_WORD_WIDTH] -= tally.for_body.count[FOR_WORD_WIDTH];
+  shown.count[CASE_WORD_WIDTH] -= tally.branch_body.count[CASE_WORD_WIDTH];
+  step = clear_step(shown);
+  return step == FOR_WORD_WIDTH || step == CASE_WORD_WIDTH ? 0 : step;
 }
 
 // Routines of a RETURN alone can still show where RETURN stands; where
@@ -191,6 +208,22 @@ bool shows_flat_bodies(const StyleTally& tally) {
          clearly(tally.body.none, tally.body.some() + tally.body.other);
 }
 
+// Lines indented, at least as many as stand flat, but at no step that even
+// a third of them show: the file keeps the columns it has. Flat code
+// (every line at its block's column, as unindented or flattened code is) is
+// no such file, nor one where a step stands out but for lines out of place.
+constexpr int64_t FEWEST_INCONSISTENT_LINES = 10;
+constexpr int64_t CONSISTENT_PERCENT = 35;
+bool shows_no_consistent_step(const StyleTally& tally) {
+  int64_t indented = tally.step.some() + tally.step.other + tally.body.some() + tally.body.other;
+  int64_t flat = tally.step.none + tally.body.none;
+  if (indented < FEWEST_INCONSISTENT_LINES || indented < flat) return false;
+  StyleOffsets shown = tally.step;
+  for (size_t i = 1; i <= STYLE_WIDEST; ++i) shown.count[i] += tally.body.count[i];
+  int64_t best = shown.count[shown.most_seen()];
+  return 100 * best < CONSISTENT_PERCENT * (indented + flat);
+}
+
 // At the code's level where the code inside routines shows it; else one
 // step a #if, or at 0, as the #if lines show it.
 int decide_directives(const StyleTally& tally, int64_t step) {
@@ -200,12 +233,52 @@ int decide_directives(const StyleTally& tally, int64_t step) {
   return decide(tally.directives_nested, step, DIRECTIVES_NESTED, DIRECTIVES_AT_ZERO);
 }
 
-HouseStyle decide_style(const StyleTally& tally) {
+// Where a block's statements stand after its word and a blank (FOR +4,
+// CASE +5) rather than one step in, as clearly as any aspect: that offset;
+// else 0, one step.
+int64_t lined_up_offset(const StyleOffsets& offsets, int64_t step, int64_t width) {
+  if (width == step || width > LARGEST_INDENT_STEP) return 0;
+  int64_t at_width = offsets.count[width];
+  int64_t total = offsets.some() + offsets.none + offsets.other;
+  return clearly(at_width, total - at_width) ? width : 0;
+}
+
+// `blanks_kept`: the file's blanks are of one shape or the other (few lines
+// with a space before a tab), as an editor writes them, so that lines at no
+// consistent step are its maintainers' and kept; a jumble of both is no
+// style at all, and gets the defaults.
+// Routine bodies indented by another step than blocks (bodies 2 or 4 in,
+// blocks by 3): where the blocks' statements and the bodies' each show
+// their own clearly, the blocks give the step and the bodies their offset.
+constexpr int64_t WIDEST_BODY_STEP = 8;
+void read_body_offset(const StyleTally& tally, HouseStyle& style) {
+  // Statements lined up after FOR and CASE show no step of their own.
+  StyleOffsets shown = tally.step;
+  shown.count[FOR_WORD_WIDTH] -= tally.for_body.count[FOR_WORD_WIDTH];
+  shown.count[CASE_WORD_WIDTH] -= tally.branch_body.count[CASE_WORD_WIDTH];
+  int64_t blocks = clear_step(shown);
+  int64_t body = clear_step(tally.body);
+  if (blocks == 0 || body == 0 || blocks == body) return;
+  if (blocks > WIDEST_BODY_STEP || body > WIDEST_BODY_STEP) return;
+  // The declarations and RETURN lines stand with such a body, not a step in.
+  int64_t with_body = tally.declaration.count[body] + tally.returns.count[body];
+  int64_t a_step_in = tally.declaration.count[blocks] + tally.returns.count[blocks];
+  if (a_step_in > with_body) return;
+  style.step = blocks;
+  style.body_offset = body;
+}
+
+HouseStyle decide_style(const StyleTally& tally, bool blanks_kept) {
   HouseStyle style{};
   style.step = decide_step(tally);
+  read_body_offset(tally, style);
   // A file that shows no step shows no style: it is flat (unindented or
   // pasted code), too small, or split between steps.
   if (style.step == 0) {
+    if (blanks_kept && shows_no_consistent_step(tally)) {
+      style.line_columns = LINE_COLUMNS_KEPT;
+      return style;
+    }
     // Blocks indented by uneven steps can still show flat bodies.
     bool indented_blocks = tally.step.some() > tally.step.none;
     bool flat = clearly(tally.body.none, tally.body.some() + tally.body.other);
@@ -214,12 +287,13 @@ HouseStyle decide_style(const StyleTally& tally) {
     return style;
   }
   int64_t step = style.step;
-  style.routine_bodies = decide(tally.body, step, BODIES_INDENTED, BODIES_FLAT);
+  int64_t body = style.body_offset > 0 ? style.body_offset : step;
+  style.routine_bodies = decide(tally.body, body, BODIES_INDENTED, BODIES_FLAT);
   // Where bodies stand at the routine's column, so do both of these anyway.
   if (style.routine_bodies != BODIES_FLAT) {
-    style.return_column = decide(tally.returns, step, RETURN_AT_BODY, RETURN_AT_ROUTINE);
+    style.return_column = decide(tally.returns, body, RETURN_AT_BODY, RETURN_AT_ROUTINE);
     style.declaration_column =
-        decide(tally.declaration, step, DECLARATIONS_AT_BODY, DECLARATIONS_AT_ROUTINE);
+        decide(tally.declaration, body, DECLARATIONS_AT_BODY, DECLARATIONS_AT_ROUTINE);
   }
   style.case_column = decide(tally.branches, step, CASE_INDENTED, CASE_AT_OPENER);
   style.closer_column = decide(tally.closer, step, CLOSER_WITH_BODY, CLOSER_AT_OPENER);
@@ -232,6 +306,8 @@ HouseStyle decide_style(const StyleTally& tally) {
     style.comment_column = COMMENTS_AT_CODE;
   }
   style.directive_column = decide_directives(tally, step);
+  style.for_offset = lined_up_offset(tally.for_body, step, FOR_WORD_WIDTH);
+  style.branch_offset = lined_up_offset(tally.branch_body, step, CASE_WORD_WIDTH);
   return style;
 }
 
@@ -264,11 +340,12 @@ HouseStyle doubts_of(const StyleTally& tally, const HouseStyle& style) {
     doubts.step = best > 0 && indented.runner_up(best) > 0 ? 1 : 0;
     return doubts;
   }
-  doubts.routine_bodies = doubt(tally.body, step, style.routine_bodies, BODIES_INDENTED);
+  int64_t body = style.body_offset > 0 ? style.body_offset : step;
+  doubts.routine_bodies = doubt(tally.body, body, style.routine_bodies, BODIES_INDENTED);
   if (style.routine_bodies != BODIES_FLAT) {
-    doubts.return_column = doubt(tally.returns, step, style.return_column, RETURN_AT_BODY);
+    doubts.return_column = doubt(tally.returns, body, style.return_column, RETURN_AT_BODY);
     doubts.declaration_column =
-        doubt(tally.declaration, step, style.declaration_column, DECLARATIONS_AT_BODY);
+        doubt(tally.declaration, body, style.declaration_column, DECLARATIONS_AT_BODY);
   }
   doubts.case_column = doubt(tally.branches, step, style.case_column, CASE_INDENTED);
   doubts.closer_column = doubt(tally.closer, step, style.closer_column, CLOSER_WITH_BODY);
@@ -352,6 +429,7 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
     int64_t column = reading.column;
     if (placed) read_command_line(reading.commands, text, length, blanks, column, plain);
     tally_counted_blanks(reading.blanks, text, blanks, length);
+    if (blanks > 0 && text[0] == ' ' && tab_in_blanks) ++reading.jumbled;
     if (!tab_in_blanks) {
       int64_t* counter = count_line(state, line, column, reading.columns, reading.in_spaces);
       if (placed) {
@@ -377,10 +455,15 @@ void note_line_end(StyleReading& reading, const HarbourState& state) {
   remember_opened(state, reading.depth, reading.column, reading.columns);
 }
 
+// At most one indented line in this many with a space before a tab.
+constexpr int64_t JUMBLED_SHARE = 10;
+
 HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
   bool tabs = tally_says_tabs(reading.blanks);
   const StyleTally& tally = tabs ? reading.in_tabs : reading.in_spaces;
-  HouseStyle style = decide_style(tally);
+  int64_t indented = reading.blanks.tab_led + reading.blanks.space_led;
+  bool blanks_kept = JUMBLED_SHARE * reading.jumbled <= indented;
+  HouseStyle style = decide_style(tally, blanks_kept);
   if (doubts != nullptr) *doubts = doubts_of(tally, style);
   int64_t step = style.step > 0 ? style.step : tabs ? reading.tab_width : 0;
   style.commands = decide_command_blocks(reading.commands, step);

@@ -81,6 +81,8 @@ struct StyleTally {
   StyleOffsets branches;     // CASE from DO CASE
   StyleOffsets closer;       // "}" from its code block's first line
   StyleOffsets section;      // EXPORTED: ... from CLASS
+  StyleOffsets for_body;     // FOR's statements from FOR (among the step's too)
+  StyleOffsets branch_body;  // a CASE's statements from CASE (among the step's too)
   int64_t comments_at_zero;
   int64_t comments_at_code;
   int64_t directives_at_zero;      // at 0 inside indented code
@@ -105,6 +107,7 @@ struct StyleReading {
   StyleTally in_spaces;  // over the lines without a tab in their blanks
   StyleTally in_tabs;    // over those whose blanks do not start with a space
   BlankTally blanks;     // the file's tab-led and space-led lines
+  int64_t jumbled;       // space-led lines with a tab in their blanks
   int64_t tab_width;     // columns a tab counts
   int64_t column;        // the current line's
   size_t depth;          // the blocks open once the current line started

@@ -39,6 +39,39 @@ const char* const CORE =
     "\n"
     "   RETURN z\n";
 
+// FOR's and CASE's statements lined up after the word are read as such
+// beside the step; where they stand one step in, nothing is.
+TEST(ReadHouseStyle, ReadsStatementsLinedUpAfterForAndCase) {
+  HouseStyle lined = read(
+      "FUNCTION a( x )\n   FOR i := 1 TO 3\n       y := i\n       z := i\n   NEXT\n"
+      "   DO CASE\n   CASE x\n        y := 1\n        z := 2\n   ENDCASE\n   IF x\n      y := 1\n"
+      "   ENDIF\n   RETURN y\n");
+  EXPECT_EQ(lined.step, 3);
+  EXPECT_EQ(lined.for_offset, 4);
+  EXPECT_EQ(lined.branch_offset, 5);
+  HouseStyle core = read(CORE);
+  EXPECT_EQ(core.for_offset, 0);
+  EXPECT_EQ(core.branch_offset, 0);
+}
+
+// Bodies indented by another step than blocks: the blocks give the step,
+// the bodies their own offset; where declarations stand a block's step in,
+// the file shows no such body.
+TEST(ReadHouseStyle, ReadsABodyOffsetApartFromTheStep) {
+  const char* body_by_two =
+      "FUNCTION a( x )\n  LOCAL y\n  IF x\n     y := 1\n     z := 2\n  ENDIF\n  y := 3\n"
+      "  RETURN y\n";
+  HouseStyle style = read(body_by_two);
+  EXPECT_EQ(style.step, 3);
+  EXPECT_EQ(style.body_offset, 2);
+  EXPECT_EQ(style.declaration_column, DECLARATIONS_AT_BODY);
+  EXPECT_EQ(read(CORE).body_offset, 0);
+  HouseStyle declared = read(
+      "FUNCTION a( x )\n   LOCAL y\n   LOCAL z\n  IF x\n     y := 1\n     z := 2\n  ENDIF\n"
+      "  y := 3\n  x := 4\n");
+  EXPECT_EQ(declared.body_offset, 0);
+}
+
 TEST(ReadHouseStyle, ReadsEachAspectWhereTheFileShowsIt) {
   HouseStyle core = read(CORE);
   EXPECT_EQ(core.step, 3);
