@@ -36,7 +36,7 @@ TEST(MemoryText, ContentsCompareWholeWhateverTheOffsetsAndSizes) {
     // Offsets left anywhere do not matter.
     lseek(first.fd(), 3, SEEK_SET);
     bool same = !c.same;
-    EXPECT_EQ(compare_contents(first.fd(), second.fd(), same), 0);
+    EXPECT_EQ(compare_contents(first.fd(), second.fd(), same).code, 0);
     EXPECT_EQ(same, c.same);
   }
 }
@@ -45,9 +45,7 @@ TEST(MemoryText, CopyAllTakesTheRestFromTheOffset) {
   MemoryFile from("0123456789");
   MemoryFile to;
   ASSERT_EQ(lseek(from.fd(), 4, SEEK_SET), 4);
-  CopyOutcome copied = copy_all(from.fd(), to.fd());
-  EXPECT_EQ(copied.read_error, 0);
-  EXPECT_EQ(copied.write_error, 0);
+  EXPECT_EQ(copy_all(from.fd(), to.fd()).code, 0);
   EXPECT_EQ(to.contents(), "456789");
 }
 
