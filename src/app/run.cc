@@ -49,10 +49,6 @@ struct RunContext {
 
 static_assert(std::is_trivial<RunContext>::value, "a RunContext is made zeroed by calloc");
 
-// The run that waits for the directory lock while it takes it: the wait
-// calls back without a context (directory_lock.h).
-RunContext* run_taking_lock = nullptr;
-
 bool is_standard_input(const char* file_name) {
   return std::string_view(file_name) == STANDARD_INPUT_ARGUMENT;
 }
@@ -65,8 +61,8 @@ FileSettings settings_for_standard_input(const CommandLine& command_line) {
 }
 
 // Said once, however many times the lock is waited for.
-void say_waiting() {
-  RunContext& context = *run_taking_lock;
+void say_waiting(void* run) {
+  RunContext& context = *static_cast<RunContext*>(run);
   if (context.said_waiting) return;
   context.said_waiting = true;
   put_text(context.errors, "Waiting for another run in this directory to finish ...\n");
@@ -252,9 +248,7 @@ bool format_at_once(RunContext& context, const CommandLine& command_line, const 
 // The classic run, once for each file, under one lock.
 int format_in_place(RunContext& context, const CommandLine& command_line) {
   DirectoryLock lock;
-  run_taking_lock = &context;
-  SystemError error = take_directory_lock(lock, say_waiting);
-  run_taking_lock = nullptr;
+  SystemError error = take_directory_lock(lock, {say_waiting, &context});
   if (failed(error)) {
     report_failure({Failure::CANNOT_OPEN_TEMP, error}, context.screen);
     return failure_status(is_classic(command_line));

@@ -17,6 +17,7 @@
 // open until it is let go.
 #pragma once
 
+#include "platform/lock_wait.h"
 #include "platform/system_error.h"
 
 namespace marqueth {
@@ -32,7 +33,7 @@ struct DirectoryLock {
 // Returns nothing (locked, or going on without a lock) or the failure that
 // must end the run. `say_waiting` is called if another run holds the
 // lock for long (see lock_wait.h).
-SystemError take_directory_lock(DirectoryLock& lock, void (*say_waiting)());
+SystemError take_directory_lock(DirectoryLock& lock, WaitNotice say_waiting);
 
 void release_directory_lock(DirectoryLock& lock);
 

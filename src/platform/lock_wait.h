@@ -11,6 +11,12 @@ namespace marqueth {
 
 constexpr long LONG_LOCK_WAIT_MS = 1000;
 
-SystemError wait_for_lock(int fd, void (*say_waiting)());
+// What is told of a long wait: `say` called with the caller's `context`.
+struct WaitNotice {
+  void (*say)(void* context);
+  void* context;
+};
+
+SystemError wait_for_lock(int fd, WaitNotice say_waiting);
 
 }  // namespace marqueth

@@ -21,7 +21,7 @@ constexpr int LOCK_FILE_ATTEMPTS = 1000;
 
 // One try: 0 with the lock held on the file that bears the name, EAGAIN
 // when the file locked was removed meanwhile, or another errno value.
-int try_lock_file(DirectoryLock& lock, void (*say_waiting)()) {
+int try_lock_file(DirectoryLock& lock, WaitNotice say_waiting) {
   int fd = open(LOCK_FILE_NAME, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   struct stat held;
@@ -47,7 +47,7 @@ int try_lock_file(DirectoryLock& lock, void (*say_waiting)()) {
   return 0;
 }
 
-int take_lock_file(DirectoryLock& lock, void (*say_waiting)()) {
+int take_lock_file(DirectoryLock& lock, WaitNotice say_waiting) {
   int error = EAGAIN;
   for (int attempt = 0; attempt < LOCK_FILE_ATTEMPTS && error == EAGAIN; ++attempt) {
     error = try_lock_file(lock, say_waiting);
@@ -65,7 +65,7 @@ bool name_is_held_file(const DirectoryLock& lock) {
 
 }  // namespace
 
-SystemError take_directory_lock(DirectoryLock& lock, void (*say_waiting)()) {
+SystemError take_directory_lock(DirectoryLock& lock, WaitNotice say_waiting) {
   lock = DirectoryLock{};
   lock.fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lock.fd < 0 && errno == EACCES) {

@@ -28,7 +28,7 @@ int try_lock(int fd) {
 }
 
 // 0 once the lock is held, or the errno of a failed flock.
-int wait_for_lock_number(int fd, void (*say_waiting)()) {
+int wait_for_lock_number(int fd, WaitNotice say_waiting) {
   long give_word_at = now_ms() + LONG_LOCK_WAIT_MS;
   int error;
   while ((error = try_lock(fd)) == EWOULDBLOCK) {
@@ -37,7 +37,7 @@ int wait_for_lock_number(int fd, void (*say_waiting)()) {
     nanosleep(&pause, nullptr);
   }
   if (error != EWOULDBLOCK) return error;
-  say_waiting();
+  say_waiting.say(say_waiting.context);
   while (flock(fd, LOCK_EX) != 0) {
     if (errno != EINTR) return errno;
   }
@@ -46,7 +46,7 @@ int wait_for_lock_number(int fd, void (*say_waiting)()) {
 
 }  // namespace
 
-SystemError wait_for_lock(int fd, void (*say_waiting)()) {
+SystemError wait_for_lock(int fd, WaitNotice say_waiting) {
   SystemError fault = injected_fault(Operation::LOCK);
   if (failed(fault)) return fault;
   int error = wait_for_lock_number(fd, say_waiting);

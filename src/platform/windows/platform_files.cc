@@ -232,7 +232,7 @@ bool is_file_open_on(const char* source_name, int fd) {
 // violation for as long as the first holds it open. It is removed by name
 // once closed; a run killed outright leaves it, empty, and the next run
 // takes it and removes it.
-SystemError take_directory_lock(DirectoryLock& lock, void (*say_waiting)()) {
+SystemError take_directory_lock(DirectoryLock& lock, WaitNotice say_waiting) {
   constexpr DWORD RETRY_MS = 10;
   lock = DirectoryLock{};
   SystemError fault = injected_fault(Operation::LOCK);
@@ -268,7 +268,7 @@ SystemError take_directory_lock(DirectoryLock& lock, void (*say_waiting)()) {
       return {};
     }
     if (!said && GetTickCount64() >= give_word_at) {
-      say_waiting();
+      say_waiting.say(say_waiting.context);
       said = true;
     }
     Sleep(RETRY_MS);
