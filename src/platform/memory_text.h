@@ -24,8 +24,5 @@ SystemError empty_memory_file(int fd);
 // a failed write of the second a WRITE.
 SystemError copy_all(int from_fd, int to_fd);
 
-// Whether `first_fd` and `second_fd` hold the same bytes, each read from
-// offset 0 whatever its offset, or the failed read.
-SystemError compare_contents(int first_fd, int second_fd, bool& same);
 
 }  // namespace marqueth
