@@ -1,6 +1,5 @@
 #include "platform/memory_text.h"
 
-#include <cstring>
 
 #include "platform/platform.h"
 
