@@ -390,13 +390,6 @@ Edit next_edit(Texts& texts) {
   return shown(texts, first.kind, first, first.formatted_length);
 }
 
-void put_bytes(TextWriter& out, const char* bytes, size_t length) {
-  for (size_t at = 0; at < length; at += COPY_STEP) {
-    size_t run = length - at < COPY_STEP ? length - at : COPY_STEP;
-    std::memcpy(reserve_text(out, run), bytes + at, run);
-  }
-}
-
 void put_bytes(TextWriter& out, Window& window, uint64_t from, uint64_t to) {
   while (from < to) {
     const char* bytes = nullptr;
@@ -482,15 +475,19 @@ void put_header(TextWriter& out, const char* lead, const char* name, const times
   put_char(out, '\n');
 }
 
-// The hunk being made: its lines go to `body` until its end is known, and
-// then its header and body to the output. The lines of the file and the
-// formatted lines are taken in order, so a run of changes, an unchanged
-// part and the context are each one range of each text.
+// The hunks, made twice: a first pass only measures them (the lines each
+// takes of each text, kept in a memory file), and the second writes each
+// header from those sizes and its lines straight after it. The lines of the
+// file and the formatted lines are taken in order, so a run of changes, an
+// unchanged part and the context are each one range of each text.
 struct Hunks {
   Window source;  // the texts again, for the lines written
   Window formatted;
-  TextWriter* body;  // on a memory file, read back through `source`'s buffer
-  int body_fd;
+  bool counting;      // the first pass: nothing is written
+  TextWriter* body;   // the output, while writing
+  TextWriter* sizes;  // while counting: each hunk's two line counts, 8 bytes each
+  Window sizes_in;    // while writing: the same, read back
+  uint64_t sizes_at;
   uint64_t from_line;  // lines of each text before the next edit
   uint64_t to_line;
   uint64_t source_at;  // offsets of the next edit's lines
@@ -525,54 +522,49 @@ void put_line(TextWriter& out, Window& window, uint64_t at, uint64_t length, cha
 // written as they came.
 void put_changes(Hunks& hunks) {
   if (!hunks.in_changes) return;
-  put_lines(*hunks.body, hunks.formatted, hunks.changes_formatted, hunks.formatted_at, '+');
+  if (!hunks.counting)
+    put_lines(*hunks.body, hunks.formatted, hunks.changes_formatted, hunks.formatted_at, '+');
   hunks.in_changes = false;
 }
 
-// The hunk's header, then its body, read back from the memory file where
-// it did not fit the writer's buffer.
-void close_hunk(Hunks& hunks, uint64_t from_end, uint64_t to_end, TextWriter& out) {
-  put_text(out, "@@ ");
-  put_range(out, '-', hunks.from_start, from_end - hunks.from_start);
-  put_char(out, ' ');
-  put_range(out, '+', hunks.to_start, to_end - hunks.to_start);
-  put_text(out, " @@\n");
-  TextWriter& body = *hunks.body;
-  if (body.written > 0) {
-    uint64_t kept = body.written;
-    for (uint64_t at = 0; at < kept && !failed(hunks.error);) {
-      Transfer got =
-          read_at(hunks.body_fd, hunks.source.data, WINDOW_SIZE, static_cast<int64_t>(at));
-      if (got.bytes == 0) {
-        // The body ending before all that was written to it is a read error.
-        hunks.error = failed(got.error) ? got.error : SystemError{Operation::READ, EIO};
-        break;
-      }
-      for (size_t part = 0; part < got.bytes; part += COPY_STEP) {
-        size_t run = got.bytes - part < COPY_STEP ? got.bytes - part : COPY_STEP;
-        std::memcpy(reserve_text(out, run), hunks.source.data + part, run);
-      }
-      at += got.bytes;
-    }
-    hunks.source.loaded = false;  // its buffer held the body
-    if (!failed(hunks.error)) hunks.error = empty_memory_file(hunks.body_fd);
+// The end of a hunk: while counting, its sizes noted.
+void close_hunk(Hunks& hunks, uint64_t from_end, uint64_t to_end) {
+  if (hunks.counting) {
+    uint64_t counts[2] = {from_end - hunks.from_start, to_end - hunks.to_start};
+    std::memcpy(reserve_text(*hunks.sizes, sizeof counts), counts, sizeof counts);
   }
-  put_bytes(out, body.buffer, body.used);
-  open_writer(body, hunks.body_fd);
-  set_line_end(body, LINE_END_LF);
   hunks.open = false;
 }
 
-void take_same(Hunks& hunks, const Edit& edit, TextWriter& out) {
+// The header of the hunk that begins, from the sizes the first pass noted.
+void put_hunk_header(Hunks& hunks, TextWriter& out) {
+  uint64_t counts[2] = {0, 0};
+  const char* bytes = nullptr;
+  if (bytes_at(hunks.sizes_in, hunks.sizes_at, bytes) < sizeof counts) {
+    // Fewer hunks measured than found again: the sizes were not read whole.
+    if (!failed(hunks.error)) hunks.error = SystemError{Operation::READ, EIO};
+    return;
+  }
+  std::memcpy(counts, bytes, sizeof counts);
+  hunks.sizes_at += sizeof counts;
+  put_text(out, "@@ ");
+  put_range(out, '-', hunks.from_start, counts[0]);
+  put_char(out, ' ');
+  put_range(out, '+', hunks.to_start, counts[1]);
+  put_text(out, " @@\n");
+}
+
+void take_same(Hunks& hunks, const Edit& edit) {
   if (hunks.open) {
     put_changes(hunks);
     if (hunks.same_since == 0) hunks.same_source = hunks.source_at;
     ++hunks.same_since;
     if (hunks.same_since <= CONTEXT_LINES) {
-      put_line(*hunks.body, hunks.source, hunks.source_at, edit.source_length, ' ');
+      if (!hunks.counting)
+        put_line(*hunks.body, hunks.source, hunks.source_at, edit.source_length, ' ');
     } else if (hunks.same_since == 2 * CONTEXT_LINES + 1) {
       close_hunk(hunks, hunks.from_line - hunks.same_since + 1 + CONTEXT_LINES,
-                 hunks.to_line - hunks.same_since + 1 + CONTEXT_LINES, out);
+                 hunks.to_line - hunks.same_since + 1 + CONTEXT_LINES);
       // The unchanged lines before this one are the next hunk's context.
       uint64_t start = hunks.same_source;
       for (uint64_t line = 1; line < hunks.same_since; ++line) {
@@ -601,15 +593,16 @@ void take_same(Hunks& hunks, const Edit& edit, TextWriter& out) {
 void take_change(Hunks& hunks, const Edit& edit, const char* name, const timespec& from_time,
                  const timespec& to_time, TextWriter& out) {
   if (!hunks.open) {
-    if (!hunks.headed) {
+    if (!hunks.headed && !hunks.counting) {
       put_header(out, "--- ", name, from_time);
       put_header(out, "+++ ", name, to_time);
-      hunks.headed = true;
     }
+    hunks.headed = true;
     hunks.open = true;
     hunks.from_start = hunks.from_line - hunks.context_count;
     hunks.to_start = hunks.to_line - hunks.context_count;
-    if (hunks.context_count > 0) {
+    if (!hunks.counting) put_hunk_header(hunks, out);
+    if (hunks.context_count > 0 && !hunks.counting) {
       put_lines(*hunks.body, hunks.source, hunks.context[0], hunks.source_at, ' ');
     }
     hunks.same_since = 0;
@@ -617,7 +610,7 @@ void take_change(Hunks& hunks, const Edit& edit, const char* name, const timespe
     // The unchanged lines past the context join this hunk after all.
     uint64_t from = hunks.same_source;
     for (uint64_t line = 0; line < CONTEXT_LINES; ++line) from = line_end(hunks.source, from);
-    put_lines(*hunks.body, hunks.source, from, hunks.source_at, ' ');
+    if (!hunks.counting) put_lines(*hunks.body, hunks.source, from, hunks.source_at, ' ');
   }
   hunks.same_since = 0;
   if (!hunks.in_changes) {
@@ -626,7 +619,8 @@ void take_change(Hunks& hunks, const Edit& edit, const char* name, const timespe
     hunks.changes_formatted = hunks.formatted_at;
   }
   if (edit.kind == EDIT_REMOVED) {
-    put_line(*hunks.body, hunks.source, hunks.source_at, edit.source_length, '-');
+    if (!hunks.counting)
+      put_line(*hunks.body, hunks.source, hunks.source_at, edit.source_length, '-');
     hunks.source_at += edit.source_length;
     ++hunks.from_line;
   } else {
@@ -648,9 +642,11 @@ struct DiffHeader {
 void take_changed_line(Hunks& hunks, const char* bytes, uint64_t length, uint64_t formatted_length,
                        const DiffHeader& header, TextWriter& out) {
   if (hunks.open && hunks.in_changes && hunks.same_since == 0 && length < COPY_STEP) {
-    char* room = reserve_text(*hunks.body, static_cast<size_t>(length) + 1);
-    room[0] = '-';
-    copy_blocks(room + 1, bytes, static_cast<size_t>(length));
+    if (!hunks.counting) {
+      char* room = reserve_text(*hunks.body, static_cast<size_t>(length) + 1);
+      room[0] = '-';
+      copy_blocks(room + 1, bytes, static_cast<size_t>(length));
+    }
     hunks.source_at += length;
     ++hunks.from_line;
   } else {
@@ -708,7 +704,7 @@ size_t take_held_run(Texts& texts, Hunks& hunks, const DiffHeader& header, TextW
   size_t formatted_at = 0;
   size_t source_length = held_line(source, source_count);
   while (taken + 1 < map_count && map[taken] == 1 && map[taken + 1] == 1 && source_length > 0 &&
-         !failed(out.error) && !failed(hunks.body->error)) {
+         !failed(out.error)) {
     const char* line = source + source_at;
     size_t rest = source_count - source_at - source_length;
     // The next line of the file: to its line feed, or the rest of the file.
@@ -722,10 +718,8 @@ size_t take_held_run(Texts& texts, Hunks& hunks, const DiffHeader& header, TextW
     }
     if (source_length == formatted_length &&
         std::memcmp(line, formatted_line, source_length) == 0) {
-      take_same(hunks,
-                Edit{EDIT_SAME, walk.source + source_at, source_length,
-                     walk.formatted + formatted_at, source_length},
-                out);
+      take_same(hunks, Edit{EDIT_SAME, walk.source + source_at, source_length,
+                            walk.formatted + formatted_at, source_length});
     } else if ((next_length == 0 ? rest : next_length) == formatted_length &&
                std::memcmp(line + source_length, formatted_line, formatted_length) == 0) {
       break;
@@ -757,20 +751,53 @@ bool take_one_to_one_run(Texts& texts, Hunks& hunks, const DiffHeader& header, T
   return took;
 }
 
-void finish_hunks(Hunks& hunks, TextWriter& out) {
+void finish_hunks(Hunks& hunks) {
   if (!hunks.open) return;
   put_changes(hunks);
   uint64_t past = hunks.same_since > CONTEXT_LINES ? hunks.same_since - CONTEXT_LINES : 0;
-  close_hunk(hunks, hunks.from_line - past, hunks.to_line - past, out);
+  close_hunk(hunks, hunks.from_line - past, hunks.to_line - past);
 }
 
 SystemError first_error(const Texts& texts, const Hunks& hunks) {
-  const SystemError* errors[] = {&texts.source.error, &texts.formatted.error, &texts.map.error,
-                                 &hunks.source.error, &hunks.formatted.error, &hunks.body->error};
+  const SystemError* errors[] = {&texts.source.error,  &texts.formatted.error, &texts.map.error,
+                                 &hunks.source.error,  &hunks.formatted.error, &hunks.sizes->error,
+                                 &hunks.sizes_in.error};
   for (const SystemError* error : errors) {
     if (failed(*error)) return *error;
   }
   return hunks.error;
+}
+
+// The texts and the hunks at the start of a pass, reading through the
+// windows in `memory`.
+void start_pass(const DiffTexts& diff_texts, char* memory, Texts& texts, Hunks& hunks) {
+  std::memset(&texts, 0, sizeof texts);
+  TextWriter* sizes = hunks.sizes;
+  std::memset(&hunks, 0, sizeof hunks);
+  hunks.sizes = sizes;
+  int fds[5] = {diff_texts.source_fd, diff_texts.formatted_fd, diff_texts.map_fd,
+                diff_texts.source_fd, diff_texts.formatted_fd};
+  Window* windows[5] = {&texts.source, &texts.formatted, &texts.map, &hunks.source,
+                        &hunks.formatted};
+  for (int index = 0; index < 5; ++index) {
+    windows[index]->fd = fds[index];
+    windows[index]->data = memory + index * WINDOW_ROOM;
+  }
+}
+
+// One pass over the edits, counting or writing as `hunks` says.
+void run_pass(Texts& texts, Hunks& hunks, const DiffHeader& header, TextWriter& out) {
+  while (!failed(out.error) && !failed(first_error(texts, hunks))) {
+    if (take_one_to_one_run(texts, hunks, header, out)) continue;
+    Edit edit = next_edit(texts);
+    if (edit.kind == EDIT_END) break;
+    if (edit.kind == EDIT_SAME) {
+      take_same(hunks, edit);
+    } else {
+      take_change(hunks, edit, header.name, header.from_time, header.to_time, out);
+    }
+  }
+  if (!failed(out.error) && !failed(first_error(texts, hunks))) finish_hunks(hunks);
 }
 
 }  // namespace
@@ -778,50 +805,42 @@ SystemError first_error(const Texts& texts, const Hunks& hunks) {
 SystemError write_formatted_diff(const DiffTexts& diff_texts, const char* name,
                                  const timespec& from_time, const timespec& to_time,
                                  TextWriter& out, bool& changed) {
-  int body_fd = -1;
-  SystemError error = open_memory_file(body_fd);
+  int sizes_fd = -1;
+  SystemError error = open_memory_file(sizes_fd);
   if (failed(error)) return error;
   // Zeroed: the scans read into each window's slack, read or not.
-  char* memory = static_cast<char*>(std::calloc(1, 5 * WINDOW_ROOM + sizeof(TextWriter)));
+  char* memory = static_cast<char*>(std::calloc(1, 6 * WINDOW_ROOM + sizeof(TextWriter)));
   Texts* texts = static_cast<Texts*>(std::calloc(1, sizeof(Texts)));
   Hunks* hunks = static_cast<Hunks*>(std::calloc(1, sizeof(Hunks)));
   if (memory == nullptr || texts == nullptr || hunks == nullptr) {
     std::free(memory);
     std::free(texts);
     std::free(hunks);
-    close_file(body_fd);
+    close_file(sizes_fd);
     return {Operation::OPEN, ENOMEM};
   }
-  texts->source = {diff_texts.source_fd, {}, 0, 0, false, false, memory, 0, 0, false};
-  texts->formatted = {diff_texts.formatted_fd, {}, 0, 0,    false, false,
-                      memory + WINDOW_ROOM,    0,  0, false};
-  texts->map = {diff_texts.map_fd, {}, 0, 0, false, false, memory + 2 * WINDOW_ROOM, 0, 0, false};
-  hunks->source = {diff_texts.source_fd,     {}, 0, 0,    false, false,
-                   memory + 3 * WINDOW_ROOM, 0,  0, false};
-  hunks->formatted = {diff_texts.formatted_fd,  {}, 0, 0,    false, false,
-                      memory + 4 * WINDOW_ROOM, 0,  0, false};
-  hunks->body = reinterpret_cast<TextWriter*>(memory + 5 * WINDOW_ROOM);
-  hunks->body_fd = body_fd;
-  open_writer(*hunks->body, body_fd);
-  set_line_end(*hunks->body, LINE_END_LF);
   DiffHeader header{name, from_time, to_time};
-  while (!failed(out.error) && !failed(first_error(*texts, *hunks))) {
-    if (take_one_to_one_run(*texts, *hunks, header, out)) continue;
-    Edit edit = next_edit(*texts);
-    if (edit.kind == EDIT_END) break;
-    if (edit.kind == EDIT_SAME) {
-      take_same(*hunks, edit, out);
-    } else {
-      take_change(*hunks, edit, name, from_time, to_time, out);
-    }
-  }
-  if (!failed(out.error) && !failed(first_error(*texts, *hunks))) finish_hunks(*hunks, out);
+  TextWriter* sizes = reinterpret_cast<TextWriter*>(memory + 6 * WINDOW_ROOM);
+  open_writer(*sizes, sizes_fd);
+  set_line_end(*sizes, LINE_END_LF);
+  hunks->sizes = sizes;
+  start_pass(diff_texts, memory, *texts, *hunks);
+  hunks->counting = true;
+  run_pass(*texts, *hunks, header, out);
   error = first_error(*texts, *hunks);
+  if (!failed(error)) error = flush_writer(*sizes);
+  if (!failed(error) && !failed(out.error) && hunks->headed) {
+    start_pass(diff_texts, memory, *texts, *hunks);
+    hunks->body = &out;
+    hunks->sizes_in = {sizes_fd, {}, 0, 0, false, false, memory + 5 * WINDOW_ROOM, 0, 0, false};
+    run_pass(*texts, *hunks, header, out);
+    error = first_error(*texts, *hunks);
+  }
   changed = hunks->headed;
   std::free(memory);
   std::free(texts);
   std::free(hunks);
-  close_file(body_fd);
+  close_file(sizes_fd);
   return error;
 }
 
