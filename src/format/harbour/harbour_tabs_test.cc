@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "format/format_for_tests.h"
 #include "format/formatter_state.h"
+#include "format/harbour/house_style_reading.h"
+#include "format/leading_blanks.h"
 #include "format/run_options.h"
 
 namespace marqueth {
@@ -114,6 +117,42 @@ TEST(HarbourTabs, DeepLevelsStopAtTheCapCountingATabItsWidth) {
   std::string output = formatted_in_lf(input, in_style(INDENT_WITH_TABS));
   size_t last = output.rfind('\n', output.size() - 2) + 1;
   EXPECT_EQ(output.substr(last), std::string(30, '\t') + "x()\n");
+}
+
+// Files in house styles of tab-indented code, formatted in the style each
+// shows, as a run reads it: kept as they are; `mended`, the same with lines
+// out of place, comes out as `kept`.
+struct HouseRow {
+  const char* name;
+  const char* kept;
+  const char* mended;
+};
+
+const HouseRow HOUSE_ROWS[] = {
+    {"tabs of 8 at a step of 3: spaces short of a tab, then a tab and spaces",
+     "FUNCTION f( a )\n   LOCAL b := 1\n   DO CASE\n      CASE a == 1\n\t b := 2\n\t IF b\n"
+     "\t    x()\n\t    IF c\n\t       y()\n\t    ENDIF\n\t ENDIF\n      CASE a == 2\n"
+     "\t b := 3\n   ENDCASE\n   DO WHILE a\n      a := g( a )\n      IF a\n\t a := 0\n"
+     "      ENDIF\n   ENDDO\n   RETURN b\n",
+     "FUNCTION f( a )\n   LOCAL b := 1\n   DO CASE\n   CASE a == 1\n\t b := 2\n\t IF b\n"
+     "\t\tx()\n\t    IF c\ny()\n\t    ENDIF\n\t ENDIF\n      CASE a == 2\n"
+     "\t b := 3\n   ENDCASE\n   DO WHILE a\n\ta := g( a )\n      IF a\n\t a := 0\n"
+     "      ENDIF\n   ENDDO\n   RETURN b\n"},
+};
+
+std::string formatted_as_read(const char* text) {
+  RunOptions options = in_style(INDENT_STYLE_UNSET);
+  auto reader = std::make_unique<StyleReader>();
+  options.style = read_house_style(*reader, text, std::strlen(text), DEFAULT_TAB_WIDTH);
+  options.style.tab_width = DEFAULT_TAB_WIDTH;
+  return formatted_in_lf(text, options);
+}
+
+TEST(HarbourTabs, HouseStylesOfTabCodeAreKeptAndMended) {
+  for (const HouseRow& row : HOUSE_ROWS) {
+    EXPECT_EQ(formatted_as_read(row.kept), row.kept) << row.name;
+    EXPECT_EQ(formatted_as_read(row.mended), row.kept) << row.name << " (mended)";
+  }
 }
 
 TEST(HarbourTabs, TheScreenShowsTheTabs) {
