@@ -540,6 +540,10 @@ HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
   } else if (reading.blanks.space_led > reading.blanks.tab_led) {
     style.indent_style = INDENT_WITH_SPACES;
   }
+  // The lines indented the other way show a step of their own, or none.
+  if (style.indent_style != INDENT_STYLE_UNSET && !stepped) {
+    style.minority_step = decide_step(tabs ? reading.in_spaces : reading.in_tabs);
+  }
   return style;
 }
 

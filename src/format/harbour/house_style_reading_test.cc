@@ -163,5 +163,22 @@ TEST(ReadHouseStyle, AStepShortOfATabIsReadInTabs) {
   EXPECT_EQ(whole_tabs.indent_style, INDENT_WITH_SPACES);
 }
 
+// The lines indented the other way show their own step; a file that shows
+// one way only shows none.
+TEST(ReadHouseStyle, ReadsTheStepOfLinesIndentedTheOtherWay) {
+  std::string routine_in_spaces =
+      "FUNCTION h( a )\n   LOCAL c := 1\n   IF a\n      c := 2\n"
+      "      IF c > 1\n         c := 3\n      ENDIF\n   ENDIF\n";
+  std::string in_tabs =
+      "FUNCTION f( a )\n\tIF a\n\t\tb := 2\n\tELSE\n\t\tb := 3\n\tENDIF\n"
+      "\tFOR i := 1 TO 3\n\t\tg( i )\n\tNEXT\n\tRETURN b\n";
+  HouseStyle mixed = read(in_tabs + in_tabs + routine_in_spaces);
+  EXPECT_EQ(mixed.indent_style, INDENT_WITH_TABS);
+  EXPECT_EQ(mixed.step, 8);
+  EXPECT_EQ(mixed.minority_step, 3);
+  EXPECT_EQ(read(in_tabs + in_tabs).minority_step, 0);
+  EXPECT_EQ(read(CORE).minority_step, 0);
+}
+
 }  // namespace
 }  // namespace marqueth
