@@ -237,8 +237,12 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
 
 HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t length,
                                const HarbourSettings& settings) {
-  size_t blanks = 0;
-  while (blanks < length && is_blank(text[blanks])) ++blanks;
+  return start_harbour_line_after_blanks(state, text, length, skip_blanks(text, length, 0),
+                                         settings);
+}
+
+HarbourLine start_harbour_line_after_blanks(HarbourState& state, const char* text, size_t length,
+                                            size_t blanks, const HarbourSettings& settings) {
   int carry = state.carry;
   state.under_routine_line = state.routine_started;
   state.routine_started = false;
