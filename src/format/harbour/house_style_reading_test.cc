@@ -178,6 +178,14 @@ TEST(ReadHouseStyle, ReadsTheStepOfLinesIndentedTheOtherWay) {
   EXPECT_EQ(mixed.minority_step, 3);
   EXPECT_EQ(read(in_tabs + in_tabs).minority_step, 0);
   EXPECT_EQ(read(CORE).minority_step, 0);
+  // An indent style or a step stated writes every line that way.
+  HouseStyle stated{};
+  EXPECT_EQ(merge_styles(stated, mixed).minority_step, 3);
+  stated.indent_style = INDENT_WITH_TABS;
+  EXPECT_EQ(merge_styles(stated, mixed).minority_step, 0);
+  stated = HouseStyle{};
+  stated.step = 4;
+  EXPECT_EQ(merge_styles(stated, mixed).minority_step, 0);
 }
 
 }  // namespace
