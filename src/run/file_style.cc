@@ -31,6 +31,7 @@ constexpr HouseStyle DEFAULT_STYLE{
     0,
     0,
     0,
+    0,
 };
 
 // Whether `style` states every aspect, so that nothing is left to read.
