@@ -444,6 +444,7 @@ int run(int argument_count, const char* const* arguments) {
   set_line_end(context->errors, LINE_END_LF);
   arguments = program_arguments(argument_count, arguments);
   int status = run_checked(*context, argument_count, arguments);
+  close_text_run(context->text);
   flush_writer(context->screen);
   flush_writer(context->errors);
   std::free(context);

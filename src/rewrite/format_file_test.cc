@@ -53,6 +53,7 @@ FaultedRun format_with_fault(Operation operation, int fail_at, int code) {
   FailingSystem failing(operation, fail_at, code);
   FileOutcome outcome =
       format_file("a.prg", RunOptions{}, settings, *diagnostics, DirectoryLock{}, *screen);
+  close_text_run(*text_run);
   return {outcome, failing.fired()};
 }
 

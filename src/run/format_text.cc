@@ -110,9 +110,13 @@ TextOutcome format_pass(TextRun& run, int source_fd, int output_fd, LineEnd line
   open_reader(reader, source_fd);
   open_writer(output, output_fd);
   set_line_end(output, line_end);
-  ReadAhead* reading = write_back ? reader_thread() : nullptr;
+  if (write_back && run.read_ahead == nullptr) {
+    run.read_ahead = open_reader_thread();
+    run.write_behind = open_writer_thread();
+  }
+  ReadAhead* reading = write_back ? run.read_ahead : nullptr;
   if (reading != nullptr) read_ahead(reader, *reading);
-  WriteBehind* thread = write_back ? writer_thread() : nullptr;
+  WriteBehind* thread = write_back ? run.write_behind : nullptr;
   if (thread != nullptr) write_behind(output, *thread);
   if (outputs.comparing != nullptr) write_behind(output, *outputs.comparing);
   if (state.diagnostics != nullptr) start_block_diagnostics(*state.diagnostics);
@@ -236,6 +240,13 @@ TextOutcome format_text(TextRun& run, int source_fd, int output_fd, LineEnd line
   state.diagnostics = diagnostics;
   return format_pass(run, source_fd, output_fd, line_end, options, state, screen, write_back,
                      outputs);
+}
+
+void close_text_run(TextRun& run) {
+  close_reader_thread(run.read_ahead);
+  close_writer_thread(run.write_behind);
+  run.read_ahead = nullptr;
+  run.write_behind = nullptr;
 }
 
 }  // namespace marqueth

@@ -30,8 +30,16 @@ struct TextRun {
   StyleReading style_reading;                       // the style read as the text is formatted
   StyleReader style_reader;                         // the style read from the text's start
   char style_sample[2 * HOUSE_STYLE_SAMPLE_BYTES];  // that start, carriage returns and all
+  // The run's reader and writer threads, opened by its first text written
+  // back to a file (nullptr before, and where there are none); the run's
+  // owner closes them (close_text_run).
+  ReadAhead* read_ahead;
+  WriteBehind* write_behind;
 };
 
 static_assert(std::is_trivial<TextRun>::value, "a TextRun can be made zeroed by the C allocator");
+
+// Ends and frees the threads `run` opened.
+void close_text_run(TextRun& run);
 
 }  // namespace marqueth

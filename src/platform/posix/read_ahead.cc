@@ -1,6 +1,8 @@
 #include "platform/read_ahead.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 #include "platform/platform.h"
 #include "platform/posix/worker_thread.h"
@@ -44,10 +46,19 @@ Transfer end_read(ReadAhead& self) {
   return reader.got;
 }
 
-ReaderThread the_reader;
-
 }  // namespace
 
-ReadAhead* reader_thread() { return &the_reader; }
+ReadAhead* open_reader_thread() {
+  void* memory = std::calloc(1, sizeof(ReaderThread));
+  return memory == nullptr ? nullptr : new (memory) ReaderThread;
+}
+
+void close_reader_thread(ReadAhead* reading) {
+  if (reading == nullptr) return;
+  ReaderThread* reader = static_cast<ReaderThread*>(reading);
+  stop_worker(*reader);
+  reader->~ReaderThread();
+  std::free(reader);
+}
 
 }  // namespace marqueth

@@ -10,13 +10,15 @@ void* run_jobs(void* argument) {
   WorkerThread& worker = *static_cast<WorkerThread*>(argument);
   pthread_mutex_lock(&worker.mutex);
   for (;;) {
-    while (!worker.busy) pthread_cond_wait(&worker.changed, &worker.mutex);
+    while (!worker.busy && !worker.stopping) pthread_cond_wait(&worker.changed, &worker.mutex);
+    if (!worker.busy) break;  // stopping, with no job left
     pthread_mutex_unlock(&worker.mutex);
     worker.job(worker);
     pthread_mutex_lock(&worker.mutex);
     worker.busy = false;
     pthread_cond_broadcast(&worker.changed);
   }
+  pthread_mutex_unlock(&worker.mutex);
   return nullptr;
 }
 
@@ -28,7 +30,6 @@ void start(WorkerThread& worker) {
   pthread_sigmask(SIG_SETMASK, &all, &before);
   worker.unavailable = pthread_create(&worker.thread, nullptr, run_jobs, &worker) != 0;
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  if (!worker.unavailable) pthread_detach(worker.thread);
 }
 
 }  // namespace
@@ -50,6 +51,15 @@ void wait_for_job(WorkerThread& worker) {
   pthread_mutex_lock(&worker.mutex);
   while (worker.busy) pthread_cond_wait(&worker.changed, &worker.mutex);
   pthread_mutex_unlock(&worker.mutex);
+}
+
+void stop_worker(WorkerThread& worker) {
+  if (!worker.started || worker.unavailable) return;
+  pthread_mutex_lock(&worker.mutex);
+  worker.stopping = true;
+  pthread_cond_broadcast(&worker.changed);
+  pthread_mutex_unlock(&worker.mutex);
+  pthread_join(worker.thread, nullptr);
 }
 
 }  // namespace marqueth

@@ -4,8 +4,8 @@
 // run_job and later waits for it with wait_for_job; between the two it
 // leaves the job's data alone. The thread is made at the first job; all
 // signals are blocked in it, so that handlers run in the main thread. It
-// stays for later jobs and is never joined. Where no thread can be made,
-// run_job runs the job at once on the caller's thread.
+// stays for later jobs until stop_worker ends it. Where no thread can be
+// made, run_job runs the job at once on the caller's thread.
 //
 // It is a pthread, not a std::thread: the standard library starts its
 // threads in the shared C++ runtime (std::thread::_M_start_thread in
@@ -26,6 +26,7 @@ struct WorkerThread {
   bool started = false;
   bool unavailable = false;  // the thread could not be made
   bool busy = false;         // a job is handed over and not done
+  bool stopping = false;     // the thread is to end
 };
 
 // Runs `worker.job` on the thread; no job may be in flight.
@@ -33,5 +34,8 @@ void run_job(WorkerThread& worker);
 
 // Waits until the job handed over last is done.
 void wait_for_job(WorkerThread& worker);
+
+// Waits for the job in flight, if any, then ends the thread and joins it.
+void stop_worker(WorkerThread& worker);
 
 }  // namespace marqueth

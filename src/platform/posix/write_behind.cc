@@ -1,6 +1,8 @@
 #include "platform/write_behind.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 #include "platform/platform.h"
 #include "platform/posix/worker_thread.h"
@@ -64,18 +66,25 @@ SystemError finish(WriteBehind& self) {
   return error;
 }
 
-WriterThread the_writer;
-
 }  // namespace
 
-WriteBehind* writer_thread() {
-  if (the_writer.hand_over == nullptr) {
-    the_writer.hand_over = hand_over;
-    the_writer.finish = finish;
-    the_writer.next = the_writer.spare;
-    the_writer.job = write_job;
-  }
-  return &the_writer;
+WriteBehind* open_writer_thread() {
+  void* memory = std::calloc(1, sizeof(WriterThread));
+  if (memory == nullptr) return nullptr;
+  WriterThread* writer = new (memory) WriterThread;
+  writer->hand_over = hand_over;
+  writer->finish = finish;
+  writer->next = writer->spare;
+  writer->job = write_job;
+  return writer;
+}
+
+void close_writer_thread(WriteBehind* writing) {
+  if (writing == nullptr) return;
+  WriterThread* writer = static_cast<WriterThread*>(writing);
+  stop_worker(*writer);
+  writer->~WriterThread();
+  std::free(writer);
 }
 
 }  // namespace marqueth

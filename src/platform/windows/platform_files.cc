@@ -297,8 +297,10 @@ void release_directory_lock(DirectoryLock& lock) {
 // ---- Writing ----
 
 // The line loop's thread reads and writes the text itself.
-ReadAhead* reader_thread() { return nullptr; }
-WriteBehind* writer_thread() { return nullptr; }
+ReadAhead* open_reader_thread() { return nullptr; }
+void close_reader_thread(ReadAhead*) {}
+WriteBehind* open_writer_thread() { return nullptr; }
+void close_writer_thread(WriteBehind*) {}
 
 // Windows is given no hint: its final flush writes the whole file.
 void start_writeback(int, uint64_t, uint64_t) {}
