@@ -31,6 +31,7 @@ constexpr HouseStyle DEFAULT_STYLE{
     0,
     0,
     0,
+    IF_CODE_FLAT,
 };
 
 // Whether `style` states every aspect, so that nothing is left to read.
@@ -38,7 +39,7 @@ bool states_everything(const HouseStyle& style) {
   return style.step != 0 && style.routine_bodies != 0 && style.return_column != 0 &&
          style.case_column != 0 && style.declaration_column != 0 && style.closer_column != 0 &&
          style.comment_column != 0 && style.directive_column != 0 && style.section_column != 0 &&
-         style.indent_style != 0 && style.commands_set != 0;
+         style.conditional_code != 0 && style.indent_style != 0 && style.commands_set != 0;
 }
 
 // The doubts of the aspects that `stated` states, which are not read.
@@ -46,7 +47,8 @@ void forget_stated(const HouseStyle& stated, HouseStyle& doubts) {
   for (int HouseStyle::*field :
        {&HouseStyle::routine_bodies, &HouseStyle::return_column, &HouseStyle::case_column,
         &HouseStyle::declaration_column, &HouseStyle::closer_column, &HouseStyle::comment_column,
-        &HouseStyle::directive_column, &HouseStyle::section_column}) {
+        &HouseStyle::directive_column, &HouseStyle::section_column,
+        &HouseStyle::conditional_code}) {
     if (stated.*field != 0) doubts.*field = 0;
   }
   if (stated.step != 0) doubts.step = 0;
@@ -89,8 +91,7 @@ int64_t counted_tab_width(const RunOptions& options) {
   return options.style.tab_width > 0 ? options.style.tab_width : DEFAULT_TAB_WIDTH;
 }
 
-RunOptions options_with_file_style(TextRun& run, RunOptions options, int fd,
-                                   HouseStyle* doubts) {
+RunOptions options_with_file_style(TextRun& run, RunOptions options, int fd, HouseStyle* doubts) {
   if (doubts != nullptr) *doubts = HouseStyle{};
   options = with_tab_width_given(options);
   if (!style_left_to_read(options)) return options;

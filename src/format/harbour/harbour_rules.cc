@@ -93,6 +93,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     line.depth = state.depth;
     Conditional conditional = conditional_of(text, length, blanks);
     // #endif stands where its #if did, #if where the code around it does.
+    if (conditional == CONDITIONAL_IF) note_nesting(state, conditional, state.base_columns);
     if (conditional != CONDITIONAL_ENDIF) {
       line.indent = directive_indent(state, settings, conditional);
       line.conditionals = conditional_levels(state, conditional);
@@ -102,6 +103,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     if (conditional == CONDITIONAL_ENDIF) {
       line.indent = directive_indent(state, settings, conditional);
       line.conditionals = conditional_levels(state, conditional);
+      note_nesting(state, conditional, state.base_columns);
     }
     learn_stream_command(state.streams, text, length, blanks);
     learn_define(state.scan, text, length, blanks);
@@ -186,6 +188,15 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
       state.next_carry = CARRY_TEXT;
       state.carry_decided = true;
     }
+  }
+  if (line.role == ROLE_ROUTINE) {
+    state.routine_conditionals = state.conditional_depth;
+  } else if (keeps_nested_column(state, settings, state.conditional_depth)) {
+    line.indent = state.base_columns;
+  } else if (!(line.role == ROLE_COMMENT && blanks == 0 && settings.comments_keep_zero)) {
+    // Code under #if lines the file nests it by, a step for each.
+    auto nested = static_cast<int64_t>(nested_levels(state, settings, state.conditional_depth));
+    line.indent += nested * settings.indent_step;
   }
   state.line_number = decider.here();
   state.base_indent = line.indent;
