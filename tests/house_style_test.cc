@@ -449,6 +449,47 @@ TEST(HouseStyle, CodeUnderIfIsNestedOnlyWhereTheFileNestsIt) {
   EXPECT_NE(shown.standard_output.find("--conditional-code=inside"), std::string::npos);
 }
 
+// A comment line under the comment that ends the line above, at its
+// column, goes on from it: it stays under it, and moves with its line; one
+// at another column is a comment line like any other.
+TEST(HouseStyle, ACommentUnderTheLineAbovesCommentStaysUnderIt) {
+  ScratchDir dir;
+  struct Row {
+    const char* given;
+    const char* formatted;
+  };
+  const Row rows[] = {
+      {"FUNCTION Main()\n"
+       "   LOCAL n := 0    // the count\n"
+       "                   // of lines\n"
+       "                   && and more\n"
+       "   ? \"a // b\"  // not at the string's //\n"
+       "               // so here\n"
+       "   RETURN n\n",
+       nullptr},
+      {"FUNCTION Main()\n"
+       "n := 2    // the count\n"
+       "          // of lines\n"
+       "   RETURN n\n",
+       "FUNCTION Main()\n"
+       "   n := 2    // the count\n"
+       "             // of lines\n"
+       "   RETURN n\n"},
+      {"FUNCTION Main()\n"
+       "   n := 2    // the count\n"
+       "           // of lines\n"
+       "   RETURN n\n",
+       "FUNCTION Main()\n"
+       "   n := 2    // the count\n"
+       "   // of lines\n"
+       "   RETURN n\n"},
+  };
+  for (const Row& row : rows) {
+    const char* formatted = row.formatted != nullptr ? row.formatted : row.given;
+    EXPECT_EQ(format_in(dir, row.given), formatted) << row.given;
+  }
+}
+
 TEST(HouseStyle, CheckAndTheFilterReadTheStyleToo) {
   ScratchDir dir;
   write_file(dir.file("a.prg"), CASE_INDENTED.kept);

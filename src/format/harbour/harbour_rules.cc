@@ -246,8 +246,10 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
 
 }  // namespace
 
-HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t length,
-                               const HarbourSettings& settings) {
+namespace {
+
+HarbourLine start_line_of(HarbourState& state, const char* text, size_t length,
+                          const HarbourSettings& settings) {
   size_t blanks = 0;
   while (blanks < length && is_blank(text[blanks])) ++blanks;
   int carry = state.carry;
@@ -304,6 +306,45 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
   return start_statement(state, text, length, blanks, settings);
 }
 
+// A comment line at the column where the line above's comment starts
+// ("x := 1   // note", then "// more" under it) is that comment's next line:
+// it stays under it, wherever the line above goes.
+void keep_under_comment_above(HarbourState& state, const HarbourLine& line, const char* text,
+                              size_t length, const HarbourSettings& settings) {
+  state.above_source = state.comment_source;
+  state.above_column = state.comment_column;
+  state.comment_source = 0;
+  state.comment_column = 0;
+  state.notes_comment = false;
+  if (line.role == ROLE_CARRIED) return;
+  int64_t source = blank_columns(text, line.text_start, settings.tab_width);
+  if (line.role != ROLE_COMMENT) {
+    state.notes_comment = true;
+    state.line_shift = line.indent - source;
+    return;
+  }
+  size_t start = line.text_start;
+  bool trailing_kind = start + 1 < length && ((text[start] == '/' && text[start + 1] == '/') ||
+                                              (text[start] == '&' && text[start + 1] == '&'));
+  if (!trailing_kind) return;
+  state.comment_source = source;
+  state.comment_column = line.indent;
+}
+
+}  // namespace
+
+HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t length,
+                               const HarbourSettings& settings) {
+  HarbourLine line = start_line_of(state, text, length, settings);
+  keep_under_comment_above(state, line, text, length, settings);
+  if (state.comment_source > 0 && state.comment_source == state.above_source) {
+    line.indent = state.above_column;
+    state.comment_column = line.indent;
+    state.base_indent = line.indent;
+  }
+  return line;
+}
+
 void scan_harbour_line(HarbourState& state, const char* text, size_t length, char* copy,
                        char target_case, BlockDiagnostics* diagnostics) {
   start_scan_piece(state.scan);
@@ -317,6 +358,13 @@ void scan_harbour_line(HarbourState& state, const char* text, size_t length, cha
     size_t followed =
         scan_harbour_text(state.scan, text + position, length - position,
                           converted != nullptr ? converted + position : nullptr, target_case);
+    if (state.scan.mode == SCAN_LINE_COMMENT && state.notes_comment) {
+      // The first piece's comment: where the scan found it, past the blanks.
+      int64_t offset = static_cast<int64_t>(position + state.scan.comment_start);
+      state.comment_source = state.base_columns + offset;
+      state.comment_column = state.comment_source + state.line_shift;
+      state.notes_comment = false;
+    }
     position += followed;
     if (position < length && !state.line_is_directive) {
       follow_statement_after_separator(

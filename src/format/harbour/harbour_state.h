@@ -104,6 +104,14 @@ struct HarbourState {
   HarbourBranchStart branch_starts[HARBOUR_CONDITIONAL_DEPTH];
   size_t conditional_depth;     // open #if lines; those past the array are not followed
   size_t routine_conditionals;  // those open at the current routine's first line
+  // The // or && comment that ends the current line, and that of the line
+  // before: its column in the text read and in the text written; 0: none.
+  int64_t comment_source;
+  int64_t comment_column;
+  int64_t above_source;
+  int64_t above_column;
+  int64_t line_shift;  // columns the current line moves by, its comment with it
+  bool notes_comment;  // the current line's trailing comment is noted
   // Bit n: the #if open at level n nests its code where the file does
   // (outside routines any; inside one, a #if written in from column 0).
   uint64_t nesting_ifs;
