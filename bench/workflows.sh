@@ -10,6 +10,9 @@
 # directory given make the tree (copied into the tmpfs; a formatter's own
 # sources, any path with hbformat in it, are left out). Nothing is fetched:
 # the directories are the caller's. PAIRS (default 7) pairs a measurement.
+# BASELINE=path/to/another/marqueth adds rows of this build against that
+# one, side by side in the same pairs (the load of a shared machine then
+# weighs on both alike).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,6 +21,7 @@ PAIRS=${PAIRS:-7}
 SIZE_MIB=${SIZE_MIB:-100}
 DIFF_MIB=${DIFF_MIB:-20}
 [ $# -ge 1 ] || { echo "usage: bash bench/workflows.sh HARBOUR_DIR [OTHER_DIR ...]" >&2; exit 2; }
+if [ -n "${BASELINE:-}" ]; then BASELINE=$(cd "$(dirname "$BASELINE")" && pwd)/$(basename "$BASELINE"); fi
 
 echo "== build (Release) in $BUILD"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMARQUETH_TESTS=OFF >/dev/null
@@ -61,6 +65,10 @@ cat >in_tree.sh <<SH
 cd "$WORK/tree" && "$TOOL" --quiet \$(cat "$WORK/tree.list") "\$@" 2>/dev/null
 exit 0
 SH
+cat >in_tree_baseline.sh <<SH
+cd "$WORK/tree" && "${BASELINE:-false}" --quiet \$(cat "$WORK/tree.list") "\$@" 2>/dev/null
+exit 0
+SH
 cat >copy_tree.sh <<SH
 rm -rf "$WORK/tree.copy" && exec cp -rT "$WORK/tree" "$WORK/tree.copy"
 SH
@@ -87,6 +95,11 @@ for cores in all two; do
   row "--diff, every line changed / in place" sh -c "cp changed.prg c.prg && $TOOL --diff c.prg; exit 0" :: sh -c "cp changed.prg c.prg && $TOOL --quiet c.prg; exit 0"
   row "tree in one run (default jobs) / cp -rT" sh in_tree.sh :: sh copy_tree.sh
   row "tree in one run (--jobs=1) / cp -rT" sh in_tree.sh --jobs=1 :: sh copy_tree.sh
+  if [ -n "${BASELINE:-}" ]; then
+    row "harbour dialect / baseline" sh -c "$TOOL --quiet --dialect=harbour harbour.prg 2>/dev/null; exit 0" :: sh -c "$BASELINE --quiet --dialect=harbour harbour.prg 2>/dev/null; exit 0"
+    row "--diff, every line changed / baseline" sh -c "cp changed.prg c.prg && $TOOL --diff c.prg; exit 0" :: sh -c "cp changed.prg c.prg && $BASELINE --diff c.prg; exit 0"
+    row "tree in one run (default jobs) / baseline" sh in_tree.sh :: sh in_tree_baseline.sh
+  fi
 done
 
 echo "== peak resident memory (KB)"

@@ -2,13 +2,11 @@
 
 #include <cstring>
 
+#include "platform/platform.h"
+
 namespace marqueth {
 
 namespace {
-
-// The error number of a name that does not exist: ENOENT on POSIX,
-// ERROR_FILE_NOT_FOUND on Windows, both 2.
-constexpr int NO_SUCH_FILE = 2;
 
 bool is_standard_input(const char* name) { return std::strcmp(name, "-") == 0; }
 
@@ -72,7 +70,9 @@ void show_command_line_notes(const CommandLine& command_line, TextWriter& errors
 void note_option_taken_as_file(const char* file_name, const FileOutcome& outcome,
                                TextWriter& errors) {
   if (!looks_like_option(file_name)) return;
-  if (outcome.failure != Failure::CANNOT_OPEN_SOURCE || outcome.error != NO_SUCH_FILE) return;
+  if (outcome.failure != Failure::CANNOT_OPEN_SOURCE || outcome.error.code != NO_SUCH_FILE_ERROR) {
+    return;
+  }
   put_text(errors, "marqueth: ");
   put_text(errors, file_name);
   put_text(errors,

@@ -9,7 +9,7 @@ namespace marqueth {
 void report_failure(const FileOutcome& outcome, TextWriter& screen) {
   const FailureRow& row = failure_row(outcome.failure);
   put_text(screen, row.message);
-  if (row.shows_error_number) put_number(screen, outcome.error, 0);
+  if (row.shows_error_number) put_number(screen, outcome.error.code, 0);
 }
 
 void report_failure_of(const char* file_name, const FileOutcome& outcome, TextWriter& errors) {
@@ -22,7 +22,7 @@ void report_failure_of(const char* file_name, const FileOutcome& outcome, TextWr
   put_text(errors, row.message, length);
   if (row.shows_error_number) {
     put_char(errors, ' ');
-    put_number(errors, outcome.error, 0);
+    put_number(errors, outcome.error.code, 0);
   }
   put_char(errors, '\n');
 }
@@ -37,28 +37,29 @@ void report_lost_byte(const char* file_name, const FileOutcome& outcome, TextWri
   put_char(errors, '\n');
 }
 
-void report_unsynced_directory(const char* source_name, int error, TextWriter& errors) {
+void report_unsynced_directory(const char* source_name, const SystemError& error,
+                               TextWriter& errors) {
   put_text(errors, "marqueth: ");
   put_text(errors, source_name);
   put_text(errors, ": the directory was not synced: ");
-  put_text(errors, error_text(error));
+  put_text(errors, error_text(error.code));
   put_char(errors, '\n');
 }
 
-void report_unlocked(int error, TextWriter& errors) {
+void report_unlocked(const SystemError& error, TextWriter& errors) {
   put_text(errors, "marqueth: no lock on the current directory (");
-  put_text(errors, error_text(error));
+  put_text(errors, error_text(error.code));
   put_text(errors, "): runs here must not overlap\n");
 }
 
-void report_kept_text(const char* source_name, const char* kept_name, int error,
+void report_kept_text(const char* source_name, const char* kept_name, const SystemError& error,
                       TextWriter& errors) {
   put_text(errors, source_name);
   put_text(errors, ": the formatted text is kept in ");
   put_text(errors, kept_name);
-  if (error != 0) {
+  if (failed(error)) {
     put_text(errors, " (it could not have a name of its own: ");
-    put_text(errors, error_text(error));
+    put_text(errors, error_text(error.code));
     put_text(errors, "); no further file is formatted");
   }
   put_char(errors, '\n');

@@ -23,15 +23,16 @@ void report_lost_byte(const char* file_name, const FileOutcome& outcome, TextWri
 // Notes for standard error that change nothing else: the text of
 // `source_name` is in place but its directory was not synced (it may not
 // survive a power cut); the run found no lock for the current directory.
-void report_unsynced_directory(const char* source_name, int error, TextWriter& errors);
-void report_unlocked(int error, TextWriter& errors);
+void report_unsynced_directory(const char* source_name, const SystemError& error,
+                               TextWriter& errors);
+void report_unlocked(const SystemError& error, TextWriter& errors);
 
 // Notes for standard error: the other names of `source_name` (hard links),
 // `count` of them, keep its old text.
 // Among several files, where the formatted text of `source_name` is kept:
 // in `kept_name`, or, where `error` says it could not be given a name of its
 // own, in "indent.xxx", and then no further file is formatted.
-void report_kept_text(const char* source_name, const char* kept_name, int error,
+void report_kept_text(const char* source_name, const char* kept_name, const SystemError& error,
                       TextWriter& errors);
 void report_other_names(const char* source_name, int64_t count, TextWriter& errors);
 

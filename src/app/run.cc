@@ -6,19 +6,16 @@
 #include <string_view>
 #include <type_traits>
 
-#include "modes/check_diff.h"
 #include "app/command_line.h"
 #include "app/command_line_notes.h"
 #include "app/editorconfig_settings.h"
 #include "app/exit_status.h"
 #include "app/failure_report.h"
-#include "rewrite/file_outcome.h"
-#include "run/file_style.h"
-#include "modes/filter.h"
-#include "rewrite/format_file.h"
 #include "app/style_options.h"
 #include "app/usage.h"
 #include "format/block_diagnostics.h"
+#include "modes/check_diff.h"
+#include "modes/filter.h"
 #include "platform/directory_lock.h"
 #include "platform/jobs.h"
 #include "platform/platform.h"
@@ -27,6 +24,9 @@
 #include "platform/temp_alias.h"
 #include "platform/temp_file.h"
 #include "report/block_report.h"
+#include "rewrite/file_outcome.h"
+#include "rewrite/format_file.h"
+#include "run/file_style.h"
 #include "run/text_run.h"
 #include "textio/text_writer.h"
 
@@ -49,10 +49,6 @@ struct RunContext {
 
 static_assert(std::is_trivial<RunContext>::value, "a RunContext is made zeroed by calloc");
 
-// The run that waits for the directory lock while it takes it: the wait
-// calls back without a context (directory_lock.h).
-RunContext* run_taking_lock = nullptr;
-
 bool is_standard_input(const char* file_name) {
   return std::string_view(file_name) == STANDARD_INPUT_ARGUMENT;
 }
@@ -65,8 +61,8 @@ FileSettings settings_for_standard_input(const CommandLine& command_line) {
 }
 
 // Said once, however many times the lock is waited for.
-void say_waiting() {
-  RunContext& context = *run_taking_lock;
+void say_waiting(void* run) {
+  RunContext& context = *static_cast<RunContext*>(run);
   if (context.said_waiting) return;
   context.said_waiting = true;
   put_text(context.errors, "Waiting for another run in this directory to finish ...\n");
@@ -122,17 +118,17 @@ void report_failure_among(RunContext& context, const char* file_name, const File
 // one, no further file is formatted, so that the text stays where it is.
 bool set_aside_kept_text(RunContext& context, const char* file_name) {
   char kept_name[KEPT_NAME_SIZE];
-  int error = set_aside_temp_file(kept_name);
+  SystemError error = set_aside_temp_file(kept_name);
   const char* kept_in = temp_file_name();
   // A job's own temporary file takes the classic name once the others
   // are done, where a run on each file in turn leaves the text.
-  if (error != 0 && std::strcmp(kept_in, TEMP_FILE_NAME) != 0 && end_run_here() &&
+  if (failed(error) && std::strcmp(kept_in, TEMP_FILE_NAME) != 0 && end_run_here() &&
       std::rename(kept_in, TEMP_FILE_NAME) == 0) {
     kept_in = TEMP_FILE_NAME;
   }
-  report_kept_text(file_name, error == 0 ? kept_name : kept_in, error, context.errors);
+  report_kept_text(file_name, failed(error) ? kept_in : kept_name, error, context.errors);
   flush_writer(context.errors);
-  return error == 0;
+  return !failed(error);
 }
 
 // One file of the classic run; its exit status. `stop` is set where no
@@ -145,7 +141,7 @@ int format_one_in_place(RunContext& context, const CommandLine& command_line, co
                                     lock, context.screen);
   // The notes come after the summary, on a terminal too.
   flush_writer(context.screen);
-  if (outcome.directory_sync_error != 0) {
+  if (failed(outcome.directory_sync_error)) {
     report_unsynced_directory(file_name, outcome.directory_sync_error, context.errors);
   }
   if (outcome.other_names > 0) report_other_names(file_name, outcome.other_names, context.errors);
@@ -252,14 +248,12 @@ bool format_at_once(RunContext& context, const CommandLine& command_line, const 
 // The classic run, once for each file, under one lock.
 int format_in_place(RunContext& context, const CommandLine& command_line) {
   DirectoryLock lock;
-  run_taking_lock = &context;
-  int error = take_directory_lock(lock, say_waiting);
-  run_taking_lock = nullptr;
-  if (error != 0) {
+  SystemError error = take_directory_lock(lock, {say_waiting, &context});
+  if (failed(error)) {
     report_failure({Failure::CANNOT_OPEN_TEMP, error}, context.screen);
     return failure_status(is_classic(command_line));
   }
-  if (lock.unlocked_error != 0) {
+  if (failed(lock.unlocked_error)) {
     report_unlocked(lock.unlocked_error, context.errors);
     flush_writer(context.errors);
   }
@@ -309,9 +303,8 @@ int check_files(RunContext& context, const CommandLine& command_line) {
     status = worse_status(status, status_of(checked.outcome, block_errors, false));
   }
   // The list or the diff is the run's result: losing it is a failure.
-  if (!flush_writer(context.screen)) {
-    report_failure_of("marqueth", {Failure::CANNOT_WRITE_OUTPUT, context.screen.error},
-                      context.errors);
+  if (SystemError lost = flush_writer(context.screen); failed(lost)) {
+    report_failure_of("marqueth", {Failure::CANNOT_WRITE_OUTPUT, lost}, context.errors);
     return EXIT_NOT_FORMATTED;
   }
   return status;
@@ -386,8 +379,8 @@ int show_styles(RunContext& context, const CommandLine& command_line) {
       continue;
     }
     SourceFile source;
-    int error = open_source(file_name, source);
-    if (error == 0) {
+    SystemError error = open_source(file_name, source);
+    if (!failed(error)) {
       show_style_of(context, file_name, options_for_file(command_line.options, file_name),
                     source.fd);
     } else {
@@ -396,9 +389,8 @@ int show_styles(RunContext& context, const CommandLine& command_line) {
     }
     close_source(source);
   }
-  if (!flush_writer(context.screen)) {
-    report_failure_of("marqueth", {Failure::CANNOT_WRITE_OUTPUT, context.screen.error},
-                      context.errors);
+  if (SystemError lost = flush_writer(context.screen); failed(lost)) {
+    report_failure_of("marqueth", {Failure::CANNOT_WRITE_OUTPUT, lost}, context.errors);
     return EXIT_FAILED;
   }
   return any_failed ? EXIT_FAILED : EXIT_OK;

@@ -51,9 +51,9 @@ inline Formatted format_for_tests(const std::string& input, const RunOptions& op
   }
   dialect.finish_text(options, state);
   state.harbour = nullptr;
-  EXPECT_EQ(reader->error, 0);
-  EXPECT_TRUE(flush_writer(*output));
-  EXPECT_TRUE(flush_writer(*screen));
+  EXPECT_EQ(reader->error.code, 0);
+  EXPECT_EQ(flush_writer(*output).code, 0);
+  EXPECT_EQ(flush_writer(*screen).code, 0);
   return {output_file.contents(), screen_file.contents(), state.output_line_count};
 }
 

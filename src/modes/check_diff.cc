@@ -5,11 +5,11 @@
 
 #include "modes/comparing_output.h"
 #include "modes/filter.h"
-#include "run/format_text.h"
 #include "modes/formatted_diff.h"
 #include "platform/memory_text.h"
 #include "platform/platform.h"
 #include "platform/source_file.h"
+#include "run/format_text.h"
 
 namespace marqueth {
 
@@ -28,17 +28,11 @@ void close_memory_texts(MemoryTexts& memory) {
 }
 
 FileOutcome open_memory_texts(bool with_map, MemoryTexts& memory) {
-  int error = open_memory_file(memory.formatted_fd);
-  if (error != 0) {
-    memory.formatted_fd = -1;
-    return {Failure::CANNOT_OPEN_TEMP, error};
-  }
+  SystemError error = open_memory_file(memory.formatted_fd);
+  if (failed(error)) return {Failure::CANNOT_OPEN_TEMP, error};
   if (!with_map) return {};
   error = open_memory_file(memory.map_fd);
-  if (error != 0) {
-    memory.map_fd = -1;
-    return {Failure::CANNOT_OPEN_TEMP, error};
-  }
+  if (failed(error)) return {Failure::CANNOT_OPEN_TEMP, error};
   return {};
 }
 
@@ -52,37 +46,35 @@ FileOutcome format_into_memory(int source_fd, const RunOptions& options,
   TextWriter* map = nullptr;
   if (memory.map_fd >= 0) {
     map = static_cast<TextWriter*>(std::malloc(sizeof(TextWriter)));
-    if (map == nullptr) return {Failure::CANNOT_OPEN_TEMP, ENOMEM};
+    if (map == nullptr) return {Failure::CANNOT_OPEN_TEMP, {Operation::OPEN, ENOMEM}};
     open_writer(*map, memory.map_fd);
     set_line_end(*map, LINE_END_LF);
   }
   TextOutcome text = format_text(*settings.text_run, source_fd, memory.formatted_fd,
                                  chosen_line_end(settings.eol, source_fd),
                                  without_screen_output(options), state, out, false, map);
-  int map_error = 0;
+  // The map is a second output of the text: a failed write of it is the
+  // text's, after any of the text itself.
   if (map != nullptr) {
-    if (!flush_writer(*map)) map_error = map->error;
+    SystemError map_error = flush_writer(*map);
     std::free(map);
+    if (!failed(text.write_error)) text.write_error = map_error;
   }
-  if (text.read_error != 0) return {Failure::CANNOT_READ, text.read_error};
-  if (text.lossy.kind != NOTHING_LOST) return lossy_outcome(text.lossy);
-  if (text.write_error != 0) return {Failure::CANNOT_WRITE_TEMP, text.write_error};
-  if (map_error != 0) return {Failure::CANNOT_WRITE_TEMP, map_error};
-  return {};
+  return text_outcome(text);
 }
 
 FileOutcome print_diff(int source_fd, const timespec& time, const MemoryTexts& memory,
                        const char* name, TextWriter& out, bool& changed) {
   timespec now = current_time();
-  int error = write_formatted_diff({source_fd, memory.formatted_fd, memory.map_fd}, name, time, now,
-                                   out, changed);
-  if (error != 0) return {Failure::CANNOT_READ, error};
+  SystemError error = write_formatted_diff({source_fd, memory.formatted_fd, memory.map_fd}, name,
+                                           time, now, out, changed);
+  if (failed(error)) return {Failure::CANNOT_READ, error};
   // The diff is the result: a write that failed is the file's failure,
   // and the next file's diff is tried afresh.
-  if (!flush_writer(out)) {
-    FileOutcome failed{Failure::CANNOT_WRITE_OUTPUT, out.error};
+  error = flush_writer(out);
+  if (failed(error)) {
     forget_failure(out);
-    return failed;
+    return {Failure::CANNOT_WRITE_OUTPUT, error};
   }
   return {};
 }
@@ -93,23 +85,19 @@ CheckOutcome compare_formatted(int source_fd, const RunOptions& options,
                                const RunSettings& settings, BlockDiagnostics& diagnostics,
                                TextWriter& out) {
   auto* comparing = static_cast<ComparingOutput*>(std::malloc(sizeof(ComparingOutput)));
-  if (comparing == nullptr) return {{Failure::CANNOT_OPEN_TEMP, ENOMEM}, false};
+  if (comparing == nullptr) return {{Failure::CANNOT_OPEN_TEMP, {Operation::OPEN, ENOMEM}}, false};
   open_comparing_output(*comparing, source_fd);
   FormatterState state{};
   state.diagnostics = &diagnostics;
   TextOutcome text =
       format_text(*settings.text_run, source_fd, -1, chosen_line_end(settings.eol, source_fd),
                   without_screen_output(options), state, out, false, nullptr, &comparing->behind);
-  CheckOutcome checked{{}, false};
-  bool same = true;
-  if (text.read_error != 0) {
-    checked.outcome = {Failure::CANNOT_READ, text.read_error};
-  } else if (text.lossy.kind != NOTHING_LOST) {
-    checked.outcome = lossy_outcome(text.lossy);
-  } else {
-    int error = compared_same(*comparing, text.written, same);
-    if (error != 0) checked.outcome = {Failure::CANNOT_READ, error};
-    checked.changed = error == 0 && !same;
+  CheckOutcome checked{text_outcome(text), false};
+  if (checked.outcome.failure == Failure::NONE) {
+    bool same = true;
+    SystemError error = compared_same(*comparing, text.written, same);
+    if (failed(error)) checked.outcome = {Failure::CANNOT_READ, error};
+    checked.changed = !failed(error) && !same;
   }
   std::free(comparing);
   return checked;
@@ -140,8 +128,8 @@ CheckOutcome check_file(const char* source_name, const RunOptions& options,
                         const RunSettings& settings, bool show_diff, BlockDiagnostics& diagnostics,
                         TextWriter& out) {
   SourceFile source;
-  int error = open_source(source_name, source);
-  if (error != 0) {
+  SystemError error = open_source(source_name, source);
+  if (failed(error)) {
     close_source(source);
     return {{Failure::CANNOT_OPEN_SOURCE, error}, false};
   }

@@ -9,37 +9,37 @@ namespace marqueth {
 namespace {
 
 void compare_part(ComparingOutput& output, const char* data, size_t length, uint64_t offset) {
-  while (length > 0 && !output.differs && output.error == 0) {
+  while (length > 0 && !output.differs && !failed(output.error)) {
     size_t wanted = length < COMPARE_CHUNK ? length : COMPARE_CHUNK;
-    int64_t got = read_at(output.source_fd, output.chunk, wanted, static_cast<int64_t>(offset));
-    if (got < 0) {
-      output.error = static_cast<int>(-got);
+    Transfer got = read_at(output.source_fd, output.chunk, wanted, static_cast<int64_t>(offset));
+    if (failed(got.error)) {
+      output.error = got.error;
       return;
     }
-    if (got == 0 || std::memcmp(output.chunk, data, static_cast<size_t>(got)) != 0) {
+    if (got.bytes == 0 || std::memcmp(output.chunk, data, got.bytes) != 0) {
       output.differs = true;
       return;
     }
-    data += got;
-    length -= static_cast<size_t>(got);
-    offset += static_cast<uint64_t>(got);
+    data += got.bytes;
+    length -= got.bytes;
+    offset += got.bytes;
   }
 }
 
 char* hand_over(WriteBehind& self, int, char* data, size_t length, uint64_t offset, bool,
-                int& error) {
+                SystemError& error) {
   ComparingOutput& output = reinterpret_cast<ComparingOutput&>(self);
   compare_part(output, data, length, offset);
-  error = 0;
+  error = {};
   return data;
 }
 
-int finish(WriteBehind&) { return 0; }
+SystemError finish(WriteBehind&) { return {}; }
 
 void start_again(WriteBehind& self) {
   ComparingOutput& output = reinterpret_cast<ComparingOutput&>(self);
   output.differs = false;
-  output.error = 0;
+  output.error = {};
 }
 
 }  // namespace
@@ -50,18 +50,18 @@ void open_comparing_output(ComparingOutput& output, int source_fd) {
   output.behind.start_again = start_again;
   output.source_fd = source_fd;
   output.differs = false;
-  output.error = 0;
+  output.error = {};
 }
 
-int compared_same(ComparingOutput& output, uint64_t written, bool& same) {
+SystemError compared_same(ComparingOutput& output, uint64_t written, bool& same) {
   same = false;
-  if (output.error != 0) return output.error;
-  if (output.differs) return 0;
+  if (failed(output.error)) return output.error;
+  if (output.differs) return {};
   // Nothing may follow in the file.
-  int64_t got = read_at(output.source_fd, output.chunk, 1, static_cast<int64_t>(written));
-  if (got < 0) return static_cast<int>(-got);
-  same = got == 0;
-  return 0;
+  Transfer got = read_at(output.source_fd, output.chunk, 1, static_cast<int64_t>(written));
+  if (failed(got.error)) return got.error;
+  same = got.bytes == 0;
+  return {};
 }
 
 }  // namespace marqueth

@@ -16,15 +16,15 @@ constexpr size_t COMPARE_CHUNK = 64 * 1024;
 struct ComparingOutput {
   WriteBehind behind;  // handed to the writer (write_behind); first, so it finds the rest
   int source_fd;
-  bool differs;  // a byte of the formatted text is not the file's
-  int error;     // errno of a failed read of the file
+  bool differs;       // a byte of the formatted text is not the file's
+  SystemError error;  // of a failed read of the file
   char chunk[COMPARE_CHUNK];
 };
 
 void open_comparing_output(ComparingOutput& output, int source_fd);
 
 // After the writer is flushed, with the count of bytes it wrote: whether
-// the formatted text is the file's whole text. 0, or the errno of a read.
-int compared_same(ComparingOutput& output, uint64_t written, bool& same);
+// the formatted text is the file's whole text. Nothing, or the failed read.
+SystemError compared_same(ComparingOutput& output, uint64_t written, bool& same);
 
 }  // namespace marqueth

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "run/line_map.h"
 #include "platform/memory_text.h"
 #include "platform/platform.h"
+#include "run/line_map.h"
 
 namespace marqueth {
 
@@ -31,12 +31,16 @@ constexpr size_t COPY_STEP = 64 * 1024;
 // A part of a descriptor's bytes, read with read_at.
 struct Window {
   int fd;
-  int error;       // errno of a failed read: the bytes end there
-  uint64_t start;  // offset of data[0]
-  size_t length;   // bytes in data
-  bool holds_end;  // the file ends at start + length
+  SystemError error;  // of a failed read: the bytes end there
+  uint64_t start;     // offset of data[0]
+  size_t length;      // bytes in data
+  bool holds_end;     // the file ends at start + length
   bool loaded;
   char* data;
+  // The line found last, which the walk most often asks for again.
+  uint64_t found_start;
+  uint64_t found_end;  // 0: none
+  bool found_line_feed;
 };
 
 void load(Window& window, uint64_t offset) {
@@ -45,26 +49,34 @@ void load(Window& window, uint64_t offset) {
   window.loaded = true;
   window.holds_end = false;
   while (window.length < WINDOW_SIZE) {
-    int64_t got = read_at(window.fd, window.data + window.length, WINDOW_SIZE - window.length,
-                          static_cast<int64_t>(offset + window.length));
-    if (got <= 0) {
-      if (got < 0 && window.error == 0) window.error = static_cast<int>(-got);
+    Transfer got = read_at(window.fd, window.data + window.length, WINDOW_SIZE - window.length,
+                           static_cast<int64_t>(offset + window.length));
+    if (got.bytes == 0) {
+      if (!failed(window.error)) window.error = got.error;
       window.holds_end = true;
       return;
     }
-    window.length += static_cast<size_t>(got);
+    window.length += got.bytes;
   }
+}
+
+// The window read again from `offset`: its bytes from there on. Out of
+// line, once a window's worth of lines, so that the usual step of
+// bytes_at is a few instructions wherever it is inlined.
+[[gnu::noinline]] size_t reload_at(Window& window, uint64_t offset, const char*& bytes) {
+  load(window, offset);
+  bytes = window.data;
+  return window.length;
 }
 
 // The bytes from `offset` on that the window holds, after reading it again
 // there if need be: how many (0 at the end of the file), at `bytes`.
-size_t bytes_at(Window& window, uint64_t offset, const char*& bytes) {
+inline size_t bytes_at(Window& window, uint64_t offset, const char*& bytes) {
   uint64_t end = window.start + window.length;
   bool inside = window.loaded && offset >= window.start && offset <= end;
   if (!inside || (offset == end && !window.holds_end) ||
       (!window.holds_end && end - offset < LEAST_RUN)) {
-    load(window, offset);
-    end = window.start + window.length;
+    return reload_at(window, offset, bytes);
   }
   bytes = window.data + (offset - window.start);
   return static_cast<size_t>(end - offset);
@@ -72,7 +84,7 @@ size_t bytes_at(Window& window, uint64_t offset, const char*& bytes) {
 
 // The offset past the line that starts at `start` (past its line feed, or
 // the end of the file); `start` itself at the end of the file.
-uint64_t line_end(Window& window, uint64_t start, bool& has_line_feed) {
+uint64_t find_line_end(Window& window, uint64_t start, bool& has_line_feed) {
   uint64_t at = start;
   has_line_feed = false;
   for (;;) {
@@ -86,6 +98,18 @@ uint64_t line_end(Window& window, uint64_t start, bool& has_line_feed) {
     }
     at += count;
   }
+}
+
+uint64_t line_end(Window& window, uint64_t start, bool& has_line_feed) {
+  if (window.found_end != 0 && window.found_start == start) {
+    has_line_feed = window.found_line_feed;
+    return window.found_end;
+  }
+  uint64_t end = find_line_end(window, start, has_line_feed);
+  window.found_start = start;
+  window.found_end = end;
+  window.found_line_feed = has_line_feed;
+  return end;
 }
 
 uint64_t line_end(Window& window, uint64_t start) {
@@ -372,7 +396,7 @@ void put_bytes(TextWriter& out, Window& window, uint64_t from, uint64_t to) {
 
 // The lines of window[from, to), each after `mark`.
 void put_lines(TextWriter& out, Window& window, uint64_t from, uint64_t to, char mark) {
-  while (from < to && out.error == 0) {
+  while (from < to && !failed(out.error)) {
     bool has_line_feed = false;
     uint64_t end = line_end(window, from, has_line_feed);
     if (end == from) return;
@@ -438,7 +462,7 @@ struct Hunks {
   uint64_t context[CONTEXT_LINES];
   uint64_t context_count;
   bool headed;
-  int error;
+  SystemError error;
 };
 
 // One line of `length` bytes at `at`, after `mark`.
@@ -471,22 +495,22 @@ void close_hunk(Hunks& hunks, uint64_t from_end, uint64_t to_end, TextWriter& ou
   TextWriter& body = *hunks.body;
   if (body.written > 0) {
     uint64_t kept = body.written;
-    for (uint64_t at = 0; at < kept && hunks.error == 0;) {
-      int64_t got =
+    for (uint64_t at = 0; at < kept && !failed(hunks.error);) {
+      Transfer got =
           read_at(hunks.body_fd, hunks.source.data, WINDOW_SIZE, static_cast<int64_t>(at));
-      if (got <= 0) {
-        hunks.error = got < 0 ? static_cast<int>(-got) : EIO;
+      if (got.bytes == 0) {
+        // The body ending before all that was written to it is a read error.
+        hunks.error = failed(got.error) ? got.error : SystemError{Operation::READ, EIO};
         break;
       }
-      for (int64_t part = 0; part < got; part += static_cast<int64_t>(COPY_STEP)) {
-        size_t run = static_cast<size_t>(got - part) < COPY_STEP ? static_cast<size_t>(got - part)
-                                                                 : COPY_STEP;
+      for (size_t part = 0; part < got.bytes; part += COPY_STEP) {
+        size_t run = got.bytes - part < COPY_STEP ? got.bytes - part : COPY_STEP;
         std::memcpy(reserve_text(out, run), hunks.source.data + part, run);
       }
-      at += static_cast<uint64_t>(got);
+      at += got.bytes;
     }
     hunks.source.loaded = false;  // its buffer held the body
-    if (hunks.error == 0) hunks.error = empty_memory_file(hunks.body_fd);
+    if (!failed(hunks.error)) hunks.error = empty_memory_file(hunks.body_fd);
   }
   put_bytes(out, body.buffer, body.used);
   open_writer(body, hunks.body_fd);
@@ -573,23 +597,23 @@ void finish_hunks(Hunks& hunks, TextWriter& out) {
   close_hunk(hunks, hunks.from_line - past, hunks.to_line - past, out);
 }
 
-int first_error(const Texts& texts, const Hunks& hunks) {
-  if (texts.source.error != 0) return texts.source.error;
-  if (texts.formatted.error != 0) return texts.formatted.error;
-  if (texts.map.error != 0) return texts.map.error;
-  if (hunks.source.error != 0) return hunks.source.error;
-  if (hunks.formatted.error != 0) return hunks.formatted.error;
-  if (hunks.body->error != 0) return hunks.body->error;
+SystemError first_error(const Texts& texts, const Hunks& hunks) {
+  const SystemError* errors[] = {&texts.source.error, &texts.formatted.error, &texts.map.error,
+                                 &hunks.source.error, &hunks.formatted.error, &hunks.body->error};
+  for (const SystemError* error : errors) {
+    if (failed(*error)) return *error;
+  }
   return hunks.error;
 }
 
 }  // namespace
 
-int write_formatted_diff(const DiffTexts& diff_texts, const char* name, const timespec& from_time,
-                         const timespec& to_time, TextWriter& out, bool& changed) {
+SystemError write_formatted_diff(const DiffTexts& diff_texts, const char* name,
+                                 const timespec& from_time, const timespec& to_time,
+                                 TextWriter& out, bool& changed) {
   int body_fd = -1;
-  int error = open_memory_file(body_fd);
-  if (error != 0) return error;
+  SystemError error = open_memory_file(body_fd);
+  if (failed(error)) return error;
   char* memory = static_cast<char*>(std::malloc(5 * WINDOW_SIZE + sizeof(TextWriter)));
   Texts* texts = static_cast<Texts*>(std::calloc(1, sizeof(Texts)));
   Hunks* hunks = static_cast<Hunks*>(std::calloc(1, sizeof(Hunks)));
@@ -598,18 +622,21 @@ int write_formatted_diff(const DiffTexts& diff_texts, const char* name, const ti
     std::free(texts);
     std::free(hunks);
     close_file(body_fd);
-    return ENOMEM;
+    return {Operation::OPEN, ENOMEM};
   }
-  texts->source = {diff_texts.source_fd, 0, 0, 0, false, false, memory};
-  texts->formatted = {diff_texts.formatted_fd, 0, 0, 0, false, false, memory + WINDOW_SIZE};
-  texts->map = {diff_texts.map_fd, 0, 0, 0, false, false, memory + 2 * WINDOW_SIZE};
-  hunks->source = {diff_texts.source_fd, 0, 0, 0, false, false, memory + 3 * WINDOW_SIZE};
-  hunks->formatted = {diff_texts.formatted_fd, 0, 0, 0, false, false, memory + 4 * WINDOW_SIZE};
+  texts->source = {diff_texts.source_fd, {}, 0, 0, false, false, memory, 0, 0, false};
+  texts->formatted = {diff_texts.formatted_fd, {}, 0, 0,    false, false,
+                      memory + WINDOW_SIZE,    0,  0, false};
+  texts->map = {diff_texts.map_fd, {}, 0, 0, false, false, memory + 2 * WINDOW_SIZE, 0, 0, false};
+  hunks->source = {diff_texts.source_fd,     {}, 0, 0,    false, false,
+                   memory + 3 * WINDOW_SIZE, 0,  0, false};
+  hunks->formatted = {diff_texts.formatted_fd,  {}, 0, 0,    false, false,
+                      memory + 4 * WINDOW_SIZE, 0,  0, false};
   hunks->body = reinterpret_cast<TextWriter*>(memory + 5 * WINDOW_SIZE);
   hunks->body_fd = body_fd;
   open_writer(*hunks->body, body_fd);
   set_line_end(*hunks->body, LINE_END_LF);
-  while (out.error == 0 && first_error(*texts, *hunks) == 0) {
+  while (!failed(out.error) && !failed(first_error(*texts, *hunks))) {
     Edit edit = next_edit(*texts);
     if (edit.kind == EDIT_END) break;
     if (edit.kind == EDIT_SAME) {
@@ -618,7 +645,7 @@ int write_formatted_diff(const DiffTexts& diff_texts, const char* name, const ti
       take_change(*hunks, edit, name, from_time, to_time, out);
     }
   }
-  if (out.error == 0 && first_error(*texts, *hunks) == 0) finish_hunks(*hunks, out);
+  if (!failed(out.error) && !failed(first_error(*texts, *hunks))) finish_hunks(*hunks, out);
   error = first_error(*texts, *hunks);
   changed = hunks->headed;
   std::free(memory);

@@ -32,9 +32,10 @@ struct DiffTexts {
 
 // Writes the diff to `out` (which writes line feeds as they are, LF), with
 // `name` and the two times in its header lines, and says whether the texts
-// differ (they do where any line is removed or added). 0, or the errno of
-// a read that failed; a failed write is in `out.error`.
-int write_formatted_diff(const DiffTexts& texts, const char* name, const timespec& from_time,
-                         const timespec& to_time, TextWriter& out, bool& changed);
+// differ (they do where any line is removed or added). Nothing, or the
+// error of a read that failed; a failed write is in `out.error`.
+SystemError write_formatted_diff(const DiffTexts& texts, const char* name,
+                                 const timespec& from_time, const timespec& to_time,
+                                 TextWriter& out, bool& changed);
 
 }  // namespace marqueth

@@ -17,6 +17,9 @@
 // open until it is let go.
 #pragma once
 
+#include "platform/lock_wait.h"
+#include "platform/system_error.h"
+
 namespace marqueth {
 
 constexpr const char* LOCK_FILE_NAME = "indent.lck";
@@ -24,13 +27,13 @@ constexpr const char* LOCK_FILE_NAME = "indent.lck";
 struct DirectoryLock {
   int fd = -1;  // the current directory or the lock file; -1 without a lock
   bool on_lock_file = false;
-  int unlocked_error = 0;  // why the run goes on without a lock, or 0
+  SystemError unlocked_error = {};  // why the run goes on without a lock, or nothing
 };
 
-// Returns 0 (locked, or going on without a lock) or the errno of a failure
-// that must end the run. `say_waiting` is called if another run holds the
+// Returns nothing (locked, or going on without a lock) or the failure that
+// must end the run. `say_waiting` is called if another run holds the
 // lock for long (see lock_wait.h).
-int take_directory_lock(DirectoryLock& lock, void (*say_waiting)());
+SystemError take_directory_lock(DirectoryLock& lock, WaitNotice say_waiting);
 
 void release_directory_lock(DirectoryLock& lock);
 

@@ -1,11 +1,13 @@
 // Syncing what a run wrote: a file's data before it takes the source's
 // place, and after the rename the directories whose entries changed, so
 // that a run that ended well does not come back as the old text after a
-// power cut. Functions return 0 or the system's error number. Windows
+// power cut. Functions return nothing or the error. Windows
 // syncs no directory: there the replace itself is written through.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/system_error.h"
 
 namespace marqueth {
 
@@ -16,17 +18,17 @@ namespace marqueth {
 void start_writeback(int fd, uint64_t offset, uint64_t length);
 
 // Syncs the file and closes it; `fd` is -1 afterwards, whatever happened.
-int sync_and_close(int& fd);
+SystemError sync_and_close(int& fd);
 
 // Syncs the directory that holds `file_name` (a path as typed, or a bare
 // name for the current directory). A directory that may be searched but
 // not read cannot be opened to be synced: then the whole file system of
 // `fallback_fd`, a descriptor of a file in it, is synced instead (nothing,
 // for -1).
-int sync_directory_of(const char* file_name, int fallback_fd);
+SystemError sync_directory_of(const char* file_name, int fallback_fd);
 
 // Syncs the directory open on `fd` (the current one, as the lock holds it).
-int sync_directory_fd(int fd);
+SystemError sync_directory_fd(int fd);
 
 // Whether the directory that holds `file_name` is the current directory.
 bool in_current_directory(const char* file_name);

@@ -1,77 +1,51 @@
 // Test support, not part of the library: MemoryFile is an anonymous file in
-// memory (memfd) that a test fills with bytes, hands to a LineReader or a
+// memory that a test fills with bytes, hands to a LineReader or a
 // TextWriter as a real descriptor, and reads back whole. It starts with the
-// file offset at 0 and closes its descriptor when it goes. Windows has no
-// memfd: there it is a binary-mode temporary file that is deleted on close.
-// make_pipe opens a pipe that passes bytes unchanged on both systems.
+// file offset at 0 and closes its descriptor when it goes. make_pipe opens
+// a pipe that passes bytes unchanged. The calls below are each system's own
+// (posix/files_for_tests.cc: a memfd; windows/files_for_tests.cc: a
+// binary-mode temporary file deleted on close), made directly and not
+// through the fault seam, so that a test's planned fault never lands in
+// its own fixtures.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#ifdef _WIN32
-#include <io.h>
-
-#include <cstdlib>
-#else
-#include <sys/mman.h>
-#endif
-
-#include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <string>
 
 namespace marqueth {
 
 // An unnamed file of the test's own, open for reading and writing, or -1.
-inline int open_scratch_file() {
-#ifdef _WIN32
-  // A name free when it is chosen can be taken by a test running beside
-  // this one before it is created: then the next free name is tried.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char* name = _tempnam(nullptr, "marqueth-test");
-    if (name == nullptr) return -1;
-    int fd = _open(name, _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_TEMPORARY | _O_NOINHERIT,
-                   _S_IREAD | _S_IWRITE);
-    std::free(name);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-#else
-  return memfd_create("marqueth-test", MFD_CLOEXEC);
-#endif
-}
+int open_scratch_file();
 
-inline int make_pipe(int fds[2]) {
-#ifdef _WIN32
-  return _pipe(fds, 65536, _O_BINARY);
-#else
-  return pipe(fds);
-#endif
-}
+// `bytes` written whole at the file's offset; false where a write failed.
+bool fill_scratch_file(int fd, const std::string& bytes);
+
+// Puts the offset of `fd` at `offset` from the start.
+void seek_scratch_file(int fd, int64_t offset);
+
+// Everything in the file, wherever its offset stands (which stays).
+std::string scratch_file_contents(int fd);
+
+void close_scratch_file(int fd);
+
+// A pipe, read end first; 0 or -1.
+int make_pipe(int fds[2]);
 
 class MemoryFile {
  public:
   explicit MemoryFile(const std::string& content = std::string()) {
     fd_ = open_scratch_file();
     if (fd_ < 0) {
-      ADD_FAILURE() << "cannot make the memory file: " << std::strerror(errno);
+      ADD_FAILURE() << "cannot make the memory file";
       return;
     }
-    size_t done = 0;
-    while (done < content.size()) {
-      ssize_t written = write(fd_, content.data() + done, content.size() - done);
-      if (written <= 0) {
-        ADD_FAILURE() << "cannot fill the memory file: " << std::strerror(errno);
-        return;
-      }
-      done += static_cast<size_t>(written);
-    }
-    lseek(fd_, 0, SEEK_SET);
+    if (!fill_scratch_file(fd_, content)) ADD_FAILURE() << "cannot fill the memory file";
+    seek_scratch_file(fd_, 0);
   }
   ~MemoryFile() {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) close_scratch_file(fd_);
   }
   MemoryFile(const MemoryFile&) = delete;
   MemoryFile& operator=(const MemoryFile&) = delete;
@@ -79,19 +53,7 @@ class MemoryFile {
   int fd() const { return fd_; }
 
   // Everything in the file, wherever its offset stands.
-  std::string contents() const {
-    std::string all;
-    const off_t offset = lseek(fd_, 0, SEEK_CUR);
-    lseek(fd_, 0, SEEK_SET);
-    char chunk[4096];
-    for (;;) {
-      ssize_t got = read(fd_, chunk, sizeof chunk);
-      if (got <= 0) break;
-      all.append(chunk, static_cast<size_t>(got));
-    }
-    lseek(fd_, offset, SEEK_SET);
-    return all;
-  }
+  std::string contents() const { return scratch_file_contents(fd_); }
 
  private:
   int fd_;

@@ -25,17 +25,17 @@ void set_time_zone(const char* zone) {
 TEST(Platform, ReadAtReadsFromTheOffsetToTheEnd) {
   MemoryFile file("0123456789");
   char buffer[16] = {};
-  EXPECT_EQ(read_at(file.fd(), buffer, sizeof buffer, 4), 6);
+  EXPECT_EQ(read_at(file.fd(), buffer, sizeof buffer, 4).bytes, 6u);
   EXPECT_EQ(std::string(buffer, 6), "456789");
-  EXPECT_EQ(read_at(file.fd(), buffer, sizeof buffer, 10), 0);
-  EXPECT_EQ(read_at(file.fd(), buffer, sizeof buffer, 50), 0);
+  EXPECT_EQ(read_at(file.fd(), buffer, sizeof buffer, 10).bytes, 0u);
+  EXPECT_EQ(read_at(file.fd(), buffer, sizeof buffer, 50).bytes, 0u);
 }
 
 TEST(Platform, RewindGoesBackToTheStart) {
   MemoryFile file("abc");
   char byte = 0;
   ASSERT_EQ(read(file.fd(), &byte, 1), 1);
-  EXPECT_EQ(rewind_file(file.fd()), 0);
+  EXPECT_EQ(rewind_file(file.fd()).code, 0);
   ASSERT_EQ(read(file.fd(), &byte, 1), 1);
   EXPECT_EQ(byte, 'a');
 }

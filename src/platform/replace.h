@@ -8,8 +8,7 @@
 // source is unchanged, the formatted text stays in the temporary file and
 // nothing is left beside the source. Just before either rename, the source
 // is checked to be the file that was read (check_source_unchanged); where
-// it is not, it is left alone and SOURCE_CHANGED comes back. Returns 0,
-// SOURCE_CHANGED or an errno value.
+// it is not, it is left alone and the outcome says so.
 #pragma once
 
 #include "platform/platform.h"
@@ -17,8 +16,19 @@
 
 namespace marqueth {
 
+enum class ReplaceResult : unsigned char {
+  REPLACED,
+  SOURCE_CHANGED,  // the source is no longer the file read: left alone
+  FAILED,          // `error` says why; the source is unchanged
+};
+
+struct ReplaceOutcome {
+  ReplaceResult result;
+  SystemError error;
+};
+
 // `source` is the status of the file being replaced, whose owner and access
 // a copy beside it gets.
-int replace_source(TempFile& temp, const char* target_name, const FileStatus& source);
+ReplaceOutcome replace_source(TempFile& temp, const char* target_name, const FileStatus& source);
 
 }  // namespace marqueth

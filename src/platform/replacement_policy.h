@@ -11,8 +11,8 @@
 namespace marqueth {
 
 // Applies that policy to the open file `fd`, before any text is in it.
-// Returns 0 or the errno of the failed fchmod.
-int give_source_access(int fd, const FileStatus& source);
+// Returns nothing or the failed fchmod.
+SystemError give_source_access(int fd, const FileStatus& source);
 
 // False when the caller may not write the source, which is then not
 // replaced, as a read-only file is not deleted: for root, a source with no

@@ -5,7 +5,7 @@
 // followed: `target_name` is the full path of the file it resolves to, which
 // is the file to replace, so that the link stays a link; for any other name
 // it is the name as typed (on Windows always: a link there is replaced
-// itself, as Windows tools do). Returns 0 or the system's error number.
+// itself, as Windows tools do). Returns nothing or the error.
 #pragma once
 
 #include <climits>
@@ -22,16 +22,21 @@ struct SourceFile {
   char resolved_name[PATH_MAX] = {};
 };
 
-int open_source(const char* source_name, SourceFile& source);
+SystemError open_source(const char* source_name, SourceFile& source);
 
-// Not an errno value: the source is no longer the file that was opened.
-constexpr int SOURCE_CHANGED = -1;
+// Whether `target_name` still names the file opened with `opened` status.
+enum class SourceState : unsigned char {
+  UNCHANGED,  // the same device, inode, size and modification time
+  CHANGED,    // another file, or nothing: the source is no longer the one read
+  UNKNOWN,    // it could not be looked at: `error` says why
+};
 
-// 0 when `target_name` still names the file opened with `opened` status,
-// with the same device, inode, size and modification time; SOURCE_CHANGED
-// when it does not, or names nothing; another errno value when it cannot be
-// looked at.
-int check_source_unchanged(const char* target_name, const FileStatus& opened);
+struct SourceCheck {
+  SourceState state;
+  SystemError error;
+};
+
+SourceCheck check_source_unchanged(const char* target_name, const FileStatus& opened);
 
 // When the file of `status` was last changed.
 timespec modification_time(const FileStatus& status);

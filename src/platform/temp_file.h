@@ -6,7 +6,7 @@
 // `present` says whether the name "indent.xxx" is this run's file; it is
 // cleared once the file has been renamed away or removed, so that the one
 // clean-up, remove_temp_file, never removes what is not ours.
-// Functions return 0 or an errno value.
+// Functions return nothing or the error of the call that failed.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +31,7 @@ struct TempFile {
   bool present = false;
 };
 
-int create_temp_file(TempFile& temp);
+SystemError create_temp_file(TempFile& temp);
 
 // Closes the descriptor if it is still open and removes the name if it is
 // still this run's file.
@@ -46,9 +46,8 @@ void keep_temp_file(TempFile& temp);
 // its own in the current directory, "indent-" and a few letters and digits
 // and ".xxx", put in `kept_name`, so that the run on a next file, which
 // makes "indent.xxx" anew, does not remove it. An existing file is never
-// replaced. On a failure (0 or an errno value comes back) the text is still
-// in "indent.xxx".
+// replaced. On a failure the text is still in "indent.xxx".
 constexpr size_t KEPT_NAME_SIZE = 32;
-int set_aside_temp_file(char (&kept_name)[KEPT_NAME_SIZE]);
+SystemError set_aside_temp_file(char (&kept_name)[KEPT_NAME_SIZE]);
 
 }  // namespace marqueth

@@ -18,7 +18,7 @@ std::string summary_of(const RunOptions& options, const FormatterState& state) {
   auto screen = std::make_unique<TextWriter>();
   open_writer(*screen, file.fd());
   show_summary(options, state, "prog.prg", *screen);
-  EXPECT_TRUE(flush_writer(*screen));
+  EXPECT_EQ(flush_writer(*screen).code, 0);
   return file.contents();
 }
 

@@ -45,6 +45,13 @@ static_assert(rows_in_order(), "FAILURE_TABLE must hold the kinds in order, each
 
 }  // namespace
 
+FileOutcome text_outcome(const TextOutcome& text) {
+  if (failed(text.read_error)) return {Failure::CANNOT_READ, text.read_error};
+  if (text.lossy.kind != NOTHING_LOST) return lossy_outcome(text.lossy);
+  if (failed(text.write_error)) return {Failure::CANNOT_WRITE_TEMP, text.write_error};
+  return {};
+}
+
 const FailureRow& failure_row(Failure failure) {
   size_t index = static_cast<size_t>(failure);
   return FAILURE_TABLE[index < FAILURE_KINDS ? index : 0];

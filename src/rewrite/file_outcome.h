@@ -3,10 +3,14 @@
 // file_outcome.cc gives each failure its message, whether the system's
 // error number follows it, and whether "indent.xxx" is kept; it has one
 // row for each kind, in the enum's order, and does not compile otherwise.
+// text_outcome is the one mapping from how a text's formatting ended to how
+// its file's run ends, for the in-place run, --check, --diff and the filter.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/system_error.h"
+#include "run/format_text.h"
 #include "textio/line_reader.h"
 
 namespace marqueth {
@@ -27,10 +31,10 @@ enum class Failure {
 
 struct FileOutcome {
   Failure failure = Failure::NONE;
-  int error = 0;  // the errno of the failed call, where there was one
+  SystemError error = {};  // of the failed call, where there was one
   // Not a failure: the source's new text is in place, but a directory that
-  // holds it could not be synced (an errno value, 0 when all was synced).
-  int directory_sync_error = 0;
+  // holds it could not be synced (nothing when all was synced).
+  SystemError directory_sync_error = {};
   // Not a failure either: the other names the source had (hard links),
   // which still hold the old text, since the new text is a new file.
   int64_t other_names = 0;
@@ -46,6 +50,11 @@ inline FileOutcome lossy_outcome(const LossyByte& lossy) {
   outcome.lossy = lossy;
   return outcome;
 }
+
+// How the run of a file whose text ended as `text` ends, in this order: a
+// failed read of the source (a cut-short text is never used), a byte the
+// reading lost, a failed write of the output; none of them: NONE.
+FileOutcome text_outcome(const TextOutcome& text);
 
 struct FailureRow {
   Failure failure;

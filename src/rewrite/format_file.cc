@@ -1,6 +1,5 @@
 #include "rewrite/format_file.h"
 
-#include "run/format_text.h"
 #include "format/formatter_state.h"
 #include "platform/durable_sync.h"
 #include "platform/interrupt.h"
@@ -12,6 +11,7 @@
 #include "platform/temp_alias.h"
 #include "platform/temp_file.h"
 #include "report/presentation.h"
+#include "run/format_text.h"
 
 namespace marqueth {
 
@@ -37,57 +37,64 @@ FileOutcome write_formatted_text(FileRun& run) {
   // A text that could not be written whole was not read whole either: its
   // counts would be those of a part, and their error lines made up.
   if (!run.settings.quiet) {
-    if (text.write_error == 0) {
+    if (!failed(text.write_error)) {
       show_summary(run.options, state, run.source_name, run.screen);
     } else {
       show_no_summary(run.screen);
     }
   }
-  if (text.read_error != 0) return {Failure::CANNOT_READ, text.read_error};
-  if (text.lossy.kind != NOTHING_LOST) return lossy_outcome(text.lossy);
-  int error = text.write_error != 0 ? text.write_error : sync_and_close(run.temp.fd);
-  if (error != 0) return {Failure::CANNOT_WRITE_TEMP, error};
+  FileOutcome outcome = text_outcome(text);
+  if (outcome.failure != Failure::NONE) return outcome;
+  SystemError error = sync_and_close(run.temp.fd);
+  if (failed(error)) return {Failure::CANNOT_WRITE_TEMP, error};
   return {};
 }
 
 FileOutcome run_steps(FileRun& run) {
-  int error = create_temp_file(run.temp);
-  if (error != 0) return {Failure::CANNOT_OPEN_TEMP, error};
+  SystemError error = create_temp_file(run.temp);
+  if (failed(error)) return {Failure::CANNOT_OPEN_TEMP, error};
   error = open_source(run.source_name, run.source);
-  if (error != 0) return {Failure::CANNOT_OPEN_SOURCE, error};
+  if (failed(error)) return {Failure::CANNOT_OPEN_SOURCE, error};
   // A source that opens as the file just made is a name that held nothing
   // before ("indent.xxx" itself, or a dangling link to it).
   if (run.source.status.st_dev == run.temp.device && run.source.status.st_ino == run.temp.inode) {
-    return {Failure::CANNOT_OPEN_SOURCE, NO_SUCH_FILE_ERROR};
+    return {Failure::CANNOT_OPEN_SOURCE, {Operation::OPEN, NO_SUCH_FILE_ERROR}};
   }
   error = give_source_access(run.temp.fd, run.source.status);
-  if (error != 0) return {Failure::CANNOT_OPEN_TEMP, error};
+  if (failed(error)) return {Failure::CANNOT_OPEN_TEMP, error};
   FileOutcome written = write_formatted_text(run);
   if (written.failure != Failure::NONE) return written;
   // Among files formatted at once, the run may have ended at a file
   // before this one; then this one is left as it is.
-  if (!wait_for_replace_turn()) return {Failure::FILE_CHANGED, 0};
+  if (!wait_for_replace_turn()) return {Failure::FILE_CHANGED};
   if (!caller_may_write(run.source.target_name, run.source.status)) {
-    return {Failure::CANNOT_REPLACE, ACCESS_DENIED_ERROR};
+    return {Failure::CANNOT_REPLACE, {Operation::RENAME, ACCESS_DENIED_ERROR}};
   }
   release_source_for_replace(run.source);
-  error = replace_source(run.temp, run.source.target_name, run.source.status);
-  if (error == 0 || error == SOURCE_CHANGED) end_replace_turn();
-  if (error == SOURCE_CHANGED) return {Failure::FILE_CHANGED, 0};
-  if (error != 0) return {Failure::CANNOT_REPLACE, error};
-  return {};
+  ReplaceOutcome replaced = replace_source(run.temp, run.source.target_name, run.source.status);
+  switch (replaced.result) {
+    case ReplaceResult::REPLACED:
+      end_replace_turn();
+      return {};
+    case ReplaceResult::SOURCE_CHANGED:
+      end_replace_turn();
+      return {Failure::FILE_CHANGED};
+    case ReplaceResult::FAILED:
+      break;
+  }
+  return {Failure::CANNOT_REPLACE, replaced.error};
 }
 
 // After the rename: the directory that now holds the new text, and the
 // current directory, where "indent.xxx" was, if that is another one.
-int sync_directories(const FileRun& run, const DirectoryLock& lock) {
+SystemError sync_directories(const FileRun& run, const DirectoryLock& lock) {
   bool here = in_current_directory(run.source.target_name);
   // The lock's descriptor is the current directory, open already.
   if (here && lock.fd >= 0 && !lock.on_lock_file) return sync_directory_fd(lock.fd);
-  int error = sync_directory_of(run.source.target_name, run.source.fd);
+  SystemError error = sync_directory_of(run.source.target_name, run.source.fd);
   if (here) return error;
-  int current_error = sync_directory_of(temp_file_name(), lock.fd);
-  return error != 0 ? error : current_error;
+  SystemError current_error = sync_directory_of(temp_file_name(), lock.fd);
+  return failed(error) ? error : current_error;
 }
 
 }  // namespace
@@ -97,7 +104,7 @@ FileOutcome format_file(const char* source_name, const RunOptions& options,
                         const DirectoryLock& lock, TextWriter& screen) {
   // The lock file is as much the run's own as "indent.xxx".
   if (is_temp_file(source_name) || (lock.on_lock_file && is_file_open_on(source_name, lock.fd))) {
-    return {Failure::SOURCE_IS_TEMP, 0};
+    return {Failure::SOURCE_IS_TEMP};
   }
   // Armed before the temporary file exists, so that no signal can come
   // between its making and its clean-up; under the lock, any "indent.xxx"

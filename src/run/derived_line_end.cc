@@ -45,9 +45,9 @@ LineEnd derived_line_end(int fd) {
   LineEndCount count;
   char before = 0;
   for (int64_t offset = 0;;) {
-    int64_t got = read_at(fd, chunk, sizeof chunk, offset);
-    if (got <= 0 || !count_chunk(chunk, static_cast<size_t>(got), before, count)) break;
-    offset += got;
+    Transfer got = read_at(fd, chunk, sizeof chunk, offset);
+    if (got.bytes == 0 || !count_chunk(chunk, got.bytes, before, count)) break;
+    offset += static_cast<int64_t>(got.bytes);
   }
   if (count.crlf == count.lf) return count.first;
   return count.crlf > count.lf ? LINE_END_CRLF : LINE_END_LF;

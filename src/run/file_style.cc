@@ -66,10 +66,10 @@ HouseStyle read_file_style(TextRun& run, int fd, int64_t tab_width, const Comman
   constexpr size_t SAMPLE_SIZE = sizeof run.style_sample;
   size_t got = 0;
   while (got < SAMPLE_SIZE) {
-    int64_t read = read_at(fd, sample + got, SAMPLE_SIZE - got, static_cast<int64_t>(got));
-    if (read < 0) return HouseStyle{};
-    if (read == 0) break;
-    got += static_cast<size_t>(read);
+    Transfer read = read_at(fd, sample + got, SAMPLE_SIZE - got, static_cast<int64_t>(got));
+    if (failed(read.error)) return HouseStyle{};
+    if (read.bytes == 0) break;
+    got += read.bytes;
   }
   // A sample cut inside a line ends at the line before.
   if (got == SAMPLE_SIZE) {

@@ -17,9 +17,9 @@ LineEnd first_line_end(int fd) {
   char chunk[CHUNK_SIZE];
   char before = 0;  // the byte before the chunk
   for (int64_t offset = 0;;) {
-    int64_t got = read_at(fd, chunk, sizeof chunk, offset);
-    if (got <= 0) return LINE_END_CRLF;
-    size_t length = static_cast<size_t>(got);
+    Transfer got = read_at(fd, chunk, sizeof chunk, offset);
+    if (got.bytes == 0) return LINE_END_CRLF;
+    size_t length = got.bytes;
     for (size_t index = 0; index < length; ++index) {
       if (chunk[index] == CTRL_Z) return LINE_END_CRLF;
       if (chunk[index] == '\n') {
@@ -28,7 +28,7 @@ LineEnd first_line_end(int fd) {
       }
     }
     before = chunk[length - 1];
-    offset += got;
+    offset += static_cast<int64_t>(got.bytes);
   }
 }
 

@@ -1,10 +1,5 @@
 #include "run/format_text.h"
 
-#include "run/derived_line_end.h"
-#include "run/file_style.h"
-#include "run/first_line_end.h"
-#include "run/line_map.h"
-#include "run/range_merge.h"
 #include "format/block_diagnostics.h"
 #include "format/dbase/format_line.h"
 #include "format/dialect.h"
@@ -15,6 +10,11 @@
 #include "platform/platform.h"
 #include "platform/read_ahead.h"
 #include "platform/write_behind.h"
+#include "run/derived_line_end.h"
+#include "run/file_style.h"
+#include "run/first_line_end.h"
+#include "run/line_map.h"
+#include "run/range_merge.h"
 #include "textio/line_reader.h"
 
 namespace marqueth {
@@ -49,7 +49,7 @@ void run_line_loop(TextRun& run, int output_fd, const RunOptions& options, Forma
   const StyleReading* reading = WATCHES ? state.style_reading : nullptr;
   bool style_known = reading == nullptr;
   SourceLine line;
-  while (output.error == 0 && read_line(reader, line)) {
+  while (!failed(output.error) && read_line(reader, line)) {
     DIALECT.format_line(line, options, state, run.long_line, output, screen);
     if (line_map != nullptr && !line.continues) {
       note_mapped_line(*line_map, state.output_line_count - lines_before);
@@ -122,14 +122,13 @@ TextOutcome format_pass(TextRun& run, int source_fd, int output_fd, LineEnd line
   if (options.dialect == DIALECT_HARBOUR) {
     start_harbour_state(state, run.harbour);
     run_line_loop<HARBOUR_DIALECT, true>(run, output_fd, options, state, screen, write_back,
-                                   outputs.line_map);
+                                         outputs.line_map);
   } else {
     run_line_loop<DBASE_DIALECT, false>(run, output_fd, options, state, screen, write_back,
-                                 outputs.line_map);
+                                        outputs.line_map);
   }
   flush_writer(output);
-  return {io_error_number(reader.error), io_error_number(output.error), reader.lossy,
-          output.written};
+  return {reader.error, output.error, reader.lossy, output.written};
 }
 
 // The style can be read while the text is formatted where a second pass
@@ -143,24 +142,24 @@ bool reads_while_formatting(const RunOptions& options, PassOutputs outputs) {
          (outputs.comparing == nullptr || outputs.comparing->start_again != nullptr);
 }
 
-// What the first pass wrote, taken back: 0, or the errno of emptying the
-// output file or the line map's.
-int start_output_again(int output_fd, PassOutputs outputs) {
+// What the first pass wrote, taken back: nothing, or the error of emptying
+// the output file or the line map's.
+SystemError start_output_again(int output_fd, PassOutputs outputs) {
   if (outputs.line_map != nullptr) {
     TextWriter& map = *outputs.line_map;
-    int error = empty_file(map.fd);
-    if (error != 0) return error;
+    SystemError error = empty_file(map.fd);
+    if (failed(error)) return error;
     LineEnd line_end = map.line_end;
     open_writer(map, map.fd);
     set_line_end(map, line_end);
   }
   if (outputs.comparing == nullptr) return empty_file(output_fd);
   outputs.comparing->start_again(*outputs.comparing);
-  return 0;
+  return {};
 }
 
 bool failed(const TextOutcome& text) {
-  return text.read_error != 0 || text.write_error != 0 || text.lossy.kind != NOTHING_LOST;
+  return failed(text.read_error) || failed(text.write_error) || text.lossy.kind != NOTHING_LOST;
 }
 
 }  // namespace
@@ -176,8 +175,8 @@ TextOutcome format_line_ranges(TextRun& run, int source_fd, int output_fd, LineE
                                PassOutputs outputs) {
   TextWriter& output = run.output;
   int memory_fd = -1;
-  int error = open_memory_file(memory_fd);
-  if (error != 0) return {0, error, {}, 0};
+  SystemError error = open_memory_file(memory_fd);
+  if (failed(error)) return {{}, error, {}, 0};
   RunOptions whole = options;
   whole.line_ranges = nullptr;
   TextOutcome text = format_text(run, source_fd, memory_fd, line_end, whole, state, screen, false,
@@ -189,8 +188,8 @@ TextOutcome format_line_ranges(TextRun& run, int source_fd, int output_fd, LineE
     RangeMergeOutcome merged =
         merge_line_ranges(source_fd, memory_fd, *options.line_ranges, output);
     flush_writer(output);
-    text.read_error = io_error_number(merged.read_error);
-    text.write_error = io_error_number(output.error);
+    text.read_error = merged.read_error;
+    text.write_error = output.error;
     text.written = output.written;
   }
   close_file(memory_fd);
@@ -228,10 +227,10 @@ TextOutcome format_text(TextRun& run, int source_fd, int output_fd, LineEnd line
   // another: the text is formatted again from its start.
   RunOptions options;
   if (!shows_another_style(style_reading, given_options, options)) return first;
-  int error = rewind_file(source_fd);
-  if (error != 0) return {error, 0, {}, 0};
+  SystemError error = rewind_file(source_fd);
+  if (failed(error)) return {error, {}, {}, 0};
   error = start_output_again(output_fd, outputs);
-  if (error != 0) return {0, error, {}, 0};
+  if (failed(error)) return {{}, error, {}, 0};
   BlockDiagnostics* diagnostics = state.diagnostics;
   state = FormatterState{};
   state.diagnostics = diagnostics;

@@ -26,10 +26,10 @@
 namespace marqueth {
 
 struct TextOutcome {
-  int read_error;    // errno of a failed read of the source, 0 otherwise
-  int write_error;   // errno of the first failed write of the output, 0 otherwise
-  LossyByte lossy;   // the first byte the reading lost, if any: the text is no good
-  uint64_t written;  // bytes of output
+  SystemError read_error;   // of a failed read of the source
+  SystemError write_error;  // of the first failed write of the output
+  LossyByte lossy;          // the first byte the reading lost, if any: the text is no good
+  uint64_t written;         // bytes of output
 };
 
 // The line end to write a source with: `eol` as chosen, for EOL_KEEP the

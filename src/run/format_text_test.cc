@@ -29,9 +29,9 @@ Formatted formatted_in(TextRun& run, const std::string& input, const RunOptions&
   FormatterState state{};
   TextOutcome text =
       format_text(run, source.fd(), output.fd(), LINE_END_LF, options, state, *screen);
-  EXPECT_EQ(text.read_error, 0);
-  EXPECT_EQ(text.write_error, 0);
-  EXPECT_TRUE(flush_writer(*screen));
+  EXPECT_EQ(text.read_error.code, 0);
+  EXPECT_EQ(text.write_error.code, 0);
+  EXPECT_EQ(flush_writer(*screen).code, 0);
   return {output.contents(), screen_file.contents()};
 }
 

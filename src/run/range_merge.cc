@@ -48,7 +48,7 @@ struct RawLines {
   int64_t offset = 0;    // of buffer[0]
   size_t position = 0;
   size_t filled = 0;
-  int error = 0;
+  SystemError error = {};
   bool ended = false;
   char buffer[CHUNK_SIZE];
 };
@@ -58,10 +58,10 @@ bool refill(RawLines& text) {
   text.offset += static_cast<int64_t>(text.filled);
   text.position = 0;
   text.filled = 0;
-  int64_t got = read_at(text.fd, text.buffer, sizeof text.buffer, text.offset);
-  if (got < 0) text.error = static_cast<int>(-got);
-  if (got <= 0) return false;
-  text.filled = static_cast<size_t>(got);
+  Transfer got = read_at(text.fd, text.buffer, sizeof text.buffer, text.offset);
+  text.error = got.error;
+  if (got.bytes == 0) return false;
+  text.filled = got.bytes;
   return true;
 }
 
@@ -126,7 +126,9 @@ RangeMergeOutcome merge_line_ranges(int source_fd, int formatted_fd, const LineR
   for (uint64_t number = 1; next_line(source, source_line); ++number) {
     bool has_formatted = next_line(formatted, formatted_line);
     // A line too long to hold: the merged text would not be whole.
-    if (source_line.out_of_memory || formatted_line.out_of_memory) return {ENOMEM};
+    if (source_line.out_of_memory || formatted_line.out_of_memory) {
+      return {{Operation::READ, ENOMEM}};
+    }
     if (has_formatted && in_line_ranges(walk, number)) {
       put_text(output, formatted_line.data, line_end_start(formatted_line));
       size_t end = line_end_start(source_line);
@@ -135,11 +137,11 @@ RangeMergeOutcome merge_line_ranges(int source_fd, int formatted_fd, const LineR
       put_text(output, source_line.data, source_line.size);
     }
   }
-  if (source.error == 0) {
+  if (!failed(source.error)) {
     source.ended = false;
     copy_rest(source, output);
   }
-  return {source.error != 0 ? source.error : formatted.error};
+  return {failed(source.error) ? source.error : formatted.error};
 }
 
 }  // namespace marqueth

@@ -9,13 +9,14 @@
 // line feeds pass as they are), which the caller flushes.
 #pragma once
 
+#include "platform/system_error.h"
 #include "run/line_ranges.h"
 #include "textio/text_writer.h"
 
 namespace marqueth {
 
 struct RangeMergeOutcome {
-  int read_error;  // errno of a failed read of either text, 0 otherwise
+  SystemError read_error;  // of a failed read of either text
 };
 
 RangeMergeOutcome merge_line_ranges(int source_fd, int formatted_fd, const LineRanges& lines,

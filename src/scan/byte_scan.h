@@ -27,6 +27,13 @@ inline size_t find_any_of(const char* text, size_t limit, char a, char b, char c
   return fastest::find_any_of(text, limit, a, b, c, d);
 }
 
+// The first of the bytes of `bytes`, a string literal (its closing zero is
+// not looked for).
+template <size_t N>
+inline size_t find_any_in(const char* text, size_t limit, const char (&bytes)[N]) {
+  return fastest::find_any_in(text, limit, bytes);
+}
+
 // The first of the two bytes `a` and `b`.
 inline size_t find_either(const char* text, size_t limit, char a, char b) {
   return fastest::find_either(text, limit, a, b);

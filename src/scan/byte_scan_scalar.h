@@ -21,6 +21,17 @@ inline size_t find_any_of(const char* text, size_t limit, char a, char b, char c
   return found;
 }
 
+template <size_t N>
+inline size_t find_any_in(const char* text, size_t limit, const char (&bytes)[N]) {
+  size_t found = 0;
+  for (; found < limit; ++found) {
+    for (size_t i = 0; i + 1 < N; ++i) {
+      if (text[found] == bytes[i]) return found;
+    }
+  }
+  return found;
+}
+
 inline size_t find_either(const char* text, size_t limit, char a, char b) {
   return find_any_of(text, limit, a, b, a, b);
 }

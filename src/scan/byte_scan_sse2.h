@@ -51,6 +51,16 @@ inline size_t find_any_of(const char* text, size_t limit, char a, char b, char c
   });
 }
 
+// One compare a byte of the set, 32 bytes a step: about a line of code.
+template <size_t N>
+inline size_t find_any_in(const char* text, size_t limit, const char (&bytes)[N]) {
+  return scan_blocks<2>(text, limit, [&](__m128i block) {
+    __m128i found = _mm_setzero_si128();
+    for (size_t i = 0; i + 1 < N; ++i) found = _mm_or_si128(found, byte_is(block, bytes[i]));
+    return found;
+  });
+}
+
 inline size_t find_either(const char* text, size_t limit, char a, char b) {
   return scan_blocks<1>(text, limit, [=](__m128i bytes) {
     return _mm_or_si128(byte_is(bytes, a), byte_is(bytes, b));

@@ -14,6 +14,8 @@ TEST(ByteScan, FixedCasesFindTheFirstByte) {
   char text[16 + LOAD_SLACK] = "ab\rc\nd";
   EXPECT_EQ(find_any_of(text, 6, '\n', '\r', 0, 26), 2u);
   EXPECT_EQ(find_any_of(text, 2, '\n', '\r', 0, 26), 2u) << "nothing is found past the limit";
+  EXPECT_EQ(find_any_in(text, 6, "xdc"), 3u);
+  EXPECT_EQ(find_any_in(text, 3, "xdc"), 3u) << "nothing is found past the limit";
   EXPECT_EQ(find_either(text, 6, 'c', 'd'), 3u);
   EXPECT_EQ(find_neither(text, 6, 'a', 'b'), 2u);
   EXPECT_EQ(find_neither(text, 0, 'a', 'b'), 0u);
@@ -65,6 +67,8 @@ TEST(ByteScan, Sse2AndScalarAgreeOnRandomText) {
     char c = TARGETS[target(random)], d = TARGETS[target(random)];
     ASSERT_EQ(sse2::find_any_of(text.data(), length, a, b, c, d),
               scalar::find_any_of(text.data(), length, a, b, c, d));
+    ASSERT_EQ(sse2::find_any_in(text.data(), length, "\"'[a"),
+              scalar::find_any_in(text.data(), length, "\"'[a"));
     ASSERT_EQ(sse2::find_either(text.data(), length, a, b),
               scalar::find_either(text.data(), length, a, b));
     ASSERT_EQ(sse2::find_neither(text.data(), length, a, b),

@@ -39,25 +39,23 @@ void start_reading_ahead(LineReader& reader) {
 }
 
 // Reads more bytes behind `filled`; false at the end of the file or on a
-// read error (its errno then kept).
+// read error (then kept).
 bool read_more(LineReader& reader) {
-  for (;;) {
-    size_t room = reader.capacity - reader.filled;
-    int64_t got = read_some(reader.fd, reader.buffer + reader.filled, room);
-    if (got > 0) {
-      reader.filled += static_cast<size_t>(got);
-      reader.offset += static_cast<uint64_t>(got);
-      // A full buffer: the text likely goes on, and the read ahead takes
-      // over while this part is worked on.
-      if (reader.ahead != nullptr && static_cast<size_t>(got) == room) {
-        reader.other_reads = true;
-        start_reading_ahead(reader);
-      }
-      return true;
+  size_t room = reader.capacity - reader.filled;
+  Transfer got = read_some(reader.fd, reader.buffer + reader.filled, room);
+  if (got.bytes > 0) {
+    reader.filled += got.bytes;
+    reader.offset += got.bytes;
+    // A full buffer: the text likely goes on, and the read ahead takes
+    // over while this part is worked on.
+    if (reader.ahead != nullptr && got.bytes == room) {
+      reader.other_reads = true;
+      start_reading_ahead(reader);
     }
-    if (got < 0) reader.error = static_cast<int>(-got);
-    return false;
+    return true;
   }
+  reader.error = got.error;
+  return false;
 }
 
 // Keeps the looked-at bytes up to `end` as characters of the line, closing
@@ -81,26 +79,26 @@ void move_to_front(LineReader& reader, LineInBuffer& line) {
 // ---- Reading ahead ----
 
 // Waits for the part read ahead, unless some of it is left; false when the
-// input ended instead (a read error's errno then kept).
+// input ended instead (a read error then kept).
 bool wait_for_part(LineReader& reader) {
   if (reader.staged_length > 0) return true;
   if (reader.input_ended) return false;
   if (!reader.reading) start_reading_ahead(reader);
   for (;;) {
-    int error = 0;
-    ptrdiff_t got = reader.ahead->wait_read(*reader.ahead, error);
+    Transfer got = reader.ahead->wait_read(*reader.ahead);
     reader.reading = false;
-    if (got > 0) {
+    if (got.bytes > 0) {
       reader.staged = front_room(reader);
-      reader.staged_length = static_cast<size_t>(got);
-      reader.offset += static_cast<uint64_t>(got);
+      reader.staged_length = got.bytes;
+      reader.offset += got.bytes;
       return true;
     }
-    if (got < 0 && error == EINTR) {
+    // A read a signal cut short is made again.
+    if (got.error.code == EINTR) {
       start_reading_ahead(reader);
       continue;
     }
-    if (got < 0) reader.error = error;
+    reader.error = got.error;
     reader.input_ended = true;
     return false;
   }
@@ -203,7 +201,7 @@ void settle_pending_carriage_return(LineReader& reader, char next) {
 
 void open_reader(LineReader& reader, int fd, size_t capacity) {
   reader.fd = fd;
-  reader.error = 0;
+  reader.error = {};
   reader.at_end = false;
   reader.lossy = {NOTHING_LOST, 0};
   reader.capacity = capacity < LINE_READER_BUFFER_SIZE ? capacity : LINE_READER_BUFFER_SIZE;
@@ -231,8 +229,7 @@ void read_ahead(LineReader& reader, ReadAhead& ahead) {
 
 void finish_reader(LineReader& reader) {
   if (reader.reading) {
-    int error = 0;
-    reader.ahead->wait_read(*reader.ahead, error);
+    reader.ahead->wait_read(*reader.ahead);
     reader.reading = false;
   }
   reader.ahead = nullptr;

@@ -16,8 +16,8 @@
 // follows before the first Ctrl-Z, or anything but Ctrl-Z, zero bytes,
 // carriage returns and line feeds after it. To see that, the rest of the
 // file behind a Ctrl-Z is read too once the text has ended. A read error
-// ends the input like the end of the file and leaves its errno in `error`
-// for the caller to report.
+// ends the input like the end of the file and leaves the SystemError in
+// `error` for the caller to report.
 //
 // A reader may have its input read by a ReadAhead instead, another thread
 // that reads the next part of the file into a second buffer while the line
@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/system_error.h"
 #include "scan/byte_scan.h"
 #include "scan/load_slack.h"
 
@@ -65,16 +66,16 @@ struct ReadAhead {
   // Starts reading up to `length` bytes of `fd` at `offset` into `into`, as
   // pread() does.
   void (*start_read)(ReadAhead& self, int fd, char* into, size_t length, uint64_t offset);
-  // Waits for the read started last: the bytes it read, 0 at the end of the
-  // file, or -1 with its errno in `error`.
-  ptrdiff_t (*wait_read)(ReadAhead& self, int& error);
+  // Waits for the read started last: the bytes it read (0 at the end of
+  // the file), or its error.
+  Transfer (*wait_read)(ReadAhead& self);
   char* spare;  // the second buffer, LINE_READER_BUFFER_SIZE + LOAD_SLACK bytes
 };
 
 struct LineReader {
   int fd;
-  int error;    // errno of a failed read, 0 otherwise
-  bool at_end;  // the text has ended (end of file, Ctrl-Z or a read error)
+  SystemError error;  // of a failed read; nothing otherwise
+  bool at_end;        // the text has ended (end of file, Ctrl-Z or a read error)
   LossyByte lossy;
   size_t capacity;  // the bytes of `buffer` that text may fill
   size_t position;  // the first byte not yet handed over

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/memory_file_for_tests.h"
+#include "platform/platform.h"
 
 namespace marqueth {
 namespace {
@@ -39,28 +40,19 @@ struct ReadAheadAtOnce : ReadAhead {
   int failing = 0;
   int failure = 0;
   int reads = 0;
-  ptrdiff_t got = 0;
-  int error = 0;
+  Transfer got = {};
 
   explicit ReadAheadAtOnce(size_t most_per_read = LINE_READER_BUFFER_SIZE) : most(most_per_read) {
     spare = second.get();
     start_read = [](ReadAhead& self, int fd, char* into, size_t length, uint64_t offset) {
       auto& me = static_cast<ReadAheadAtOnce&>(self);
-      me.error = 0;
       if (++me.reads == me.failing) {
-        me.got = -1;
-        me.error = me.failure;
+        me.got = {0, {Operation::READ, me.failure}};
         return;
       }
-      lseek(fd, static_cast<off_t>(offset), SEEK_SET);
-      me.got = read(fd, into, static_cast<unsigned>(std::min(length, me.most)));
-      if (me.got < 0) me.error = errno;
+      me.got = read_at(fd, into, std::min(length, me.most), static_cast<int64_t>(offset));
     };
-    wait_read = [](ReadAhead& self, int& error) {
-      auto& me = static_cast<ReadAheadAtOnce&>(self);
-      error = me.error;
-      return me.got;
-    };
+    wait_read = [](ReadAhead& self) { return static_cast<ReadAheadAtOnce&>(self).got; };
   }
 };
 
@@ -82,7 +74,7 @@ std::vector<Piece> read_pieces(int fd, int* error = nullptr,
   EXPECT_TRUE(reader->at_end);
   EXPECT_FALSE(read_line(*reader, line)) << "the end of the input stays the end";
   finish_reader(*reader);
-  if (error != nullptr) *error = reader->error;
+  if (error != nullptr) *error = reader->error.code;
   if (lossy != nullptr) *lossy = reader->lossy;
   return pieces;
 }
@@ -220,7 +212,7 @@ TEST(LineReader, BytesAfterCtrlZAreNoText) {
   EXPECT_TRUE(line.has_line_feed);
   EXPECT_FALSE(read_line(*reader, line));
   EXPECT_TRUE(reader->at_end);
-  EXPECT_EQ(reader->error, 0);
+  EXPECT_EQ(reader->error.code, 0);
   EXPECT_EQ(reader->lossy.kind, TEXT_AFTER_CTRL_Z);
   EXPECT_EQ(reader->lossy.line, 2u);
   close(fds[0]);

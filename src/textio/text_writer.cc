@@ -14,17 +14,6 @@ const char SPACE_BLOCK[SPACE_BLOCK_LENGTH + 1] =
 
 namespace {
 
-// Writes all of `length` bytes, going on after short writes and signals.
-int write_all(int fd, const char* data, size_t length) {
-  while (length > 0) {
-    int64_t written = write_some(fd, data, length);
-    if (written < 0) return static_cast<int>(-written);
-    data += written;
-    length -= static_cast<size_t>(written);
-  }
-  return 0;
-}
-
 // Long texts go through the buffer in parts: every byte leaves by a spill.
 void append(TextWriter& writer, const char* data, size_t length) {
   while (length > 0) {
@@ -39,7 +28,7 @@ void append(TextWriter& writer, const char* data, size_t length) {
 
 void open_writer(TextWriter& writer, int fd) {
   writer.fd = fd;
-  writer.error = 0;
+  writer.error = {};
   writer.line_end = LINE_END_CRLF;
   writer.written = 0;
   writer.used = 0;
@@ -50,7 +39,7 @@ void open_writer(TextWriter& writer, int fd) {
 namespace {
 
 void spill(TextWriter& writer, bool last) {
-  if (writer.error == 0 && writer.used > 0) {
+  if (!failed(writer.error) && writer.used > 0) {
     if (writer.behind != nullptr) {
       writer.buffer = writer.behind->hand_over(*writer.behind, writer.fd, writer.buffer,
                                                writer.used, writer.written, last, writer.error);
@@ -66,16 +55,16 @@ void spill(TextWriter& writer, bool last) {
 
 void spill_writer(TextWriter& writer) { spill(writer, false); }
 
-bool flush_writer(TextWriter& writer) {
+SystemError flush_writer(TextWriter& writer) {
   spill(writer, true);
   if (writer.behind != nullptr) {
-    int error = writer.behind->finish(*writer.behind);
-    if (writer.error == 0) writer.error = error;
+    SystemError error = writer.behind->finish(*writer.behind);
+    if (!failed(writer.error)) writer.error = error;
     // Nothing is buffered: the writer starts again on its own buffer.
     writer.buffer = writer.own;
     writer.behind = nullptr;
   }
-  return writer.error == 0;
+  return writer.error;
 }
 
 void put_text(TextWriter& writer, const char* text, size_t length) {

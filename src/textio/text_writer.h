@@ -4,10 +4,10 @@
 // LINE_END_LF, as the line feed alone); all other bytes pass unchanged,
 // and nothing is added when the stream is flushed. Output collects in a fixed
 // buffer and reaches the descriptor in large writes when the buffer fills and
-// on flush_writer. The first failed write is kept in `error` (an errno value);
-// from then on output is discarded, so a caller checks `error` once, after
-// flush_writer, instead of after every call. The writer never owns or closes
-// its descriptor.
+// on flush_writer, each by the platform's write_all. The first failed write
+// is kept in `error` (a SystemError); from then on output is discarded, so a
+// caller checks what flush_writer returns once, instead of after every call. The writer never owns
+// or closes its descriptor.
 //
 // A writer may hand its full buffers to a WriteBehind instead, another
 // thread that writes one buffer while the writer fills the other; a failed
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/system_error.h"
 #include "scan/byte_scan.h"
 
 namespace marqueth {
@@ -35,12 +36,12 @@ enum LineEnd : unsigned char {
 struct WriteBehind {
   // Starts writing data[0, length) at `offset` of `fd` and returns the
   // buffer to fill next (TEXT_WRITER_BUFFER_SIZE + TEXT_WRITER_SLACK
-  // bytes); `error` gets the errno of an earlier write that failed. The
+  // bytes); `error` gets the error of an earlier write that failed. The
   // `last` buffer before a flush may be written at once instead.
   char* (*hand_over)(WriteBehind& self, int fd, char* data, size_t length, uint64_t offset,
-                     bool last, int& error);
-  // Waits until the write in flight is done: its errno, or 0.
-  int (*finish)(WriteBehind& self);
+                     bool last, SystemError& error);
+  // Waits until the write in flight is done: how it ended.
+  SystemError (*finish)(WriteBehind& self);
   // Forgets what it was handed, for a text handed over again from offset
   // 0 (formatted once more in another house style); nullptr where what it
   // was handed cannot be taken back.
@@ -49,7 +50,7 @@ struct WriteBehind {
 
 struct TextWriter {
   int fd;
-  int error;  // errno of the first failed write, 0 while all is well
+  SystemError error;  // of the first failed write; nothing while all is well
   // As a number, how many carriage returns go before each line feed: the
   // line end is written without a branch.
   LineEnd line_end;
@@ -77,14 +78,14 @@ void put_text(TextWriter& writer, const char* text);
 // and wider when it needs more digits ("%4d" is width 4, "%d" width 0).
 void put_number(TextWriter& writer, int64_t value, int width);
 
-// Hands everything buffered to the descriptor; false when a write failed
-// now or earlier (the errno is in `error`).
-bool flush_writer(TextWriter& writer);
+// Hands everything buffered to the descriptor: nothing, or the error of the
+// write that failed now or earlier (kept in `error`).
+SystemError flush_writer(TextWriter& writer);
 
 // After a failed write has been reported: what is buffered is dropped and
 // the writer tries again with what comes next.
 inline void forget_failure(TextWriter& writer) {
-  writer.error = 0;
+  writer.error = {};
   writer.used = 0;
 }
 

@@ -26,7 +26,7 @@ class WriterOnMemoryFile {
   }
   TextWriter& writer() { return *writer_; }
   std::string written() {
-    EXPECT_TRUE(flush_writer(*writer_));
+    EXPECT_EQ(flush_writer(*writer_).code, 0);
     return file_.contents();
   }
 
@@ -83,8 +83,8 @@ TEST(TextWriter, LineEndLfAcrossTheBufferEdgeLosesNoByte) {
 TEST(TextWriter, FlushAddsNothing) {
   WriterOnMemoryFile out;
   put_text(out.writer(), "ENDIF\n");
-  EXPECT_TRUE(flush_writer(out.writer()));
-  EXPECT_TRUE(flush_writer(out.writer()));
+  EXPECT_EQ(flush_writer(out.writer()).code, 0);
+  EXPECT_EQ(flush_writer(out.writer()).code, 0);
   EXPECT_EQ(out.written(), "ENDIF\r\n");
 }
 
@@ -152,6 +152,16 @@ TEST(TextWriter, WritesAcrossAndBeyondTheBufferKeepEveryByteInOrder) {
   EXPECT_EQ(out.written(), expected);
 }
 
+// The error numbers are the system's: on Windows the Win32 codes below the
+// C runtime (ERROR_ACCESS_DENIED, ERROR_NO_DATA), not the runtime's errno.
+#ifdef _WIN32
+constexpr int READ_ONLY_WRITE_ERROR = 5;
+constexpr int BROKEN_PIPE_ERROR = 232;
+#else
+constexpr int READ_ONLY_WRITE_ERROR = EBADF;
+constexpr int BROKEN_PIPE_ERROR = EPIPE;
+#endif
+
 TEST(TextWriter, WriteToReadOnlyDescriptorFailsWithItsErrno) {
 #ifdef _WIN32
   int read_only = open("NUL", O_RDONLY);
@@ -162,19 +172,15 @@ TEST(TextWriter, WriteToReadOnlyDescriptorFailsWithItsErrno) {
   auto writer = std::make_unique<TextWriter>();
   open_writer(*writer, read_only);
   put_text(*writer, "IF X\n");
-  EXPECT_FALSE(flush_writer(*writer));
-  EXPECT_EQ(writer->error, EBADF);
+  SystemError error = flush_writer(*writer);
+  EXPECT_EQ(error.operation, Operation::WRITE);
+  EXPECT_EQ(error.code, READ_ONLY_WRITE_ERROR);
+  EXPECT_EQ(writer->error.code, READ_ONLY_WRITE_ERROR);
   close(read_only);
 }
 
-// Once a write has failed, the writer keeps the first errno and sends
-// nothing more, even when the descriptor could take it again. The C runtime
-// on Windows reports a write to a pipe nobody reads as EINVAL.
-#ifdef _WIN32
-constexpr int BROKEN_PIPE_ERRNO = EINVAL;
-#else
-constexpr int BROKEN_PIPE_ERRNO = EPIPE;
-#endif
+// Once a write has failed, the writer keeps the first error and sends
+// nothing more, even when the descriptor could take it again.
 TEST(TextWriter, FailedWriteIsStickyAndLaterOutputIsDiscarded) {
 #ifdef SIGPIPE
   void (*old_handler)(int) = std::signal(SIGPIPE, SIG_IGN);
@@ -185,8 +191,8 @@ TEST(TextWriter, FailedWriteIsStickyAndLaterOutputIsDiscarded) {
   auto writer = std::make_unique<TextWriter>();
   open_writer(*writer, fds[1]);
   put_text(*writer, "IF X\n");
-  EXPECT_FALSE(flush_writer(*writer));
-  EXPECT_EQ(writer->error, BROKEN_PIPE_ERRNO);
+  EXPECT_NE(flush_writer(*writer).code, 0);
+  EXPECT_EQ(writer->error.code, BROKEN_PIPE_ERROR);
 
   // The same descriptor number now names a file that can be written.
   MemoryFile file;
@@ -194,8 +200,8 @@ TEST(TextWriter, FailedWriteIsStickyAndLaterOutputIsDiscarded) {
   put_text(*writer, "ENDIF\n");
   std::string beyond_buffer(TEXT_WRITER_BUFFER_SIZE + 1, 'y');
   put_text(*writer, beyond_buffer.data(), beyond_buffer.size());
-  EXPECT_FALSE(flush_writer(*writer));
-  EXPECT_EQ(writer->error, BROKEN_PIPE_ERRNO);
+  EXPECT_NE(flush_writer(*writer).code, 0);
+  EXPECT_EQ(writer->error.code, BROKEN_PIPE_ERROR);
   EXPECT_EQ(file.contents(), "");
   close(fds[1]);
 #ifdef SIGPIPE
@@ -218,10 +224,10 @@ struct RecordingBehind : WriteBehind {
 
   RecordingBehind() {
     hand_over = [](WriteBehind& self, int, char* data, size_t length, uint64_t offset, bool last,
-                   int& error) {
+                   SystemError& error) {
       auto& me = static_cast<RecordingBehind&>(self);
-      error = me.pending_error;
-      if (error != 0) return data;
+      error = {Operation::WRITE, me.pending_error};
+      if (failed(error)) return data;
       me.lasts += last ? 1 : 0;
       if (++me.hand_overs == me.failing) me.pending_error = me.failure;
       if (me.file.size() < offset + length) me.file.resize(offset + length, '?');
@@ -233,7 +239,7 @@ struct RecordingBehind : WriteBehind {
     finish = [](WriteBehind& self) {
       auto& me = static_cast<RecordingBehind&>(self);
       me.next = me.spare.get();
-      return me.pending_error;
+      return SystemError{Operation::WRITE, me.pending_error};
     };
   }
 };
@@ -248,7 +254,7 @@ TEST(TextWriter, WriteBehindGetsEveryByteAtItsOffsetAndTheWriterItsOwnBufferBack
     text += std::string(static_cast<size_t>(i % 300), static_cast<char>('a' + i % 26)) + "\n";
   }
   put_text(*writer, text.data(), text.size());
-  EXPECT_TRUE(flush_writer(*writer));
+  EXPECT_EQ(flush_writer(*writer).code, 0);
   EXPECT_TRUE(behind.file == dos_text(text)) << "the handed-over bytes differ";
   EXPECT_EQ(behind.hand_overs, 4);
   EXPECT_EQ(behind.lasts, 1);
@@ -265,9 +271,9 @@ TEST(TextWriter, WriteBehindFailureIsKeptAndLaterOutputIsDiscarded) {
   write_behind(*writer, behind);
   std::string block(TEXT_WRITER_BUFFER_SIZE, 'x');
   for (int i = 0; i < 4; ++i) put_text(*writer, block.data(), block.size());
-  EXPECT_EQ(writer->error, ENOSPC);
-  EXPECT_FALSE(flush_writer(*writer));
-  EXPECT_EQ(writer->error, ENOSPC);
+  EXPECT_EQ(writer->error.code, ENOSPC);
+  EXPECT_NE(flush_writer(*writer).code, 0);
+  EXPECT_EQ(writer->error.code, ENOSPC);
   EXPECT_EQ(behind.hand_overs, 2);
 }
 

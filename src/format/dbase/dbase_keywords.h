@@ -16,7 +16,9 @@ inline constexpr Keyword DBASE_KEYWORDS[] = {
     {"ENDTEXT ", KEY_ENDTEXT}, {"@ ", KEY_AT},
 };
 
-inline constexpr KeywordTable DBASE_KEYWORD_TABLE = make_keyword_table(DBASE_KEYWORDS);
+// Each file that includes it has its own copy (internal linkage): a shared
+// inline one makes the MinGW linker warn of its section under LTO.
+constexpr KeywordTable DBASE_KEYWORD_TABLE = make_keyword_table(DBASE_KEYWORDS);
 static_assert(DBASE_KEYWORD_TABLE.valid,
               "each dBase keyword: at most 16 bytes, upper case, "
               "ending in one space, listed once");

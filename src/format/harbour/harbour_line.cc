@@ -46,15 +46,28 @@ char harbour_target_case(const RunOptions& options) {
 
 // Characters of the line: copied into the file's buffer, their keywords'
 // letters changed there as the scan goes, then the same bytes to the screen
-// under echo. `last_piece`: the line ends with these characters.
-void write_harbour_text(const char* text, size_t length, bool last_piece, bool ends_line,
-                        const RunOptions& options, FormatterState& state, TextWriter& output,
-                        TextWriter& screen) {
+// under echo. `last_piece`: the line ends with these characters;
+// `whole_line`: they are all of the line's. Where a whole line changes no
+// case, the scan passes over its start at once (pass_over_plain_start).
+void write_harbour_text(const char* text, size_t length, bool last_piece, bool whole_line,
+                        bool ends_line, const RunOptions& options, FormatterState& state,
+                        TextWriter& output, TextWriter& screen) {
   char* copy = reserve_text(output, length);
   copy_blocks(copy, text, length);
   char target_case = harbour_target_case(options);
-  scan_harbour_line(*state.harbour, text, length, copy, target_case, state.diagnostics);
-  if (last_piece) end_scan_line(state.harbour->scan, copy + length, target_case);
+  size_t passed = 0;
+  HarbourState& harbour = *state.harbour;
+  // A line the rules do not scan (TEXT and dump lines) is not passed over either.
+  bool scanned = !harbour.carry_decided || harbour.line_converts;
+  if (whole_line && target_case == NO_CASE_CHANGE && scanned) {
+    passed = pass_over_plain_start(harbour.scan, text, length);
+  }
+  if (passed < length) {
+    harbour.scan_start = passed;
+    scan_harbour_line(harbour, text + passed, length - passed, copy + passed, target_case,
+                      state.diagnostics);
+  }
+  if (last_piece) end_scan_line(harbour.scan, copy + length, target_case);
   if (options.echo_to_screen != 0) {
     copy_blocks(reserve_text(screen, length), copy, length);
     if (ends_line) put_line_end(screen);
@@ -81,13 +94,15 @@ Indentation written_indentation(const SourceLine& line, const HarbourLine& decis
 bool start_harbour_text(const SourceLine& line, const RunOptions& options, FormatterState& state,
                         TextWriter& output, TextWriter& screen, size_t& start) {
   begin_line(state);
-  bool blank = find_neither(line.text, line.length, ' ', '\t') == line.length;
+  size_t blanks = find_neither(line.text, line.length, ' ', '\t');
+  bool blank = blanks == line.length;
   bool droppable = !line.continues && !harbour_blank_line_is_kept(*state.harbour);
   if (droppable && drop_if_blank(blank, options, state)) return false;
   // The line's number without a blank line before it; the rules add that.
   state.harbour->line_number = state.output_line_count;
   HarbourSettings settings = harbour_settings(options, state.diagnostics);
-  HarbourLine decision = start_harbour_line(*state.harbour, line.text, line.length, settings);
+  HarbourLine decision =
+      start_harbour_line_after_blanks(*state.harbour, line.text, line.length, blanks, settings);
   if (state.style_reading != nullptr) {
     size_t whole_length = line.length + (line.has_line_feed ? 1 : 0);
     note_line_start(*state.style_reading, *state.harbour, decision, line.text, line.length,
@@ -119,12 +134,12 @@ void start_harbour_state(FormatterState& state, HarbourState& harbour) {
 void format_harbour_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
                          LongLine& long_line, TextWriter& output, TextWriter& screen) {
   size_t start = 0;
-  if (!long_line.active && !start_harbour_text(line, options, state, output, screen, start)) {
-    return;
-  }
+  bool first_piece = !long_line.active;
+  if (first_piece && !start_harbour_text(line, options, state, output, screen, start)) return;
   long_line.active = line.continues;
-  write_harbour_text(line.text + start, line.length - start, !line.continues, line.has_line_feed,
-                     options, state, output, screen);
+  write_harbour_text(line.text + start, line.length - start, !line.continues,
+                     first_piece && !line.continues, line.has_line_feed, options, state, output,
+                     screen);
   if (line.continues) return;
   end_harbour_line(*state.harbour);
   if (state.style_reading != nullptr) note_line_end(*state.style_reading, *state.harbour);

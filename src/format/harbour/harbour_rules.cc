@@ -248,10 +248,8 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
 
 namespace {
 
-HarbourLine start_line_of(HarbourState& state, const char* text, size_t length,
+HarbourLine start_line_of(HarbourState& state, const char* text, size_t length, size_t blanks,
                           const HarbourSettings& settings) {
-  size_t blanks = 0;
-  while (blanks < length && is_blank(text[blanks])) ++blanks;
   int carry = state.carry;
   state.under_routine_line = state.routine_started;
   state.routine_started = false;
@@ -316,6 +314,7 @@ void keep_under_comment_above(HarbourState& state, const HarbourLine& line, cons
   state.comment_source = 0;
   state.comment_column = 0;
   state.notes_comment = false;
+  state.scan_start = 0;
   if (line.role == ROLE_CARRIED) return;
   int64_t source = blank_columns(text, line.text_start, settings.tab_width);
   if (line.role != ROLE_COMMENT) {
@@ -335,7 +334,13 @@ void keep_under_comment_above(HarbourState& state, const HarbourLine& line, cons
 
 HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t length,
                                const HarbourSettings& settings) {
-  HarbourLine line = start_line_of(state, text, length, settings);
+  return start_harbour_line_after_blanks(state, text, length, skip_blanks(text, length, 0),
+                                         settings);
+}
+
+HarbourLine start_harbour_line_after_blanks(HarbourState& state, const char* text, size_t length,
+                                            size_t blanks, const HarbourSettings& settings) {
+  HarbourLine line = start_line_of(state, text, length, blanks, settings);
   keep_under_comment_above(state, line, text, length, settings);
   if (state.comment_source > 0 && state.comment_source == state.above_source) {
     line.indent = state.above_column;
@@ -360,7 +365,7 @@ void scan_harbour_line(HarbourState& state, const char* text, size_t length, cha
                           converted != nullptr ? converted + position : nullptr, target_case);
     if (state.scan.mode == SCAN_LINE_COMMENT && state.notes_comment) {
       // The first piece's comment: where the scan found it, past the blanks.
-      int64_t offset = static_cast<int64_t>(position + state.scan.comment_start);
+      int64_t offset = static_cast<int64_t>(state.scan_start + position + state.scan.comment_start);
       state.comment_source = state.base_columns + offset;
       state.comment_column = state.comment_source + state.line_shift;
       state.notes_comment = false;

@@ -88,6 +88,11 @@ struct HarbourLine {
 HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t length,
                                const HarbourSettings& settings);
 
+// start_harbour_line for a caller that has counted the line's leading
+// blanks and tabs already: `blanks` of them.
+HarbourLine start_harbour_line_after_blanks(HarbourState& state, const char* text, size_t length,
+                                            size_t blanks, const HarbourSettings& settings);
+
 // Follows the line's bytes from `text_start` on, in order, piece by piece;
 // where `copy` is not null, code letters in it take `target_case`. The
 // statements after a ';' add their problems to `diagnostics`, if not null.

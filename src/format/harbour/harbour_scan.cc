@@ -4,6 +4,7 @@
 
 #include "format/ascii_text.h"
 #include "format/harbour/harbour_case_words.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 
@@ -216,6 +217,74 @@ void start_scan_line(HarbourScan& scan, bool continues_statement) {
   scan.codeblock_header = NO_HEADER;
   scan.ends_in_codeblock_header = false;
   scan.word_copy = nullptr;
+}
+
+namespace {
+
+// The bytes from which the scan must follow a line byte by byte.
+constexpr char SCANNED_BYTES[] = ";\"'[{/&<";
+
+constexpr char INLINE_WORD[] = "HB_INLINE";
+constexpr size_t INLINE_LENGTH = sizeof INLINE_WORD - 1;
+
+// Whether text[start, end) is the start of HB_INLINE, in any case.
+bool starts_inline_word(const char* text, size_t start, size_t end) {
+  if (end - start > INLINE_LENGTH) return false;
+  for (size_t i = start; i < end; ++i) {
+    if (ascii_upper(text[i]) != INLINE_WORD[i - start]) return false;
+  }
+  return true;
+}
+
+// The words of text[0, end) that begin with H or h, as follow_inline_word
+// matches them byte by byte: a whole HB_INLINE is seen (the byte at `end`
+// is none of a word), a last word that begins it goes on matching.
+void follow_inline_words(HarbourScan& scan, const char* text, size_t end) {
+  for (size_t at = find_either(text, end, 'H', 'h'); at < end;
+       at += 1 + find_either(text + at + 1, end - at - 1, 'H', 'h')) {
+    if (at > 0 && is_word_byte(text[at - 1])) continue;
+    size_t word = word_end(text, end, at);
+    if (!starts_inline_word(text, at, word)) continue;
+    if (word - at == INLINE_LENGTH) {
+      scan.saw_inline = true;
+    } else if (word == end) {
+      scan.inline_match = word - at;
+    }
+  }
+}
+
+}  // namespace
+
+size_t pass_over_plain_start(HarbourScan& scan, const char* text, size_t length) {
+  if (scan.mode == SCAN_LINE_COMMENT) return length;
+  if (scan.mode != SCAN_CODE) return 0;
+  size_t end = find_any_in(text, length, SCANNED_BYTES);
+  // A line of none of those bytes ends in code with nothing carried on:
+  // what else its bytes would change is set afresh before it is read.
+  if (end == length) return length;
+  // Each word and each byte of punctuation is a token.
+  for (size_t at = skip_blanks(text, end, 0); at < end && scan.statement_tokens < 2;
+       at = skip_blanks(text, end, at)) {
+    ++scan.statement_tokens;
+    at = is_word_byte(text[at]) ? word_end(text, end, at) : at + 1;
+  }
+  size_t last = end;
+  while (last > 0 && is_blank(text[last - 1])) --last;
+  if (last > 0) {
+    char c = text[last - 1];
+    scan.after_operand = is_word_byte(c) || c == ')' || c == ']' || c == '}';
+    scan.ends_in_semicolon = false;
+    scan.ends_in_brace = false;
+    scan.ends_in_codeblock_header = false;
+    scan.codeblock_header = NO_HEADER;
+  }
+  size_t word_start = end;
+  while (word_start > 0 && is_word_byte(text[word_start - 1])) --word_start;
+  scan.word_length = end - word_start;
+  if (end > 0) scan.previous = text[end - 1];
+  scan.inline_match = 0;
+  follow_inline_words(scan, text, end);
+  return end;
 }
 
 void start_statement_case(HarbourScan& scan, StatementCase statement_case) {

@@ -103,6 +103,22 @@ void start_scan_line(HarbourScan& scan, bool continues_statement);
 size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, char* copy,
                          char target_case);
 
+// Where no keyword changes case, the start of a whole line, text[0,
+// length), passed over as its scan would pass over it, with `scan` as
+// start_scan_line left it: the bytes before the first that may open a
+// string, a comment, a code block or a <<NAME>> string or be a ';' (in a
+// line comment, all of them; in a block comment or such a string, none).
+// They leave the scan in code, its state told by their first two tokens,
+// their last ones and the words HB_INLINE among them; its depth of
+// parentheses, which only case changes read, is left as it was. A line of
+// none of those bytes is passed over whole and changes nothing: it ends in
+// code, with no ';', '{' or code block to carry on, and the rest of the
+// state is set afresh before it is read again. Returns how many bytes it
+// passed over: the rest goes through scan_harbour_text.
+// There are LOAD_SLACK readable bytes behind text + length, as behind a
+// reader's line.
+size_t pass_over_plain_start(HarbourScan& scan, const char* text, size_t length);
+
 // A statement begins (at the line's start or after a ';'): these are its
 // keywords.
 void start_statement_case(HarbourScan& scan, StatementCase statement_case);

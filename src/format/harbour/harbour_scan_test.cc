@@ -54,6 +54,114 @@ TEST(HarbourScan, TellsCodeFromStringsAndComments) {
   }
 }
 
+// The scan's state after a line, or a line's start, that no case changes in.
+struct ScanState {
+  int mode;
+  bool after_operand, ends_in_semicolon, ends_in_brace, ends_in_codeblock_header, saw_inline;
+  char previous;
+  size_t word_length, inline_match;
+  int statement_tokens, codeblock_header;
+  bool operator==(const ScanState& other) const {
+    return mode == other.mode && after_operand == other.after_operand &&
+           ends_in_semicolon == other.ends_in_semicolon && ends_in_brace == other.ends_in_brace &&
+           ends_in_codeblock_header == other.ends_in_codeblock_header &&
+           saw_inline == other.saw_inline && previous == other.previous &&
+           word_length == other.word_length && inline_match == other.inline_match &&
+           statement_tokens == other.statement_tokens && codeblock_header == other.codeblock_header;
+  }
+};
+
+ScanState state_of(const HarbourScan& scan) {
+  return {scan.mode,
+          scan.after_operand,
+          scan.ends_in_semicolon,
+          scan.ends_in_brace,
+          scan.ends_in_codeblock_header,
+          scan.saw_inline,
+          scan.previous,
+          scan.word_length,
+          scan.inline_match,
+          scan.statement_tokens,
+          scan.codeblock_header};
+}
+
+// A line's start passed over at once leaves the scan as following it byte
+// by byte does, there and at the line's end, on a line of its own and as
+// a statement's continuation.
+TEST(HarbourScan, PassesOverALinesStartAsItsScanWould) {
+  const struct {
+    const char* text;
+    size_t passed;  // where the scan must follow the line byte by byte
+  } rows[] = {
+      {"x := Foo( a, b ) + hb_Bar( c )", 30},
+      {"IF x > 1 .AND. y == 2", 21},
+      {"HB_INLINE( a ) {", 15},
+      {"HB_INLINE( a ) ;", 15},
+      {"x := hb_inline", 14},
+      {"x := HB_INL", 11},
+      {"hb_inlinex( 1 ) + HB_INLINE ;", 28},
+      {"RETURN [it]", 7},
+      {"x := a[ 1 ]", 6},
+      {"   y := e\"q\"", 9},
+      {"f( a, b ) // c", 10},
+      {"s := <<A>> b", 5},
+      {"a ) ] } | ( \"s\"", 12},
+      {"f() } [ 1 ]", 6},
+      {"f() | [ 1 ]", 6},
+      {"\x80\x01 ; b", 3},
+      {"", 0},
+      {"   ", 3},
+      {"[x]", 0},
+  };
+  for (const auto& row : rows) {
+    for (bool continues : {false, true}) {
+      std::string text = std::string(row.text) + std::string(64, ';');  // the reader's slack
+      size_t length = std::strlen(row.text);
+      HarbourScan whole{};
+      start_scan_line(whole, continues);
+      start_statement_case(whole, KEYWORD_FIRST);
+      HarbourScan parts = whole;
+      EXPECT_EQ(scan_harbour_text(whole, text.data(), row.passed, nullptr, NO_CASE_CHANGE),
+                row.passed);
+      size_t passed = pass_over_plain_start(parts, text.data(), length);
+      EXPECT_EQ(passed, row.passed) << row.text;
+      if (passed == length) {
+        // Only what is carried into the next line: a scan of it changes it not.
+        ScanState before = state_of(parts);
+        EXPECT_EQ(scan_harbour_text(parts, text.data(), length, nullptr, NO_CASE_CHANGE), length);
+        ScanState after = state_of(parts);
+        EXPECT_EQ(after.mode, before.mode) << row.text;
+        EXPECT_FALSE(after.ends_in_semicolon || after.ends_in_brace ||
+                     after.ends_in_codeblock_header)
+            << row.text;
+        continue;
+      }
+      EXPECT_TRUE(state_of(parts) == state_of(whole)) << row.text << " up to " << passed;
+      for (size_t at = passed; at < length;) {
+        at += scan_harbour_text(whole, text.data() + at, length - at, nullptr, NO_CASE_CHANGE);
+      }
+      for (size_t at = passed; at < length;) {
+        at += scan_harbour_text(parts, text.data() + at, length - at, nullptr, NO_CASE_CHANGE);
+      }
+      // (the whole line again from its start, for the end)
+      HarbourScan again{};
+      start_scan_line(again, continues);
+      start_statement_case(again, KEYWORD_FIRST);
+      for (size_t at = 0; at < length;) {
+        at += scan_harbour_text(again, text.data() + at, length - at, nullptr, NO_CASE_CHANGE);
+      }
+      EXPECT_TRUE(state_of(parts) == state_of(again)) << row.text << " at its end";
+    }
+  }
+  HarbourScan comment{};
+  start_scan_line(comment, false);
+  comment.mode = SCAN_LINE_COMMENT;
+  EXPECT_EQ(pass_over_plain_start(comment, "x := \"", 6), 6u)
+      << "a line comment ends with its line";
+  comment.mode = SCAN_BLOCK_COMMENT;
+  EXPECT_EQ(pass_over_plain_start(comment, "x := a", 6), 0u) << "a block comment may end in it";
+}
+
 TEST(HarbourScan, CountsTheBracesOfInlineC) {
   const struct {
     const char* text;

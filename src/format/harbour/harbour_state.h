@@ -112,6 +112,7 @@ struct HarbourState {
   int64_t above_column;
   int64_t line_shift;  // columns the current line moves by, its comment with it
   bool notes_comment;  // the current line's trailing comment is noted
+  size_t scan_start;   // bytes of the line's text passed over before its scan
   // Bit n: the #if open at level n nests its code where the file does
   // (outside routines any; inside one, a #if written in from column 0).
   uint64_t nesting_ifs;

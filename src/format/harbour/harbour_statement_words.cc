@@ -10,24 +10,44 @@
 
 namespace marqueth {
 
+namespace {
+
+constexpr uint64_t EACH_BYTE = 0x0101010101010101ull;
+
+// Up to eight bytes of a word, the first in the lowest byte, zero behind.
+uint64_t packed_bytes(const char* text, size_t count) {
+  uint64_t packed = 0;
+  for (size_t i = 0; i < count; ++i) {
+    packed |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+  }
+  return packed;
+}
+
+// The lower-case letters of eight packed word bytes (all below 0x80, or
+// zero) in upper case, all at once: a byte's top bit is set by adding
+// 0x80 - 'a' where it is 'a' or above, by adding 0x80 - '{' where it is
+// above 'z', and no sum carries into the next byte.
+uint64_t upper_case_packed(uint64_t packed) {
+  uint64_t from_a = packed + (0x80 - 'a') * EACH_BYTE;
+  uint64_t past_z = packed + (0x80 - '{') * EACH_BYTE;
+  uint64_t lower = from_a & ~past_z & 0x80 * EACH_BYTE;
+  return packed - (lower >> 2);
+}
+
+}  // namespace
+
 // The keyword of the word at text[position]; position moves past the word.
 // The word is upper-cased straight into the table's packed form, and only
 // where it is no longer than a keyword.
 HarbourWord read_word(const char* text, size_t length, size_t& position) {
+  static_assert(HARBOUR_WORD_MAX <= 16, "a keyword packs into two words of eight bytes");
   size_t start = position;
   position = word_end(text, length, position);
   size_t word_length = position - start;
   if (word_length == 0 || word_length > HARBOUR_WORD_MAX) return HW_NONE;
-  uint64_t low = 0;
-  uint64_t high = 0;
-  for (size_t i = 0; i < word_length; ++i) {
-    uint64_t byte = static_cast<unsigned char>(ascii_upper(text[start + i]));
-    if (i < 8) {
-      low |= byte << (8 * i);
-    } else {
-      high |= byte << (8 * (i - 8));
-    }
-  }
+  size_t low_count = word_length < 8 ? word_length : 8;
+  uint64_t low = upper_case_packed(packed_bytes(text + start, low_count));
+  uint64_t high = upper_case_packed(packed_bytes(text + start + 8, word_length - low_count));
   return find_packed_harbour_word(low, high, word_length);
 }
 

@@ -65,10 +65,27 @@ void learn_stream_command(HarbourStreamCommands& commands, const char* text, siz
   ++commands.count;
 }
 
+namespace {
+
+// Whether a word of `length` bytes may name a command that opens a text
+// stream, by the lengths of those known: most first words are told apart
+// by their length alone.
+bool may_name_stream(const HarbourStreamCommands& commands, size_t length) {
+  for (const char* name : RUNTIME_STREAM_COMMANDS) {
+    if (std::strlen(name) == length) return true;
+  }
+  for (size_t i = 0; i < commands.count; ++i) {
+    if (commands.lengths[i] == length) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool opens_text_stream(const HarbourStreamCommands& commands, const char* text, size_t length,
                        size_t start) {
   size_t end = word_end(text, length, start);
-  if (end == start) return false;
+  if (end == start || !may_name_stream(commands, end - start)) return false;
   size_t next = skip_blanks(text, length, end);
   bool comment = next + 1 < length && ((text[next] == '/' && text[next + 1] == '/') ||
                                        (text[next] == '&' && text[next + 1] == '&'));

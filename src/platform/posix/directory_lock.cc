@@ -21,7 +21,7 @@ constexpr int LOCK_FILE_ATTEMPTS = 1000;
 
 // One try: 0 with the lock held on the file that bears the name, EAGAIN
 // when the file locked was removed meanwhile, or another errno value.
-int try_lock_file(DirectoryLock& lock, void (*say_waiting)()) {
+int try_lock_file(DirectoryLock& lock, WaitNotice say_waiting) {
   int fd = open(LOCK_FILE_NAME, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   struct stat held;
@@ -31,7 +31,7 @@ int try_lock_file(DirectoryLock& lock, void (*say_waiting)()) {
   if (error == 0 && (!S_ISREG(held.st_mode) || held.st_nlink > 1 || held.st_size != 0)) {
     error = EEXIST;
   }
-  if (error == 0) error = wait_for_lock(fd, say_waiting);
+  if (error == 0) error = wait_for_lock(fd, say_waiting).code;
   struct stat named;
   if (error == 0 && (lstat(LOCK_FILE_NAME, &named) != 0 || named.st_dev != held.st_dev ||
                      named.st_ino != held.st_ino)) {
@@ -47,7 +47,7 @@ int try_lock_file(DirectoryLock& lock, void (*say_waiting)()) {
   return 0;
 }
 
-int take_lock_file(DirectoryLock& lock, void (*say_waiting)()) {
+int take_lock_file(DirectoryLock& lock, WaitNotice say_waiting) {
   int error = EAGAIN;
   for (int attempt = 0; attempt < LOCK_FILE_ATTEMPTS && error == EAGAIN; ++attempt) {
     error = try_lock_file(lock, say_waiting);
@@ -65,14 +65,15 @@ bool name_is_held_file(const DirectoryLock& lock) {
 
 }  // namespace
 
-int take_directory_lock(DirectoryLock& lock, void (*say_waiting)()) {
+SystemError take_directory_lock(DirectoryLock& lock, WaitNotice say_waiting) {
   lock = DirectoryLock{};
   lock.fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lock.fd < 0 && errno == EACCES) {
-    lock.unlocked_error = take_lock_file(lock, say_waiting);
-    return 0;
+    int error = take_lock_file(lock, say_waiting);
+    if (error != 0) lock.unlocked_error = {Operation::LOCK, error};
+    return {};
   }
-  if (lock.fd < 0) return errno;
+  if (lock.fd < 0) return {Operation::OPEN, errno};
   return wait_for_lock(lock.fd, say_waiting);
 }
 

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/fault_seam.h"
+
 namespace marqueth {
 
 void start_writeback(int fd, uint64_t offset, uint64_t length) {
@@ -22,10 +24,10 @@ void start_writeback(int fd, uint64_t offset, uint64_t length) {
 #endif
 }
 
-int sync_and_close(int& fd) {
-  int error = 0;
-  if (fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
+SystemError sync_and_close(int& fd) {
+  SystemError error = injected_fault(Operation::SYNC);
+  if (!failed(error) && fsync(fd) != 0) error = {Operation::SYNC, errno};
+  if (close(fd) != 0 && !failed(error)) error = {Operation::SYNC, errno};
   fd = -1;
   return error;
 }
@@ -43,9 +45,8 @@ int directory_of(const char* file_name, char (&directory)[PATH_MAX]) {
   return length < 0 || length >= static_cast<int>(sizeof directory) ? ENAMETOOLONG : 0;
 }
 
-}  // namespace
-
-int sync_directory_of(const char* file_name, int fallback_fd) {
+// 0 or the errno of the failed call.
+int sync_directory_number(const char* file_name, int fallback_fd) {
   char directory[PATH_MAX];
   int error = directory_of(file_name, directory);
   if (error != 0) return error;
@@ -59,7 +60,22 @@ int sync_directory_of(const char* file_name, int fallback_fd) {
   return error;
 }
 
-int sync_directory_fd(int fd) { return fsync(fd) == 0 ? 0 : errno; }
+}  // namespace
+
+SystemError sync_directory_of(const char* file_name, int fallback_fd) {
+  SystemError fault = injected_fault(Operation::SYNC);
+  if (failed(fault)) return fault;
+  int error = sync_directory_number(file_name, fallback_fd);
+  if (error != 0) return {Operation::SYNC, error};
+  return {};
+}
+
+SystemError sync_directory_fd(int fd) {
+  SystemError fault = injected_fault(Operation::SYNC);
+  if (failed(fault)) return fault;
+  if (fsync(fd) != 0) return {Operation::SYNC, errno};
+  return {};
+}
 
 bool in_current_directory(const char* file_name) {
   if (std::strchr(file_name, '/') == nullptr) return true;

@@ -27,7 +27,13 @@ void on_signal(int signal_number) {
   raise(signal_number);
 }
 
+// The handlers stay once installed (disarming clears only the names), so
+// each process installs them once, not once a file.
+bool handlers_installed = false;
+
 void install_handlers() {
+  if (handlers_installed) return;
+  handlers_installed = true;
   struct sigaction action = {};
   action.sa_handler = on_signal;
   sigemptyset(&action.sa_mask);

@@ -126,13 +126,10 @@ struct FileRecord {
   uint64_t error_end;
 };
 
+// One write: a record is smaller than PIPE_BUF, so that the records of
+// several workers on the one pipe never mix.
 bool write_record(int fd, const FileRecord& record) {
-  for (;;) {
-    ssize_t written = write(fd, &record, sizeof record);
-    if (written == static_cast<ssize_t>(sizeof record)) return true;
-    if (written < 0 && errno == EINTR) continue;
-    return false;
-  }
+  return !failed(write_all(fd, reinterpret_cast<const char*>(&record), sizeof record));
 }
 
 bool is_empty_file(const char* name) {
@@ -196,10 +193,10 @@ void copy_range(int fd, uint64_t begin, uint64_t end, char* chunk, const FileJob
                 bool to_errors) {
   while (begin < end) {
     size_t wanted = end - begin < COPY_CHUNK ? static_cast<size_t>(end - begin) : COPY_CHUNK;
-    int64_t got = read_at(fd, chunk, wanted, static_cast<int64_t>(begin));
-    if (got <= 0) return;
-    file_jobs.put_shown(file_jobs.context, to_errors, chunk, static_cast<size_t>(got));
-    begin += static_cast<uint64_t>(got);
+    Transfer got = read_at(fd, chunk, wanted, static_cast<int64_t>(begin));
+    if (failed(got.error) || got.bytes == 0) return;
+    file_jobs.put_shown(file_jobs.context, to_errors, chunk, got.bytes);
+    begin += got.bytes;
   }
 }
 
@@ -215,10 +212,9 @@ void show_file(const FileRecord& record, const Worker* workers, char* chunk,
 bool read_record(int fd, FileRecord& record) {
   size_t got = 0;
   while (got < sizeof record) {
-    ssize_t more = read(fd, reinterpret_cast<char*>(&record) + got, sizeof record - got);
-    if (more < 0 && errno == EINTR) continue;
-    if (more <= 0) return false;
-    got += static_cast<size_t>(more);
+    Transfer more = read_some(fd, reinterpret_cast<char*>(&record) + got, sizeof record - got);
+    if (failed(more.error) || more.bytes == 0) return false;
+    got += more.bytes;
   }
   return true;
 }
@@ -229,8 +225,8 @@ int start_workers(const FileJobs& file_jobs, int jobs, Worker* workers, SharedOr
   for (int slot = 0; slot < jobs; ++slot) {
     Worker& worker = workers[slot];
     worker = Worker{-1, -1, -1, {}};
-    if (open_memory_file(worker.output_fd) != 0) break;
-    if (open_memory_file(worker.error_fd) != 0) {
+    if (failed(open_memory_file(worker.output_fd))) break;
+    if (failed(open_memory_file(worker.error_fd))) {
       close_file(worker.output_fd);
       break;
     }

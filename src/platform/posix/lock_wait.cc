@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/fault_seam.h"
+
 namespace marqueth {
 
 namespace {
@@ -25,9 +27,8 @@ int try_lock(int fd) {
   return 0;
 }
 
-}  // namespace
-
-int wait_for_lock(int fd, void (*say_waiting)()) {
+// 0 once the lock is held, or the errno of a failed flock.
+int wait_for_lock_number(int fd, WaitNotice say_waiting) {
   long give_word_at = now_ms() + LONG_LOCK_WAIT_MS;
   int error;
   while ((error = try_lock(fd)) == EWOULDBLOCK) {
@@ -36,11 +37,21 @@ int wait_for_lock(int fd, void (*say_waiting)()) {
     nanosleep(&pause, nullptr);
   }
   if (error != EWOULDBLOCK) return error;
-  say_waiting();
+  say_waiting.say(say_waiting.context);
   while (flock(fd, LOCK_EX) != 0) {
     if (errno != EINTR) return errno;
   }
   return 0;
+}
+
+}  // namespace
+
+SystemError wait_for_lock(int fd, WaitNotice say_waiting) {
+  SystemError fault = injected_fault(Operation::LOCK);
+  if (failed(fault)) return fault;
+  int error = wait_for_lock_number(fd, say_waiting);
+  if (error != 0) return {Operation::LOCK, error};
+  return {};
 }
 
 }  // namespace marqueth

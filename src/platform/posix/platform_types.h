@@ -17,5 +17,7 @@ using SignalMask = sigset_t;
 
 constexpr int NO_SUCH_FILE_ERROR = ENOENT;
 constexpr int ACCESS_DENIED_ERROR = EACCES;
+// A rename that cannot cross file systems.
+constexpr int CROSS_DEVICE_ERROR = EXDEV;
 
 }  // namespace marqueth

@@ -1,10 +1,8 @@
 #include "platform/read_ahead.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "platform/posix/worker_thread.h"
 
 namespace marqueth {
@@ -12,7 +10,7 @@ namespace marqueth {
 namespace {
 
 void begin_read(ReadAhead& self, int fd, char* into, size_t length, uint64_t offset);
-ptrdiff_t end_read(ReadAhead& self, int& error);
+Transfer end_read(ReadAhead& self);
 void read_job(WorkerThread& self);
 
 struct ReaderThread : ReadAhead, WorkerThread {
@@ -22,15 +20,13 @@ struct ReaderThread : ReadAhead, WorkerThread {
   char* into = nullptr;
   size_t length = 0;
   uint64_t offset = 0;
-  ssize_t got = 0;  // what the last read finished returned
-  int error = 0;    // and its errno where that was -1
+  Transfer got = {};  // what the last read finished returned
   char second[LINE_READER_BUFFER_SIZE + LOAD_SLACK];
 };
 
 void read_job(WorkerThread& self) {
   ReaderThread& reader = static_cast<ReaderThread&>(self);
-  reader.got = pread(reader.fd, reader.into, reader.length, static_cast<off_t>(reader.offset));
-  reader.error = reader.got < 0 ? errno : 0;
+  reader.got = read_at(reader.fd, reader.into, reader.length, static_cast<int64_t>(reader.offset));
 }
 
 void begin_read(ReadAhead& self, int fd, char* into, size_t length, uint64_t offset) {
@@ -42,10 +38,9 @@ void begin_read(ReadAhead& self, int fd, char* into, size_t length, uint64_t off
   run_job(reader);
 }
 
-ptrdiff_t end_read(ReadAhead& self, int& error) {
+Transfer end_read(ReadAhead& self) {
   ReaderThread& reader = static_cast<ReaderThread&>(self);
   wait_for_job(reader);
-  error = reader.error;
   return reader.got;
 }
 

@@ -15,7 +15,9 @@ constexpr mode_t WRITE_BITS = 0222;
 
 }  // namespace
 
-int give_source_access(int fd, const struct stat& source) {
+SystemError give_source_access(int fd, const struct stat& source) {
+  SystemError fault = injected_fault(Operation::ACCESS);
+  if (failed(fault)) return fault;
   bool kept = fchown(fd, source.st_uid, source.st_gid) == 0;
   if (!kept) {
     // Whoever may not give the file away may still give it one of their
@@ -25,8 +27,8 @@ int give_source_access(int fd, const struct stat& source) {
   mode_t mode = source.st_mode & PERMISSION_BITS;
   if (!kept) mode &= OWNER_BITS;
   // After fchown, which may clear the set-id bits.
-  if (fchmod(fd, mode) != 0) return errno;
-  return 0;
+  if (fchmod(fd, mode) != 0) return {Operation::ACCESS, errno};
+  return {};
 }
 
 bool caller_may_write(const char* target_name, const struct stat& source) {

@@ -13,17 +13,19 @@
 
 namespace marqueth {
 
-int create_temp_file(TempFile& temp) {
+SystemError create_temp_file(TempFile& temp) {
   temp = TempFile{};
-  if (unlink(temp_file_name()) != 0 && errno != ENOENT) return errno;
+  SystemError fault = injected_fault(Operation::OPEN);
+  if (failed(fault)) return fault;
+  if (unlink(temp_file_name()) != 0 && errno != ENOENT) return {Operation::REMOVE, errno};
   temp.fd = open(temp_file_name(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (temp.fd < 0) return errno;
+  if (temp.fd < 0) return {Operation::OPEN, errno};
   temp.present = true;
   struct stat status;
-  if (fstat(temp.fd, &status) != 0) return errno;
+  if (fstat(temp.fd, &status) != 0) return {Operation::STATUS, errno};
   temp.device = status.st_dev;
   temp.inode = status.st_ino;
-  return 0;
+  return {};
 }
 
 void remove_temp_file(TempFile& temp) {
@@ -39,7 +41,23 @@ void keep_temp_file(TempFile& temp) {
   temp.present = false;
 }
 
-int set_aside_temp_file(char (&kept_name)[KEPT_NAME_SIZE]) {
+namespace {
+
+// An empty file of our own under the pattern in `kept_name`, then
+// "indent.xxx" renamed over it.
+SystemError rename_to_fresh_name(char (&kept_name)[KEPT_NAME_SIZE]) {
+  int fd = mkostemps(kept_name, 4, O_CLOEXEC);
+  if (fd < 0) return {Operation::OPEN, errno};
+  close(fd);  // empty
+  if (rename(temp_file_name(), kept_name) == 0) return {};
+  SystemError error{Operation::RENAME, errno};
+  unlink(kept_name);
+  return error;
+}
+
+}  // namespace
+
+SystemError set_aside_temp_file(char (&kept_name)[KEPT_NAME_SIZE]) {
   static constexpr char PATTERN[] = "indent-XXXXXX.xxx";
   static_assert(sizeof PATTERN <= KEPT_NAME_SIZE, "the kept name must fit");
   std::memcpy(kept_name, PATTERN, sizeof PATTERN);
@@ -48,17 +66,8 @@ int set_aside_temp_file(char (&kept_name)[KEPT_NAME_SIZE]) {
   // the two, which would leave the empty file beside the text.
   sigset_t saved;
   block_interrupt_signals(saved);
-  int error = 0;
-  int fd = mkostemps(kept_name, 4, O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-  } else {
-    close(fd);  // empty
-    if (rename(temp_file_name(), kept_name) != 0) {
-      error = errno;
-      unlink(kept_name);
-    }
-  }
+  SystemError error = injected_fault(Operation::RENAME);
+  if (!failed(error)) error = rename_to_fresh_name(kept_name);
   restore_signals(saved);
   return error;
 }

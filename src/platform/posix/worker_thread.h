@@ -6,6 +6,12 @@
 // signals are blocked in it, so that handlers run in the main thread. It
 // stays for later jobs and is never joined. Where no thread can be made,
 // run_job runs the job at once on the caller's thread.
+//
+// It is a pthread, not a std::thread: the standard library starts its
+// threads in the shared C++ runtime (std::thread::_M_start_thread in
+// libstdc++.so), which the program does not load at all (start-up is most
+// of a run on a small file; Install.ProgramLoadsNoCxxRuntime), and its
+// condition variable waits there too.
 #pragma once
 
 #include <pthread.h>

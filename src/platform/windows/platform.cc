@@ -60,49 +60,7 @@ HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); 
 
 // ---- Descriptors, times and error texts ----
 
-int64_t read_at(int fd, char* buffer, size_t size, int64_t offset) {
-  // ReadFile at an offset moves the file pointer of a handle opened for
-  // synchronous access: it is put back where it was.
-  HANDLE handle = handle_of(fd);
-  LARGE_INTEGER zero = {};
-  LARGE_INTEGER here;
-  if (!SetFilePointerEx(handle, zero, &here, FILE_CURRENT)) return -int64_t{GetLastError()};
-  OVERLAPPED at = {};
-  at.Offset = static_cast<DWORD>(offset);
-  at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
-  DWORD wanted = size > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(size);
-  DWORD got = 0;
-  BOOL read = ReadFile(handle, buffer, wanted, &got, &at);
-  DWORD error = read ? 0 : GetLastError();
-  SetFilePointerEx(handle, here, nullptr, FILE_BEGIN);
-  if (!read && error != ERROR_HANDLE_EOF) return -int64_t{error};
-  return got;
-}
-
-int rewind_file(int fd) {
-  if (_lseeki64(fd, 0, SEEK_SET) == 0) return 0;
-  DWORD error = GetLastError();
-  return error != 0 ? static_cast<int>(error) : ERROR_SEEK;
-}
-
-int empty_file(int fd) {
-  HANDLE handle = handle_of(fd);
-  LARGE_INTEGER zero = {};
-  if (!SetFilePointerEx(handle, zero, nullptr, FILE_BEGIN) || !SetEndOfFile(handle)) {
-    return static_cast<int>(GetLastError());
-  }
-  return 0;
-}
-
 void close_file(int fd) { _close(fd); }
-
-int io_error_number(int error) {
-  if (error == 0) return 0;
-  // Set by the runtime's read and write from GetLastError when the call
-  // below them failed; 0 for a failure of the runtime's own.
-  unsigned long system_error = _doserrno;
-  return system_error != 0 ? static_cast<int>(system_error) : error;
-}
 
 namespace {
 
@@ -300,12 +258,13 @@ void restore_signals(const SignalMask& saved) {
 
 // ---- Memory files ----
 
-int open_memory_file(int& fd) {
+namespace {
+
+int open_memory_file_number(int& fd) {
   // Windows has no anonymous file: a temporary file the system deletes when
   // it is closed, which the cache keeps off the disk where it can.
   wchar_t directory[MAX_PATH + 1];
   wchar_t name[MAX_PATH + 1];
-  fd = -1;
   if (GetTempPathW(MAX_PATH + 1, directory) == 0) return static_cast<int>(GetLastError());
   if (GetTempFileNameW(directory, L"mqt", 0, name) == 0) return static_cast<int>(GetLastError());
   HANDLE handle =
@@ -317,6 +276,20 @@ int open_memory_file(int& fd) {
     return static_cast<int>(error);
   }
   return descriptor_for(handle, 0, fd);
+}
+
+}  // namespace
+
+SystemError open_memory_file(int& fd) {
+  fd = -1;
+  SystemError fault = injected_fault(Operation::OPEN);
+  if (failed(fault)) return fault;
+  int error = open_memory_file_number(fd);
+  if (error != 0) {
+    fd = -1;
+    return {Operation::OPEN, error};
+  }
+  return {};
 }
 
 }  // namespace marqueth

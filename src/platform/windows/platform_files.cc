@@ -87,7 +87,9 @@ bool remove_name(const wchar_t* name) {
 
 // ---- The source ----
 
-int open_source(const char* source_name, SourceFile& source) {
+namespace {
+
+int open_source_number(const char* source_name, SourceFile& source) {
   // A symbolic link is not followed to its target's name here: MoveFileExW
   // over a link replaces the link, which the tools of Windows do as well.
   source.target_name = source_name;
@@ -106,14 +108,26 @@ int open_source(const char* source_name, SourceFile& source) {
   return descriptor_for(handle, _O_RDONLY, source.fd);
 }
 
-int check_source_unchanged(const char* target_name, const FileStatus& opened) {
+}  // namespace
+
+SystemError open_source(const char* source_name, SourceFile& source) {
+  SystemError fault = injected_fault(Operation::OPEN);
+  if (failed(fault)) return fault;
+  int error = open_source_number(source_name, source);
+  if (error != 0) return {Operation::OPEN, error};
+  return {};
+}
+
+SourceCheck check_source_unchanged(const char* target_name, const FileStatus& opened) {
+  SystemError fault = injected_fault(Operation::STATUS);
+  if (failed(fault)) return {SourceState::UNKNOWN, fault};
   FileStatus now;
   int error = status_of_name(wide_name(target_name).c_str(), now, false);
-  if (is_missing(error)) return SOURCE_CHANGED;
-  if (error != 0) return error;
+  if (is_missing(error)) return {SourceState::CHANGED, {}};
+  if (error != 0) return {SourceState::UNKNOWN, {Operation::STATUS, error}};
   bool same = now.st_dev == opened.st_dev && now.st_ino == opened.st_ino &&
               now.st_size == opened.st_size && now.write_time == opened.write_time;
-  return same ? 0 : SOURCE_CHANGED;
+  return {same ? SourceState::UNCHANGED : SourceState::CHANGED, {}};
 }
 
 timespec modification_time(const FileStatus& status) {
@@ -129,8 +143,9 @@ void close_source(SourceFile& source) {
 
 // ---- "indent.xxx" ----
 
-int create_temp_file(TempFile& temp) {
-  temp = TempFile{};
+namespace {
+
+int create_temp_file_number(TempFile& temp) {
   if (!remove_name(WIDE_TEMP_NAME) && !is_missing(last_error())) return last_error();
   // Shared for deletion, so that the clean-up of Ctrl-C can remove it while
   // the run still writes it; made new, so never written through.
@@ -150,6 +165,17 @@ int create_temp_file(TempFile& temp) {
   return descriptor_for(handle, 0, temp.fd);
 }
 
+}  // namespace
+
+SystemError create_temp_file(TempFile& temp) {
+  temp = TempFile{};
+  SystemError fault = injected_fault(Operation::OPEN);
+  if (failed(fault)) return fault;
+  int error = create_temp_file_number(temp);
+  if (error != 0) return {Operation::OPEN, error};
+  return {};
+}
+
 void remove_temp_file(TempFile& temp) {
   if (temp.fd >= 0) _close(temp.fd);  // the text is being thrown away
   temp.fd = -1;
@@ -163,16 +189,20 @@ void keep_temp_file(TempFile& temp) {
   temp.present = false;
 }
 
-int set_aside_temp_file(char (&kept_name)[KEPT_NAME_SIZE]) {
+SystemError set_aside_temp_file(char (&kept_name)[KEPT_NAME_SIZE]) {
+  SystemError fault = injected_fault(Operation::RENAME);
+  if (failed(fault)) return fault;
   // MoveFileW never replaces an existing file: the first free number wins.
   for (unsigned number = 1; number < 100000; ++number) {
     std::snprintf(kept_name, KEPT_NAME_SIZE, "indent-%u.xxx", number);
     std::wstring wide = wide_name(kept_name);
-    if (MoveFileW(WIDE_TEMP_NAME, wide.c_str())) return 0;
+    if (MoveFileW(WIDE_TEMP_NAME, wide.c_str())) return {};
     int error = last_error();
-    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return error;
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
+      return {Operation::RENAME, error};
+    }
   }
-  return ERROR_ALREADY_EXISTS;
+  return {Operation::RENAME, ERROR_ALREADY_EXISTS};
 }
 
 bool same_file(const FileStatus& one, const FileStatus& other) {
@@ -202,9 +232,11 @@ bool is_file_open_on(const char* source_name, int fd) {
 // violation for as long as the first holds it open. It is removed by name
 // once closed; a run killed outright leaves it, empty, and the next run
 // takes it and removes it.
-int take_directory_lock(DirectoryLock& lock, void (*say_waiting)()) {
+SystemError take_directory_lock(DirectoryLock& lock, WaitNotice say_waiting) {
   constexpr DWORD RETRY_MS = 10;
   lock = DirectoryLock{};
+  SystemError fault = injected_fault(Operation::LOCK);
+  if (failed(fault)) return fault;
   ULONGLONG give_word_at = GetTickCount64() + LONG_LOCK_WAIT_MS;
   bool said = false;
   for (;;) {
@@ -217,23 +249,26 @@ int take_directory_lock(DirectoryLock& lock, void (*say_waiting)()) {
       if (error == 0 && held.st_size != 0) error = ERROR_FILE_EXISTS;
       if (error != 0) {
         CloseHandle(handle);
-        lock.unlocked_error = error;
-        return 0;
+        lock.unlocked_error = {Operation::LOCK, error};
+        return {};
       }
-      lock.unlocked_error = descriptor_for(handle, _O_RDONLY, lock.fd);
-      if (lock.unlocked_error != 0) return 0;
+      error = descriptor_for(handle, _O_RDONLY, lock.fd);
+      if (error != 0) {
+        lock.unlocked_error = {Operation::LOCK, error};
+        return {};
+      }
       lock.on_lock_file = true;
       set_interrupt_lock_handle(handle);
       set_interrupt_lock_file(LOCK_FILE_NAME);
-      return 0;
+      return {};
     }
     int error = last_error();
     if (error != ERROR_SHARING_VIOLATION) {
-      lock.unlocked_error = error;
-      return 0;
+      lock.unlocked_error = {Operation::LOCK, error};
+      return {};
     }
     if (!said && GetTickCount64() >= give_word_at) {
-      say_waiting();
+      say_waiting.say(say_waiting.context);
       said = true;
     }
     Sleep(RETRY_MS);
@@ -268,18 +303,19 @@ WriteBehind* writer_thread() { return nullptr; }
 // Windows is given no hint: its final flush writes the whole file.
 void start_writeback(int, uint64_t, uint64_t) {}
 
-int sync_and_close(int& fd) {
-  int error = FlushFileBuffers(handle_of(fd)) ? 0 : last_error();
-  if (_close(fd) != 0 && error == 0) error = ERROR_INVALID_HANDLE;
+SystemError sync_and_close(int& fd) {
+  SystemError error = injected_fault(Operation::SYNC);
+  if (!failed(error) && !FlushFileBuffers(handle_of(fd))) error = {Operation::SYNC, last_error()};
+  if (_close(fd) != 0 && !failed(error)) error = {Operation::SYNC, ERROR_INVALID_HANDLE};
   fd = -1;
   return error;
 }
 
 // Windows has no sync of a directory: MoveFileExW with
 // MOVEFILE_WRITE_THROUGH returns only once the rename is on the disk.
-int sync_directory_of(const char*, int) { return 0; }
+SystemError sync_directory_of(const char*, int) { return injected_fault(Operation::SYNC); }
 
-int sync_directory_fd(int) { return 0; }
+SystemError sync_directory_fd(int) { return injected_fault(Operation::SYNC); }
 
 bool in_current_directory(const char* file_name) {
   return std::strpbrk(file_name, "/\\:") == nullptr;
@@ -293,14 +329,16 @@ bool in_current_directory(const char* file_name) {
 // What it keeps are the source's hidden and system attributes, so that the
 // file does not come into view after a run. A file system that cannot hold
 // them (Wine on one without extended attributes) costs only that.
-int give_source_access(int fd, const FileStatus& source) {
+SystemError give_source_access(int fd, const FileStatus& source) {
+  SystemError fault = injected_fault(Operation::ACCESS);
+  if (failed(fault)) return fault;
   constexpr DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   DWORD attributes = source.attributes & KEPT_ATTRIBUTES;
-  if (attributes == 0) return 0;
+  if (attributes == 0) return {};
   FILE_BASIC_INFO info = {};  // times of 0 are left as they are
   info.FileAttributes = attributes | FILE_ATTRIBUTE_ARCHIVE;
   SetFileInformationByHandle(handle_of(fd), FileBasicInfo, &info, sizeof info);
-  return 0;
+  return {};
 }
 
 bool caller_may_write(const char*, const FileStatus& source) {
@@ -315,12 +353,14 @@ constexpr DWORD REPLACE_FLAGS = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROU
 
 // Under the directory lock "indent.xxx" is this run's file; a run that
 // could not take the lock must still never rename another run's file.
-int check_temp_is_ours(const TempFile& temp) {
+SystemError check_temp_is_ours(const TempFile& temp) {
   FileStatus status;
   int error = status_of_name(WIDE_TEMP_NAME, status, true);
-  if (error != 0) return error;
-  if (status.st_dev != temp.device || status.st_ino != temp.inode) return ERROR_FILE_INVALID;
-  return 0;
+  if (error != 0) return {Operation::STATUS, error};
+  if (status.st_dev != temp.device || status.st_ino != temp.inode) {
+    return {Operation::STATUS, ERROR_FILE_INVALID};
+  }
+  return {};
 }
 
 // The folder part of `target`, "." for a bare name.
@@ -330,19 +370,41 @@ std::wstring folder_of(const std::wstring& target) {
   return target.substr(0, separator + (target[separator] == L':' ? 1 : 0));
 }
 
-int flush_named(const wchar_t* name) {
+SystemError flush_named(const wchar_t* name) {
+  SystemError fault = injected_fault(Operation::SYNC);
+  if (failed(fault)) return fault;
   HANDLE handle =
       CreateFileW(name, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return last_error();
-  int error = FlushFileBuffers(handle) ? 0 : last_error();
-  if (!CloseHandle(handle) && error == 0) error = last_error();
+  if (handle == INVALID_HANDLE_VALUE) return {Operation::OPEN, last_error()};
+  SystemError error =
+      FlushFileBuffers(handle) ? SystemError{} : SystemError{Operation::SYNC, last_error()};
+  if (!CloseHandle(handle) && !failed(error)) error = {Operation::SYNC, last_error()};
   return error;
 }
+
+// The one step that puts `from` in the place of `to`, unless the seam
+// fails it.
+SystemError move_over(const wchar_t* from, const wchar_t* to) {
+  SystemError fault = injected_fault(Operation::RENAME);
+  if (failed(fault)) return fault;
+  if (!MoveFileExW(from, to, REPLACE_FLAGS)) return {Operation::RENAME, last_error()};
+  return {};
+}
+
+// The source looked at just before its replace.
+ReplaceOutcome source_check(const char* target_name, const FileStatus& source) {
+  SourceCheck check = check_source_unchanged(target_name, source);
+  if (check.state == SourceState::CHANGED) return {ReplaceResult::SOURCE_CHANGED, {}};
+  if (check.state == SourceState::UNKNOWN) return {ReplaceResult::FAILED, check.error};
+  return {ReplaceResult::REPLACED, {}};
+}
+
+ReplaceOutcome failure(const SystemError& error) { return {ReplaceResult::FAILED, error}; }
 
 // Across volumes a rename cannot be: the text is copied into a new file
 // beside the source, flushed, and that file is put in the source's place.
 // "indent.xxx" is still there afterwards, for the caller's clean-up.
-int copy_into_place(const char* target_name, const FileStatus& source) {
+ReplaceOutcome copy_into_place(const char* target_name, const FileStatus& source) {
   static wchar_t neighbour[MAX_PATH + 1];
   static std::string neighbour_name;
   std::wstring target = wide_name(target_name);
@@ -350,38 +412,43 @@ int copy_into_place(const char* target_name, const FileStatus& source) {
   // for clean-up.
   SignalMask saved;
   block_interrupt_signals(saved);
-  int error =
-      GetTempFileNameW(folder_of(target).c_str(), L"ind", 0, neighbour) != 0 ? 0 : last_error();
-  if (error == 0) {
+  SystemError error = {};
+  if (GetTempFileNameW(folder_of(target).c_str(), L"ind", 0, neighbour) == 0) {
+    error = {Operation::OPEN, last_error()};
+  } else {
     neighbour_name = utf8_name(neighbour);
     set_interrupt_extra(neighbour_name.c_str());
   }
   restore_signals(saved);
-  if (error != 0) return error;
-  if (!CopyFileW(WIDE_TEMP_NAME, neighbour, FALSE)) error = last_error();
-  if (error == 0) error = flush_named(neighbour);
+  if (failed(error)) return failure(error);
+  if (!CopyFileW(WIDE_TEMP_NAME, neighbour, FALSE)) error = {Operation::WRITE, last_error()};
+  if (!failed(error)) error = flush_named(neighbour);
   // The copy took time: the source is looked at again just before its
   // replace.
-  if (error == 0) error = check_source_unchanged(target_name, source);
-  if (error == 0 && !MoveFileExW(neighbour, target.c_str(), REPLACE_FLAGS)) error = last_error();
-  if (error != 0) DeleteFileW(neighbour);
+  ReplaceOutcome outcome = failed(error) ? failure(error) : source_check(target_name, source);
+  if (outcome.result == ReplaceResult::REPLACED) {
+    error = move_over(neighbour, target.c_str());
+    if (failed(error)) outcome = failure(error);
+  }
+  if (outcome.result != ReplaceResult::REPLACED) DeleteFileW(neighbour);
   set_interrupt_extra(nullptr);
-  return error;
+  return outcome;
 }
 
 }  // namespace
 
-int replace_source(TempFile& temp, const char* target_name, const FileStatus& source) {
-  int error = check_temp_is_ours(temp);
-  if (error == 0) error = check_source_unchanged(target_name, source);
-  if (error != 0) return error;
+ReplaceOutcome replace_source(TempFile& temp, const char* target_name, const FileStatus& source) {
+  SystemError error = check_temp_is_ours(temp);
+  if (failed(error)) return failure(error);
+  ReplaceOutcome checked = source_check(target_name, source);
+  if (checked.result != ReplaceResult::REPLACED) return checked;
   // One step: the name holds the old file until the new one takes it.
-  if (MoveFileExW(WIDE_TEMP_NAME, wide_name(target_name).c_str(), REPLACE_FLAGS)) {
+  error = move_over(WIDE_TEMP_NAME, wide_name(target_name).c_str());
+  if (!failed(error)) {
     temp.present = false;
-    return 0;
+    return {ReplaceResult::REPLACED, {}};
   }
-  error = last_error();
-  if (error != ERROR_NOT_SAME_DEVICE) return error;
+  if (error.code != CROSS_DEVICE_ERROR) return failure(error);
   return copy_into_place(target_name, source);
 }
 

@@ -27,5 +27,6 @@ struct SignalMask {
 
 constexpr int NO_SUCH_FILE_ERROR = 2;   // ERROR_FILE_NOT_FOUND
 constexpr int ACCESS_DENIED_ERROR = 5;  // ERROR_ACCESS_DENIED
+constexpr int CROSS_DEVICE_ERROR = 17;  // ERROR_NOT_SAME_DEVICE
 
 }  // namespace marqueth
