@@ -93,6 +93,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     line.depth = state.depth;
     Conditional conditional = conditional_of(text, length, blanks);
     // #endif stands where its #if did, #if where the code around it does.
+    line.opens_if = conditional == CONDITIONAL_IF;
     if (conditional == CONDITIONAL_IF) note_nesting(state, conditional, state.base_columns);
     if (conditional != CONDITIONAL_ENDIF) {
       line.indent = directive_indent(state, settings, conditional);
@@ -191,6 +192,8 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
   }
   if (line.role == ROLE_ROUTINE) {
     state.routine_conditionals = state.conditional_depth;
+  } else if (state.conditional_depth == 0 || settings.conditional_code <= IF_CODE_FLAT) {
+    // Nothing to nest: the common case, at once.
   } else if (keeps_nested_column(state, settings, state.conditional_depth)) {
     line.indent = state.base_columns;
   } else if (!(line.role == ROLE_COMMENT && blanks == 0 && settings.comments_keep_zero)) {
@@ -308,7 +311,7 @@ HarbourLine start_line_of(HarbourState& state, const char* text, size_t length, 
 // ("x := 1   // note", then "// more" under it) is that comment's next line:
 // it stays under it, wherever the line above goes.
 void keep_under_comment_above(HarbourState& state, const HarbourLine& line, const char* text,
-                              size_t length, const HarbourSettings& settings) {
+                              size_t length) {
   state.above_source = state.comment_source;
   state.above_column = state.comment_column;
   state.comment_source = 0;
@@ -316,7 +319,8 @@ void keep_under_comment_above(HarbourState& state, const HarbourLine& line, cons
   state.notes_comment = false;
   state.scan_start = 0;
   if (line.role == ROLE_CARRIED) return;
-  int64_t source = blank_columns(text, line.text_start, settings.tab_width);
+  // The rules counted the line's blanks as they started its statement.
+  int64_t source = state.base_columns;
   if (line.role != ROLE_COMMENT) {
     state.notes_comment = true;
     state.line_shift = line.indent - source;
@@ -341,7 +345,7 @@ HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t len
 HarbourLine start_harbour_line_after_blanks(HarbourState& state, const char* text, size_t length,
                                             size_t blanks, const HarbourSettings& settings) {
   HarbourLine line = start_line_of(state, text, length, blanks, settings);
-  keep_under_comment_above(state, line, text, length, settings);
+  keep_under_comment_above(state, line, text, length);
   if (state.comment_source > 0 && state.comment_source == state.above_source) {
     line.indent = state.above_column;
     state.comment_column = line.indent;

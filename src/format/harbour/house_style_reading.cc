@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "format/formatter_state.h"
+#include "format/harbour/harbour_block_stack.h"
 #include "format/harbour/harbour_directives.h"
 #include "format/harbour/harbour_rules.h"
 #include "format/leading_blanks.h"
@@ -84,11 +85,16 @@ void count_if_code(const HarbourLine& line, int64_t column, const StyleColumns& 
 
 // A #if line starts the wait for its first statement, which any other line
 // of code ends; comments and lines carried pass.
-void remember_if(const HarbourState& state, const HarbourLine& line, bool opens_if, int64_t column,
+void remember_if(const HarbourState& state, const HarbourLine& line, int64_t column,
                  StyleColumns& columns) {
-  if (opens_if) {
+  if (line.opens_if) {
     bool inside = state.in_routine && !state.between_routines;
-    columns.if_place = !inside ? IF_OUTSIDE : column > 0 ? IF_INSIDE : IF_NONE;
+    // Outside routines only the file's own top level: a class's members
+    // stand in for the class, not for the #if.
+    bool top_level = line.depth == routine_base(state);
+    columns.if_place = !inside      ? (top_level ? IF_OUTSIDE : IF_NONE)
+                       : column > 0 ? IF_INSIDE
+                                    : IF_NONE;
     columns.if_column = column;
     columns.if_depth = line.depth;
   } else if (line.role != ROLE_COMMENT && line.role != ROLE_CARRIED) {
@@ -102,7 +108,7 @@ int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t 
                     const StyleColumns& columns, StyleTally& tally) {
   // Code under a #if written in from column 0 may stand a step in for it,
   // which the file's other lines say nothing of: it shows no step.
-  if (line.role != ROLE_DIRECTIVE && line.role != ROLE_COMMENT &&
+  if (state.nesting_ifs != 0 && line.role != ROLE_DIRECTIVE && line.role != ROLE_COMMENT &&
       open_nesting_levels(state, state.conditional_depth) > 0) {
     return nullptr;
   }
@@ -497,9 +503,7 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
       }
     }
     remember_line(state, line, reading.column, reading.columns);
-    bool opens_if =
-        line.role == ROLE_DIRECTIVE && conditional_of(text, length, blanks) == CONDITIONAL_IF;
-    remember_if(state, line, opens_if, reading.column, reading.columns);
+    remember_if(state, line, reading.column, reading.columns);
   }
   reading.placed = placed;
   reading.depth = state.depth;
