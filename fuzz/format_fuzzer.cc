@@ -114,12 +114,12 @@ Formatted format_text(MemoryFiles& files, const std::string& text, const RunOpti
   bool harbour = options.dialect == DIALECT_HARBOUR;
   const DialectFormatter& dialect = harbour ? HARBOUR_DIALECT : DBASE_DIALECT;
   if (harbour) start_harbour_state(state, harbour_state);
-  while (output.error == 0 && read_line(reader, line)) {
+  while (!failed(output.error) && read_line(reader, line)) {
     dialect.format_line(line, options, state, long_line, output, screen);
   }
-  check(flush_writer(output), "output write failed");
-  check(flush_writer(screen), "screen write failed");
-  check(reader.error == 0, "input read failed");
+  check(!failed(flush_writer(output)), "output write failed");
+  check(!failed(flush_writer(screen)), "screen write failed");
+  check(!failed(reader.error), "input read failed");
   return {file_content(files.output), file_content(files.screen), state.output_line_count};
 }
 

@@ -21,8 +21,9 @@ fi
 
 mkdir -p "$build_dir/corpus" "$build_dir/artifacts"
 sources=()
-# textio reads and writes through the platform's plain reads and writes.
-for file in "$root"/src/format/*.cc "$root"/src/format/*/*.cc "$root"/src/textio/*.cc "$root"/src/platform/posix/read_write.cc; do
+# textio reads and writes through the platform's plain reads and writes, each
+# asking the fault seam first.
+for file in "$root"/src/format/*.cc "$root"/src/format/*/*.cc "$root"/src/textio/*.cc "$root"/src/platform/posix/read_write.cc "$root"/src/platform/fault_seam.cc; do
   [[ $file == *_test.cc ]] || sources+=("$file")
 done
 

@@ -106,6 +106,12 @@ struct HouseStyle {
   // file indents bodies by another step than blocks (bodies 2 or 4 in,
   // blocks by 3); 0 unset: one step. Read only, like the two above.
   int64_t body_offset;
+  // In a file that mixes tabs and spaces, the step of the lines indented the
+  // other way (in spaces in a file in tabs, in tabs in one in spaces): such a
+  // line keeps its blanks where they put it at its level that way. 0 unset:
+  // every line is written the file's way. Read only; a step or an indent
+  // style stated leaves it unset.
+  int64_t minority_step;
   int conditional_code;  // a ConditionalCode
 };
 
@@ -138,6 +144,9 @@ inline HouseStyle merge_styles(const HouseStyle& first, const HouseStyle& then) 
   merged.branch_offset =
       stepped ? first.branch_offset : pick(first.branch_offset, then.branch_offset);
   merged.body_offset = stepped ? first.body_offset : pick(first.body_offset, then.body_offset);
+  bool styled = stepped || first.indent_style != 0;
+  merged.minority_step =
+      styled ? first.minority_step : pick(first.minority_step, then.minority_step);
   return merged;
 }
 
@@ -149,8 +158,8 @@ inline bool same_styles(const HouseStyle& a, const HouseStyle& b) {
          a.section_column == b.section_column && a.conditional_code == b.conditional_code &&
          a.indent_style == b.indent_style && a.line_columns == b.line_columns &&
          a.for_offset == b.for_offset && a.branch_offset == b.branch_offset &&
-         a.body_offset == b.body_offset && a.tab_width == b.tab_width &&
-         same_command_blocks(a.commands, b.commands);
+         a.body_offset == b.body_offset && a.minority_step == b.minority_step &&
+         a.tab_width == b.tab_width && same_command_blocks(a.commands, b.commands);
 }
 
 }  // namespace marqueth

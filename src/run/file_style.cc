@@ -31,6 +31,7 @@ constexpr HouseStyle DEFAULT_STYLE{
     0,
     0,
     0,
+    0,
     IF_CODE_FLAT,
 };
 

@@ -79,8 +79,30 @@ void write_harbour_text(const char* text, size_t length, bool last_piece, bool w
 // with the shape of its own where it can. Deep levels are written at
 // MAX_INDENT columns, a tab counting its width, so that unclosed blocks cannot
 // make the output grow with the square of the input.
+// In a file that mixes tabs and spaces, a line indented the other way whose
+// blanks stand at its level in that way's own step: its blanks as they are.
+bool kept_the_other_way(const SourceLine& line, const HarbourLine& decision,
+                        const HarbourSettings& settings, bool with_tabs, int64_t other_step,
+                        Indentation& kept) {
+  size_t blanks = decision.text_start;
+  if (other_step <= 0 || decision.shifted || blanks == 0 || settings.indent_step <= 0) {
+    return false;
+  }
+  if (decision.indent % settings.indent_step != 0) return false;
+  char other = with_tabs ? ' ' : '\t';
+  if (find_neither(line.text, blanks, other, other) != blanks) return false;
+  int64_t count = static_cast<int64_t>(blanks);
+  int64_t columns = with_tabs ? count : count * settings.tab_width;
+  if (columns != decision.indent / settings.indent_step * other_step) return false;
+  kept = with_tabs ? Indentation{0, count} : Indentation{count, 0};
+  return true;
+}
+
 Indentation written_indentation(const SourceLine& line, const HarbourLine& decision,
-                                const HarbourSettings& settings, bool with_tabs) {
+                                const HarbourSettings& settings, bool with_tabs,
+                                int64_t other_step) {
+  Indentation kept{};
+  if (kept_the_other_way(line, decision, settings, with_tabs, other_step, kept)) return kept;
   Indentation indentation = decision.shifted
                                 ? shifted_indentation(line.text, decision.text_start,
                                                       decision.shift, settings.tab_width, with_tabs)
@@ -117,7 +139,8 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
     return true;
   }
   write_indentation(
-      written_indentation(line, decision, settings, options.style.indent_style == INDENT_WITH_TABS),
+      written_indentation(line, decision, settings, options.style.indent_style == INDENT_WITH_TABS,
+                          options.style.minority_step),
       options, output, screen);
   start = decision.text_start;
   return true;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "format/format_for_tests.h"
 #include "format/formatter_state.h"
+#include "format/harbour/house_style_reading.h"
+#include "format/leading_blanks.h"
 #include "format/run_options.h"
 
 namespace marqueth {
@@ -114,6 +117,160 @@ TEST(HarbourTabs, DeepLevelsStopAtTheCapCountingATabItsWidth) {
   std::string output = formatted_in_lf(input, in_style(INDENT_WITH_TABS));
   size_t last = output.rfind('\n', output.size() - 2) + 1;
   EXPECT_EQ(output.substr(last), std::string(30, '\t') + "x()\n");
+}
+
+// Files in house styles of tab-indented code, formatted in the style each
+// shows, as a run reads it: kept as they are; `mended`, the same with lines
+// out of place, comes out as `kept`.
+struct HouseRow {
+  const char* name;
+  const char* kept;
+  const char* mended;
+};
+
+const HouseRow HOUSE_ROWS[] = {
+    {"tabs of 8 at a step of 3: spaces short of a tab, then a tab and spaces",
+     "FUNCTION f( a )\n   LOCAL b := 1\n   DO CASE\n      CASE a == 1\n\t b := 2\n\t IF b\n"
+     "\t    x()\n\t    IF c\n\t       y()\n\t    ENDIF\n\t ENDIF\n      CASE a == 2\n"
+     "\t b := 3\n   ENDCASE\n   DO WHILE a\n      a := g( a )\n      IF a\n\t a := 0\n"
+     "      ENDIF\n   ENDDO\n   RETURN b\n",
+     "FUNCTION f( a )\n   LOCAL b := 1\n   DO CASE\n   CASE a == 1\n\t b := 2\n\t IF b\n"
+     "\t\tx()\n\t    IF c\ny()\n\t    ENDIF\n\t ENDIF\n      CASE a == 2\n"
+     "\t b := 3\n   ENDCASE\n   DO WHILE a\n\ta := g( a )\n      IF a\n\t a := 0\n"
+     "      ENDIF\n   ENDDO\n   RETURN b\n"},
+    {"a file in tabs with a routine in spaces at a step of its own",
+     "FUNCTION f( a )\n"
+     "\tLOCAL b := 1\n"
+     "\tIF a\n"
+     "\t\tb := 2\n"
+     "\tELSE\n"
+     "\t\tb := 3\n"
+     "\tENDIF\n"
+     "\tFOR i := 1 TO 3\n"
+     "\t\tg( i )\n"
+     "\tNEXT\n"
+     "\tRETURN b\n"
+     "\n"
+     "FUNCTION h( a )\n"
+     "   LOCAL c := 1\n"
+     "   IF a\n"
+     "      c := 2\n"
+     "      IF c > 1\n"
+     "         c := 3\n"
+     "      ENDIF\n"
+     "   ENDIF\n"
+     "   RETURN c\n"
+     "\n"
+     "FUNCTION k( a )\n"
+     "\tIF a\n"
+     "\t\tDO WHILE a\n"
+     "\t\t\ta := g( a )\n"
+     "\t\tENDDO\n"
+     "\tENDIF\n"
+     "\tRETURN a\n",
+     "FUNCTION f( a )\n"
+     "\tLOCAL b := 1\n"
+     "\tIF a\n"
+     "b := 2\n"
+     "\tELSE\n"
+     "\t\tb := 3\n"
+     "\tENDIF\n"
+     "\tFOR i := 1 TO 3\n"
+     "\t\tg( i )\n"
+     "\tNEXT\n"
+     "\tRETURN b\n"
+     "\n"
+     "FUNCTION h( a )\n"
+     "   LOCAL c := 1\n"
+     "   IF a\n"
+     "      c := 2\n"
+     "      IF c > 1\n"
+     "         c := 3\n"
+     "      ENDIF\n"
+     "   ENDIF\n"
+     "   RETURN c\n"
+     "\n"
+     "FUNCTION k( a )\n"
+     "\tIF a\n"
+     "\t\tDO WHILE a\n"
+     "\ta := g( a )\n"
+     "\t\tENDDO\n"
+     "\tENDIF\n"
+     "\tRETURN a\n"},
+    {"a file in spaces with a routine in tabs",
+     "FUNCTION f( a )\n"
+     "   LOCAL b := 1\n"
+     "   IF a\n"
+     "      b := 2\n"
+     "   ELSE\n"
+     "      b := 3\n"
+     "   ENDIF\n"
+     "   FOR i := 1 TO 3\n"
+     "      g( i )\n"
+     "   NEXT\n"
+     "   RETURN b\n"
+     "\n"
+     "FUNCTION h( a )\n"
+     "\tLOCAL c := 1\n"
+     "\tIF a\n"
+     "\t\tc := 2\n"
+     "\t\tIF c > 1\n"
+     "\t\t\tc := 3\n"
+     "\t\tENDIF\n"
+     "\tENDIF\n"
+     "\tRETURN c\n"
+     "\n"
+     "FUNCTION k( a )\n"
+     "   IF a\n"
+     "      DO WHILE a\n"
+     "         a := g( a )\n"
+     "      ENDDO\n"
+     "   ENDIF\n"
+     "   RETURN a\n",
+     "FUNCTION f( a )\n"
+     "   LOCAL b := 1\n"
+     "   IF a\n"
+     "b := 2\n"
+     "   ELSE\n"
+     "      b := 3\n"
+     "   ENDIF\n"
+     "   FOR i := 1 TO 3\n"
+     "      g( i )\n"
+     "   NEXT\n"
+     "   RETURN b\n"
+     "\n"
+     "FUNCTION h( a )\n"
+     "\tLOCAL c := 1\n"
+     "\tIF a\n"
+     "\t\tc := 2\n"
+     "\t\tIF c > 1\n"
+     "\t\t\tc := 3\n"
+     "\t\tENDIF\n"
+     "\tENDIF\n"
+     "\tRETURN c\n"
+     "\n"
+     "FUNCTION k( a )\n"
+     "   IF a\n"
+     "      DO WHILE a\n"
+     "a := g( a )\n"
+     "      ENDDO\n"
+     "   ENDIF\n"
+     "   RETURN a\n"},
+};
+
+std::string formatted_as_read(const char* text) {
+  RunOptions options = in_style(INDENT_STYLE_UNSET);
+  auto reader = std::make_unique<StyleReader>();
+  options.style = read_house_style(*reader, text, std::strlen(text), DEFAULT_TAB_WIDTH);
+  options.style.tab_width = DEFAULT_TAB_WIDTH;
+  return formatted_in_lf(text, options);
+}
+
+TEST(HarbourTabs, HouseStylesOfTabCodeAreKeptAndMended) {
+  for (const HouseRow& row : HOUSE_ROWS) {
+    EXPECT_EQ(formatted_as_read(row.kept), row.kept) << row.name;
+    EXPECT_EQ(formatted_as_read(row.mended), row.kept) << row.name << " (mended)";
+  }
 }
 
 TEST(HarbourTabs, TheScreenShowsTheTabs) {

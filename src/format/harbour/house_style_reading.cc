@@ -488,6 +488,17 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
     if (placed) read_command_line(reading.commands, text, length, blanks, column, plain);
     tally_counted_blanks(reading.blanks, text, blanks, length);
     if (blanks > 0 && text[0] == ' ' && tab_in_blanks) ++reading.jumbled;
+    if (blanks > 0 && text[0] == ' ' && column >= reading.tab_width) ++reading.wide_spaces;
+    if (blanks > 0 && text[0] == '\t' && std::memchr(text, ' ', blanks) != nullptr) {
+      ++reading.tabs_spaced;
+    }
+    if (blanks > 0 && !tab_in_blanks && column < reading.tab_width && reading.tabs_spaced > 0) {
+      int64_t* counter = count_line(state, line, column, reading.columns, reading.short_of_tab);
+      if (placed) {
+        note_provisional(reading.commands,
+                         provisional_count(counter, column, reading.short_of_tab));
+      }
+    }
     if (!tab_in_blanks) {
       count_if_code(line, column, reading.columns, reading.in_spaces);
       int64_t* counter = count_line(state, line, column, reading.columns, reading.in_spaces);
@@ -519,12 +530,69 @@ void note_line_end(StyleReading& reading, const HarbourState& state) {
 // At most one indented line in this many with a space before a tab.
 constexpr int64_t JUMBLED_SHARE = 10;
 
+namespace {
+
+// Editors that indent by a step short of a tab (2 to 4, tabs of 8) write a
+// tab for every tab's width a line reaches and spaces after: the lines of
+// the first levels are led by spaces, the deeper ones by tabs, many of them
+// with spaces after, and few if any reach a tab's width in spaces alone.
+// In such a file the lines short of a tab are the tab style's too.
+// Tab-led lines: at least this many, and one indented line in ten; of
+// them, one in four with spaces after its tabs; lines reaching a tab's
+// width in spaces alone, one in ten of them at most.
+constexpr int64_t FEWEST_TAB_LED = 4;
+constexpr int64_t TAB_LED_SHARE = 10;
+constexpr int64_t TABS_SPACED_SHARE = 4;
+constexpr int64_t WIDE_SPACES_SHARE = 10;
+
+bool may_step_within_tabs(const StyleReading& reading) {
+  int64_t tab_led = reading.blanks.tab_led;
+  int64_t indented = tab_led + reading.blanks.space_led;
+  return tab_led >= FEWEST_TAB_LED && TAB_LED_SHARE * tab_led >= indented &&
+         TABS_SPACED_SHARE * reading.tabs_spaced >= tab_led &&
+         WIDE_SPACES_SHARE * reading.wide_spaces <= tab_led;
+}
+
+void add_offsets(StyleOffsets& into, const StyleOffsets& from) {
+  for (size_t i = 0; i <= STYLE_WIDEST; ++i) into.count[i] += from.count[i];
+  into.none += from.none;
+  into.other += from.other;
+}
+
+StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {
+  StyleTally sum = a;
+  StyleOffsets StyleTally::*const offsets[] = {
+      &StyleTally::step,        &StyleTally::members,          &StyleTally::body,
+      &StyleTally::declaration, &StyleTally::returns,          &StyleTally::branches,
+      &StyleTally::closer,      &StyleTally::section,          &StyleTally::for_body,
+      &StyleTally::branch_body, &StyleTally::directives_nested};
+  for (StyleOffsets StyleTally::*field : offsets) add_offsets(sum.*field, b.*field);
+  sum.comments_at_zero += b.comments_at_zero;
+  sum.comments_at_code += b.comments_at_code;
+  sum.directives_at_zero += b.directives_at_zero;
+  sum.directives_at_code += b.directives_at_code;
+  return sum;
+}
+
+}  // namespace
+
 HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
   bool tabs = tally_says_tabs(reading.blanks);
-  const StyleTally& tally = tabs ? reading.in_tabs : reading.in_spaces;
   int64_t indented = reading.blanks.tab_led + reading.blanks.space_led;
   bool blanks_kept = JUMBLED_SHARE * reading.jumbled <= indented;
-  HouseStyle style = decide_style(tally, blanks_kept);
+  HouseStyle style = decide_style(tabs ? reading.in_tabs : reading.in_spaces, blanks_kept);
+  // A step that fits a tab twice: one level short of a tab shows too little.
+  StyleTally within_tabs{};
+  bool stepped = false;
+  if (may_step_within_tabs(reading)) {
+    within_tabs = added_tallies(reading.in_tabs, reading.short_of_tab);
+    HouseStyle within = decide_style(within_tabs, blanks_kept);
+    if (within.step > 0 && 2 * within.step <= reading.tab_width) {
+      style = within;
+      tabs = stepped = true;
+    }
+  }
+  const StyleTally& tally = stepped ? within_tabs : tabs ? reading.in_tabs : reading.in_spaces;
   if (doubts != nullptr) *doubts = doubts_of(tally, style);
   int64_t step = style.step > 0 ? style.step : tabs ? reading.tab_width : 0;
   style.commands = decide_command_blocks(reading.commands, step);
@@ -532,6 +600,10 @@ HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
     style.indent_style = INDENT_WITH_TABS;
   } else if (reading.blanks.space_led > reading.blanks.tab_led) {
     style.indent_style = INDENT_WITH_SPACES;
+  }
+  // The lines indented the other way show a step of their own, or none.
+  if (style.indent_style != INDENT_STYLE_UNSET && !stepped) {
+    style.minority_step = decide_step(tabs ? reading.in_spaces : reading.in_tabs);
   }
   return style;
 }

@@ -115,14 +115,20 @@ struct StyleReading {
   StyleColumns columns;
   StyleTally in_spaces;  // over the lines without a tab in their blanks
   StyleTally in_tabs;    // over those whose blanks do not start with a space
-  BlankTally blanks;     // the file's tab-led and space-led lines
-  int64_t jumbled;       // space-led lines with a tab in their blanks
-  int64_t tab_width;     // columns a tab counts
-  int64_t column;        // the current line's
-  size_t depth;          // the blocks open once the current line started
-  bool placed;           // the current line is a statement's first
-  uint64_t bytes;        // of the lines counted, their line ends included
-  bool sample_read;      // the sample is full: no more lines are counted
+  // In tabs at a step short of a tab (see decided_style), also the lines
+  // short of a tab, led by spaces alone: counted once a line of tabs then
+  // spaces has shown, so that a file in spaces pays nothing for them.
+  StyleTally short_of_tab;
+  BlankTally blanks;    // the file's tab-led and space-led lines
+  int64_t jumbled;      // space-led lines with a tab in their blanks
+  int64_t wide_spaces;  // space-led lines whose blanks reach a tab's width
+  int64_t tabs_spaced;  // tab-led lines with spaces after their tabs
+  int64_t tab_width;    // columns a tab counts
+  int64_t column;       // the current line's
+  size_t depth;         // the blocks open once the current line started
+  bool placed;          // the current line is a statement's first
+  uint64_t bytes;       // of the lines counted, their line ends included
+  bool sample_read;     // the sample is full: no more lines are counted
   // The command blocks the file shows (command_blocks.h); last, since
   // start_style_reading zeroes what is before it and leaves it to
   // start_command_reading.

@@ -171,5 +171,54 @@ TEST(ReadHouseStyle, AFileInTabsShowsItsStyleInTabs) {
   EXPECT_EQ(read("FUNCTION f\nx()\n").indent_style, INDENT_STYLE_UNSET);
 }
 
+// Tabs of 8 at a step of 3, as editors write it: the first two levels in
+// spaces, the deeper ones in a tab then spaces. The lines short of a tab
+// are read as the tab style's; a file in spaces with a few lines in tabs,
+// or one whose tab-led lines are whole tabs, is read as before.
+const char* const STEP_WITHIN_TABS =
+    "FUNCTION f( a )\n   LOCAL b := 1\n   DO CASE\n      CASE a == 1\n\t b := 2\n\t IF b\n"
+    "\t    x()\n\t    IF c\n\t       y()\n\t    ENDIF\n\t ENDIF\n      CASE a == 2\n"
+    "\t b := 3\n   ENDCASE\n   DO WHILE a\n      a := g( a )\n      IF a\n\t a := 0\n"
+    "      ENDIF\n   ENDDO\n   RETURN b\n";
+
+TEST(ReadHouseStyle, AStepShortOfATabIsReadInTabs) {
+  HouseStyle style = read(STEP_WITHIN_TABS);
+  EXPECT_EQ(style.indent_style, INDENT_WITH_TABS);
+  EXPECT_EQ(style.step, 3);
+  EXPECT_EQ(style.case_column, CASE_INDENTED);
+  std::string few_tabs =
+      std::string(CORE) + CORE + CORE + "FUNCTION c\n   IF a\n\t x()\n   ENDIF\n";
+  EXPECT_EQ(read(few_tabs).indent_style, INDENT_WITH_SPACES);
+  HouseStyle whole_tabs = read(
+      "FUNCTION f\n   x()\n   y()\n   z()\n\tIF a\n\t\tx()\n\tENDIF\n\tIF b\n\t\ty()\n\tENDIF\n"
+      "   w()\n   v()\n   u()\n   t()\n");
+  EXPECT_EQ(whole_tabs.indent_style, INDENT_WITH_SPACES);
+}
+
+// The lines indented the other way show their own step; a file that shows
+// one way only shows none.
+TEST(ReadHouseStyle, ReadsTheStepOfLinesIndentedTheOtherWay) {
+  std::string routine_in_spaces =
+      "FUNCTION h( a )\n   LOCAL c := 1\n   IF a\n      c := 2\n"
+      "      IF c > 1\n         c := 3\n      ENDIF\n   ENDIF\n";
+  std::string in_tabs =
+      "FUNCTION f( a )\n\tIF a\n\t\tb := 2\n\tELSE\n\t\tb := 3\n\tENDIF\n"
+      "\tFOR i := 1 TO 3\n\t\tg( i )\n\tNEXT\n\tRETURN b\n";
+  HouseStyle mixed = read(in_tabs + in_tabs + routine_in_spaces);
+  EXPECT_EQ(mixed.indent_style, INDENT_WITH_TABS);
+  EXPECT_EQ(mixed.step, 8);
+  EXPECT_EQ(mixed.minority_step, 3);
+  EXPECT_EQ(read(in_tabs + in_tabs).minority_step, 0);
+  EXPECT_EQ(read(CORE).minority_step, 0);
+  // An indent style or a step stated writes every line that way.
+  HouseStyle stated{};
+  EXPECT_EQ(merge_styles(stated, mixed).minority_step, 3);
+  stated.indent_style = INDENT_WITH_TABS;
+  EXPECT_EQ(merge_styles(stated, mixed).minority_step, 0);
+  stated = HouseStyle{};
+  stated.step = 4;
+  EXPECT_EQ(merge_styles(stated, mixed).minority_step, 0);
+}
+
 }  // namespace
 }  // namespace marqueth
