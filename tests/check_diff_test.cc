@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -526,6 +527,66 @@ const DiffCase DIFF_CASES[] = {
      "+      ? x\r\n"
      "+   ENDIF\r\n"
      "+   RETURN NIL\r\n"},
+    // A changed line whose formatted text is the next line of the file, as
+    // it stands: that line is the one shown unchanged, and the added line
+    // comes after it (whether the next line changes or not).
+    {"slides_past_an_unchanged_line",
+     "if a\r\n"
+     "y\r\n"
+     "   y\r\n"
+     "endif\r\n",
+     {},
+     "--- slides_past_an_unchanged_line.prg\t2001-02-03 04:05:06.000000000 +0000\n"
+     "+++ slides_past_an_unchanged_line.prg\tNOW\n"
+     "@@ -1,4 +1,4 @@\n"
+     " if a\r\n"
+     "-y\r\n"
+     "    y\r\n"
+     "+   y\r\n"
+     " endif\r\n"},
+    {"slides_past_a_changed_line",
+     "if a\r\n"
+     "if b\r\n"
+     "   if b\r\n"
+     "c\r\n"
+     "endif\r\n"
+     "endif\r\n"
+     "endif\r\n",
+     {},
+     "--- slides_past_a_changed_line.prg\t2001-02-03 04:05:06.000000000 +0000\n"
+     "+++ slides_past_a_changed_line.prg\tNOW\n"
+     "@@ -1,7 +1,7 @@\n"
+     " if a\r\n"
+     "-if b\r\n"
+     "    if b\r\n"
+     "-c\r\n"
+     "-endif\r\n"
+     "-endif\r\n"
+     "+      if b\r\n"
+     "+         c\r\n"
+     "+      endif\r\n"
+     "+   endif\r\n"
+     " endif\r\n"},
+    // Lines changed one for one up to a line -b drops, and after it.
+    {"changes_up_to_a_dropped_line",
+     "if a\r\n"
+     "x\r\n"
+     "\r\n"
+     "y\r\n"
+     "endif\r\n"
+     "z\r\n",
+     {"-b"},
+     "--- changes_up_to_a_dropped_line.prg\t2001-02-03 04:05:06.000000000 +0000\n"
+     "+++ changes_up_to_a_dropped_line.prg\tNOW\n"
+     "@@ -1,6 +1,5 @@\n"
+     " if a\r\n"
+     "-x\r\n"
+     "-\r\n"
+     "-y\r\n"
+     "+   x\r\n"
+     "+   y\r\n"
+     " endif\r\n"
+     " z\r\n"},
     {"lf_kept",
      "if a\n"
      "x\n"
@@ -560,6 +621,56 @@ TEST(Diff, EachKindOfChangeGivesTheDiffOfDiff) {
     write_file(dir.file("formatted.prg"), diff_case.text);
     ASSERT_EQ(run_marqueth(dir.path(), in_place).exit_status, 0);
     EXPECT_EQ(read_file(dir.file(name)), read_file(dir.file("formatted.prg")));
+  }
+}
+
+// Texts of several windows (the diff reads each text a megabyte at a time):
+// lines cut at a window's end, one hunk over the whole file, many hunks,
+// and a last line without a line feed, each written as diff -u writes it.
+TEST(Diff, TextsLongerThanItsWindowsGiveTheSameHunks) {
+  struct BigCase {
+    const char* name;
+    std::string text;
+    std::string hunks;
+  };
+  const size_t LINES = 300000;  // of 9 bytes: 2.6 MB, cut at odd places
+  BigCase cases[2];
+  cases[0].name = "every_line";
+  cases[0].hunks = "@@ -1," + std::to_string(LINES) + " +1," + std::to_string(LINES) + " @@\n";
+  std::string added;
+  for (size_t line = 0; line < LINES; ++line) {
+    bool last = line + 1 == LINES;
+    cases[0].text += last ? "  x = 1" : "  x = 1\r\n";
+    cases[0].hunks += last ? "-  x = 1\n\\ No newline at end of file\n" : "-  x = 1\r\n";
+    added += last ? "+x = 1\n\\ No newline at end of file\n" : "+x = 1\r\n";
+  }
+  cases[0].hunks += added;
+  // One line in 20 changes: a hunk of 7 lines each time.
+  cases[1].name = "every_twentieth";
+  for (size_t line = 0; line < LINES; ++line) {
+    cases[1].text += line % 20 == 10 ? "  y = 2\r\n" : "x = 1\r\n";
+    if (line % 20 == 10) {
+      cases[1].hunks += "@@ -" + std::to_string(line - 2) + ",7 +" + std::to_string(line - 2) +
+                        ",7 @@\n x = 1\r\n x = 1\r\n x = 1\r\n-  y = 2\r\n+y = 2\r\n"
+                        " x = 1\r\n x = 1\r\n x = 1\r\n";
+    }
+  }
+  for (const BigCase& big : cases) {
+    SCOPED_TRACE(big.name);
+    ScratchDir dir;
+    std::string name = std::string(big.name) + ".prg";
+    write_file(dir.file(name), big.text);
+    ASSERT_EQ(shell("cd '" + dir.path() + "' && touch -d '2001-02-03 04:05:06 UTC' " + name), 0);
+    RunResult result = run_program(dir.path(), {"env", "TZ=UTC", MARQUETH_BINARY, "--diff", name});
+    EXPECT_EQ(result.exit_status, 0);
+    std::string expected = "--- " + name + "\t2001-02-03 04:05:06.000000000 +0000\n+++ " + name +
+                           "\tNOW\n" + big.hunks;
+    EXPECT_TRUE(with_new_times_masked(result.standard_output) == expected)
+        << "the diff differs from byte "
+        << std::mismatch(expected.begin(), expected.end(),
+                         with_new_times_masked(result.standard_output).begin())
+                   .first -
+               expected.begin();
   }
 }
 

@@ -8,12 +8,16 @@
 #include "platform/memory_text.h"
 #include "platform/platform.h"
 #include "run/line_map.h"
+#include "scan/byte_scan.h"
 
 namespace marqueth {
 
 namespace {
 
 constexpr size_t WINDOW_SIZE = 1024 * 1024;
+// A window with the slack the scans and copies of byte_scan.h read past
+// its bytes.
+constexpr size_t WINDOW_ROOM = WINDOW_SIZE + LOAD_SLACK;
 // A window is read again from an offset when fewer bytes than this stand
 // behind it, so that a line is seldom cut at the window's end.
 constexpr size_t LEAST_RUN = 64 * 1024;
@@ -176,6 +180,12 @@ struct MapWalk {
   uint64_t adds_before;  // formatted lines added before the one the line stays as
   bool same_pending;     // the line of the file stays as the next formatted line
   uint64_t adds_after;   // formatted lines added after it
+  // Where the current line of the map began, in each text, and its count:
+  // the edits it gave can be taken back and worked out again from there.
+  uint64_t line_map;
+  uint64_t line_source;
+  uint64_t line_formatted;
+  uint64_t line_count;
 };
 
 struct Texts {
@@ -277,6 +287,7 @@ Edit next_line_edit(Texts& texts) {
       return edit;
     }
     uint64_t count = 0;
+    uint64_t line_map = walk.map;
     if (!read_map(texts.map, walk.map, count)) {
       // After the last line of the map: the rest of the file (behind its
       // Ctrl-Z) is removed.
@@ -284,6 +295,10 @@ Edit next_line_edit(Texts& texts) {
       if (end != walk.source) return removed(texts, end);
       return added(texts);
     }
+    walk.line_map = line_map;
+    walk.line_source = walk.source;
+    walk.line_formatted = walk.formatted;
+    walk.line_count = count;
     Edit edit{};
     if (place_mapped_line(texts, count, edit)) return edit;
   }
@@ -375,13 +390,6 @@ Edit next_edit(Texts& texts) {
   return shown(texts, first.kind, first, first.formatted_length);
 }
 
-void put_bytes(TextWriter& out, const char* bytes, size_t length) {
-  for (size_t at = 0; at < length; at += COPY_STEP) {
-    size_t run = length - at < COPY_STEP ? length - at : COPY_STEP;
-    std::memcpy(reserve_text(out, run), bytes + at, run);
-  }
-}
-
 void put_bytes(TextWriter& out, Window& window, uint64_t from, uint64_t to) {
   while (from < to) {
     const char* bytes = nullptr;
@@ -394,9 +402,39 @@ void put_bytes(TextWriter& out, Window& window, uint64_t from, uint64_t to) {
   }
 }
 
-// The lines of window[from, to), each after `mark`.
+// The length of the line at `bytes`, of at most `count` bytes, with its
+// line feed; 0 where the bytes end before one (the window cuts it, or it
+// is the last line and has none). The window's slack is read past them.
+inline size_t held_line(const char* bytes, size_t count) {
+  size_t line_feed = find_either(bytes, count, '\n', '\n');
+  return line_feed == count ? 0 : line_feed + 1;
+}
+
+// The whole lines that begin at `bytes` within `length` bytes, each after
+// `mark`, copied straight from the window: where they end.
+const char* put_held_lines(TextWriter& out, const char* bytes, size_t length, char mark) {
+  const char* end = bytes + length;
+  while (bytes < end) {
+    size_t line = held_line(bytes, static_cast<size_t>(end - bytes));
+    if (line == 0 || line >= COPY_STEP) break;
+    char* room = reserve_text(out, line + 1);
+    room[0] = mark;
+    copy_blocks(room + 1, bytes, line);
+    bytes += line;
+  }
+  return bytes;
+}
+
+// The lines of window[from, to), each after `mark`: those the window holds
+// whole at once, then one at a time a line cut at its end, longer than a
+// copy or without a line feed.
 void put_lines(TextWriter& out, Window& window, uint64_t from, uint64_t to, char mark) {
   while (from < to && !failed(out.error)) {
+    const char* bytes = nullptr;
+    size_t count = bytes_at(window, from, bytes);
+    if (count > to - from) count = static_cast<size_t>(to - from);
+    from += static_cast<uint64_t>(put_held_lines(out, bytes, count, mark) - bytes);
+    if (from >= to) return;
     bool has_line_feed = false;
     uint64_t end = line_end(window, from, has_line_feed);
     if (end == from) return;
@@ -437,15 +475,19 @@ void put_header(TextWriter& out, const char* lead, const char* name, const times
   put_char(out, '\n');
 }
 
-// The hunk being made: its lines go to `body` until its end is known, and
-// then its header and body to the output. The lines of the file and the
-// formatted lines are taken in order, so a run of changes, an unchanged
-// part and the context are each one range of each text.
+// The hunks, made twice: a first pass only measures them (the lines each
+// takes of each text, kept in a memory file), and the second writes each
+// header from those sizes and its lines straight after it. The lines of the
+// file and the formatted lines are taken in order, so a run of changes, an
+// unchanged part and the context are each one range of each text.
 struct Hunks {
   Window source;  // the texts again, for the lines written
   Window formatted;
-  TextWriter* body;  // on a memory file, read back through `source`'s buffer
-  int body_fd;
+  bool counting;      // the first pass: nothing is written
+  TextWriter* body;   // the output, while writing
+  TextWriter* sizes;  // while counting: each hunk's two line counts, 8 bytes each
+  Window sizes_in;    // while writing: the same, read back
+  uint64_t sizes_at;
   uint64_t from_line;  // lines of each text before the next edit
   uint64_t to_line;
   uint64_t source_at;  // offsets of the next edit's lines
@@ -480,54 +522,49 @@ void put_line(TextWriter& out, Window& window, uint64_t at, uint64_t length, cha
 // written as they came.
 void put_changes(Hunks& hunks) {
   if (!hunks.in_changes) return;
-  put_lines(*hunks.body, hunks.formatted, hunks.changes_formatted, hunks.formatted_at, '+');
+  if (!hunks.counting)
+    put_lines(*hunks.body, hunks.formatted, hunks.changes_formatted, hunks.formatted_at, '+');
   hunks.in_changes = false;
 }
 
-// The hunk's header, then its body, read back from the memory file where
-// it did not fit the writer's buffer.
-void close_hunk(Hunks& hunks, uint64_t from_end, uint64_t to_end, TextWriter& out) {
-  put_text(out, "@@ ");
-  put_range(out, '-', hunks.from_start, from_end - hunks.from_start);
-  put_char(out, ' ');
-  put_range(out, '+', hunks.to_start, to_end - hunks.to_start);
-  put_text(out, " @@\n");
-  TextWriter& body = *hunks.body;
-  if (body.written > 0) {
-    uint64_t kept = body.written;
-    for (uint64_t at = 0; at < kept && !failed(hunks.error);) {
-      Transfer got =
-          read_at(hunks.body_fd, hunks.source.data, WINDOW_SIZE, static_cast<int64_t>(at));
-      if (got.bytes == 0) {
-        // The body ending before all that was written to it is a read error.
-        hunks.error = failed(got.error) ? got.error : SystemError{Operation::READ, EIO};
-        break;
-      }
-      for (size_t part = 0; part < got.bytes; part += COPY_STEP) {
-        size_t run = got.bytes - part < COPY_STEP ? got.bytes - part : COPY_STEP;
-        std::memcpy(reserve_text(out, run), hunks.source.data + part, run);
-      }
-      at += got.bytes;
-    }
-    hunks.source.loaded = false;  // its buffer held the body
-    if (!failed(hunks.error)) hunks.error = empty_memory_file(hunks.body_fd);
+// The end of a hunk: while counting, its sizes noted.
+void close_hunk(Hunks& hunks, uint64_t from_end, uint64_t to_end) {
+  if (hunks.counting) {
+    uint64_t counts[2] = {from_end - hunks.from_start, to_end - hunks.to_start};
+    std::memcpy(reserve_text(*hunks.sizes, sizeof counts), counts, sizeof counts);
   }
-  put_bytes(out, body.buffer, body.used);
-  open_writer(body, hunks.body_fd);
-  set_line_end(body, LINE_END_LF);
   hunks.open = false;
 }
 
-void take_same(Hunks& hunks, const Edit& edit, TextWriter& out) {
+// The header of the hunk that begins, from the sizes the first pass noted.
+void put_hunk_header(Hunks& hunks, TextWriter& out) {
+  uint64_t counts[2] = {0, 0};
+  const char* bytes = nullptr;
+  if (bytes_at(hunks.sizes_in, hunks.sizes_at, bytes) < sizeof counts) {
+    // Fewer hunks measured than found again: the sizes were not read whole.
+    if (!failed(hunks.error)) hunks.error = SystemError{Operation::READ, EIO};
+    return;
+  }
+  std::memcpy(counts, bytes, sizeof counts);
+  hunks.sizes_at += sizeof counts;
+  put_text(out, "@@ ");
+  put_range(out, '-', hunks.from_start, counts[0]);
+  put_char(out, ' ');
+  put_range(out, '+', hunks.to_start, counts[1]);
+  put_text(out, " @@\n");
+}
+
+void take_same(Hunks& hunks, const Edit& edit) {
   if (hunks.open) {
     put_changes(hunks);
     if (hunks.same_since == 0) hunks.same_source = hunks.source_at;
     ++hunks.same_since;
     if (hunks.same_since <= CONTEXT_LINES) {
-      put_line(*hunks.body, hunks.source, hunks.source_at, edit.source_length, ' ');
+      if (!hunks.counting)
+        put_line(*hunks.body, hunks.source, hunks.source_at, edit.source_length, ' ');
     } else if (hunks.same_since == 2 * CONTEXT_LINES + 1) {
       close_hunk(hunks, hunks.from_line - hunks.same_since + 1 + CONTEXT_LINES,
-                 hunks.to_line - hunks.same_since + 1 + CONTEXT_LINES, out);
+                 hunks.to_line - hunks.same_since + 1 + CONTEXT_LINES);
       // The unchanged lines before this one are the next hunk's context.
       uint64_t start = hunks.same_source;
       for (uint64_t line = 1; line < hunks.same_since; ++line) {
@@ -556,15 +593,16 @@ void take_same(Hunks& hunks, const Edit& edit, TextWriter& out) {
 void take_change(Hunks& hunks, const Edit& edit, const char* name, const timespec& from_time,
                  const timespec& to_time, TextWriter& out) {
   if (!hunks.open) {
-    if (!hunks.headed) {
+    if (!hunks.headed && !hunks.counting) {
       put_header(out, "--- ", name, from_time);
       put_header(out, "+++ ", name, to_time);
-      hunks.headed = true;
     }
+    hunks.headed = true;
     hunks.open = true;
     hunks.from_start = hunks.from_line - hunks.context_count;
     hunks.to_start = hunks.to_line - hunks.context_count;
-    if (hunks.context_count > 0) {
+    if (!hunks.counting) put_hunk_header(hunks, out);
+    if (hunks.context_count > 0 && !hunks.counting) {
       put_lines(*hunks.body, hunks.source, hunks.context[0], hunks.source_at, ' ');
     }
     hunks.same_since = 0;
@@ -572,7 +610,7 @@ void take_change(Hunks& hunks, const Edit& edit, const char* name, const timespe
     // The unchanged lines past the context join this hunk after all.
     uint64_t from = hunks.same_source;
     for (uint64_t line = 0; line < CONTEXT_LINES; ++line) from = line_end(hunks.source, from);
-    put_lines(*hunks.body, hunks.source, from, hunks.source_at, ' ');
+    if (!hunks.counting) put_lines(*hunks.body, hunks.source, from, hunks.source_at, ' ');
   }
   hunks.same_since = 0;
   if (!hunks.in_changes) {
@@ -581,7 +619,8 @@ void take_change(Hunks& hunks, const Edit& edit, const char* name, const timespe
     hunks.changes_formatted = hunks.formatted_at;
   }
   if (edit.kind == EDIT_REMOVED) {
-    put_line(*hunks.body, hunks.source, hunks.source_at, edit.source_length, '-');
+    if (!hunks.counting)
+      put_line(*hunks.body, hunks.source, hunks.source_at, edit.source_length, '-');
     hunks.source_at += edit.source_length;
     ++hunks.from_line;
   } else {
@@ -590,20 +629,175 @@ void take_change(Hunks& hunks, const Edit& edit, const char* name, const timespe
   }
 }
 
-void finish_hunks(Hunks& hunks, TextWriter& out) {
+// What the header lines of the diff say.
+struct DiffHeader {
+  const char* name;
+  const timespec& from_time;
+  const timespec& to_time;
+};
+
+// A line of the file removed and the formatted line it gave added: in a
+// run of changes, its removed line straight into the body (the added ones
+// follow at the run's end, from the formatted text).
+void take_changed_line(Hunks& hunks, const char* bytes, uint64_t length, uint64_t formatted_length,
+                       const DiffHeader& header, TextWriter& out) {
+  if (hunks.open && hunks.in_changes && hunks.same_since == 0 && length < COPY_STEP) {
+    if (!hunks.counting) {
+      char* room = reserve_text(*hunks.body, static_cast<size_t>(length) + 1);
+      room[0] = '-';
+      copy_blocks(room + 1, bytes, static_cast<size_t>(length));
+    }
+    hunks.source_at += length;
+    ++hunks.from_line;
+  } else {
+    take_change(hunks, Edit{EDIT_REMOVED, hunks.source_at, length, 0, 0}, header.name,
+                header.from_time, header.to_time, out);
+  }
+  hunks.formatted_at += formatted_length;
+  ++hunks.to_line;
+}
+
+// Whether the walk stands at the start of a line of the map, with no edit
+// worked out ahead of it: after taking back the edits of the current line
+// if they are all that stand ahead (the usual case, as an added line looks
+// at the next line's first edit).
+bool walk_at_line_start(Texts& texts) {
+  MapWalk& walk = texts.walk;
+  if (texts.held > 0 || walk.adds_before > 0 || walk.same_pending) return false;
+  if (texts.count == 0) return walk.adds_after == 0 && texts.formatted_shown == walk.formatted;
+  const Edit& first = texts.ahead[texts.first];
+  if (walk.line_count != 1 || texts.count > 2 ||
+      (first.kind != EDIT_SAME && first.kind != EDIT_REMOVED) ||
+      first.source_at != walk.line_source || texts.formatted_shown != walk.line_formatted) {
+    return false;
+  }
+  walk.map = walk.line_map;
+  walk.source = walk.line_source;
+  walk.formatted = walk.line_formatted;
+  walk.adds_after = 0;
+  texts.count = 0;
+  return true;
+}
+
+// The map's next two counts, read without moving: whether both are 1.
+bool next_two_one_to_one(Window& map, uint64_t at) {
+  const char* bytes = nullptr;
+  return bytes_at(map, at, bytes) >= 2 && bytes[0] == 1 && bytes[1] == 1;
+}
+
+// The lines of a run of one-to-one lines that the windows hold, from the
+// walk's place: each taken as the general walk would show it, and the
+// walk moved past them. Stops where the map has no two counts of 1 ahead,
+// where a line is not held whole, and where a changed line's formatted
+// line is the same as the next line of the file (the walk then shows that
+// one unchanged). How many it took.
+size_t take_held_run(Texts& texts, Hunks& hunks, const DiffHeader& header, TextWriter& out) {
+  MapWalk& walk = texts.walk;
+  const char* map = nullptr;
+  const char* source = nullptr;
+  const char* formatted = nullptr;
+  size_t map_count = bytes_at(texts.map, walk.map, map);
+  size_t source_count = bytes_at(texts.source, walk.source, source);
+  size_t formatted_count = bytes_at(texts.formatted, walk.formatted, formatted);
+  size_t taken = 0;
+  size_t source_at = 0;
+  size_t formatted_at = 0;
+  size_t source_length = held_line(source, source_count);
+  while (taken + 1 < map_count && map[taken] == 1 && map[taken + 1] == 1 && source_length > 0 &&
+         !failed(out.error)) {
+    const char* line = source + source_at;
+    size_t rest = source_count - source_at - source_length;
+    // The next line of the file: to its line feed, or the rest of the file.
+    size_t next_length = held_line(line + source_length, rest);
+    if (next_length == 0 && (!texts.source.holds_end || rest == 0)) break;
+    const char* formatted_line = formatted + formatted_at;
+    size_t formatted_length = held_line(formatted_line, formatted_count - formatted_at);
+    if (formatted_length == 0) {
+      if (!texts.formatted.holds_end || formatted_at == formatted_count) break;
+      formatted_length = formatted_count - formatted_at;
+    }
+    if (source_length == formatted_length &&
+        std::memcmp(line, formatted_line, source_length) == 0) {
+      take_same(hunks, Edit{EDIT_SAME, walk.source + source_at, source_length,
+                            walk.formatted + formatted_at, source_length});
+    } else if ((next_length == 0 ? rest : next_length) == formatted_length &&
+               std::memcmp(line + source_length, formatted_line, formatted_length) == 0) {
+      break;
+    } else {
+      take_changed_line(hunks, line, source_length, formatted_length, header, out);
+    }
+    source_at += source_length;
+    formatted_at += formatted_length;
+    ++taken;
+    source_length = next_length;
+  }
+  walk.map += taken;
+  walk.source += source_at;
+  walk.formatted += formatted_at;
+  texts.formatted_shown += formatted_at;
+  return taken;
+}
+
+// The common case, without edits worked out one by one: a run of lines
+// that each gave one formatted line, the next line of the file doing so
+// too, taken window by window. Whether it took any line.
+bool take_one_to_one_run(Texts& texts, Hunks& hunks, const DiffHeader& header, TextWriter& out) {
+  MapWalk& walk = texts.walk;
+  uint64_t map_at = texts.count == 0 ? walk.map : walk.line_map;
+  if (!next_two_one_to_one(texts.map, map_at) || !walk_at_line_start(texts)) return false;
+  if (hunks.source_at != walk.source || hunks.formatted_at != walk.formatted) return false;
+  bool took = false;
+  while (take_held_run(texts, hunks, header, out) > 0) took = true;
+  return took;
+}
+
+void finish_hunks(Hunks& hunks) {
   if (!hunks.open) return;
   put_changes(hunks);
   uint64_t past = hunks.same_since > CONTEXT_LINES ? hunks.same_since - CONTEXT_LINES : 0;
-  close_hunk(hunks, hunks.from_line - past, hunks.to_line - past, out);
+  close_hunk(hunks, hunks.from_line - past, hunks.to_line - past);
 }
 
 SystemError first_error(const Texts& texts, const Hunks& hunks) {
-  const SystemError* errors[] = {&texts.source.error, &texts.formatted.error, &texts.map.error,
-                                 &hunks.source.error, &hunks.formatted.error, &hunks.body->error};
+  const SystemError* errors[] = {&texts.source.error,  &texts.formatted.error, &texts.map.error,
+                                 &hunks.source.error,  &hunks.formatted.error, &hunks.sizes->error,
+                                 &hunks.sizes_in.error};
   for (const SystemError* error : errors) {
     if (failed(*error)) return *error;
   }
   return hunks.error;
+}
+
+// The texts and the hunks at the start of a pass, reading through the
+// windows in `memory`.
+void start_pass(const DiffTexts& diff_texts, char* memory, Texts& texts, Hunks& hunks) {
+  std::memset(&texts, 0, sizeof texts);
+  TextWriter* sizes = hunks.sizes;
+  std::memset(&hunks, 0, sizeof hunks);
+  hunks.sizes = sizes;
+  int fds[5] = {diff_texts.source_fd, diff_texts.formatted_fd, diff_texts.map_fd,
+                diff_texts.source_fd, diff_texts.formatted_fd};
+  Window* windows[5] = {&texts.source, &texts.formatted, &texts.map, &hunks.source,
+                        &hunks.formatted};
+  for (int index = 0; index < 5; ++index) {
+    windows[index]->fd = fds[index];
+    windows[index]->data = memory + index * WINDOW_ROOM;
+  }
+}
+
+// One pass over the edits, counting or writing as `hunks` says.
+void run_pass(Texts& texts, Hunks& hunks, const DiffHeader& header, TextWriter& out) {
+  while (!failed(out.error) && !failed(first_error(texts, hunks))) {
+    if (take_one_to_one_run(texts, hunks, header, out)) continue;
+    Edit edit = next_edit(texts);
+    if (edit.kind == EDIT_END) break;
+    if (edit.kind == EDIT_SAME) {
+      take_same(hunks, edit);
+    } else {
+      take_change(hunks, edit, header.name, header.from_time, header.to_time, out);
+    }
+  }
+  if (!failed(out.error) && !failed(first_error(texts, hunks))) finish_hunks(hunks);
 }
 
 }  // namespace
@@ -611,47 +805,42 @@ SystemError first_error(const Texts& texts, const Hunks& hunks) {
 SystemError write_formatted_diff(const DiffTexts& diff_texts, const char* name,
                                  const timespec& from_time, const timespec& to_time,
                                  TextWriter& out, bool& changed) {
-  int body_fd = -1;
-  SystemError error = open_memory_file(body_fd);
+  int sizes_fd = -1;
+  SystemError error = open_memory_file(sizes_fd);
   if (failed(error)) return error;
-  char* memory = static_cast<char*>(std::malloc(5 * WINDOW_SIZE + sizeof(TextWriter)));
+  // Zeroed: the scans read into each window's slack, read or not.
+  char* memory = static_cast<char*>(std::calloc(1, 6 * WINDOW_ROOM + sizeof(TextWriter)));
   Texts* texts = static_cast<Texts*>(std::calloc(1, sizeof(Texts)));
   Hunks* hunks = static_cast<Hunks*>(std::calloc(1, sizeof(Hunks)));
   if (memory == nullptr || texts == nullptr || hunks == nullptr) {
     std::free(memory);
     std::free(texts);
     std::free(hunks);
-    close_file(body_fd);
+    close_file(sizes_fd);
     return {Operation::OPEN, ENOMEM};
   }
-  texts->source = {diff_texts.source_fd, {}, 0, 0, false, false, memory, 0, 0, false};
-  texts->formatted = {diff_texts.formatted_fd, {}, 0, 0,    false, false,
-                      memory + WINDOW_SIZE,    0,  0, false};
-  texts->map = {diff_texts.map_fd, {}, 0, 0, false, false, memory + 2 * WINDOW_SIZE, 0, 0, false};
-  hunks->source = {diff_texts.source_fd,     {}, 0, 0,    false, false,
-                   memory + 3 * WINDOW_SIZE, 0,  0, false};
-  hunks->formatted = {diff_texts.formatted_fd,  {}, 0, 0,    false, false,
-                      memory + 4 * WINDOW_SIZE, 0,  0, false};
-  hunks->body = reinterpret_cast<TextWriter*>(memory + 5 * WINDOW_SIZE);
-  hunks->body_fd = body_fd;
-  open_writer(*hunks->body, body_fd);
-  set_line_end(*hunks->body, LINE_END_LF);
-  while (!failed(out.error) && !failed(first_error(*texts, *hunks))) {
-    Edit edit = next_edit(*texts);
-    if (edit.kind == EDIT_END) break;
-    if (edit.kind == EDIT_SAME) {
-      take_same(*hunks, edit, out);
-    } else {
-      take_change(*hunks, edit, name, from_time, to_time, out);
-    }
-  }
-  if (!failed(out.error) && !failed(first_error(*texts, *hunks))) finish_hunks(*hunks, out);
+  DiffHeader header{name, from_time, to_time};
+  TextWriter* sizes = reinterpret_cast<TextWriter*>(memory + 6 * WINDOW_ROOM);
+  open_writer(*sizes, sizes_fd);
+  set_line_end(*sizes, LINE_END_LF);
+  hunks->sizes = sizes;
+  start_pass(diff_texts, memory, *texts, *hunks);
+  hunks->counting = true;
+  run_pass(*texts, *hunks, header, out);
   error = first_error(*texts, *hunks);
+  if (!failed(error)) error = flush_writer(*sizes);
+  if (!failed(error) && !failed(out.error) && hunks->headed) {
+    start_pass(diff_texts, memory, *texts, *hunks);
+    hunks->body = &out;
+    hunks->sizes_in = {sizes_fd, {}, 0, 0, false, false, memory + 5 * WINDOW_ROOM, 0, 0, false};
+    run_pass(*texts, *hunks, header, out);
+    error = first_error(*texts, *hunks);
+  }
   changed = hunks->headed;
   std::free(memory);
   std::free(texts);
   std::free(hunks);
-  close_file(body_fd);
+  close_file(sizes_fd);
   return error;
 }
 

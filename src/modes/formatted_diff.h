@@ -12,10 +12,13 @@
 // the formatted text each line of the file gave, so a file's line is the
 // same as the formatted line it gave, or removed and that line added; the
 // lines the formatter added (+B) are added, those it dropped (-b) removed,
-// and what follows the end of the text (a Ctrl-Z) removed. The three texts
-// are read through fixed windows and each hunk is looked over once for its
-// size and once to be written, so time is linear in the texts and memory
-// fixed, whatever their size.
+// and what follows the end of the text (a Ctrl-Z) removed. A run of lines
+// that each gave one formatted line, the usual case, is compared and
+// written line against line straight from the windows. The three texts
+// are read through fixed windows, in two passes: the first measures each
+// hunk, the second writes its header and then its lines straight to the
+// output, so time is linear in the texts and memory fixed, whatever their
+// size.
 #pragma once
 
 #include <ctime>
