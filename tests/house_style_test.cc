@@ -297,8 +297,70 @@ const StyleCase BODY_BY_FOUR{
     "    return lDone\n",
 };
 
+// Code nested under #if lines, a step for each: inside routines under a
+// #if at the code's column, outside them the file's own lines.
+const StyleCase NESTED_BY_IF{
+    "nested by #if",
+    "#if defined( __PLATFORM__UNIX )\n"
+    "   #define SEP \"/\"\n"
+    "#else\n"
+    "   #define SEP \"\\\\\"\n"
+    "#endif\n"
+    "#ifdef __XHARBOUR__\n"
+    "   REQUEST HB_GT_WIN\n"
+    "#endif\n"
+    "\n"
+    "FUNCTION Main( a )\n"
+    "\n"
+    "   LOCAL n := 0\n"
+    "\n"
+    "   #if defined( __PLATFORM__UNIX )\n"
+    "      n := 1\n"
+    "      #ifdef __DEBUG__\n"
+    "         ? n\n"
+    "      #endif\n"
+    "   #else\n"
+    "      IF a\n"
+    "         n := 2\n"
+    "      ENDIF\n"
+    "   #endif\n"
+    "#if 0\n"
+    "   ? n\n"
+    "#endif\n"
+    "\n"
+    "   RETURN n\n",
+    "#if defined( __PLATFORM__UNIX )\n"
+    "   #define SEP \"/\"\n"
+    "#else\n"
+    "   #define SEP \"\\\\\"\n"
+    "#endif\n"
+    "#ifdef __XHARBOUR__\n"
+    "   REQUEST HB_GT_WIN\n"
+    "#endif\n"
+    "\n"
+    "FUNCTION Main( a )\n"
+    "\n"
+    "   LOCAL n := 0\n"
+    "\n"
+    "   #if defined( __PLATFORM__UNIX )\n"
+    "      n := 1\n"
+    "      #ifdef __DEBUG__\n"
+    "         ? n\n"
+    "      #endif\n"
+    "   #else\n"
+    "IF a\n"
+    "   n := 2\n"
+    "      ENDIF\n"
+    "   #endif\n"
+    "#if 0\n"
+    "   ? n\n"
+    "#endif\n"
+    "\n"
+    "   RETURN n\n",
+};
+
 const StyleCase* const STYLES[] = {&HARBOUR_CORE, &FLAT_BODIES, &RETURN_AT_ZERO, &CASE_INDENTED,
-                                   &LOWER_CASE,   &LINED_UP,    &BODY_BY_FOUR};
+                                   &LOWER_CASE,   &LINED_UP,    &BODY_BY_FOUR,   &NESTED_BY_IF};
 
 // A window defined by a library's commands, its lines indented under
 // DEFINE WINDOW up to END WINDOW, and a menu whose items are not.
@@ -334,6 +396,97 @@ TEST(HouseStyle, LinesOutOfPlaceAreMendedToTheFilesStyle) {
     ScratchDir dir;
     ASSERT_NE(std::string(style->scrambled), style->kept) << style->name;
     EXPECT_EQ(format_in(dir, style->scrambled), style->kept) << style->name;
+  }
+}
+
+// Code under #if lines is nested only where the file shows it: a #if at
+// the code's column with its code at the same column, or a #if at column 0,
+// leaves the code at its block's column; --conditional-code states it.
+TEST(HouseStyle, CodeUnderIfIsNestedOnlyWhereTheFileNestsIt) {
+  ScratchDir dir;
+  const std::string at_code =
+      "FUNCTION Main()\n"
+      "   LOCAL n := 0\n"
+      "   #ifdef A\n"
+      "   n := 1\n"
+      "   #endif\n"
+      "   #ifdef B\n"
+      "   n := 2\n"
+      "   #endif\n"
+      "   RETURN n\n";
+  const std::string at_zero =
+      "FUNCTION Main()\n"
+      "   LOCAL n := 0\n"
+      "#ifdef A\n"
+      "   n := 1\n"
+      "#endif\n"
+      "   RETURN n\n";
+  const std::string nested =
+      "FUNCTION Main()\n"
+      "   LOCAL n := 0\n"
+      "   #ifdef A\n"
+      "      n := 1\n"
+      "   #endif\n"
+      "   #ifdef B\n"
+      "      n := 2\n"
+      "   #endif\n"
+      "   RETURN n\n";
+  EXPECT_EQ(format_in(dir, at_code, {"--directive-column=code"}), at_code);
+  EXPECT_EQ(format_in(dir, at_zero), at_zero);
+  EXPECT_EQ(format_in(dir, nested), nested);
+  // Stated, it wins over what the file shows, both ways.
+  EXPECT_EQ(format_in(dir, at_code, {"--conditional-code=inside"}), nested);
+  EXPECT_EQ(format_in(dir, nested, {"--conditional-code=flat", "--directive-column=code"}),
+            at_code);
+  // A #if left at column 0 inside a routine nests nothing, stated or not.
+  EXPECT_EQ(format_in(dir, at_zero, {"--conditional-code=nested"}), at_zero);
+  write_file(dir.file("a.prg"), at_code);
+  write_file(dir.file("b.prg"), nested);
+  RunResult shown =
+      run_marqueth(dir.path(), {"--show-style", "--dialect=harbour", "a.prg", "b.prg"});
+  EXPECT_NE(shown.standard_output.find("a.prg: --indent=3 --indent-routines"), std::string::npos);
+  EXPECT_NE(shown.standard_output.find("--conditional-code=flat"), std::string::npos);
+  EXPECT_NE(shown.standard_output.find("--conditional-code=inside"), std::string::npos);
+}
+
+// A comment line under the comment that ends the line above, at its
+// column, goes on from it: it stays under it, and moves with its line; one
+// at another column is a comment line like any other.
+TEST(HouseStyle, ACommentUnderTheLineAbovesCommentStaysUnderIt) {
+  ScratchDir dir;
+  struct Row {
+    const char* given;
+    const char* formatted;
+  };
+  const Row rows[] = {
+      {"FUNCTION Main()\n"
+       "   LOCAL n := 0    // the count\n"
+       "                   // of lines\n"
+       "                   && and more\n"
+       "   ? \"a // b\"  // not at the string's //\n"
+       "               // so here\n"
+       "   RETURN n\n",
+       nullptr},
+      {"FUNCTION Main()\n"
+       "n := 2    // the count\n"
+       "          // of lines\n"
+       "   RETURN n\n",
+       "FUNCTION Main()\n"
+       "   n := 2    // the count\n"
+       "             // of lines\n"
+       "   RETURN n\n"},
+      {"FUNCTION Main()\n"
+       "   n := 2    // the count\n"
+       "           // of lines\n"
+       "   RETURN n\n",
+       "FUNCTION Main()\n"
+       "   n := 2    // the count\n"
+       "   // of lines\n"
+       "   RETURN n\n"},
+  };
+  for (const Row& row : rows) {
+    const char* formatted = row.formatted != nullptr ? row.formatted : row.given;
+    EXPECT_EQ(format_in(dir, row.given), formatted) << row.given;
   }
 }
 
@@ -518,19 +671,23 @@ TEST(HouseStyle, ShowStylePrintsEachFilesStyleAsOptions) {
             "a.prg: --indent=8 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=indented "
             "--declaration-column=body --closer-column=body --comment-column=code "
-            "--directive-column=zero --section-column=members --command-blocks=none\n"
+            "--directive-column=zero --conditional-code=flat --section-column=members "
+            "--command-blocks=none\n"
             "b.prg: --indent=4 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=routine --case-column=opener "
             "--declaration-column=routine --closer-column=body --comment-column=code "
-            "--directive-column=zero --section-column=members --command-blocks=none\n"
+            "--directive-column=zero --conditional-code=flat --section-column=members "
+            "--command-blocks=none\n"
             "c.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
-            "--directive-column=zero --section-column=members --command-blocks=none\n"
+            "--directive-column=zero --conditional-code=flat --section-column=members "
+            "--command-blocks=none\n"
             "d.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
-            "--directive-column=zero --section-column=members --command-blocks=DEFINE:WINDOW\n");
+            "--directive-column=zero --conditional-code=flat --section-column=members "
+            "--command-blocks=DEFINE:WINDOW\n");
   // Nothing is written.
   EXPECT_EQ(read_file(dir.file("a.prg")), CASE_INDENTED.kept);
   RunResult given = run_marqueth(

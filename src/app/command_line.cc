@@ -158,6 +158,8 @@ constexpr LongOption LONG_OPTIONS[] = {
      "harbour: comments with the code (default), or kept at column 0", true},
     {"directive-column", "zero|nested|code", set_aspect<ASPECT_DIRECTIVE>,
      "harbour: # lines at column 0 (default), a step a #if, the code's", true},
+    {"conditional-code", "flat|nested|outside|inside", set_aspect<ASPECT_CONDITIONAL>,
+     "harbour: code under #if at its block's column (default), or a step a #if", true},
     {"section-column", "members|class", set_aspect<ASPECT_SECTION>,
      "harbour: EXPORTED: ... with the members (default) or at CLASS", true},
     {"indent-style", "tab|space", set_indent_style,

@@ -18,6 +18,10 @@ constexpr StyleWord COMMENT_WORDS[] = {{"code", COMMENTS_AT_CODE},
                                        {"keep-zero", COMMENTS_KEEP_ZERO}};
 constexpr StyleWord DIRECTIVE_WORDS[] = {
     {"zero", DIRECTIVES_AT_ZERO}, {"nested", DIRECTIVES_NESTED}, {"code", DIRECTIVES_AT_CODE}};
+constexpr StyleWord CONDITIONAL_WORDS[] = {{"flat", IF_CODE_FLAT},
+                                           {"nested", IF_CODE_NESTED},
+                                           {"outside", IF_CODE_NESTED_OUTSIDE},
+                                           {"inside", IF_CODE_NESTED_INSIDE}};
 constexpr StyleWord SECTION_WORDS[] = {{"members", SECTIONS_WITH_MEMBERS},
                                        {"class", SECTIONS_AT_CLASS}};
 
@@ -145,6 +149,7 @@ const StyleAspect STYLE_ASPECTS[STYLE_ASPECT_COUNT] = {
     aspect("closer-column", &HouseStyle::closer_column, CLOSER_WORDS),
     aspect("comment-column", &HouseStyle::comment_column, COMMENT_WORDS),
     aspect("directive-column", &HouseStyle::directive_column, DIRECTIVE_WORDS),
+    aspect("conditional-code", &HouseStyle::conditional_code, CONDITIONAL_WORDS),
     aspect("section-column", &HouseStyle::section_column, SECTION_WORDS),
 };
 

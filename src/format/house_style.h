@@ -47,6 +47,19 @@ enum DirectiveColumn : int {
   DIRECTIVES_AT_CODE,
 };
 
+// The statements between #if and #endif (and the # lines among them that
+// stand at the code's level): at their block's column, or one step in for
+// each #if open around them, inside routines (counting the #if lines opened
+// in the routine), outside them (the file's own statements and #define
+// lines, not a routine's first line), or both. Default: at their block's.
+enum ConditionalCode : int {
+  IF_CODE_UNSET,
+  IF_CODE_FLAT,
+  IF_CODE_NESTED,
+  IF_CODE_NESTED_OUTSIDE,
+  IF_CODE_NESTED_INSIDE,
+};
+
 // Inside CLASS ... ENDCLASS, the section labels (EXPORTED:, HIDDEN:,
 // PROTECTED:, VISIBLE:): one step in like the members, or at the CLASS
 // line's column. Default: one step in.
@@ -99,6 +112,7 @@ struct HouseStyle {
   // every line is written the file's way. Read only; a step or an indent
   // style stated leaves it unset.
   int64_t minority_step;
+  int conditional_code;  // a ConditionalCode
 };
 
 // `first` with each of its unset fields taken from `then`.
@@ -115,6 +129,7 @@ inline HouseStyle merge_styles(const HouseStyle& first, const HouseStyle& then) 
   merged.comment_column = static_cast<int>(pick(first.comment_column, then.comment_column));
   merged.directive_column = static_cast<int>(pick(first.directive_column, then.directive_column));
   merged.section_column = static_cast<int>(pick(first.section_column, then.section_column));
+  merged.conditional_code = static_cast<int>(pick(first.conditional_code, then.conditional_code));
   merged.indent_style = static_cast<int>(pick(first.indent_style, then.indent_style));
   // A step stated places the lines, whatever the file shows.
   merged.line_columns = first.line_columns != 0 ? first.line_columns
@@ -140,11 +155,11 @@ inline bool same_styles(const HouseStyle& a, const HouseStyle& b) {
          a.return_column == b.return_column && a.case_column == b.case_column &&
          a.declaration_column == b.declaration_column && a.closer_column == b.closer_column &&
          a.comment_column == b.comment_column && a.directive_column == b.directive_column &&
-         a.section_column == b.section_column && a.indent_style == b.indent_style &&
-         a.line_columns == b.line_columns && a.for_offset == b.for_offset &&
-         a.branch_offset == b.branch_offset && a.body_offset == b.body_offset &&
-         a.minority_step == b.minority_step && a.tab_width == b.tab_width &&
-         same_command_blocks(a.commands, b.commands);
+         a.section_column == b.section_column && a.conditional_code == b.conditional_code &&
+         a.indent_style == b.indent_style && a.line_columns == b.line_columns &&
+         a.for_offset == b.for_offset && a.branch_offset == b.branch_offset &&
+         a.body_offset == b.body_offset && a.minority_step == b.minority_step &&
+         a.tab_width == b.tab_width && same_command_blocks(a.commands, b.commands);
 }
 
 }  // namespace marqueth

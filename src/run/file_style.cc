@@ -32,6 +32,7 @@ constexpr HouseStyle DEFAULT_STYLE{
     0,
     0,
     0,
+    IF_CODE_FLAT,
 };
 
 // Whether `style` states every aspect, so that nothing is left to read.
@@ -39,7 +40,7 @@ bool states_everything(const HouseStyle& style) {
   return style.step != 0 && style.routine_bodies != 0 && style.return_column != 0 &&
          style.case_column != 0 && style.declaration_column != 0 && style.closer_column != 0 &&
          style.comment_column != 0 && style.directive_column != 0 && style.section_column != 0 &&
-         style.indent_style != 0 && style.commands_set != 0;
+         style.conditional_code != 0 && style.indent_style != 0 && style.commands_set != 0;
 }
 
 // The doubts of the aspects that `stated` states, which are not read.
@@ -47,7 +48,8 @@ void forget_stated(const HouseStyle& stated, HouseStyle& doubts) {
   for (int HouseStyle::*field :
        {&HouseStyle::routine_bodies, &HouseStyle::return_column, &HouseStyle::case_column,
         &HouseStyle::declaration_column, &HouseStyle::closer_column, &HouseStyle::comment_column,
-        &HouseStyle::directive_column, &HouseStyle::section_column}) {
+        &HouseStyle::directive_column, &HouseStyle::section_column,
+        &HouseStyle::conditional_code}) {
     if (stated.*field != 0) doubts.*field = 0;
   }
   if (stated.step != 0) doubts.step = 0;

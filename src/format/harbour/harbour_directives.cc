@@ -73,13 +73,69 @@ size_t conditional_levels(const HarbourState& state, Conditional conditional) {
   return conditional == CONDITIONAL_ELSE && levels > 0 ? levels - 1 : levels;
 }
 
+constexpr size_t NESTING_BITS = 64;
+
+size_t open_nesting_levels(const HarbourState& state, size_t levels) {
+  if (!state.in_routine || state.between_routines) return 0;
+  size_t nested = 0;
+  for (size_t level = state.routine_conditionals; level < levels && level < NESTING_BITS; ++level) {
+    nested += (state.nesting_ifs >> level) & 1U;
+  }
+  return nested;
+}
+
+bool nests_here(const HarbourState& state, const HarbourSettings& settings) {
+  bool inside = state.in_routine && !state.between_routines;
+  int nesting = settings.conditional_code;
+  return nesting == IF_CODE_NESTED ||
+         nesting == (inside ? IF_CODE_NESTED_INSIDE : IF_CODE_NESTED_OUTSIDE);
+}
+
+void note_nesting(HarbourState& state, Conditional conditional, int64_t column) {
+  size_t level = state.conditional_depth;
+  if (conditional == CONDITIONAL_IF && level < NESTING_BITS) {
+    // A #if left at column 0 stands apart from the code, which stays at
+    // its block's column.
+    uint64_t bit = uint64_t{1} << level;
+    state.nesting_ifs = column > 0 ? state.nesting_ifs | bit : state.nesting_ifs & ~bit;
+  } else if (conditional == CONDITIONAL_ENDIF && level < NESTING_BITS) {
+    state.nesting_ifs &= ~(uint64_t{1} << level);
+  }
+}
+
+size_t nested_levels(const HarbourState& state, const HarbourSettings& settings, size_t levels) {
+  return nests_here(state, settings) ? open_nesting_levels(state, levels) : 0;
+}
+
+bool keeps_nested_column(const HarbourState& state, const HarbourSettings& settings,
+                         size_t levels) {
+  if (state.in_routine && !state.between_routines) return false;
+  if (levels == 0 || !nests_here(state, settings) || state.depth != routine_base(state)) {
+    return false;
+  }
+  int64_t column = state.base_columns;
+  int64_t step = settings.indent_step;
+  return step > 0 && column % step == 0 && column / step <= static_cast<int64_t>(levels);
+}
+
 int64_t directive_indent(const HarbourState& state, const HarbourSettings& settings,
                          Conditional conditional) {
-  if (settings.directive_column == DIRECTIVES_AT_CODE) {
+  size_t levels = conditional_levels(state, conditional);
+  // Outside routines, where the file nests its own lines under #if lines,
+  // each stays at the level it shows, up to the #if lines open there.
+  if (keeps_nested_column(state, settings, levels)) return state.base_columns;
+  // Inside one, a # line written in from column 0 (a #if whose code the
+  // file nests, its #else and #endif, a #define among the statements)
+  // stands with the code around it, which the #if's own is nested from.
+  bool inside = state.in_routine && !state.between_routines;
+  bool nesting = inside && nests_here(state, settings) && state.base_columns > 0;
+  if (settings.directive_column == DIRECTIVES_AT_CODE || nesting) {
+    auto nested = static_cast<int64_t>(nested_levels(state, settings, levels));
     // After a routine's closing RETURN the code is the file's, at the
     // routine's column.
-    if (state.between_routines) return routine_column(state, settings);
-    return level_indent(state, settings, state.depth);
+    if (state.between_routines)
+      return routine_column(state, settings) + nested * settings.indent_step;
+    return level_indent(state, settings, state.depth) + nested * settings.indent_step;
   }
   if (settings.directive_column != DIRECTIVES_NESTED) return 0;
   return static_cast<int64_t>(conditional_levels(state, conditional)) * settings.indent_step;

@@ -28,6 +28,7 @@ HarbourSettings harbour_settings(const RunOptions& options, BlockDiagnostics* di
   settings.closer_at_opener = style.closer_column == CLOSER_AT_OPENER;
   settings.comments_keep_zero = style.comment_column == COMMENTS_KEEP_ZERO;
   settings.directive_column = style.directive_column;
+  settings.conditional_code = style.conditional_code;
   settings.sections_at_class = style.section_column == SECTIONS_AT_CLASS;
   settings.commands = &style.commands;
   settings.body_step = style.body_offset;
@@ -62,6 +63,7 @@ void write_harbour_text(const char* text, size_t length, bool last_piece, bool w
     passed = pass_over_plain_start(harbour.scan, text, length);
   }
   if (passed < length) {
+    harbour.scan_start = passed;
     scan_harbour_line(harbour, text + passed, length - passed, copy + passed, target_case,
                       state.diagnostics);
   }

@@ -93,6 +93,8 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     line.depth = state.depth;
     Conditional conditional = conditional_of(text, length, blanks);
     // #endif stands where its #if did, #if where the code around it does.
+    line.opens_if = conditional == CONDITIONAL_IF;
+    if (conditional == CONDITIONAL_IF) note_nesting(state, conditional, state.base_columns);
     if (conditional != CONDITIONAL_ENDIF) {
       line.indent = directive_indent(state, settings, conditional);
       line.conditionals = conditional_levels(state, conditional);
@@ -102,6 +104,7 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     if (conditional == CONDITIONAL_ENDIF) {
       line.indent = directive_indent(state, settings, conditional);
       line.conditionals = conditional_levels(state, conditional);
+      note_nesting(state, conditional, state.base_columns);
     }
     learn_stream_command(state.streams, text, length, blanks);
     learn_define(state.scan, text, length, blanks);
@@ -187,6 +190,17 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
       state.carry_decided = true;
     }
   }
+  if (line.role == ROLE_ROUTINE) {
+    state.routine_conditionals = state.conditional_depth;
+  } else if (state.conditional_depth == 0 || settings.conditional_code <= IF_CODE_FLAT) {
+    // Nothing to nest: the common case, at once.
+  } else if (keeps_nested_column(state, settings, state.conditional_depth)) {
+    line.indent = state.base_columns;
+  } else if (!(line.role == ROLE_COMMENT && blanks == 0 && settings.comments_keep_zero)) {
+    // Code under #if lines the file nests it by, a step for each.
+    auto nested = static_cast<int64_t>(nested_levels(state, settings, state.conditional_depth));
+    line.indent += nested * settings.indent_step;
+  }
   state.line_number = decider.here();
   state.base_indent = line.indent;
   return line;
@@ -235,14 +249,10 @@ void follow_statement_after_separator(HarbourState& state, const char* text, siz
 
 }  // namespace
 
-HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t length,
-                               const HarbourSettings& settings) {
-  return start_harbour_line_after_blanks(state, text, length, skip_blanks(text, length, 0),
-                                         settings);
-}
+namespace {
 
-HarbourLine start_harbour_line_after_blanks(HarbourState& state, const char* text, size_t length,
-                                            size_t blanks, const HarbourSettings& settings) {
+HarbourLine start_line_of(HarbourState& state, const char* text, size_t length, size_t blanks,
+                          const HarbourSettings& settings) {
   int carry = state.carry;
   state.under_routine_line = state.routine_started;
   state.routine_started = false;
@@ -297,6 +307,53 @@ HarbourLine start_harbour_line_after_blanks(HarbourState& state, const char* tex
   return start_statement(state, text, length, blanks, settings);
 }
 
+// A comment line at the column where the line above's comment starts
+// ("x := 1   // note", then "// more" under it) is that comment's next line:
+// it stays under it, wherever the line above goes.
+void keep_under_comment_above(HarbourState& state, const HarbourLine& line, const char* text,
+                              size_t length) {
+  state.above_source = state.comment_source;
+  state.above_column = state.comment_column;
+  state.comment_source = 0;
+  state.comment_column = 0;
+  state.notes_comment = false;
+  state.scan_start = 0;
+  if (line.role == ROLE_CARRIED) return;
+  // The rules counted the line's blanks as they started its statement.
+  int64_t source = state.base_columns;
+  if (line.role != ROLE_COMMENT) {
+    state.notes_comment = true;
+    state.line_shift = line.indent - source;
+    return;
+  }
+  size_t start = line.text_start;
+  bool trailing_kind = start + 1 < length && ((text[start] == '/' && text[start + 1] == '/') ||
+                                              (text[start] == '&' && text[start + 1] == '&'));
+  if (!trailing_kind) return;
+  state.comment_source = source;
+  state.comment_column = line.indent;
+}
+
+}  // namespace
+
+HarbourLine start_harbour_line(HarbourState& state, const char* text, size_t length,
+                               const HarbourSettings& settings) {
+  return start_harbour_line_after_blanks(state, text, length, skip_blanks(text, length, 0),
+                                         settings);
+}
+
+HarbourLine start_harbour_line_after_blanks(HarbourState& state, const char* text, size_t length,
+                                            size_t blanks, const HarbourSettings& settings) {
+  HarbourLine line = start_line_of(state, text, length, blanks, settings);
+  keep_under_comment_above(state, line, text, length);
+  if (state.comment_source > 0 && state.comment_source == state.above_source) {
+    line.indent = state.above_column;
+    state.comment_column = line.indent;
+    state.base_indent = line.indent;
+  }
+  return line;
+}
+
 void scan_harbour_line(HarbourState& state, const char* text, size_t length, char* copy,
                        char target_case, BlockDiagnostics* diagnostics) {
   start_scan_piece(state.scan);
@@ -310,6 +367,13 @@ void scan_harbour_line(HarbourState& state, const char* text, size_t length, cha
     size_t followed =
         scan_harbour_text(state.scan, text + position, length - position,
                           converted != nullptr ? converted + position : nullptr, target_case);
+    if (state.scan.mode == SCAN_LINE_COMMENT && state.notes_comment) {
+      // The first piece's comment: where the scan found it, past the blanks.
+      int64_t offset = static_cast<int64_t>(state.scan_start + position + state.scan.comment_start);
+      state.comment_source = state.base_columns + offset;
+      state.comment_column = state.comment_source + state.line_shift;
+      state.notes_comment = false;
+    }
     position += followed;
     if (position < length && !state.line_is_directive) {
       follow_statement_after_separator(

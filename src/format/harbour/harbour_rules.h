@@ -80,6 +80,7 @@ struct HarbourLine {
   bool spacing_before;  // an opener or a branch: a blank line before it under "+B"
   bool spacing_after;   // a closer: a blank line after it under "+B"
   uint8_t role;         // a HarbourRole
+  bool opens_if;        // a #if, #ifdef or #ifndef line
   size_t depth;         // the blocks open around the line's place (an opener's not counted)
   size_t conditionals;  // a preprocessor line's: the #if lines open around its place
 };

@@ -465,6 +465,7 @@ size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, cha
         size_t word_before = scan.word_length;
         char previous = scan.previous;
         bool word = scan_code_byte(scan, c, i + 1 < length ? text[i + 1] : 0);
+        if (scan.mode == SCAN_LINE_COMMENT) scan.comment_start = i;
         if (converts && word && word_before == 0) {
           scan.word_copy = copy + i;
           scan.before_word = previous;

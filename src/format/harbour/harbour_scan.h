@@ -83,6 +83,7 @@ struct HarbourScan {
   int statement_words;           // words of the statement begun so far
   int word_index;                // the place of the word being read in its statement
   int depth;                     // parentheses, brackets and braces open in the statement
+  size_t comment_start;          // where in the piece a // or && comment after code began
   // The case words the file #defines, in upper case: left as written.
   char defined[DEFINED_CASE_WORD_COUNT][HARBOUR_CASE_WORD_MAX];
   uint8_t defined_lengths[DEFINED_CASE_WORD_COUNT];

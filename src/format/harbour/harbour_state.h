@@ -47,6 +47,7 @@ struct HarbourSettings {
   bool closer_at_opener;          // "} )" at the column of the code block's first line
   bool comments_keep_zero;        // a comment line at column 0 stays there
   int directive_column;           // a DirectiveColumn; unset is column 0
+  int conditional_code;           // a ConditionalCode; unset is at the block's column
   bool sections_at_class;         // EXPORTED: ... at the CLASS line's column
   const CommandBlocks* commands;  // the file's command blocks; nullptr or none: no such blocks
   // Columns added to the statements of FOR and of a CASE beyond one step,
@@ -101,7 +102,20 @@ struct HarbourState {
   HarbourScan scan;
   HarbourCounters counters;
   HarbourBranchStart branch_starts[HARBOUR_CONDITIONAL_DEPTH];
-  size_t conditional_depth;       // open #if lines; those past the array are not followed
+  size_t conditional_depth;     // open #if lines; those past the array are not followed
+  size_t routine_conditionals;  // those open at the current routine's first line
+  // The // or && comment that ends the current line, and that of the line
+  // before: its column in the text read and in the text written; 0: none.
+  int64_t comment_source;
+  int64_t comment_column;
+  int64_t above_source;
+  int64_t above_column;
+  int64_t line_shift;  // columns the current line moves by, its comment with it
+  bool notes_comment;  // the current line's trailing comment is noted
+  size_t scan_start;   // bytes of the line's text passed over before its scan
+  // Bit n: the #if open at level n nests its code where the file does
+  // (outside routines any; inside one, a #if written in from column 0).
+  uint64_t nesting_ifs;
   HarbourStreamCommands streams;  // the commands besides TEXT whose lines up to ENDTEXT are text
   HarbourUserCommands commands;   // the file's rules that change a statement's blocks
   size_t inline_c_depth;          // open braces of the C code after HB_INLINE

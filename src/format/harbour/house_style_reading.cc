@@ -6,6 +6,8 @@
 #include <initializer_list>
 
 #include "format/formatter_state.h"
+#include "format/harbour/harbour_block_stack.h"
+#include "format/harbour/harbour_directives.h"
 #include "format/harbour/harbour_rules.h"
 #include "format/leading_blanks.h"
 #include "format/run_options.h"
@@ -65,10 +67,51 @@ void count_directive(const HarbourState& state, const HarbourLine& line, int64_t
   }
 }
 
+// Where the last #if line stands, while no statement has followed it.
+enum IfPlace { IF_NONE, IF_INSIDE, IF_OUTSIDE };
+
+// The first statement after a #if, against the #if's column: one step in
+// where the file nests the code under it, at its column where not.
+void count_if_code(const HarbourLine& line, int64_t column, const StyleColumns& columns,
+                   StyleTally& tally) {
+  if (columns.if_place == IF_NONE || line.depth != columns.if_depth) return;
+  bool counted = line.role == ROLE_STATEMENT || line.role == ROLE_DECLARATION ||
+                 line.role == ROLE_RETURN ||
+                 (line.role == ROLE_DIRECTIVE && columns.if_place == IF_OUTSIDE);
+  if (!counted) return;
+  StyleOffsets& offsets = columns.if_place == IF_INSIDE ? tally.if_inside : tally.if_outside;
+  offsets.add(column - columns.if_column);
+}
+
+// A #if line starts the wait for its first statement, which any other line
+// of code ends; comments and lines carried pass.
+void remember_if(const HarbourState& state, const HarbourLine& line, int64_t column,
+                 StyleColumns& columns) {
+  if (line.opens_if) {
+    bool inside = state.in_routine && !state.between_routines;
+    // Outside routines only the file's own top level: a class's members
+    // stand in for the class, not for the #if.
+    bool top_level = line.depth == routine_base(state);
+    columns.if_place = !inside      ? (top_level ? IF_OUTSIDE : IF_NONE)
+                       : column > 0 ? IF_INSIDE
+                                    : IF_NONE;
+    columns.if_column = column;
+    columns.if_depth = line.depth;
+  } else if (line.role != ROLE_COMMENT && line.role != ROLE_CARRIED) {
+    columns.if_place = IF_NONE;
+  }
+}
+
 // The line just started, against the lines it is measured from; for a
 // statement, the counter it added to.
 int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t column,
                     const StyleColumns& columns, StyleTally& tally) {
+  // Code under a #if written in from column 0 may stand a step in for it,
+  // which the file's other lines say nothing of: it shows no step.
+  if (state.nesting_ifs != 0 && line.role != ROLE_DIRECTIVE && line.role != ROLE_COMMENT &&
+      open_nesting_levels(state, state.conditional_depth) > 0) {
+    return nullptr;
+  }
   switch (line.role) {
     case ROLE_STATEMENT:
     case ROLE_BRANCH:
@@ -224,6 +267,20 @@ bool shows_no_consistent_step(const StyleTally& tally) {
   return 100 * best < CONSISTENT_PERCENT * (indented + flat);
 }
 
+// The code under #if lines nested by them, inside routines as clearly as
+// any aspect; outside them, where a third of the #if lines show it (the
+// rest at the #if's column, which nesting keeps too).
+constexpr int64_t NESTED_OUTSIDE_SHARE = 3;
+int decide_conditional_code(const StyleTally& tally, int64_t step) {
+  int inside = decide(tally.if_inside, step, IF_CODE_NESTED, IF_CODE_FLAT);
+  const StyleOffsets& outside = tally.if_outside;
+  int64_t nested = step <= LARGEST_INDENT_STEP ? outside.count[step] : 0;
+  int64_t total = outside.some() + outside.none + outside.other;
+  bool outside_nested = nested >= FEWEST_LINES && NESTED_OUTSIDE_SHARE * nested >= total;
+  if (inside == IF_CODE_NESTED) return outside_nested ? IF_CODE_NESTED : IF_CODE_NESTED_INSIDE;
+  return outside_nested ? IF_CODE_NESTED_OUTSIDE : inside;
+}
+
 // At the code's level where the code inside routines shows it; else one
 // step a #if, or at 0, as the #if lines show it.
 int decide_directives(const StyleTally& tally, int64_t step) {
@@ -306,6 +363,7 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept) {
     style.comment_column = COMMENTS_AT_CODE;
   }
   style.directive_column = decide_directives(tally, step);
+  style.conditional_code = decide_conditional_code(tally, step);
   style.for_offset = lined_up_offset(tally.for_body, step, FOR_WORD_WIDTH);
   style.branch_offset = lined_up_offset(tally.branch_body, step, CASE_WORD_WIDTH);
   return style;
@@ -442,18 +500,21 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
       }
     }
     if (!tab_in_blanks) {
+      count_if_code(line, column, reading.columns, reading.in_spaces);
       int64_t* counter = count_line(state, line, column, reading.columns, reading.in_spaces);
       if (placed) {
         note_provisional(reading.commands, provisional_count(counter, column, reading.in_spaces));
       }
     }
     if (blanks == 0 || text[0] == '\t') {
+      count_if_code(line, column, reading.columns, reading.in_tabs);
       int64_t* counter = count_line(state, line, column, reading.columns, reading.in_tabs);
       if (placed) {
         note_provisional(reading.commands, provisional_count(counter, column, reading.in_tabs));
       }
     }
     remember_line(state, line, reading.column, reading.columns);
+    remember_if(state, line, reading.column, reading.columns);
   }
   reading.placed = placed;
   reading.depth = state.depth;

@@ -88,6 +88,10 @@ struct StyleTally {
   int64_t directives_at_zero;      // at 0 inside indented code
   int64_t directives_at_code;      // at the column of the code before them
   StyleOffsets directives_nested;  // columns for each #if open around them
+  // The first statement after a #if, from the #if's column: inside a
+  // routine (a #if written in from column 0), and outside routines.
+  StyleOffsets if_inside;
+  StyleOffsets if_outside;
 };
 
 // Where the maintainers' lines stood, for the lines measured from them.
@@ -97,6 +101,11 @@ struct StyleColumns {
   int64_t routine;                      // the current routine's first line
   size_t routine_depth;                 // the blocks open around it (namespaces)
   int64_t code;                         // the last statement's, inside a routine
+  // The last #if line, while no statement has followed it: its column, the
+  // blocks open at it, and where it stands (an IfPlace).
+  int64_t if_column;
+  size_t if_depth;
+  int if_place;
 };
 
 // A reading under way, line by line beside the rules: the counts so far,

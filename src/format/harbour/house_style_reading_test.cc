@@ -72,6 +72,38 @@ TEST(ReadHouseStyle, ReadsABodyOffsetApartFromTheStep) {
   EXPECT_EQ(declared.body_offset, 0);
 }
 
+// Code nested under #if lines is read from the first statement after each
+// #if: inside routines under a #if written in from column 0, outside them
+// at the file's top level (not a class's members); apart from each other.
+TEST(ReadHouseStyle, ReadsCodeNestedUnderIfLinesInsideAndOutsideRoutines) {
+  const std::string inside =
+      "FUNCTION a( x )\n   LOCAL y\n   #ifdef A\n      y := 1\n   #endif\n   #ifdef B\n"
+      "      y := 2\n   #endif\n   IF x\n      y := 3\n   ENDIF\n   RETURN y\n";
+  const std::string outside = "#ifdef A\n   #define B 1\n#endif\n#ifdef C\n   REQUEST D\n#endif\n";
+  const std::string members =
+      "CLASS T\n#ifdef A\n   VAR a\n#endif\n#ifdef B\n   VAR b\n#endif\nENDCLASS\n";
+  const std::string flat =
+      "FUNCTION a( x )\n   LOCAL y\n   #ifdef A\n   y := 1\n   #endif\n   #ifdef B\n"
+      "   y := 2\n   #endif\n   IF x\n      y := 3\n   ENDIF\n   RETURN y\n";
+  struct Row {
+    std::string text;
+    int conditional_code;
+  };
+  const Row rows[] = {
+      {inside, IF_CODE_NESTED_INSIDE},
+      {outside + inside, IF_CODE_NESTED},
+      {outside + CORE, IF_CODE_NESTED_OUTSIDE},
+      {members + CORE, IF_CODE_UNSET},
+      {flat, IF_CODE_FLAT},
+      {CORE, IF_CODE_UNSET},
+  };
+  for (const Row& row : rows) {
+    HouseStyle style = read(row.text);
+    EXPECT_EQ(style.step, 3) << row.text;
+    EXPECT_EQ(style.conditional_code, row.conditional_code) << row.text;
+  }
+}
+
 TEST(ReadHouseStyle, ReadsEachAspectWhereTheFileShowsIt) {
   HouseStyle core = read(CORE);
   EXPECT_EQ(core.step, 3);
