@@ -573,6 +573,54 @@ const char* const UNEVEN =
     "    ENDDO\n"
     "RETURN NIL\n";
 
+// Mostly in tabs, step 8, one routine in spaces by 3: its lines keep their
+// blanks.
+const char* const MIXED_BLANKS =
+    "FUNCTION f( a )\n\tIF a\n\t\tb := 2\n\tELSE\n\t\tb := 3\n\tENDIF\n"
+    "\tFOR i := 1 TO 3\n\t\tg( i )\n\tNEXT\n\tRETURN b\n\n"
+    "FUNCTION g( a )\n\tIF a\n\t\tb := 2\n\tENDIF\n\tRETURN b\n\n"
+    "FUNCTION h( a )\n   LOCAL c := 1\n   IF a\n      c := 2\n"
+    "      IF c > 1\n         c := 3\n      ENDIF\n   ENDIF\n   RETURN c\n";
+
+// The words of a line of options.
+std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> words;
+  for (size_t start = 0; start < line.size();) {
+    size_t end = line.find_first_of(" \n", start);
+    if (end == std::string::npos) end = line.size();
+    if (end > start) words.push_back(line.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+// A file whose style sets the aspects that a step or an indent style stated
+// would otherwise leave at their defaults (FOR's and CASE's statements
+// lined up, bodies by another step, the lines' own columns, lines in the
+// other blanks), formatted with the options --show-style prints for it,
+// comes out as it does with none: unchanged. Without the options of those
+// aspects, the step stated would move its lines.
+TEST(HouseStyle, AFileFormattedWithTheStyleItShowsIsUnchanged) {
+  for (const char* text : {LINED_UP.kept, BODY_BY_FOUR.kept, UNEVEN, MIXED_BLANKS}) {
+    SCOPED_TRACE(text);
+    ScratchDir dir;
+    write_file(dir.file("a.prg"), text);
+    RunResult shown = run_marqueth(dir.path(), {"--show-style", "--dialect=harbour", "a.prg"});
+    ASSERT_EQ(shown.exit_status, 0);
+    ASSERT_EQ(shown.standard_output.compare(0, 7, "a.prg: "), 0);
+    std::vector<std::string> options = words_of(shown.standard_output.substr(7));
+    EXPECT_EQ(format_in(dir, text, options), text);
+    std::vector<std::string> older;
+    for (const std::string& option : options) {
+      bool new_aspect = option.find("-offset=") != std::string::npos ||
+                        option.rfind("--line-columns=", 0) == 0 ||
+                        option.rfind("--minority-step=", 0) == 0;
+      if (!new_aspect) older.push_back(option);
+    }
+    EXPECT_NE(format_in(dir, text, older), text);
+  }
+}
+
 TEST(HouseStyle, AFileAtNoConsistentStepKeepsItsColumns) {
   ScratchDir dir;
   EXPECT_EQ(format_in(dir, UNEVEN), UNEVEN);
@@ -664,30 +712,63 @@ TEST(HouseStyle, ShowStylePrintsEachFilesStyleAsOptions) {
   write_file(dir.file("b.prg"), RETURN_AT_ZERO.kept);
   write_file(dir.file("c.prg"), "? 1\n");
   write_file(dir.file("d.prg"), WINDOWS);
-  RunResult result = run_marqueth(
-      dir.path(), {"--show-style", "--dialect=harbour", "a.prg", "b.prg", "c.prg", "d.prg"});
+  write_file(dir.file("e.prg"), LINED_UP.kept);
+  write_file(dir.file("f.prg"), BODY_BY_FOUR.kept);
+  write_file(dir.file("g.prg"), UNEVEN);
+  write_file(dir.file("h.prg"), MIXED_BLANKS);
+  RunResult result =
+      run_marqueth(dir.path(), {"--show-style", "--dialect=harbour", "a.prg", "b.prg", "c.prg",
+                                "d.prg", "e.prg", "f.prg", "g.prg", "h.prg"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.standard_output,
             "a.prg: --indent=8 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=indented "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--command-blocks=none\n"
+            "--line-columns=place --body-offset=step --for-offset=step --case-offset=step "
+            "--minority-step=none --command-blocks=none\n"
             "b.prg: --indent=4 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=routine --case-column=opener "
             "--declaration-column=routine --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--command-blocks=none\n"
+            "--line-columns=place --body-offset=step --for-offset=step --case-offset=step "
+            "--minority-step=none --command-blocks=none\n"
             "c.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--command-blocks=none\n"
+            "--line-columns=place --body-offset=step --for-offset=step --case-offset=step "
+            "--minority-step=none --command-blocks=none\n"
             "d.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--command-blocks=DEFINE:WINDOW\n");
+            "--line-columns=place --body-offset=step --for-offset=step --case-offset=step "
+            "--minority-step=none --command-blocks=DEFINE:WINDOW\n"
+            "e.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
+            "--return-column=routine --case-column=indented "
+            "--declaration-column=body --closer-column=body --comment-column=code "
+            "--directive-column=zero --conditional-code=flat --section-column=members "
+            "--line-columns=place --body-offset=step --for-offset=4 --case-offset=5 "
+            "--minority-step=none --command-blocks=none\n"
+            "f.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
+            "--return-column=body --case-column=opener "
+            "--declaration-column=body --closer-column=body --comment-column=code "
+            "--directive-column=zero --conditional-code=flat --section-column=members "
+            "--line-columns=place --body-offset=4 --for-offset=step --case-offset=step "
+            "--minority-step=none --command-blocks=none\n"
+            "g.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
+            "--return-column=body --case-column=opener "
+            "--declaration-column=body --closer-column=body --comment-column=code "
+            "--directive-column=zero --conditional-code=flat --section-column=members "
+            "--line-columns=keep --body-offset=step --for-offset=step --case-offset=step "
+            "--minority-step=none --command-blocks=none\n"
+            "h.prg: --indent=8 --indent-routines --indent-style=tab --tab-width=8 "
+            "--return-column=body --case-column=opener "
+            "--declaration-column=body --closer-column=body --comment-column=code "
+            "--directive-column=zero --conditional-code=flat --section-column=members "
+            "--line-columns=place --body-offset=step --for-offset=step --case-offset=step "
+            "--minority-step=3 --command-blocks=none\n");
   // Nothing is written.
   EXPECT_EQ(read_file(dir.file("a.prg")), CASE_INDENTED.kept);
   RunResult given = run_marqueth(

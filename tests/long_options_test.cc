@@ -33,6 +33,16 @@ TEST(LongOptions, AWrongOneIsNamedAndNothingIsTouched) {
       {{"--dialect=harbour", "a.prg", "--indent=0"},
        "Bad value in option --indent=0 !\nTry marqueth --help\n"},
       {{"a.prg", "--indent=none"}, "Bad value in option --indent=none !\nTry marqueth --help\n"},
+      {{"--dialect=harbour", "a.prg", "--for-offset=0"},
+       "Bad value in option --for-offset=0 !\nTry marqueth --help\n"},
+      {{"a.prg", "--case-offset=none"},
+       "Bad value in option --case-offset=none !\nTry marqueth --help\n"},
+      {{"a.prg", "--body-offset=33"},
+       "Bad value in option --body-offset=33 !\nTry marqueth --help\n"},
+      {{"a.prg", "--minority-step=step"},
+       "Bad value in option --minority-step=step !\nTry marqueth --help\n"},
+      {{"a.prg", "--line-columns=kept"},
+       "Bad value in option --line-columns=kept !\nTry marqueth --help\n"},
       {{"--assume-filename=", "-"},
        "Bad value in option --assume-filename= !\nTry marqueth --help\n"},
       {{"--assume-filename", "-"},
@@ -79,11 +89,28 @@ TEST(LongOptions, HelpNamesEverySwitchAndOptionAndTouchesNothing) {
   RunResult result = run_marqueth(dir.path(), {"a.prg", "--help"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.standard_output.compare(0, 34, "Usage: marqueth FILE [SWITCH ...]\n"), 0);
-  for (const char* entry :
-       {"  -s, -S  ", "  -l, -L  ", "  -C      ", "  -c      ", "  -b, -B  ", "  +B, +b  ",
-        "  --check  ", "  --diff  ", "  --eol=crlf|lf|keep  ", "  --quiet  ", "  --help  ",
-        "  --version  ", "  --dialect=dbase|harbour\n", "  --indent=N  ", "  --flat-routines  ",
-        "  --indent-style=tab|space\n", "  --tab-width=N  "}) {
+  for (const char* entry : {"  -s, -S  ",
+                            "  -l, -L  ",
+                            "  -C      ",
+                            "  -c      ",
+                            "  -b, -B  ",
+                            "  +B, +b  ",
+                            "  --check  ",
+                            "  --diff  ",
+                            "  --eol=crlf|lf|keep  ",
+                            "  --quiet  ",
+                            "  --help  ",
+                            "  --version  ",
+                            "  --dialect=dbase|harbour\n",
+                            "  --indent=N  ",
+                            "  --flat-routines  ",
+                            "  --indent-style=tab|space\n",
+                            "  --tab-width=N  ",
+                            "  --line-columns=place|keep\n",
+                            "  --body-offset=N|step\n",
+                            "  --for-offset=N|step\n",
+                            "  --case-offset=N|step\n",
+                            "  --minority-step=N|none\n"}) {
     EXPECT_NE(result.standard_output.find(entry), std::string::npos) << entry;
   }
   EXPECT_EQ(result.standard_output.find('\r'), std::string::npos);

@@ -98,6 +98,11 @@ bool set_aspect(const char* value, CommandLine& command_line) {
   return set_style_aspect(STYLE_ASPECTS[ASPECT], value, command_line.options.style);
 }
 
+template <size_t OFFSET>
+bool set_offset(const char* value, CommandLine& command_line) {
+  return set_style_offset(STYLE_OFFSETS[OFFSET], value, command_line.options.style);
+}
+
 // The pairs of each list add up; "none" states that there are none, and
 // goes with no list.
 bool set_command_blocks(const char* value, CommandLine& command_line) {
@@ -162,6 +167,16 @@ constexpr LongOption LONG_OPTIONS[] = {
      "harbour: code under #if at its block's column (default), or a step a #if", true},
     {"section-column", "members|class", set_aspect<ASPECT_SECTION>,
      "harbour: EXPORTED: ... with the members (default) or at CLASS", true},
+    {"line-columns", "place|keep", set_aspect<ASPECT_LINE_COLUMNS>,
+     "harbour: lines placed (default), or kept where they stand", true},
+    {"body-offset", "N|step", set_offset<OFFSET_BODY>,
+     "harbour: a routine's body N columns in, or one step (default)", true},
+    {"for-offset", "N|step", set_offset<OFFSET_FOR>,
+     "harbour: FOR's statements N columns in, or one step (default)", true},
+    {"case-offset", "N|step", set_offset<OFFSET_CASE>,
+     "harbour: CASE's statements N columns in, or one step (default)", true},
+    {"minority-step", "N|none", set_offset<OFFSET_MINORITY>,
+     "harbour: the other blanks' lines kept at step N, or none (default)", true},
     {"indent-style", "tab|space", set_indent_style,
      "harbour: indent with tabs or spaces (else .editorconfig or the file)", true},
     {"tab-width", "N", set_tab_width,

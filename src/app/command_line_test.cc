@@ -144,6 +144,41 @@ TEST(CommandLine, DialectOptionsSetTheFormattersSettings) {
   EXPECT_EQ(read({"--tab-width=32"}).command_line.options.style.tab_width, 32);
 }
 
+// The aspects that take a number of columns or a word for one step (or
+// none), and the lines' columns.
+TEST(CommandLine, OffsetOptionsSetTheirAspects) {
+  struct Case {
+    const char* typed;
+    int64_t HouseStyle::*field;
+    int64_t value;
+  };
+  const Case cases[] = {
+      {"--body-offset=4", &HouseStyle::body_offset, 4},
+      {"--body-offset=step", &HouseStyle::body_offset, STATED_ONE_STEP},
+      {"--for-offset=1", &HouseStyle::for_offset, 1},
+      {"--for-offset=32", &HouseStyle::for_offset, 32},
+      {"--for-offset=step", &HouseStyle::for_offset, STATED_ONE_STEP},
+      {"--case-offset=5", &HouseStyle::branch_offset, 5},
+      {"--case-offset=step", &HouseStyle::branch_offset, STATED_ONE_STEP},
+      {"--minority-step=3", &HouseStyle::minority_step, 3},
+      {"--minority-step=none", &HouseStyle::minority_step, STATED_NO_STEP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Read got = read({"a.prg", c.typed});
+    ASSERT_EQ(got.result.error, COMMAND_LINE_OK);
+    EXPECT_EQ(got.command_line.options.style.*c.field, c.value);
+  }
+  Read plain = read({"a.prg"});
+  EXPECT_EQ(plain.command_line.options.style.for_offset, 0);
+  EXPECT_EQ(plain.command_line.options.style.minority_step, 0);
+  EXPECT_EQ(plain.command_line.options.style.line_columns, LINE_COLUMNS_UNSET);
+  EXPECT_EQ(read({"--line-columns=keep"}).command_line.options.style.line_columns,
+            LINE_COLUMNS_KEPT);
+  EXPECT_EQ(read({"--line-columns=place"}).command_line.options.style.line_columns,
+            LINE_COLUMNS_PLACED);
+}
+
 TEST(CommandLine, BadLongOptionsAreNamed) {
   struct Case {
     std::vector<const char*> typed;
@@ -176,6 +211,18 @@ TEST(CommandLine, BadLongOptionsAreNamed) {
       {{"a.prg", "--tab-width=0"}, BAD_VALUE, "--tab-width=0"},
       {{"a.prg", "--tab-width=33"}, BAD_VALUE, "--tab-width=33"},
       {{"a.prg", "--tab-width="}, BAD_VALUE, "--tab-width="},
+      {{"a.prg", "--line-columns=kept"}, BAD_VALUE, "--line-columns=kept"},
+      {{"a.prg", "--line-columns"}, BAD_VALUE, "--line-columns"},
+      {{"a.prg", "--body-offset=0"}, BAD_VALUE, "--body-offset=0"},
+      {{"a.prg", "--body-offset=none"}, BAD_VALUE, "--body-offset=none"},
+      {{"a.prg", "--for-offset=33"}, BAD_VALUE, "--for-offset=33"},
+      {{"a.prg", "--for-offset=Step"}, BAD_VALUE, "--for-offset=Step"},
+      {{"a.prg", "--for-offset="}, BAD_VALUE, "--for-offset="},
+      {{"a.prg", "--case-offset=-5"}, BAD_VALUE, "--case-offset=-5"},
+      {{"a.prg", "--case-offset"}, BAD_VALUE, "--case-offset"},
+      {{"a.prg", "--minority-step=step"}, BAD_VALUE, "--minority-step=step"},
+      {{"a.prg", "--minority-step=0"}, BAD_VALUE, "--minority-step=0"},
+      {{"a.prg", "--minority-step=3x"}, BAD_VALUE, "--minority-step=3x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "format/ascii_text.h"
+#include "format/run_options.h"
 
 namespace marqueth {
 
@@ -24,6 +25,7 @@ constexpr StyleWord CONDITIONAL_WORDS[] = {{"flat", IF_CODE_FLAT},
                                            {"inside", IF_CODE_NESTED_INSIDE}};
 constexpr StyleWord SECTION_WORDS[] = {{"members", SECTIONS_WITH_MEMBERS},
                                        {"class", SECTIONS_AT_CLASS}};
+constexpr StyleWord LINE_WORDS[] = {{"place", LINE_COLUMNS_PLACED}, {"keep", LINE_COLUMNS_KEPT}};
 
 template <size_t N>
 constexpr StyleAspect aspect(const char* option, int HouseStyle::*field,
@@ -151,7 +153,32 @@ const StyleAspect STYLE_ASPECTS[STYLE_ASPECT_COUNT] = {
     aspect("directive-column", &HouseStyle::directive_column, DIRECTIVE_WORDS),
     aspect("conditional-code", &HouseStyle::conditional_code, CONDITIONAL_WORDS),
     aspect("section-column", &HouseStyle::section_column, SECTION_WORDS),
+    aspect("line-columns", &HouseStyle::line_columns, LINE_WORDS),
 };
+
+const StyleOffset STYLE_OFFSETS[STYLE_OFFSET_COUNT] = {
+    {"body-offset", &HouseStyle::body_offset, "step", STATED_ONE_STEP},
+    {"for-offset", &HouseStyle::for_offset, "step", STATED_ONE_STEP},
+    {"case-offset", &HouseStyle::branch_offset, "step", STATED_ONE_STEP},
+    {"minority-step", &HouseStyle::minority_step, "none", STATED_NO_STEP},
+};
+
+bool set_style_offset(const StyleOffset& offset, const char* value, HouseStyle& style) {
+  if (std::strcmp(value, offset.word) == 0) {
+    style.*offset.field = offset.word_value;
+    return true;
+  }
+  int64_t columns = 0;
+  if (*value == 0) return false;
+  for (; *value != 0; ++value) {
+    if (*value < '0' || *value > '9') return false;
+    columns = columns * 10 + (*value - '0');
+    if (columns > LARGEST_INDENT_STEP) return false;
+  }
+  if (columns == 0) return false;
+  style.*offset.field = columns;
+  return true;
+}
 
 bool set_style_aspect(const StyleAspect& aspect, const char* word, HouseStyle& style) {
   for (size_t i = 0; i < aspect.word_count; ++i) {
@@ -203,6 +230,21 @@ void put_style_options(const HouseStyle& style, TextWriter& out, const HouseStyl
       put_text(out, aspect.option);
       put_char(out, '=');
       put_text(out, aspect.words[i].word);
+    }
+  }
+  for (const StyleOffset& offset : STYLE_OFFSETS) {
+    int64_t value = style.*offset.field;
+    if (value == 0 || !shows(static_cast<int>(only != nullptr ? only->*offset.field : 1))) {
+      continue;
+    }
+    put_separator(first, out);
+    put_text(out, "--");
+    put_text(out, offset.option);
+    put_char(out, '=');
+    if (value > 0) {
+      put_number(value, out);
+    } else {
+      put_text(out, offset.word);
     }
   }
   if ((style.commands_set != 0 || style.commands.count > 0) && only == nullptr) {

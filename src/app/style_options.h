@@ -36,10 +36,34 @@ enum StyleAspectIndex : size_t {
   ASPECT_DIRECTIVE,
   ASPECT_CONDITIONAL,
   ASPECT_SECTION,
+  ASPECT_LINE_COLUMNS,
   STYLE_ASPECT_COUNT,
 };
 
 extern const StyleAspect STYLE_ASPECTS[STYLE_ASPECT_COUNT];
+
+// An aspect that takes a number of columns, 1 to LARGEST_INDENT_STEP, or
+// one word for the default ("--for-offset=4", "--for-offset=step").
+struct StyleOffset {
+  const char* option;  // after the "--"
+  int64_t HouseStyle::*field;
+  const char* word;    // the default's name
+  int64_t word_value;  // what the word sets: set, and below 1
+};
+
+enum StyleOffsetIndex : size_t {
+  OFFSET_BODY,
+  OFFSET_FOR,
+  OFFSET_CASE,
+  OFFSET_MINORITY,
+  STYLE_OFFSET_COUNT,
+};
+
+extern const StyleOffset STYLE_OFFSETS[STYLE_OFFSET_COUNT];
+
+// Sets the offset to the columns `value` gives in plain decimal digits, or
+// to the word's value; false for anything else.
+bool set_style_offset(const StyleOffset& offset, const char* value, HouseStyle& style);
 
 // Sets the aspect to the value `word` names; false where it names none.
 bool set_style_aspect(const StyleAspect& aspect, const char* word, HouseStyle& style);
@@ -60,8 +84,8 @@ bool is_no_command_blocks(const char* value);
 
 // The style as the options that state it, each set aspect in the table's
 // order after "--indent=N" and the routine bodies' option, then the
-// command blocks, separated by spaces; nothing for an unset aspect. With
-// `only`, only the aspects whose field is not 0 there.
+// offsets in theirs, then the command blocks, separated by spaces; nothing for an unset aspect.
+// With `only`, only the aspects whose field is not 0 there.
 void put_style_options(const HouseStyle& style, TextWriter& out, const HouseStyle* only = nullptr);
 
 }  // namespace marqueth

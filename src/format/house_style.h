@@ -71,6 +71,12 @@ enum SectionColumn : int { SECTIONS_UNSET, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CL
 // Default: lines are placed.
 enum LineColumns : int { LINE_COLUMNS_UNSET, LINE_COLUMNS_PLACED, LINE_COLUMNS_KEPT };
 
+// The value of an offset stated as "one step" (--for-offset=step), or of a
+// minority step stated as none: set, so that nothing is read over it, and
+// below 1, so that it shifts nothing.
+constexpr int64_t STATED_ONE_STEP = -1;
+constexpr int64_t STATED_NO_STEP = -1;
+
 // What indentation is written with: tabs (as many as the column holds, then
 // the spaces that line a continued line up) or spaces. Default: spaces.
 enum IndentStyle : int { INDENT_STYLE_UNSET, INDENT_WITH_SPACES, INDENT_WITH_TABS };
@@ -95,22 +101,24 @@ struct HouseStyle {
   // unset one, which what the file shows fills. Default: none.
   CommandBlocks commands;
   int commands_set;  // 1 set; 0 unset
-  int line_columns;  // a LineColumns; read only: no option states it
+  int line_columns;  // a LineColumns
   // Columns from FOR to its statements, and from CASE (OTHERWISE,
   // DEFAULT) to its own, where the file lines them up after the word
-  // rather than one step in (FOR +4, CASE +5); 0 unset: one step. Read
-  // only, and with the file's own step: a step stated leaves them unset.
+  // rather than one step in (FOR +4, CASE +5); 0 unset, STATED_ONE_STEP:
+  // one step (the default). Read with the file's own step: a step stated
+  // leaves them to what is stated beside it.
   int64_t for_offset;
   int64_t branch_offset;
   // Columns from a routine's first line to its body's statements where the
   // file indents bodies by another step than blocks (bodies 2 or 4 in,
-  // blocks by 3); 0 unset: one step. Read only, like the two above.
+  // blocks by 3); 0 unset, STATED_ONE_STEP: one step. Read like the two
+  // above.
   int64_t body_offset;
   // In a file that mixes tabs and spaces, the step of the lines indented the
   // other way (in spaces in a file in tabs, in tabs in one in spaces): such a
-  // line keeps its blanks where they put it at its level that way. 0 unset:
-  // every line is written the file's way. Read only; a step or an indent
-  // style stated leaves it unset.
+  // line keeps its blanks where they put it at its level that way. 0 unset,
+  // STATED_NO_STEP: every line is written the file's way (the default). A
+  // step or an indent style stated leaves it to what is stated beside it.
   int64_t minority_step;
   int conditional_code;  // a ConditionalCode
 };

@@ -28,10 +28,10 @@ constexpr HouseStyle DEFAULT_STYLE{
     {},
     1,
     LINE_COLUMNS_PLACED,
-    0,
-    0,
-    0,
-    0,
+    STATED_ONE_STEP,
+    STATED_ONE_STEP,
+    STATED_ONE_STEP,
+    STATED_NO_STEP,
     IF_CODE_FLAT,
 };
 
@@ -107,6 +107,12 @@ RunOptions options_with_file_style(TextRun& run, RunOptions options, int fd, Hou
 
 HouseStyle style_in_use(const RunOptions& options) {
   HouseStyle style = merge_styles(options.style, DEFAULT_STYLE);
+  // A step leaves the offsets to what is stated beside it (merge_styles),
+  // so those it leaves unset take the default here.
+  for (int64_t HouseStyle::*field : {&HouseStyle::for_offset, &HouseStyle::branch_offset,
+                                     &HouseStyle::body_offset, &HouseStyle::minority_step}) {
+    if (style.*field == 0) style.*field = DEFAULT_STYLE.*field;
+  }
   // In tabs a level is one tab where no step is given or read.
   if (style.indent_style == INDENT_WITH_TABS && options.style.step == 0) {
     style.step = style.tab_width;
