@@ -621,6 +621,31 @@ TEST(HouseStyle, AFileFormattedWithTheStyleItShowsIsUnchanged) {
   }
 }
 
+// Each of those aspects stated wins over what the file shows, a number
+// or the default's word alike.
+TEST(HouseStyle, AnAspectStatedIsNotRead) {
+  struct Case {
+    const char* text;
+    const char* option;
+    const char* shown;  // a piece of the text formatted
+  };
+  const Case cases[] = {
+      {LINED_UP.kept, "--for-offset=step", "   FOR n := 1 TO Len( ::Children )\n      xValue"},
+      {LINED_UP.kept, "--for-offset=2", "   FOR n := 1 TO Len( ::Children )\n     xValue"},
+      {LINED_UP.kept, "--case-offset=step", "CASE ::Children[ n ]:lEdit\n             xValue"},
+      {BODY_BY_FOUR.kept, "--body-offset=step", "function Start()\n   local cKey"},
+      {BODY_BY_FOUR.kept, "--body-offset=2", "function Start()\n  local cKey"},
+      {UNEVEN, "--line-columns=place", "FUNCTION Load( cFile )\n   LOCAL nLen\n   IF"},
+      {MIXED_BLANKS, "--minority-step=none", "FUNCTION h( a )\n\tLOCAL c := 1\n\tIF a\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    ScratchDir dir;
+    std::string formatted = format_in(dir, c.text, {c.option});
+    EXPECT_NE(formatted.find(c.shown), std::string::npos) << formatted;
+  }
+}
+
 TEST(HouseStyle, AFileAtNoConsistentStepKeepsItsColumns) {
   ScratchDir dir;
   EXPECT_EQ(format_in(dir, UNEVEN), UNEVEN);
