@@ -82,9 +82,10 @@ bool read_command_blocks(const char* value, CommandBlocks& blocks);
 // Whether `value` is "none", in either letter case.
 bool is_no_command_blocks(const char* value);
 
-// The style as the options that state it, each set aspect in the table's
-// order after "--indent=N" and the routine bodies' option, then the
-// offsets in theirs, then the command blocks, separated by spaces; nothing for an unset aspect.
+// The style as the options that state it, in the order --help lists them:
+// "--indent=N", the routine bodies' option, the indent style and the tab
+// width, the aspects in their table's order, the offsets in theirs, then
+// the command blocks, separated by spaces; nothing for an unset aspect.
 // With `only`, only the aspects whose field is not 0 there.
 void put_style_options(const HouseStyle& style, TextWriter& out, const HouseStyle* only = nullptr);
 
