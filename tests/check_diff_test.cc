@@ -626,7 +626,8 @@ TEST(Diff, EachKindOfChangeGivesTheDiffOfDiff) {
 
 // Texts of several windows (the diff reads each text a megabyte at a time):
 // lines cut at a window's end, one hunk over the whole file, many hunks,
-// and a last line without a line feed, each written as diff -u writes it.
+// lines longer than a block of 64 bytes, and a last line without a line
+// feed, each written as diff -u writes it.
 TEST(Diff, TextsLongerThanItsWindowsGiveTheSameHunks) {
   struct BigCase {
     const char* name;
@@ -634,7 +635,7 @@ TEST(Diff, TextsLongerThanItsWindowsGiveTheSameHunks) {
     std::string hunks;
   };
   const size_t LINES = 300000;  // of 9 bytes: 2.6 MB, cut at odd places
-  BigCase cases[2];
+  BigCase cases[3];
   cases[0].name = "every_line";
   cases[0].hunks = "@@ -1," + std::to_string(LINES) + " +1," + std::to_string(LINES) + " @@\n";
   std::string added;
@@ -655,6 +656,20 @@ TEST(Diff, TextsLongerThanItsWindowsGiveTheSameHunks) {
                         " x = 1\r\n x = 1\r\n x = 1\r\n";
     }
   }
+  // Every line changes, lines of 7 to 156 bytes: many run over a block of
+  // 64 bytes, where the diff finds line feeds a block at a time.
+  cases[2].name = "long_lines";
+  const size_t LONG_LINES = 20000;  // 1.6 MB
+  cases[2].hunks =
+      "@@ -1," + std::to_string(LONG_LINES) + " +1," + std::to_string(LONG_LINES) + " @@\n";
+  std::string long_added;
+  for (size_t line = 0; line < LONG_LINES; ++line) {
+    std::string value(line % 150 + 1, static_cast<char>('0' + line % 10));
+    cases[2].text += "  x = " + value + "\r\n";
+    cases[2].hunks += "-  x = " + value + "\r\n";
+    long_added += "+x = " + value + "\r\n";
+  }
+  cases[2].hunks += long_added;
   for (const BigCase& big : cases) {
     SCOPED_TRACE(big.name);
     ScratchDir dir;

@@ -410,19 +410,55 @@ inline size_t held_line(const char* bytes, size_t count) {
   return line_feed == count ? 0 : line_feed + 1;
 }
 
+// The line feeds of bytes[0, count) of a window, found a block of 64 at a
+// time and kept as a mask, so that the many short lines of one block cost
+// a step each rather than a scan each. The block's loads reach into the
+// window's slack; a line feed found there is past `count` and not taken.
+struct LineCursor {
+  const char* bytes;
+  size_t count;
+  size_t block;   // the offset of the block `mask` is of
+  uint64_t mask;  // its line feeds
+};
+
+LineCursor line_cursor(const char* bytes, size_t count) {
+  return {bytes, count, 0, count > 0 ? byte_mask64(bytes, '\n') : 0};
+}
+
+// The length of the line that starts at `from`, with its line feed; 0
+// where the bytes end before one, as held_line says.
+inline size_t held_line_at(LineCursor& cursor, size_t from) {
+  if (from >= cursor.count) return 0;
+  size_t block = from & ~size_t{63};
+  if (block != cursor.block) {
+    cursor.block = block;
+    cursor.mask = byte_mask64(cursor.bytes + block, '\n');
+  }
+  uint64_t mask = cursor.mask & (~uint64_t{0} << (from & 63));
+  while (mask == 0) {
+    if (cursor.block + 64 >= cursor.count) return 0;
+    cursor.block += 64;
+    cursor.mask = byte_mask64(cursor.bytes + cursor.block, '\n');
+    mask = cursor.mask;
+  }
+  size_t line_feed = cursor.block + static_cast<size_t>(__builtin_ctzll(mask));
+  return line_feed < cursor.count ? line_feed + 1 - from : 0;
+}
+
 // The whole lines that begin at `bytes` within `length` bytes, each after
 // `mark`, copied straight from the window: where they end.
 const char* put_held_lines(TextWriter& out, const char* bytes, size_t length, char mark) {
-  const char* end = bytes + length;
-  while (bytes < end) {
-    size_t line = held_line(bytes, static_cast<size_t>(end - bytes));
+  LineCursor lines = line_cursor(bytes, length);
+  size_t at = 0;
+  while (at < length) {
+    size_t line = held_line_at(lines, at);
     if (line == 0 || line >= COPY_STEP) break;
     char* room = reserve_text(out, line + 1);
     room[0] = mark;
-    copy_blocks(room + 1, bytes, line);
-    bytes += line;
+    copy_blocks(room + 1, bytes + at, line);
+    at += line;
   }
-  return bytes;
+  return bytes + at;
 }
 
 // The lines of window[from, to), each after `mark`: those the window holds
@@ -685,6 +721,76 @@ bool next_two_one_to_one(Window& map, uint64_t at) {
   return bytes_at(map, at, bytes) >= 2 && bytes[0] == 1 && bytes[1] == 1;
 }
 
+// Where a run of one-to-one lines stands in the windows: the map's counts
+// and each text's bytes from the walk's place, and how far it has come.
+struct HeldRun {
+  const char* map;
+  size_t map_count;
+  const char* source;
+  size_t source_count;
+  const char* formatted;
+  size_t formatted_count;
+  size_t taken;  // lines taken
+  size_t source_at;
+  size_t formatted_at;
+  size_t source_length;  // of the line at source_at; 0 where not held whole
+};
+
+// The changed lines of a run from its place on, while in a run of changes
+// (each only removed, then added at the run's end): the usual case of
+// take_held_run in a tight loop, its counts kept here and added to the
+// hunk's at the end. Stops, taking nothing more, at the first line that is
+// not one the whole file and formatted text hold, changed, short of a
+// copy, whose formatted line is not the next line of the file.
+void take_changed_lines(HeldRun& run, Hunks& hunks) {
+  TextWriter* body = hunks.body;
+  size_t taken = run.taken;
+  size_t source_at = run.source_at;
+  size_t formatted_at = run.formatted_at;
+  size_t source_length = run.source_length;
+  const char* map = run.map;
+  const char* source = run.source;
+  const char* formatted = run.formatted;
+  bool writing = !hunks.counting;
+  LineCursor source_lines = line_cursor(source, run.source_count);
+  LineCursor formatted_lines = line_cursor(formatted, run.formatted_count);
+  while (taken + 1 < run.map_count && map[taken] == 1 && map[taken + 1] == 1 && source_length > 0 &&
+         source_length < COPY_STEP && (body == nullptr || !failed(body->error))) {
+    const char* line = source + source_at;
+    size_t next_length = held_line_at(source_lines, source_at + source_length);
+    if (next_length == 0) break;
+    const char* formatted_line = formatted + formatted_at;
+    size_t formatted_length = held_line_at(formatted_lines, formatted_at);
+    if (formatted_length == 0) break;
+    if (source_length == formatted_length &&
+        std::memcmp(line, formatted_line, source_length) == 0) {
+      break;
+    }
+    if (next_length == formatted_length &&
+        std::memcmp(line + source_length, formatted_line, formatted_length) == 0) {
+      break;
+    }
+    if (writing) {
+      char* room = reserve_text(*body, source_length + 1);
+      room[0] = '-';
+      copy_blocks(room + 1, line, source_length);
+    }
+    source_at += source_length;
+    formatted_at += formatted_length;
+    ++taken;
+    source_length = next_length;
+  }
+  uint64_t lines = taken - run.taken;
+  hunks.source_at += source_at - run.source_at;
+  hunks.formatted_at += formatted_at - run.formatted_at;
+  hunks.from_line += lines;
+  hunks.to_line += lines;
+  run.taken = taken;
+  run.source_at = source_at;
+  run.formatted_at = formatted_at;
+  run.source_length = source_length;
+}
+
 // The lines of a run of one-to-one lines that the windows hold, from the
 // walk's place: each taken as the general walk would show it, and the
 // walk moved past them. Stops where the map has no two counts of 1 ahead,
@@ -699,12 +805,22 @@ size_t take_held_run(Texts& texts, Hunks& hunks, const DiffHeader& header, TextW
   size_t map_count = bytes_at(texts.map, walk.map, map);
   size_t source_count = bytes_at(texts.source, walk.source, source);
   size_t formatted_count = bytes_at(texts.formatted, walk.formatted, formatted);
-  size_t taken = 0;
-  size_t source_at = 0;
-  size_t formatted_at = 0;
-  size_t source_length = held_line(source, source_count);
+  HeldRun run{map,       map_count,
+              source,    source_count,
+              formatted, formatted_count,
+              0,         0,
+              0,         held_line(source, source_count)};
+  size_t& taken = run.taken;
+  size_t& source_at = run.source_at;
+  size_t& formatted_at = run.formatted_at;
+  size_t& source_length = run.source_length;
   while (taken + 1 < map_count && map[taken] == 1 && map[taken + 1] == 1 && source_length > 0 &&
          !failed(out.error)) {
+    if (hunks.open && hunks.in_changes && hunks.same_since == 0) {
+      size_t before = taken;
+      take_changed_lines(run, hunks);
+      if (taken != before) continue;
+    }
     const char* line = source + source_at;
     size_t rest = source_count - source_at - source_length;
     // The next line of the file: to its line feed, or the rest of the file.

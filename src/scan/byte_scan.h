@@ -44,6 +44,13 @@ inline size_t find_neither(const char* text, size_t limit, char a, char b) {
   return fastest::find_neither(text, limit, a, b);
 }
 
+// The bytes of text[0, 64) equal to `value`, as a mask (bit i for byte
+// i), for a walk that takes many short lines from one block. It reads the
+// 64 bytes whatever the machine.
+inline uint64_t byte_mask64(const char* text, char value) {
+  return fastest::byte_mask64(text, value);
+}
+
 // Flips the letter case of the bytes of text[0, limit) that are one of the
 // 26 letters from `first_letter` on ('a' makes them upper case, 'A' lower
 // case), but only up to the first of the bytes `a`, `b`, `c`, `d`, and

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "scan/line_feed_count.h"
@@ -30,6 +31,15 @@ inline size_t find_any_in(const char* text, size_t limit, const char (&bytes)[N]
     }
   }
   return found;
+}
+
+// A mask of the bytes of text[0, 64) equal to `value`: bit i for byte i.
+inline uint64_t byte_mask64(const char* text, char value) {
+  uint64_t mask = 0;
+  for (int index = 0; index < 64; ++index) {
+    if (text[index] == value) mask |= uint64_t{1} << index;
+  }
+  return mask;
 }
 
 inline size_t find_either(const char* text, size_t limit, char a, char b) {

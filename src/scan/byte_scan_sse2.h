@@ -67,6 +67,17 @@ inline size_t find_either(const char* text, size_t limit, char a, char b) {
   });
 }
 
+// A mask of the bytes of text[0, 64) equal to `value`: bit i for byte i.
+inline uint64_t byte_mask64(const char* text, char value) {
+  uint64_t mask = 0;
+  for (int block = 0; block < 4; ++block) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * block));
+    mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(byte_is(bytes, value))))
+            << (16 * block);
+  }
+  return mask;
+}
+
 inline size_t find_neither(const char* text, size_t limit, char a, char b) {
   return scan_blocks<1>(text, limit, [=](__m128i bytes) {
     __m128i either = _mm_or_si128(byte_is(bytes, a), byte_is(bytes, b));
