@@ -359,8 +359,86 @@ const StyleCase NESTED_BY_IF{
     "   RETURN n\n",
 };
 
-const StyleCase* const STYLES[] = {&HARBOUR_CORE, &FLAT_BODIES, &RETURN_AT_ZERO, &CASE_INDENTED,
-                                   &LOWER_CASE,   &LINED_UP,    &BODY_BY_FOUR,   &NESTED_BY_IF};
+// Short routines in harbour/core's style, one of them with a run of
+// lines pasted flat: the run outnumbers the bodies' other lines, but the
+// routines all start one step in.
+const StyleCase PASTED_FLAT{
+    "a run pasted flat",
+    "FUNCTION Main()\n"
+    "\n"
+    "   ? Sum( 1, 2 )\n"
+    "   ? Twice( 3 )\n"
+    "\n"
+    "   RETURN NIL\n"
+    "\n"
+    "STATIC FUNCTION Sum( a, b )\n"
+    "\n"
+    "   LOCAL n := a\n"
+    "\n"
+    "   IF n > 9\n"
+    "      n := 9\n"
+    "   ENDIF\n"
+    "\n"
+    "   RETURN n + b\n"
+    "\n"
+    "STATIC FUNCTION Twice( a )\n"
+    "\n"
+    "   ? \"twice\"\n"
+    "   ? a\n"
+    "   ? a * 2\n"
+    "   ? a + a\n"
+    "   ? a - a\n"
+    "   ? a / 2\n"
+    "   ? -a\n"
+    "   ? a * a\n"
+    "   ? a % 2\n"
+    "   ? a * 3\n"
+    "   ? a * 4\n"
+    "   ? a * 5\n"
+    "   ? a * 6\n"
+    "   ? \"done\"\n"
+    "\n"
+    "   RETURN a * 2\n",
+    "FUNCTION Main()\n"
+    "\n"
+    "   ? Sum( 1, 2 )\n"
+    "   ? Twice( 3 )\n"
+    "\n"
+    "   RETURN NIL\n"
+    "\n"
+    "STATIC FUNCTION Sum( a, b )\n"
+    "\n"
+    "   LOCAL n := a\n"
+    "\n"
+    "   IF n > 9\n"
+    "      n := 9\n"
+    "   ENDIF\n"
+    "\n"
+    "   RETURN n + b\n"
+    "\n"
+    "STATIC FUNCTION Twice( a )\n"
+    "\n"
+    "   ? \"twice\"\n"
+    "? a\n"
+    "? a * 2\n"
+    "? a + a\n"
+    "? a - a\n"
+    "? a / 2\n"
+    "? -a\n"
+    "? a * a\n"
+    "? a % 2\n"
+    "? a * 3\n"
+    "? a * 4\n"
+    "? a * 5\n"
+    "? a * 6\n"
+    "? \"done\"\n"
+    "\n"
+    "   RETURN a * 2\n",
+};
+
+const StyleCase* const STYLES[] = {&HARBOUR_CORE,  &FLAT_BODIES,  &RETURN_AT_ZERO,
+                                   &CASE_INDENTED, &LOWER_CASE,   &LINED_UP,
+                                   &BODY_BY_FOUR,  &NESTED_BY_IF, &PASTED_FLAT};
 
 // A window defined by a library's commands, its lines indented under
 // DEFINE WINDOW up to END WINDOW, and a menu whose items are not.

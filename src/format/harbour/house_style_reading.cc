@@ -24,6 +24,9 @@ int64_t* count_statement(const HarbourState& state, const HarbourLine& line, int
                          const StyleColumns& columns, StyleTally& tally) {
   size_t depth = line.depth;
   if (state.in_routine && depth == columns.routine_depth) {
+    if (columns.routine_unstarted && line.role == ROLE_STATEMENT) {
+      tally.first_body.add(column - columns.routine);
+    }
     return tally.body.add(column - columns.routine);
   }
   if (line.role != ROLE_STATEMENT || depth == 0 || depth > HARBOUR_BLOCK_DEPTH) return nullptr;
@@ -147,6 +150,7 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
     case ROLE_ROUTINE:
       columns.routine = column;
       columns.routine_depth = line.depth;
+      columns.routine_unstarted = true;
       columns.code = column;
       break;
     case ROLE_CASE:
@@ -154,8 +158,13 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
       columns.code = column;
       break;
     case ROLE_STATEMENT:
-    case ROLE_DECLARATION:
     case ROLE_RETURN:
+      // A routine's first statement, or its RETURN where it has none.
+      if (state.in_routine && line.depth == columns.routine_depth)
+        columns.routine_unstarted = false;
+      columns.code = column;
+      break;
+    case ROLE_DECLARATION:
     case ROLE_BRANCH:
     case ROLE_CLOSER:
       columns.code = column;
@@ -251,6 +260,20 @@ bool shows_flat_bodies(const StyleTally& tally) {
          clearly(tally.body.none, tally.body.some() + tally.body.other);
 }
 
+// Flat bodies show in the routines' first statements too. In an indented
+// file, runs of lines left flat (unindented or pasted code) can outnumber
+// the body's other lines where the file is short, but most routines still
+// start one step in: where more start `body` columns in than flat, the
+// bodies are not read as flat. Where the file shows no step (`body` 0),
+// lines out of place start routines at any column: there it takes two
+// routines or more that start indented.
+bool starts_routines_flat(const StyleTally& tally, int64_t body) {
+  const StyleOffsets& first = tally.first_body;
+  if (body > 0 && body <= LARGEST_INDENT_STEP) return first.count[body] <= first.none;
+  int64_t indented = first.some() + first.other;
+  return indented < FEWEST_LINES || indented <= first.none;
+}
+
 // Lines indented, at least as many as stand flat, but at no step that even
 // a third of them show: the file keeps the columns it has. Flat code
 // (every line at its block's column, as unindented or flattened code is) is
@@ -339,13 +362,18 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept) {
     // Blocks indented by uneven steps can still show flat bodies.
     bool indented_blocks = tally.step.some() > tally.step.none;
     bool flat = clearly(tally.body.none, tally.body.some() + tally.body.other);
-    if ((indented_blocks && flat) || shows_flat_bodies(tally)) style.routine_bodies = BODIES_FLAT;
+    if (((indented_blocks && flat) || shows_flat_bodies(tally)) && starts_routines_flat(tally, 0)) {
+      style.routine_bodies = BODIES_FLAT;
+    }
     if (shows_returns_at_routine(tally)) style.return_column = RETURN_AT_ROUTINE;
     return style;
   }
   int64_t step = style.step;
   int64_t body = style.body_offset > 0 ? style.body_offset : step;
   style.routine_bodies = decide(tally.body, body, BODIES_INDENTED, BODIES_FLAT);
+  if (style.routine_bodies == BODIES_FLAT && !starts_routines_flat(tally, body)) {
+    style.routine_bodies = BODIES_UNSET;
+  }
   // Where bodies stand at the routine's column, so do both of these anyway.
   if (style.routine_bodies != BODIES_FLAT) {
     style.return_column = decide(tally.returns, body, RETURN_AT_BODY, RETURN_AT_ROUTINE);
@@ -562,10 +590,10 @@ void add_offsets(StyleOffsets& into, const StyleOffsets& from) {
 StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {
   StyleTally sum = a;
   StyleOffsets StyleTally::*const offsets[] = {
-      &StyleTally::step,        &StyleTally::members,          &StyleTally::body,
-      &StyleTally::declaration, &StyleTally::returns,          &StyleTally::branches,
-      &StyleTally::closer,      &StyleTally::section,          &StyleTally::for_body,
-      &StyleTally::branch_body, &StyleTally::directives_nested};
+      &StyleTally::step,       &StyleTally::members,     &StyleTally::body,
+      &StyleTally::first_body, &StyleTally::declaration, &StyleTally::returns,
+      &StyleTally::branches,   &StyleTally::closer,      &StyleTally::section,
+      &StyleTally::for_body,   &StyleTally::branch_body, &StyleTally::directives_nested};
   for (StyleOffsets StyleTally::*field : offsets) add_offsets(sum.*field, b.*field);
   sum.comments_at_zero += b.comments_at_zero;
   sum.comments_at_code += b.comments_at_code;

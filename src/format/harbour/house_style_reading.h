@@ -76,6 +76,7 @@ struct StyleTally {
   StyleOffsets step;         // a block's statements from its opener
   StyleOffsets members;      // a class's members from its CLASS line
   StyleOffsets body;         // a routine's top-level statements from its first line
+  StyleOffsets first_body;   // of them, each routine's first (a statement, not a declaration)
   StyleOffsets declaration;  // its LOCAL ... lines
   StyleOffsets returns;      // its closing RETURN
   StyleOffsets branches;     // CASE from DO CASE
@@ -99,6 +100,7 @@ struct StyleColumns {
   int64_t opener[HARBOUR_BLOCK_DEPTH];  // the line that opened each block
   int64_t branch[HARBOUR_BLOCK_DEPTH];  // the last CASE line of each DO CASE or SWITCH
   int64_t routine;                      // the current routine's first line
+  bool routine_unstarted;               // no statement of its body seen yet
   size_t routine_depth;                 // the blocks open around it (namespaces)
   int64_t code;                         // the last statement's, inside a routine
   // The last #if line, while no statement has followed it: its column, the

@@ -137,6 +137,35 @@ TEST(ReadHouseStyle, ReadsEachAspectWhereTheFileShowsIt) {
   EXPECT_EQ(closers.closer_column, CLOSER_AT_OPENER);
 }
 
+// Flat bodies are read where the routines start flat, not where a run of
+// flat lines outnumbers the bodies' others in routines that start a step
+// in; a flat routine's stray first line, or those out of place by another
+// offset than the step, decide nothing against them.
+TEST(ReadHouseStyle, ReadsFlatBodiesFromHowTheRoutinesStart) {
+  const std::string flat_run = "? 1\n? 2\n? 3\n? 4\n? 5\n? 6\n? 7\n? 8\n";
+  const std::string block = "IF a\n   x()\nENDIF\n";
+  struct Row {
+    std::string text;
+    int routine_bodies;
+  };
+  const Row rows[] = {
+      {"FUNCTION a\n   x()\n   RETURN 1\nFUNCTION b\n   y()\n" + flat_run +
+           "   IF b\n      y()\n   ENDIF\n   RETURN 2\n",
+       BODIES_UNSET},
+      {"FUNCTION a\n" + block + "RETURN 1\nFUNCTION b\n   y()\n" + block + flat_run +
+           "RETURN 2\nFUNCTION c\nz()\n" + block + "RETURN 3\n",
+       BODIES_FLAT},
+      {"FUNCTION a\n  y()\n" + block + block + flat_run + "RETURN 1\nFUNCTION b\n  w()\n" + block +
+           "RETURN 2\nFUNCTION c\nz()\n" + block + "RETURN 3\n",
+       BODIES_FLAT},
+  };
+  for (const Row& row : rows) {
+    HouseStyle style = read(row.text);
+    EXPECT_EQ(style.step, 3) << row.text;
+    EXPECT_EQ(style.routine_bodies, row.routine_bodies) << row.text;
+  }
+}
+
 TEST(ReadHouseStyle, AFileThatShowsNoStepShowsNothing) {
   const std::string shown[] = {
       "", "? 1\n",
