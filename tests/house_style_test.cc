@@ -436,9 +436,47 @@ const StyleCase PASTED_FLAT{
     "   RETURN a * 2\n",
 };
 
-const StyleCase* const STYLES[] = {&HARBOUR_CORE,  &FLAT_BODIES,  &RETURN_AT_ZERO,
-                                   &CASE_INDENTED, &LOWER_CASE,   &LINED_UP,
-                                   &BODY_BY_FOUR,  &NESTED_BY_IF, &PASTED_FLAT};
+// CASE one step in from DO CASE, with CASE lines pasted in at other
+// columns and one at DO CASE's: those at neither way say nothing of it.
+const StyleCase CASE_SCATTERED{
+    "case indented, some pasted elsewhere",
+    "FUNCTION Pick( n )\n"
+    "   DO CASE\n"
+    "      CASE n == 1\n"
+    "         RETURN \"one\"\n"
+    "      CASE n == 2\n"
+    "         RETURN \"two\"\n"
+    "      CASE n == 3\n"
+    "         RETURN \"three\"\n"
+    "      CASE n == 4\n"
+    "         RETURN \"four\"\n"
+    "      CASE n == 5\n"
+    "         RETURN \"five\"\n"
+    "      OTHERWISE\n"
+    "         n := 0\n"
+    "   ENDCASE\n"
+    "   RETURN \"\"\n",
+    "FUNCTION Pick( n )\n"
+    "   DO CASE\n"
+    "      CASE n == 1\n"
+    "         RETURN \"one\"\n"
+    "    CASE n == 2\n"
+    "       RETURN \"two\"\n"
+    "        CASE n == 3\n"
+    "           RETURN \"three\"\n"
+    "   CASE n == 4\n"
+    "      RETURN \"four\"\n"
+    "      CASE n == 5\n"
+    "         RETURN \"five\"\n"
+    "      OTHERWISE\n"
+    "         n := 0\n"
+    "   ENDCASE\n"
+    "   RETURN \"\"\n",
+};
+
+const StyleCase* const STYLES[] = {&HARBOUR_CORE, &FLAT_BODIES,   &RETURN_AT_ZERO, &CASE_INDENTED,
+                                   &LOWER_CASE,   &LINED_UP,      &BODY_BY_FOUR,   &NESTED_BY_IF,
+                                   &PASTED_FLAT,  &CASE_SCATTERED};
 
 // A window defined by a library's commands, its lines indented under
 // DEFINE WINDOW up to END WINDOW, and a menu whose items are not.

@@ -201,14 +201,16 @@ bool clearly_or_alone(int64_t these, int64_t those) {
 }
 
 // StyleOffsets of `step` columns against none, where enough lines show one of
-// the two and the others (none, or another offset) are at most half as many.
+// the two, the other is at most half as many, and the lines at any other
+// offset (out of place either way) at most as many.
 template <typename Choice>
 int decide(const StyleOffsets& offsets, int64_t step, Choice stepped, Choice unstepped) {
   if (step <= 0 || step > LARGEST_INDENT_STEP) return 0;
   int64_t at_step = offsets.count[step];
   int64_t total = offsets.some() + offsets.none + offsets.other;
-  if (clearly_or_alone(at_step, total - at_step)) return stepped;
-  if (clearly_or_alone(offsets.none, total - offsets.none)) return unstepped;
+  int64_t elsewhere = total - at_step - offsets.none;
+  if (at_step >= elsewhere && clearly_or_alone(at_step, offsets.none)) return stepped;
+  if (offsets.none >= elsewhere && clearly_or_alone(offsets.none, at_step)) return unstepped;
   return 0;
 }
 

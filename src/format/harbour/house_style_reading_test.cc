@@ -166,6 +166,35 @@ TEST(ReadHouseStyle, ReadsFlatBodiesFromHowTheRoutinesStart) {
   }
 }
 
+// An aspect is read from its lines at one of its two ways; lines at
+// another offset (pasted in out of place) count against neither, unless
+// they outnumber the way they would overrule.
+TEST(ReadHouseStyle, LinesAtNeitherWayCountAgainstNeither) {
+  auto with_cases = [](const std::string& columns) {
+    std::string text = "FUNCTION f( n )\n   IF n\n      n := 1\n   ENDIF\n   DO CASE\n";
+    for (char column : columns) {
+      std::string blanks(static_cast<size_t>(column - '0'), ' ');
+      text += blanks + "CASE n\n" + blanks + "   x()\n";
+    }
+    return text + "   ENDCASE\n   RETURN n\n";
+  };
+  struct Row {
+    std::string columns;  // of the CASE lines, DO CASE at 3
+    int case_column;
+  };
+  const Row rows[] = {
+      {"666613", CASE_INDENTED},  // four at the step, one at DO CASE's, one elsewhere
+      {"66635", CASE_INDENTED},
+      {"6614578", CASE_UNSET},  // more elsewhere than at the step
+      {"333358", CASE_AT_OPENER},
+  };
+  for (const Row& row : rows) {
+    HouseStyle style = read(with_cases(row.columns));
+    EXPECT_EQ(style.step, 3) << row.columns;
+    EXPECT_EQ(style.case_column, row.case_column) << row.columns;
+  }
+}
+
 TEST(ReadHouseStyle, AFileThatShowsNoStepShowsNothing) {
   const std::string shown[] = {
       "", "? 1\n",
