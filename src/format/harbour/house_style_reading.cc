@@ -66,7 +66,7 @@ void count_directive(const HarbourState& state, const HarbourLine& line, int64_t
   if (column % levels == 0) {
     tally.directives_nested.add(column / levels);
   } else {
-    ++tally.directives_nested.other;
+    ++tally.directives_nested.wide;
   }
 }
 
@@ -201,14 +201,16 @@ bool clearly_or_alone(int64_t these, int64_t those) {
 }
 
 // StyleOffsets of `step` columns against none, where enough lines show one of
-// the two, the other is at most half as many, and the lines at any other
-// offset (out of place either way) at most as many.
+// the two, the other is at most half as many, and the lines a wider offset
+// in (out of place either way) at most as many.
 template <typename Choice>
 int decide(const StyleOffsets& offsets, int64_t step, Choice stepped, Choice unstepped) {
   if (step <= 0 || step > LARGEST_INDENT_STEP) return 0;
   int64_t at_step = offsets.count[step];
-  int64_t total = offsets.some() + offsets.none + offsets.other;
-  int64_t elsewhere = total - at_step - offsets.none;
+  int64_t total = offsets.some() + offsets.none + offsets.other();
+  // Lines behind the one they are measured from are out of place in any
+  // house style: they say nothing of the choice either.
+  int64_t elsewhere = total - at_step - offsets.none - offsets.behind;
   if (at_step >= elsewhere && clearly_or_alone(at_step, offsets.none)) return stepped;
   if (offsets.none >= elsewhere && clearly_or_alone(offsets.none, at_step)) return unstepped;
   return 0;
@@ -220,7 +222,7 @@ int64_t clear_step(const StyleOffsets& shown) {
   int64_t best = shown.most_seen();
   if (best == 0) return 0;
   int64_t seen = shown.count[best];
-  return clearly(seen, shown.runner_up(best) + shown.none + shown.other) ? best : 0;
+  return clearly(seen, shown.runner_up(best) + shown.none + shown.other()) ? best : 0;
 }
 
 // The widths of FOR and CASE and a blank, after which some files line up
@@ -234,7 +236,8 @@ int64_t decide_step(const StyleTally& tally) {
     shown.count[i] += tally.body.count[i] + tally.declaration.count[i] + tally.returns.count[i] +
                       tally.members.count[i];
   }
-  shown.other += tally.body.other;
+  shown.wide += tally.body.wide;
+  shown.behind += tally.body.behind;
   int64_t step = clear_step(shown);
   if (step != 0) return step;
   // Statements lined up after FOR and CASE can hide the step of the others.
@@ -247,9 +250,9 @@ int64_t decide_step(const StyleTally& tally) {
 // Routines of a RETURN alone can still show where RETURN stands; where
 // blocks or other statements show no step, a flat file is no evidence.
 bool shows_returns_at_routine(const StyleTally& tally) {
-  int64_t others = tally.step.some() + tally.step.none + tally.step.other + tally.body.some() +
-                   tally.body.none + tally.body.other;
-  return others == 0 && clearly(tally.returns.none, tally.returns.some() + tally.returns.other);
+  int64_t others = tally.step.some() + tally.step.none + tally.step.other() + tally.body.some() +
+                   tally.body.none + tally.body.other();
+  return others == 0 && clearly(tally.returns.none, tally.returns.some() + tally.returns.other());
 }
 
 // A file with no blocks can still show flat routine bodies, where it has
@@ -257,9 +260,9 @@ bool shows_returns_at_routine(const StyleTally& tally) {
 // are flat too, it is flat code, which shows nothing.
 constexpr int64_t FEWEST_FLAT_BODY_LINES = 30;
 bool shows_flat_bodies(const StyleTally& tally) {
-  int64_t block_lines = tally.step.some() + tally.step.none + tally.step.other;
+  int64_t block_lines = tally.step.some() + tally.step.none + tally.step.other();
   return block_lines == 0 && tally.body.none >= FEWEST_FLAT_BODY_LINES &&
-         clearly(tally.body.none, tally.body.some() + tally.body.other);
+         clearly(tally.body.none, tally.body.some() + tally.body.other());
 }
 
 // Flat bodies show in the routines' first statements too. In an indented
@@ -272,7 +275,7 @@ bool shows_flat_bodies(const StyleTally& tally) {
 bool starts_routines_flat(const StyleTally& tally, int64_t body) {
   const StyleOffsets& first = tally.first_body;
   if (body > 0 && body <= LARGEST_INDENT_STEP) return first.count[body] <= first.none;
-  int64_t indented = first.some() + first.other;
+  int64_t indented = first.some() + first.other();
   return indented < FEWEST_LINES || indented <= first.none;
 }
 
@@ -283,7 +286,8 @@ bool starts_routines_flat(const StyleTally& tally, int64_t body) {
 constexpr int64_t FEWEST_INCONSISTENT_LINES = 10;
 constexpr int64_t CONSISTENT_PERCENT = 35;
 bool shows_no_consistent_step(const StyleTally& tally) {
-  int64_t indented = tally.step.some() + tally.step.other + tally.body.some() + tally.body.other;
+  int64_t indented =
+      tally.step.some() + tally.step.other() + tally.body.some() + tally.body.other();
   int64_t flat = tally.step.none + tally.body.none;
   if (indented < FEWEST_INCONSISTENT_LINES || indented < flat) return false;
   StyleOffsets shown = tally.step;
@@ -300,7 +304,7 @@ int decide_conditional_code(const StyleTally& tally, int64_t step) {
   int inside = decide(tally.if_inside, step, IF_CODE_NESTED, IF_CODE_FLAT);
   const StyleOffsets& outside = tally.if_outside;
   int64_t nested = step <= LARGEST_INDENT_STEP ? outside.count[step] : 0;
-  int64_t total = outside.some() + outside.none + outside.other;
+  int64_t total = outside.some() + outside.none + outside.other();
   bool outside_nested = nested >= FEWEST_LINES && NESTED_OUTSIDE_SHARE * nested >= total;
   if (inside == IF_CODE_NESTED) return outside_nested ? IF_CODE_NESTED : IF_CODE_NESTED_INSIDE;
   return outside_nested ? IF_CODE_NESTED_OUTSIDE : inside;
@@ -321,7 +325,7 @@ int decide_directives(const StyleTally& tally, int64_t step) {
 int64_t lined_up_offset(const StyleOffsets& offsets, int64_t step, int64_t width) {
   if (width == step || width > LARGEST_INDENT_STEP) return 0;
   int64_t at_width = offsets.count[width];
-  int64_t total = offsets.some() + offsets.none + offsets.other;
+  int64_t total = offsets.some() + offsets.none + offsets.other();
   return clearly(at_width, total - at_width) ? width : 0;
 }
 
@@ -363,7 +367,7 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept) {
     }
     // Blocks indented by uneven steps can still show flat bodies.
     bool indented_blocks = tally.step.some() > tally.step.none;
-    bool flat = clearly(tally.body.none, tally.body.some() + tally.body.other);
+    bool flat = clearly(tally.body.none, tally.body.some() + tally.body.other());
     if (((indented_blocks && flat) || shows_flat_bodies(tally)) && starts_routines_flat(tally, 0)) {
       style.routine_bodies = BODIES_FLAT;
     }
@@ -409,7 +413,7 @@ int doubt(int64_t these, int64_t those, bool decided) {
 }
 
 int doubt(const StyleOffsets& offsets, int64_t step, int decision, int stepped) {
-  int64_t total = offsets.some() + offsets.none + offsets.other;
+  int64_t total = offsets.some() + offsets.none + offsets.other();
   if (decision == 0) return doubt(0, total, false);
   int64_t these = decision == stepped ? offsets.count[step] : offsets.none;
   return doubt(these, total - these, true);
@@ -472,7 +476,7 @@ bool needs_scan(const char* text, size_t length) {
 }
 
 CommandProvisional provisional_count(int64_t* counter, int64_t column, StyleTally& tally) {
-  return {counter, tally.step.count, &tally.step.other, static_cast<int64_t>(STYLE_WIDEST), column};
+  return {counter, tally.step.count, &tally.step.wide, static_cast<int64_t>(STYLE_WIDEST), column};
 }
 
 // The lines whose columns command blocks are read from: statements, not
@@ -586,7 +590,8 @@ bool may_step_within_tabs(const StyleReading& reading) {
 void add_offsets(StyleOffsets& into, const StyleOffsets& from) {
   for (size_t i = 0; i <= STYLE_WIDEST; ++i) into.count[i] += from.count[i];
   into.none += from.none;
-  into.other += from.other;
+  into.wide += from.wide;
+  into.behind += from.behind;
 }
 
 StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {

@@ -168,7 +168,7 @@ TEST(ReadHouseStyle, ReadsFlatBodiesFromHowTheRoutinesStart) {
 
 // An aspect is read from its lines at one of its two ways; lines at
 // another offset (pasted in out of place) count against neither, unless
-// they outnumber the way they would overrule.
+// they stand further in and outnumber the way they would overrule.
 TEST(ReadHouseStyle, LinesAtNeitherWayCountAgainstNeither) {
   auto with_cases = [](const std::string& columns) {
     std::string text = "FUNCTION f( n )\n   IF n\n      n := 1\n   ENDIF\n   DO CASE\n";
@@ -184,8 +184,8 @@ TEST(ReadHouseStyle, LinesAtNeitherWayCountAgainstNeither) {
   };
   const Row rows[] = {
       {"666613", CASE_INDENTED},  // four at the step, one at DO CASE's, one elsewhere
-      {"66635", CASE_INDENTED},
-      {"6614578", CASE_UNSET},  // more elsewhere than at the step
+      {"66635", CASE_INDENTED},    {"6614578", CASE_UNSET},  // more elsewhere than at the step
+      {"66600112", CASE_INDENTED},  // more left of DO CASE, which no style puts there
       {"333358", CASE_AT_OPENER},
   };
   for (const Row& row : rows) {
