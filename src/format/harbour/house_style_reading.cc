@@ -320,13 +320,16 @@ int decide_directives(const StyleTally& tally, int64_t step) {
 }
 
 // Where a block's statements stand after its word and a blank (FOR +4,
-// CASE +5) rather than one step in, as clearly as any aspect: that offset;
-// else 0, one step.
+// CASE +5) rather than one step in, as clearly as any aspect against those
+// one step in (and the lines further in elsewhere at most as many): that
+// offset; else 0, one step.
 int64_t lined_up_offset(const StyleOffsets& offsets, int64_t step, int64_t width) {
   if (width == step || width > LARGEST_INDENT_STEP) return 0;
   int64_t at_width = offsets.count[width];
+  int64_t at_step = step <= LARGEST_INDENT_STEP ? offsets.count[step] : 0;
   int64_t total = offsets.some() + offsets.none + offsets.other();
-  return clearly(at_width, total - at_width) ? width : 0;
+  int64_t elsewhere = total - at_width - at_step - offsets.behind;
+  return at_width >= elsewhere && clearly(at_width, at_step) ? width : 0;
 }
 
 // `blanks_kept`: the file's blanks are of one shape or the other (few lines

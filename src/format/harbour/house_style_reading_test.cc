@@ -54,6 +54,34 @@ TEST(ReadHouseStyle, ReadsStatementsLinedUpAfterForAndCase) {
   EXPECT_EQ(core.branch_offset, 0);
 }
 
+// Statements lined up after FOR are read against those one step in; lines
+// out of place at other offsets count against neither, unless they
+// outnumber the lined-up ones.
+TEST(ReadHouseStyle, LinedUpStatementsAreReadPastLinesOutOfPlace) {
+  auto with_fors = [](const std::string& columns) {
+    std::string text = "FUNCTION a( x )\n   IF x\n      y := 1\n      z := 2\n   ENDIF\n";
+    for (char column : columns) {
+      text += "   FOR i := 1 TO 3\n" + std::string(static_cast<size_t>(column - '0'), ' ') +
+              "y := i\n   NEXT\n";
+    }
+    return text + "   RETURN y\n";
+  };
+  struct Row {
+    std::string columns;  // of each FOR's statement, FOR at 3
+    int64_t for_offset;
+  };
+  const Row rows[] = {
+      {"777689", 4},   // three lined up, one a step in, two elsewhere
+      {"7768999", 0},  // more elsewhere than lined up
+      {"7766", 0},     // no more lined up than a step in
+  };
+  for (const Row& row : rows) {
+    HouseStyle style = read(with_fors(row.columns));
+    EXPECT_EQ(style.step, 3) << row.columns;
+    EXPECT_EQ(style.for_offset, row.for_offset) << row.columns;
+  }
+}
+
 // Bodies indented by another step than blocks: the blocks give the step,
 // the bodies their own offset; where declarations stand a block's step in,
 // the file shows no such body.
