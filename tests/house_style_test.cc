@@ -474,9 +474,53 @@ const StyleCase CASE_SCATTERED{
     "   RETURN \"\"\n",
 };
 
-const StyleCase* const STYLES[] = {&HARBOUR_CORE, &FLAT_BODIES,   &RETURN_AT_ZERO, &CASE_INDENTED,
-                                   &LOWER_CASE,   &LINED_UP,      &BODY_BY_FOUR,   &NESTED_BY_IF,
-                                   &PASTED_FLAT,  &CASE_SCATTERED};
+// Step 4, with a loop's whole body pasted flat: more flat lines than the
+// step's next rival, but fewer than those at the step.
+const StyleCase STEP_PAST_FLAT_RUN{
+    "step 4 past a run pasted flat",
+    "FUNCTION Report( aRows )\n"
+    "    LOCAL nTotal := 0, aRow\n"
+    "    FOR EACH aRow IN aRows\n"
+    "        IF aRow[ 1 ] == \"A\"\n"
+    "            nTotal += aRow[ 2 ]\n"
+    "            ? \"added\", aRow[ 2 ]\n"
+    "        ELSEIF aRow[ 1 ] == \"B\"\n"
+    "            nTotal -= aRow[ 2 ]\n"
+    "            ? \"taken\", aRow[ 2 ]\n"
+    "        ELSE\n"
+    "            ? \"skipped\", aRow[ 1 ]\n"
+    "        ENDIF\n"
+    "    NEXT\n"
+    "    IF nTotal < 0\n"
+    "        ? \"negative\"\n"
+    "        nTotal := 0\n"
+    "    ENDIF\n"
+    "    ? \"total\", nTotal\n"
+    "    RETURN nTotal\n",
+    "FUNCTION Report( aRows )\n"
+    "    LOCAL nTotal := 0, aRow\n"
+    "    FOR EACH aRow IN aRows\n"
+    "IF aRow[ 1 ] == \"A\"\n"
+    "nTotal += aRow[ 2 ]\n"
+    "? \"added\", aRow[ 2 ]\n"
+    "ELSEIF aRow[ 1 ] == \"B\"\n"
+    "nTotal -= aRow[ 2 ]\n"
+    "? \"taken\", aRow[ 2 ]\n"
+    "ELSE\n"
+    "? \"skipped\", aRow[ 1 ]\n"
+    "ENDIF\n"
+    "    NEXT\n"
+    "    IF nTotal < 0\n"
+    "        ? \"negative\"\n"
+    "        nTotal := 0\n"
+    "    ENDIF\n"
+    "    ? \"total\", nTotal\n"
+    "    RETURN nTotal\n",
+};
+
+const StyleCase* const STYLES[] = {
+    &HARBOUR_CORE, &FLAT_BODIES,  &RETURN_AT_ZERO, &CASE_INDENTED,  &LOWER_CASE,        &LINED_UP,
+    &BODY_BY_FOUR, &NESTED_BY_IF, &PASTED_FLAT,    &CASE_SCATTERED, &STEP_PAST_FLAT_RUN};
 
 // A window defined by a library's commands, its lines indented under
 // DEFINE WINDOW up to END WINDOW, and a menu whose items are not.

@@ -225,6 +225,18 @@ int64_t clear_step(const StyleOffsets& shown) {
   return clearly(seen, shown.runner_up(best) + shown.none + shown.other()) ? best : 0;
 }
 
+// The file's step: clearly ahead of the next step and of the lines wider in,
+// and more than the lines flat or behind the line they are measured from.
+// Runs of lines left flat or pasted out of place do not hide a step that
+// the rest of the file keeps; flat code, more flat than indented, shows none.
+int64_t leading_step(const StyleOffsets& shown) {
+  int64_t best = shown.most_seen();
+  if (best == 0) return 0;
+  int64_t seen = shown.count[best];
+  bool ahead = clearly(seen, shown.runner_up(best) + shown.wide);
+  return ahead && seen > shown.none + shown.behind ? best : 0;
+}
+
 // The widths of FOR and CASE and a blank, after which some files line up
 // their statements.
 constexpr int64_t FOR_WORD_WIDTH = 4;
@@ -238,12 +250,12 @@ int64_t decide_step(const StyleTally& tally) {
   }
   shown.wide += tally.body.wide;
   shown.behind += tally.body.behind;
-  int64_t step = clear_step(shown);
+  int64_t step = leading_step(shown);
   if (step != 0) return step;
   // Statements lined up after FOR and CASE can hide the step of the others.
   shown.count[FOR_WORD_WIDTH] -= tally.for_body.count[FOR_WORD_WIDTH];
   shown.count[CASE_WORD_WIDTH] -= tally.branch_body.count[CASE_WORD_WIDTH];
-  step = clear_step(shown);
+  step = leading_step(shown);
   return step == FOR_WORD_WIDTH || step == CASE_WORD_WIDTH ? 0 : step;
 }
 

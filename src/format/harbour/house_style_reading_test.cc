@@ -223,6 +223,25 @@ TEST(ReadHouseStyle, LinesAtNeitherWayCountAgainstNeither) {
   }
 }
 
+// The step is read where it is clearly ahead of the next step and of the
+// lines wider in, and more lines show it than stand flat: a run of lines
+// left flat does not hide it; flat code, more flat than indented, shows none.
+TEST(ReadHouseStyle, AStepIsReadPastARunOfFlatLines) {
+  const std::string indented = "   IF a\n      x()\n      y()\n      z()\n   ENDIF\n";
+  const std::string flat = "IF b\nx()\ny()\nz()\nw()\nENDIF\n";
+  struct Row {
+    std::string body;
+    int64_t step;
+  };
+  const Row rows[] = {
+      {indented + indented + flat, 3},
+      {indented + flat + flat, 0},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(read("FUNCTION f\n" + row.body + "   RETURN 1\n").step, row.step) << row.body;
+  }
+}
+
 TEST(ReadHouseStyle, AFileThatShowsNoStepShowsNothing) {
   const std::string shown[] = {
       "", "? 1\n",
