@@ -371,15 +371,17 @@ void read_body_offset(const StyleTally& tally, HouseStyle& style) {
 
 HouseStyle decide_style(const StyleTally& tally, bool blanks_kept) {
   HouseStyle style{};
+  // Lines indented at no step that even a third of them show are the
+  // maintainers' own columns, though one step leads the others.
+  if (blanks_kept && shows_no_consistent_step(tally)) {
+    style.line_columns = LINE_COLUMNS_KEPT;
+    return style;
+  }
   style.step = decide_step(tally);
   read_body_offset(tally, style);
   // A file that shows no step shows no style: it is flat (unindented or
   // pasted code), too small, or split between steps.
   if (style.step == 0) {
-    if (blanks_kept && shows_no_consistent_step(tally)) {
-      style.line_columns = LINE_COLUMNS_KEPT;
-      return style;
-    }
     // Blocks indented by uneven steps can still show flat bodies.
     bool indented_blocks = tally.step.some() > tally.step.none;
     bool flat = clearly(tally.body.none, tally.body.some() + tally.body.other());

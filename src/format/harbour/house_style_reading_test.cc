@@ -242,6 +242,25 @@ TEST(ReadHouseStyle, AStepIsReadPastARunOfFlatLines) {
   }
 }
 
+// Lines indented at no step that even a third of them show keep their
+// columns, though one step leads the others; where a third show it, the
+// step is read.
+TEST(ReadHouseStyle, LinesAtNoConsistentStepKeepTheirColumnsThoughAStepLeads) {
+  auto with_columns = [](const std::string& columns) {
+    std::string text = "FUNCTION f\n";
+    for (char column : columns) {
+      text += std::string(static_cast<size_t>(column - '0'), ' ') + "x()\n";
+    }
+    return text;
+  };
+  HouseStyle uneven = read(with_columns("333333224455667788"));
+  EXPECT_EQ(uneven.line_columns, LINE_COLUMNS_KEPT);
+  EXPECT_EQ(uneven.step, 0);
+  HouseStyle stepped = read(with_columns("3333333224455667788"));
+  EXPECT_EQ(stepped.line_columns, LINE_COLUMNS_UNSET);
+  EXPECT_EQ(stepped.step, 3);
+}
+
 TEST(ReadHouseStyle, AFileThatShowsNoStepShowsNothing) {
   const std::string shown[] = {
       "", "? 1\n",
