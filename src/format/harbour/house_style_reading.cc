@@ -259,12 +259,16 @@ int64_t decide_step(const StyleTally& tally) {
   return step == FOR_WORD_WIDTH || step == CASE_WORD_WIDTH ? 0 : step;
 }
 
-// Routines of a RETURN alone can still show where RETURN stands; where
-// blocks or other statements show no step, a flat file is no evidence.
+// Routines of a RETURN alone can still show where RETURN stands, and so
+// can bodies indented, though at no clear step, with their RETURN at the
+// routine's column; where blocks or other statements stand flat, a flat
+// file is no evidence.
 bool shows_returns_at_routine(const StyleTally& tally) {
   int64_t others = tally.step.some() + tally.step.none + tally.step.other() + tally.body.some() +
                    tally.body.none + tally.body.other();
-  return others == 0 && clearly(tally.returns.none, tally.returns.some() + tally.returns.other());
+  bool indented = tally.body.some() + tally.body.other() > tally.body.none + tally.step.none;
+  return (others == 0 || indented) &&
+         clearly(tally.returns.none, tally.returns.some() + tally.returns.other());
 }
 
 // A file with no blocks can still show flat routine bodies, where it has

@@ -278,6 +278,18 @@ TEST(ReadHouseStyle, AFileThatShowsNoStepShowsNothing) {
   EXPECT_EQ(split.routine_bodies, BODIES_FLAT);
 }
 
+// Bodies indented at no clear step still show RETURN at the routine's
+// column; flat bodies, as flat code has them, show nothing of it.
+TEST(ReadHouseStyle, ReadsReturnAtTheRoutineWithoutAStep) {
+  const std::string uneven =
+      "FUNCTION a\n   x()\n      y()\nRETURN 1\nFUNCTION b\n  x()\n     y()\nRETURN 2\n";
+  HouseStyle style = read(uneven);
+  EXPECT_EQ(style.step, 0);
+  EXPECT_EQ(style.return_column, RETURN_AT_ROUTINE);
+  HouseStyle flat = read("FUNCTION a\nx()\ny()\nRETURN 1\nFUNCTION b\nx()\nz()\nRETURN 2\n");
+  EXPECT_EQ(flat.return_column, RETURN_UNSET);
+}
+
 // A file in tabs shows tabs, and its step in columns of the tab width; its
 // lines indented with spaces are left out of the count, as those with tabs
 // are in a file indented with spaces.
