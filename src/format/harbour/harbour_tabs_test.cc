@@ -129,6 +129,11 @@ struct HouseRow {
 };
 
 const HouseRow HOUSE_ROWS[] = {
+    // In tabs a level is a tab: a routine of two statements shows where its
+    // RETURN stands though it shows no step.
+    {"a short routine in tabs with its RETURN at the routine's column",
+     "PROCEDURE main()\n\n\t? \"Hello\"\n\t? time()\n\nRETURN\n",
+     "PROCEDURE main()\n\n\t? \"Hello\"\n\t\t? time()\n\nRETURN\n"},
     {"tabs of 8 at a step of 3: spaces short of a tab, then a tab and spaces",
      "FUNCTION f( a )\n   LOCAL b := 1\n   DO CASE\n      CASE a == 1\n\t b := 2\n\t IF b\n"
      "\t    x()\n\t    IF c\n\t       y()\n\t    ENDIF\n\t ENDIF\n      CASE a == 2\n"

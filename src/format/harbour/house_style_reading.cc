@@ -325,15 +325,25 @@ void read_body_offset(const StyleTally& tally, HouseStyle& style) {
   style.body_offset = body;
 }
 
-HouseStyle decide_style(const StyleTally& tally, bool blanks_kept) {
+void decide_aspects(const StyleTally& tally, int64_t step, HouseStyle& style);
+
+// `level_step`: the columns of a level where the file's blanks give one
+// whatever its lines show (a tab, in a file indented with tabs), else 0.
+HouseStyle decide_style(const StyleTally& tally, bool blanks_kept, int64_t level_step) {
   HouseStyle style{};
   style.step = decide_step(tally);
   read_body_offset(tally, style);
   // A file that shows no step shows no style: it is flat (unindented or
-  // pasted code), too small, or split between steps.
+  // pasted code), too small, or split between steps. In tabs a level is a
+  // tab all the same, so that a file of few lines still shows where its
+  // bodies, RETURN and CASE stand, its step left unset.
   if (style.step == 0) {
     if (blanks_kept && shows_no_consistent_step(tally)) {
       style.line_columns = LINE_COLUMNS_KEPT;
+      return style;
+    }
+    if (level_step > 0) {
+      decide_aspects(tally, level_step, style);
       return style;
     }
     // Blocks indented by uneven steps can still show flat bodies.
@@ -343,7 +353,12 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept) {
     if (shows_returns_at_routine(tally)) style.return_column = RETURN_AT_ROUTINE;
     return style;
   }
-  int64_t step = style.step;
+  decide_aspects(tally, style.step, style);
+  return style;
+}
+
+// The aspects besides the step and the body offset, against `step`.
+void decide_aspects(const StyleTally& tally, int64_t step, HouseStyle& style) {
   int64_t body = style.body_offset > 0 ? style.body_offset : step;
   style.routine_bodies = decide(tally.body, body, BODIES_INDENTED, BODIES_FLAT);
   // Where bodies stand at the routine's column, so do both of these anyway.
@@ -366,7 +381,6 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept) {
   style.conditional_code = decide_conditional_code(tally, step);
   style.for_offset = lined_up_offset(tally.for_body, step, FOR_WORD_WIDTH);
   style.branch_offset = lined_up_offset(tally.branch_body, step, CASE_WORD_WIDTH);
-  return style;
 }
 
 // Whether an aspect decided as `decision` (0: left unset) by decide() rests
@@ -580,13 +594,14 @@ HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
   bool tabs = tally_says_tabs(reading.blanks);
   int64_t indented = reading.blanks.tab_led + reading.blanks.space_led;
   bool blanks_kept = JUMBLED_SHARE * reading.jumbled <= indented;
-  HouseStyle style = decide_style(tabs ? reading.in_tabs : reading.in_spaces, blanks_kept);
+  HouseStyle style = decide_style(tabs ? reading.in_tabs : reading.in_spaces, blanks_kept,
+                                  tabs ? reading.tab_width : 0);
   // A step that fits a tab twice: one level short of a tab shows too little.
   StyleTally within_tabs{};
   bool stepped = false;
   if (may_step_within_tabs(reading)) {
     within_tabs = added_tallies(reading.in_tabs, reading.short_of_tab);
-    HouseStyle within = decide_style(within_tabs, blanks_kept);
+    HouseStyle within = decide_style(within_tabs, blanks_kept, 0);
     if (within.step > 0 && 2 * within.step <= reading.tab_width) {
       style = within;
       tabs = stepped = true;
