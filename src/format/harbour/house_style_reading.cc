@@ -465,6 +465,19 @@ bool takes_place(const HarbourLine& line) {
   return line.role != ROLE_CARRIED && line.role != ROLE_COMMENT && line.role != ROLE_DIRECTIVE;
 }
 
+// In tabs, where a level is a tab whatever the lines show, a statement at
+// column 0 inside a block of a routine (a CASE inside its DO CASE) is unindented code (pasted, or
+// indentation lost), not a way of placing it: counted, every aspect it is
+// measured for would read as flat, so a file in tabs is read without them
+// (StyleReading::flat_in_tabs). The routine's own statements still show
+// flat bodies.
+bool flat_in_tabs(const HarbourState& state, const HarbourLine& line, int64_t column,
+                  const StyleColumns& columns) {
+  bool in_block = line.depth > columns.routine_depth || line.role == ROLE_CASE;
+  return column == 0 && state.in_routine && !state.between_routines && in_block &&
+         line.role != ROLE_COMMENT && line.role != ROLE_DIRECTIVE;
+}
+
 }  // namespace
 
 void start_style_reading(StyleReading& reading, int64_t tab_width) {
@@ -520,6 +533,10 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
         note_provisional(reading.commands, provisional_count(counter, column, reading.in_spaces));
       }
     }
+    if (flat_in_tabs(state, line, column, reading.columns)) {
+      count_if_code(line, column, reading.columns, reading.flat_in_tabs);
+      count_line(state, line, column, reading.columns, reading.flat_in_tabs);
+    }
     if (blanks == 0 || text[0] == '\t') {
       count_if_code(line, column, reading.columns, reading.in_tabs);
       int64_t* counter = count_line(state, line, column, reading.columns, reading.in_tabs);
@@ -573,6 +590,26 @@ void add_offsets(StyleOffsets& into, const StyleOffsets& from) {
   into.other += from.other;
 }
 
+void take_offsets(StyleOffsets& from, const StyleOffsets& these) {
+  for (size_t i = 0; i <= STYLE_WIDEST; ++i) {
+    from.count[i] = from.count[i] > these.count[i] ? from.count[i] - these.count[i] : 0;
+  }
+  from.none = from.none > these.none ? from.none - these.none : 0;
+  from.other = from.other > these.other ? from.other - these.other : 0;
+}
+
+// `a` without the statements of `b`, which it counted too.
+StyleTally taken_tallies(const StyleTally& a, const StyleTally& b) {
+  StyleTally rest = a;
+  StyleOffsets StyleTally::*const offsets[] = {
+      &StyleTally::step,        &StyleTally::members,     &StyleTally::branches,
+      &StyleTally::closer,      &StyleTally::section,     &StyleTally::for_body,
+      &StyleTally::branch_body, &StyleTally::declaration, &StyleTally::returns,
+      &StyleTally::if_inside,   &StyleTally::if_outside};
+  for (StyleOffsets StyleTally::*field : offsets) take_offsets(rest.*field, b.*field);
+  return rest;
+}
+
 StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {
   StyleTally sum = a;
   StyleOffsets StyleTally::*const offsets[] = {
@@ -594,20 +631,21 @@ HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
   bool tabs = tally_says_tabs(reading.blanks);
   int64_t indented = reading.blanks.tab_led + reading.blanks.space_led;
   bool blanks_kept = JUMBLED_SHARE * reading.jumbled <= indented;
-  HouseStyle style = decide_style(tabs ? reading.in_tabs : reading.in_spaces, blanks_kept,
-                                  tabs ? reading.tab_width : 0);
+  StyleTally in_tabs = taken_tallies(reading.in_tabs, reading.flat_in_tabs);
+  HouseStyle style =
+      decide_style(tabs ? in_tabs : reading.in_spaces, blanks_kept, tabs ? reading.tab_width : 0);
   // A step that fits a tab twice: one level short of a tab shows too little.
   StyleTally within_tabs{};
   bool stepped = false;
   if (may_step_within_tabs(reading)) {
-    within_tabs = added_tallies(reading.in_tabs, reading.short_of_tab);
+    within_tabs = added_tallies(in_tabs, reading.short_of_tab);
     HouseStyle within = decide_style(within_tabs, blanks_kept, 0);
     if (within.step > 0 && 2 * within.step <= reading.tab_width) {
       style = within;
       tabs = stepped = true;
     }
   }
-  const StyleTally& tally = stepped ? within_tabs : tabs ? reading.in_tabs : reading.in_spaces;
+  const StyleTally& tally = stepped ? within_tabs : tabs ? in_tabs : reading.in_spaces;
   if (doubts != nullptr) *doubts = doubts_of(tally, style);
   int64_t step = style.step > 0 ? style.step : tabs ? reading.tab_width : 0;
   style.commands = decide_command_blocks(reading.commands, step);
