@@ -401,7 +401,8 @@ int doubt(const StyleOffsets& offsets, int64_t step, int decision, int stepped) 
 
 // Each aspect of `style`, as decide_style decided it from `tally`, that
 // rests on little evidence, as a 1 in its field.
-HouseStyle doubts_of(const StyleTally& tally, const HouseStyle& style) {
+// `level_step` as decide_style's: the aspects it decided without a step.
+HouseStyle doubts_of(const StyleTally& tally, const HouseStyle& style, int64_t level_step) {
   HouseStyle doubts{};
   int64_t step = style.step;
   if (step == 0) {
@@ -410,7 +411,8 @@ HouseStyle doubts_of(const StyleTally& tally, const HouseStyle& style) {
     for (size_t i = 1; i <= STYLE_WIDEST; ++i) indented.count[i] += tally.body.count[i];
     int64_t best = indented.most_seen();
     doubts.step = best > 0 && indented.runner_up(best) > 0 ? 1 : 0;
-    return doubts;
+    if (level_step == 0 || style.line_columns == LINE_COLUMNS_KEPT) return doubts;
+    step = level_step;
   }
   int64_t body = style.body_offset > 0 ? style.body_offset : step;
   doubts.routine_bodies = doubt(tally.body, body, style.routine_bodies, BODIES_INDENTED);
@@ -646,7 +648,8 @@ HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
     }
   }
   const StyleTally& tally = stepped ? within_tabs : tabs ? in_tabs : reading.in_spaces;
-  if (doubts != nullptr) *doubts = doubts_of(tally, style);
+  if (doubts != nullptr)
+    *doubts = doubts_of(tally, style, tabs && !stepped ? reading.tab_width : 0);
   int64_t step = style.step > 0 ? style.step : tabs ? reading.tab_width : 0;
   style.commands = decide_command_blocks(reading.commands, step);
   if (tabs) {
