@@ -63,6 +63,9 @@ TEST(HarbourTabs, LinesOutOfPlaceAreMendedWithTabs) {
        "FUNCTION f()\n\t/*\n\t * a\n\t\t  b\n\t */\n"},
       {"a continued line that moves by less than a tab",
        "FUNCTION f()\n\t   x := a + ;\n\t      b\n", "FUNCTION f()\n\tx := a + ;\n\t   b\n"},
+      {"a line in tabs alone gains the tabs its statement's first line gains",
+       "FUNCTION f()\n\t   x := a + ;\n\t\tb\n   y := ;\n\tc\n /*\n\tnote\n */\n",
+       "FUNCTION f()\n\tx := a + ;\n\t\tb\n\ty := ;\n\t\tc\n\t/*\n\t\tnote\n\t*/\n"},
   };
   expect_rows(rows, in_style(INDENT_WITH_TABS));
 }
