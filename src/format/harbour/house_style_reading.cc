@@ -160,8 +160,9 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
     case ROLE_STATEMENT:
     case ROLE_RETURN:
       // A routine's first statement, or its RETURN where it has none.
-      if (state.in_routine && line.depth == columns.routine_depth)
+      if (state.in_routine && line.depth == columns.routine_depth) {
         columns.routine_unstarted = false;
+      }
       columns.code = column;
       break;
     case ROLE_DECLARATION:
@@ -216,8 +217,10 @@ int decide(const StyleOffsets& offsets, int64_t step, Choice stepped, Choice uns
   return 0;
 }
 
-// The step that the blocks and the routine bodies show (their
-// declarations and RETURN lines included, where they are indented).
+// The offset that `shown` shows clearly: twice as many lines as the next
+// offset, the flat ones and those out of range together. The blocks' step
+// and the bodies' own offset beside it are read this strictly (an offset
+// of their own is read only where each shows its own beyond doubt).
 int64_t clear_step(const StyleOffsets& shown) {
   int64_t best = shown.most_seen();
   if (best == 0) return 0;
