@@ -64,5 +64,5 @@ for mode in "" --check --diff; do
   # shellcheck disable=SC2086
   stated_count=$(instructions $mode $STATED)
   awk -v m="${mode:-in place}" -v r="$read_count" -v s="$stated_count" \
-    'BEGIN { printf "%-10s %16d %16d %7.1f%%\n", m, r, s, 100 * (r - s) / s }'
+    'BEGIN { printf "%-10s %16.0f %16.0f %7.1f%%\n", m, r, s, 100 * (r - s) / s }'
 done
