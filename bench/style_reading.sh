@@ -50,7 +50,7 @@ instructions() {
   (cd "$WORK/run" &&
     xargs -a "$WORK/list" -d '\n' valgrind --tool=callgrind --callgrind-out-file=/dev/null \
       "$BIN" --dialect=harbour --quiet --jobs=1 "$@" >/dev/null 2>"$WORK/callgrind" || true)
-  sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$WORK/callgrind" | awk '{ total += $1 } END { print total }'
+  sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$WORK/callgrind" | awk '{ total += $1 } END { printf "%.0f\n", total }'
 }
 
 echo "files: $(wc -l < "$WORK/list")"
