@@ -961,6 +961,35 @@ TEST(HouseStyle, ShowStylePrintsEachFilesStyleAsOptions) {
   EXPECT_NE(given.standard_output.find("--case-column=opener"), std::string::npos);
 }
 
+// Comment lines stand with the code: one left at column 0 with the
+// unindented block after it goes back in with that block, while
+// commented-out code at 0 among indented lines stays there.
+TEST(HouseStyle, ACommentLeftFlatWithItsCodeIsMended) {
+  const std::string head =
+      "FUNCTION Main( x )\n"
+      "\n"
+      "   LOCAL y := 0\n"
+      "\n"
+      "   // one\n"
+      "   IF x\n"
+      "      // two\n"
+      "      y := 1\n"
+      "      x := 2\n";
+  const std::string tail =
+      "   ENDIF\n"
+      "\n"
+      "   RETURN y\n";
+  const std::string kept =
+      head + "      // three\n      IF y > 0\n         y := 2\n      ENDIF\n" + tail;
+  const std::string flat = head + "// three\nIF y > 0\ny := 2\nENDIF\n" + tail;
+  const std::string commented_out =
+      head + "// y := 3\n      IF y > 0\n         y := 2\n      ENDIF\n" + tail;
+  ScratchDir dir;
+  EXPECT_EQ(format_in(dir, kept), kept);
+  EXPECT_EQ(format_in(dir, flat), kept);
+  EXPECT_EQ(format_in(dir, commented_out), commented_out);
+}
+
 // A file whose lines go more than one way for an aspect, with few of them
 // the way read, is named on standard error with that aspect; the options
 // on standard output are the same. An aspect stated is not read.

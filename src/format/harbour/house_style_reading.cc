@@ -46,7 +46,7 @@ void count_comment(const HarbourState& state, int64_t column, const StyleColumns
                    StyleTally& tally) {
   if (!state.in_routine || state.between_routines || columns.code == 0) return;
   if (column == 0) {
-    ++tally.comments_at_zero;
+    ++tally.comments_waiting;
   } else {
     ++tally.comments_at_code;
   }
@@ -105,10 +105,27 @@ void remember_if(const HarbourState& state, const HarbourLine& line, int64_t col
   }
 }
 
+// The comment lines at column 0 before a line of code: a habit of the
+// file's (commented-out code, a banner) unless the code after them is at
+// 0 too inside a block of a routine, where no house style puts it: there
+// they were left flat with that code, and say nothing.
+void settle_comments(const HarbourState& state, const HarbourLine& line, int64_t column,
+                     const StyleColumns& columns, StyleTally& tally) {
+  if (tally.comments_waiting == 0) return;
+  if (line.role == ROLE_COMMENT || line.role == ROLE_DIRECTIVE) return;
+  bool in_block = line.depth > columns.routine_depth &&
+                  (line.role == ROLE_STATEMENT || line.role == ROLE_BRANCH ||
+                   line.role == ROLE_CASE || line.role == ROLE_CLOSER);
+  bool flat = column == 0 && in_block && state.in_routine && !state.between_routines;
+  if (!flat) tally.comments_at_zero += tally.comments_waiting;
+  tally.comments_waiting = 0;
+}
+
 // The line just started, against the lines it is measured from; for a
 // statement, the counter it added to.
 int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t column,
                     const StyleColumns& columns, StyleTally& tally) {
+  settle_comments(state, line, column, columns, tally);
   // Code under a #if written in from column 0 may stand a step in for it,
   // which the file's other lines say nothing of: it shows no step.
   if (state.nesting_ifs != 0 && line.role != ROLE_DIRECTIVE && line.role != ROLE_COMMENT &&
@@ -430,9 +447,11 @@ void decide_aspects(const StyleTally& tally, int64_t step, HouseStyle& style) {
   style.section_column = decide(tally.section, step, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CLASS);
   // Comment lines at column 0 inside indented code are commented-out code
   // or banners, which maintainers keep there even among a few.
-  if (tally.comments_at_zero > 0) {
+  // Those still waiting at the end of the sample count as such.
+  int64_t at_zero = tally.comments_at_zero + tally.comments_waiting;
+  if (at_zero > 0) {
     style.comment_column = COMMENTS_KEEP_ZERO;
-  } else if (clearly(tally.comments_at_code, tally.comments_at_zero)) {
+  } else if (clearly(tally.comments_at_code, at_zero)) {
     style.comment_column = COMMENTS_AT_CODE;
   }
   style.directive_column = decide_directives(tally, step);
@@ -482,7 +501,7 @@ HouseStyle doubts_of(const StyleTally& tally, const HouseStyle& style, int64_t l
   doubts.case_column = doubt(tally.branches, step, style.case_column, CASE_INDENTED);
   doubts.closer_column = doubt(tally.closer, step, style.closer_column, CLOSER_WITH_BODY);
   doubts.section_column = doubt(tally.section, step, style.section_column, SECTIONS_WITH_MEMBERS);
-  int64_t zero = tally.comments_at_zero;
+  int64_t zero = tally.comments_at_zero + tally.comments_waiting;
   int64_t code = tally.comments_at_code;
   if (style.comment_column == COMMENTS_KEEP_ZERO) {
     doubts.comment_column = doubt(zero, code, true);
@@ -681,6 +700,7 @@ StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {
       &StyleTally::for_body,   &StyleTally::branch_body, &StyleTally::directives_nested};
   for (StyleOffsets StyleTally::*field : offsets) add_offsets(sum.*field, b.*field);
   sum.comments_at_zero += b.comments_at_zero;
+  sum.comments_waiting += b.comments_waiting;
   sum.comments_at_code += b.comments_at_code;
   sum.directives_at_zero += b.directives_at_zero;
   sum.directives_at_code += b.directives_at_code;

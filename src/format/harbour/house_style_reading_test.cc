@@ -242,6 +242,31 @@ TEST(ReadHouseStyle, AStepIsReadPastARunOfFlatLines) {
   }
 }
 
+// A comment line at column 0 inside indented code is kept there where the
+// code after it stands indented (commented-out code); where that code is
+// at 0 too, inside a block, the comment was left flat with it and shows
+// nothing of where comments stand.
+TEST(ReadHouseStyle, ACommentLeftFlatWithItsCodeShowsNoCommentsAtZero) {
+  auto with_run = [](const std::string& run) {
+    return "FUNCTION a( x )\n   // one\n   y := 0\n   z := 0\n   IF x\n      // two\n"
+           "      y := 1\n      // three\n      z := 1\n      w := 1\n" +
+           run + "   ENDIF\n   RETURN y\n";
+  };
+  struct Row {
+    std::string run;  // after the indented lines, inside IF x
+    int comment_column;
+  };
+  const Row rows[] = {
+      {"// three\nIF y\nz := 2\nENDIF\n", COMMENTS_AT_CODE},          // left flat
+      {"// z := 2\n      IF y\n         z := 3\n      ENDIF\n", COMMENTS_KEEP_ZERO},  // kept
+      {"// three\n// four\nz := 2\n", COMMENTS_AT_CODE},               // a run of them
+      {"// z := 2\n   ENDIF\n   IF x\n      y := 2\n", COMMENTS_KEEP_ZERO},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(read(with_run(row.run)).comment_column, row.comment_column) << row.run;
+  }
+}
+
 // Lines indented at no step that even a third of them show keep their
 // columns, though one step leads the others; where a third show it, the
 // step is read.
