@@ -990,6 +990,25 @@ TEST(HouseStyle, ACommentLeftFlatWithItsCodeIsMended) {
   EXPECT_EQ(format_in(dir, commented_out), commented_out);
 }
 
+// A file of one routine whose first statements were left at column 0 has
+// its blocks a step in from a body one step in: those statements go back in.
+TEST(HouseStyle, ARoutineWhoseFirstLinesWereLeftFlatIsMended) {
+  std::string flat;
+  std::string indented;
+  for (const char* statement : {"? 1", "? 2", "? 3", "? 4", "? 5", "? 6", "? 7", "? 8"}) {
+    flat += std::string(statement) + "\n";
+    indented += "   " + std::string(statement) + "\n";
+  }
+  const std::string block =
+      "   IF a\n      v()\n      w()\n      x()\n      y()\n      z()\n   ENDIF\n";
+  const std::string head = "FUNCTION Main( a )\n\n";
+  const std::string tail = "\n   RETURN NIL\n";
+  const std::string kept = head + indented + block + block + tail;
+  ScratchDir dir;
+  EXPECT_EQ(format_in(dir, kept), kept);
+  EXPECT_EQ(format_in(dir, head + flat + block + block + tail), kept);
+}
+
 // A file whose lines go more than one way for an aspect, with few of them
 // the way read, is named on standard error with that aspect; the options
 // on standard output are the same. An aspect stated is not read.

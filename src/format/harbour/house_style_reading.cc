@@ -39,6 +39,11 @@ int64_t* count_statement(const HarbourState& state, const HarbourLine& line, int
   int64_t offset = column - (branches ? columns.branch[depth - 1] : columns.opener[depth - 1]);
   if (branches) tally.branch_body.add(offset);
   if (kind == BLOCK_FOR) tally.for_body.add(offset);
+  if (offset > 0 && state.in_routine && !state.between_routines && depth > columns.routine_depth) {
+    int64_t outermost = opener_column(columns, columns.routine_depth) - columns.routine;
+    if (outermost > 0) ++tally.nested_in_indented;
+    if (outermost == 0) ++tally.nested_in_flat;
+  }
   return tally.step.add(offset);
 }
 
@@ -309,6 +314,12 @@ bool shows_flat_bodies(const StyleTally& tally) {
 // lines out of place start routines at any column: there it takes two
 // routines or more that start indented.
 bool starts_routines_flat(const StyleTally& tally, int64_t body) {
+  // Blocks indented from their openers show where the bodies around them
+  // stand: clearly more in from the routine's column than at it, and more
+  // than the bodies' flat statements, say that those are runs of lines
+  // left unindented, however the routines start.
+  int64_t nested = tally.nested_in_indented;
+  if (clearly(nested, tally.nested_in_flat) && nested > tally.body.none) return false;
   const StyleOffsets& first = tally.first_body;
   if (body > 0 && body <= LARGEST_INDENT_STEP) return first.count[body] <= first.none;
   int64_t indented = first.some() + first.other();
@@ -701,6 +712,8 @@ StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {
   for (StyleOffsets StyleTally::*field : offsets) add_offsets(sum.*field, b.*field);
   sum.comments_at_zero += b.comments_at_zero;
   sum.comments_waiting += b.comments_waiting;
+  sum.nested_in_indented += b.nested_in_indented;
+  sum.nested_in_flat += b.nested_in_flat;
   sum.comments_at_code += b.comments_at_code;
   sum.directives_at_zero += b.directives_at_zero;
   sum.directives_at_code += b.directives_at_code;

@@ -88,6 +88,11 @@ struct StyleTally {
   StyleOffsets section;      // EXPORTED: ... from CLASS
   StyleOffsets for_body;     // FOR's statements from FOR (among the step's too)
   StyleOffsets branch_body;  // a CASE's statements from CASE (among the step's too)
+  // A block's statements indented from its opener, by where the routine's
+  // outermost block around them stands: in from the routine's first line,
+  // or at its column (as in flat bodies).
+  int64_t nested_in_indented;
+  int64_t nested_in_flat;
   // Comment lines inside indented code: at column 0, where the statement
   // after them stands in from 0 too (a comment flattened with the code
   // after it is unindented code, not a way of placing comments), and at

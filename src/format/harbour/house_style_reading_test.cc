@@ -194,6 +194,29 @@ TEST(ReadHouseStyle, ReadsFlatBodiesFromHowTheRoutinesStart) {
   }
 }
 
+// Statements of blocks indented from their openers show where the body
+// around them stands: a routine whose first lines were left flat is read
+// as indented where more of them stand under blocks a step in than the
+// body has flat lines, but not for a few lines pasted in.
+TEST(ReadHouseStyle, BlocksUnderIndentedBodiesOutweighAFlatStart) {
+  const std::string flat_run = "? 1\n? 2\n? 3\n? 4\n? 5\n? 6\n? 7\n? 8\n";
+  const std::string indented =
+      "   IF a\n      v()\n      w()\n      x()\n      y()\n      z()\n   ENDIF\n";
+  const std::string pasted = "   IF b\n      y()\n      z()\n   ENDIF\n";
+  struct Row {
+    std::string body;  // of FUNCTION a, before its RETURN
+    int routine_bodies;
+  };
+  const Row rows[] = {
+      {flat_run + indented + indented, BODIES_UNSET},
+      {flat_run + "? 9\n? 10\n" + pasted, BODIES_FLAT},
+  };
+  for (const Row& row : rows) {
+    HouseStyle style = read("FUNCTION a\n" + row.body + "   RETURN 1\n");
+    EXPECT_EQ(style.routine_bodies, row.routine_bodies) << row.body;
+  }
+}
+
 // An aspect is read from its lines at one of its two ways; lines at
 // another offset (pasted in out of place) count against neither, unless
 // they stand further in and outnumber the way they would overrule.
@@ -227,7 +250,8 @@ TEST(ReadHouseStyle, LinesAtNeitherWayCountAgainstNeither) {
 // lines wider in, and more lines show it than stand flat: a run of lines
 // left flat does not hide it; flat code, more flat than indented, shows none.
 TEST(ReadHouseStyle, AStepIsReadPastARunOfFlatLines) {
-  const std::string indented = "   IF a\n      x()\n      y()\n      z()\n   ENDIF\n";
+  const std::string indented =
+      "   IF a\n      v()\n      w()\n      x()\n      y()\n      z()\n   ENDIF\n";
   const std::string flat = "IF b\nx()\ny()\nz()\nw()\nENDIF\n";
   struct Row {
     std::string body;
