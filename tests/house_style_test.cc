@@ -963,10 +963,11 @@ TEST(HouseStyle, ShowStylePrintsEachFilesStyleAsOptions) {
 
 // Comment lines stand with the code: one left at column 0 with the
 // unindented block after it goes back in with that block, while
-// commented-out code at 0 among indented lines stays there.
+// commented-out code at 0 among indented lines stays there, and so does a
+// note under the routine's first line.
 TEST(HouseStyle, ACommentLeftFlatWithItsCodeIsMended) {
-  const std::string head =
-      "FUNCTION Main( x )\n"
+  const std::string routine = "FUNCTION Main( x )\n";
+  const std::string body =
       "\n"
       "   LOCAL y := 0\n"
       "\n"
@@ -975,6 +976,7 @@ TEST(HouseStyle, ACommentLeftFlatWithItsCodeIsMended) {
       "      // two\n"
       "      y := 1\n"
       "      x := 2\n";
+  const std::string head = routine + body;
   const std::string tail =
       "   ENDIF\n"
       "\n"
@@ -984,10 +986,13 @@ TEST(HouseStyle, ACommentLeftFlatWithItsCodeIsMended) {
   const std::string flat = head + "// three\nIF y > 0\ny := 2\nENDIF\n" + tail;
   const std::string commented_out =
       head + "// y := 3\n      IF y > 0\n         y := 2\n      ENDIF\n" + tail;
+  // A note at column 0 under the routine's first line stays there too.
+  const std::string noted = routine + "// the entry\n" + body + tail;
   ScratchDir dir;
   EXPECT_EQ(format_in(dir, kept), kept);
   EXPECT_EQ(format_in(dir, flat), kept);
   EXPECT_EQ(format_in(dir, commented_out), commented_out);
+  EXPECT_EQ(format_in(dir, noted), noted);
 }
 
 // A file of one routine whose first statements were left at column 0 has

@@ -49,10 +49,11 @@ int64_t* count_statement(const HarbourState& state, const HarbourLine& line, int
 
 void count_comment(const HarbourState& state, int64_t column, const StyleColumns& columns,
                    StyleTally& tally) {
-  if (!state.in_routine || state.between_routines || columns.code == 0) return;
+  if (!state.in_routine || state.between_routines) return;
   if (column == 0) {
-    ++tally.comments_waiting;
-  } else {
+    // Under the routine's first line as well as inside indented code.
+    if (columns.code > 0 || columns.routine_unstarted) ++tally.comments_waiting;
+  } else if (columns.code > 0) {
     ++tally.comments_at_code;
   }
 }
@@ -121,7 +122,11 @@ void settle_comments(const HarbourState& state, const HarbourLine& line, int64_t
   bool in_block = line.depth > columns.routine_depth &&
                   (line.role == ROLE_STATEMENT || line.role == ROLE_BRANCH ||
                    line.role == ROLE_CASE || line.role == ROLE_CLOSER);
-  bool flat = column == 0 && in_block && state.in_routine && !state.between_routines;
+  // Under the routine's first line, the body's first lines at 0 too.
+  bool starts_body = columns.routine_unstarted && line.depth == columns.routine_depth &&
+                     (line.role == ROLE_STATEMENT || line.role == ROLE_DECLARATION);
+  bool flat = column == 0 && (in_block || starts_body) && state.in_routine &&
+              !state.between_routines;
   if (!flat) tally.comments_at_zero += tally.comments_waiting;
   tally.comments_waiting = 0;
 }

@@ -93,10 +93,11 @@ struct StyleTally {
   // or at its column (as in flat bodies).
   int64_t nested_in_indented;
   int64_t nested_in_flat;
-  // Comment lines inside indented code: at column 0, where the statement
-  // after them stands in from 0 too (a comment flattened with the code
-  // after it is unindented code, not a way of placing comments), and at
-  // the code's column. Those at 0 wait for the statement after them.
+  // Comment lines inside indented code: at column 0 (there or under a
+  // routine's first line), where the statement after them stands in from
+  // 0 too (a comment flattened with the code after it is unindented code,
+  // not a way of placing comments), and at the code's column. Those at 0
+  // wait for the statement after them.
   int64_t comments_at_zero;
   int64_t comments_at_code;
   int64_t comments_waiting;

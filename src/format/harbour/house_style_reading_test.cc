@@ -266,10 +266,11 @@ TEST(ReadHouseStyle, AStepIsReadPastARunOfFlatLines) {
   }
 }
 
-// A comment line at column 0 inside indented code is kept there where the
-// code after it stands indented (commented-out code); where that code is
-// at 0 too, inside a block, the comment was left flat with it and shows
-// nothing of where comments stand.
+// A comment line at column 0 inside indented code, or under a routine's
+// first line, is kept there where the code after it stands indented
+// (commented-out code, a note on the routine); where that code is at 0
+// too, inside a block or as the body's first lines, the comment was left
+// flat with it and shows nothing of where comments stand.
 TEST(ReadHouseStyle, ACommentLeftFlatWithItsCodeShowsNoCommentsAtZero) {
   auto with_run = [](const std::string& run) {
     return "FUNCTION a( x )\n   // one\n   y := 0\n   z := 0\n   IF x\n      // two\n"
@@ -288,6 +289,17 @@ TEST(ReadHouseStyle, ACommentLeftFlatWithItsCodeShowsNoCommentsAtZero) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(read(with_run(row.run)).comment_column, row.comment_column) << row.run;
+  }
+  // Under a routine's first line: before its body indented, or left flat
+  // with the body's first lines.
+  const std::string rest = "   IF x\n      // two\n      y := 1\n      // three\n      z := 1\n"
+                           "   ENDIF\n   RETURN y\n";
+  const Row under[] = {
+      {"FUNCTION a( x )\n// about a\n   y := 0\n   z := 0\n" + rest, COMMENTS_KEEP_ZERO},
+      {"FUNCTION a( x )\n// about a\ny := 0\nz := 0\n" + rest, COMMENTS_AT_CODE},
+  };
+  for (const Row& row : under) {
+    EXPECT_EQ(read(row.run).comment_column, row.comment_column) << row.run;
   }
 }
 
