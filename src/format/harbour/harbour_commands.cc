@@ -181,7 +181,12 @@ void continue_user_command(HarbourUserCommands& commands, const char* text, size
 
 const HarbourUserCommand* find_user_command(const HarbourUserCommands& commands, const char* text,
                                             size_t length, size_t start) {
-  size_t end = word_end(text, length, start);
+  if (commands.count == 0) return nullptr;
+  return find_user_command(commands, text, length, start, word_end(text, length, start));
+}
+
+const HarbourUserCommand* find_user_command(const HarbourUserCommands& commands, const char* text,
+                                            size_t length, size_t start, size_t end) {
   if (end == start) return nullptr;
   for (size_t i = 0; i < commands.count; ++i) {
     const HarbourUserCommand& rule = commands.rules[i];

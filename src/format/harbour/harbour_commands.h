@@ -58,4 +58,9 @@ void continue_user_command(HarbourUserCommands& commands, const char* text, size
 const HarbourUserCommand* find_user_command(const HarbourUserCommands& commands, const char* text,
                                             size_t length, size_t start);
 
+// The same for a caller that has measured the statement's first word:
+// text[start, end).
+const HarbourUserCommand* find_user_command(const HarbourUserCommands& commands, const char* text,
+                                            size_t length, size_t start, size_t end);
+
 }  // namespace marqueth
