@@ -302,6 +302,28 @@ void pass_over_string(HarbourScan& scan, char closing) {
   scan.previous = closing;
 }
 
+// The byte after the brace at text[at] and the code block head {|params|
+// that it may begin, and their blanks, where that byte is code that
+// leaves no brace, head or bar open (neither a comment, nor '{' or '|'):
+// the brace and the head are then plain bytes before it. Else `at`.
+size_t brace_followed(const char* text, size_t length, size_t at) {
+  size_t after = skip_blanks(text, length, at + 1);
+  if (after < length && text[after] == '|') {
+    size_t bar = after + 1;
+    while (bar < length && (is_word_byte(text[bar]) || is_blank(text[bar]) || text[bar] == ',' ||
+                            text[bar] == '.' || text[bar] == '@')) {
+      ++bar;
+    }
+    if (bar >= length || text[bar] != '|') return at;
+    after = skip_blanks(text, length, bar + 1);
+  }
+  if (after >= length || text[after] == '{' || text[after] == '|') return at;
+  char next = after + 1 < length ? text[after + 1] : 0;
+  bool comment = (text[after] == '/' && (next == '/' || next == '*')) ||
+                 (text[after] == '&' && next == '&');
+  return comment ? at : after;
+}
+
 }  // namespace
 
 size_t pass_over_plain_start(HarbourScan& scan, const char* text, size_t length) {
@@ -324,6 +346,14 @@ size_t pass_over_plain_start(HarbourScan& scan, const char* text, size_t length)
       start = at;
       // A bracket after an operand indexes it.
       plain = c == '[' && scan.after_operand && !after_command_word(scan);
+    }
+    if (!plain && c == '{') {
+      // A brace, or the head of a code block {|params|, with code after it
+      // that ends what they begin (no comment, no other brace or bar).
+      size_t after = brace_followed(text, length, at);
+      if (after == at) return at;
+      at = after + find_any_in(text + after, length - after, SCANNED_BYTES);
+      continue;
     }
     if (!plain) {
       // A string that ends on the line, but for an e"..." one (whose

@@ -110,7 +110,8 @@ size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, cha
 // line comment, all of them; in a block comment or such a string, none),
 // and on past each "...", '...' or [...] string that closes on the line
 // (not an e"..." one), each bracket that indexes, each / and & that starts
-// no comment and each < that starts no <<NAME>>.
+// no comment, each < that starts no <<NAME>>, and each brace or code
+// block head {|params| that code on the line follows.
 // They leave the scan in code, its state told by their first two tokens,
 // their last ones and the words HB_INLINE among them; its depth of
 // parentheses, which only case changes read, is left as it was. A line of
