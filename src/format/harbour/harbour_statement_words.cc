@@ -150,6 +150,13 @@ bool is_word(const char* text, size_t position, size_t end, const char* name, si
   return true;
 }
 
+// Whether the word text[position, end) is the upper-case literal `name`,
+// in any case; its length is known at compile time.
+template <size_t SIZE>
+bool is_named(const char* text, size_t position, size_t end, const char (&name)[SIZE]) {
+  return is_word(text, position, end, name, SIZE - 1);
+}
+
 // The word at text[position] is `name` (upper case); position moves past it
 // and the blanks after it.
 template <size_t SIZE>
@@ -299,7 +306,7 @@ StatementWords read_statement_words(const char* text, size_t length, size_t star
     words.has_second = true;
     size_t second = next;
     words.second = read_word(text, length, next);
-    words.second_is_namespace = is_word(text, second, next, "NAMESPACE", 9);
+    words.second_is_namespace = is_named(text, second, next, "NAMESPACE");
   }
   return words;
 }
@@ -339,10 +346,10 @@ StatementCase case_of_statement(const StatementWords& words, const char* text, s
       if (is_used_as_variable(text, length, end, HW_NONE)) return {0, CLAUSES_NONE, true, false};
       // A command of the program's own headers, or a #define.
       if (!is_harbour_case_word(text + start, end - start)) return {0, CLAUSES_NONE, false, true};
-      if (upper_word_is(text, start, end, "SET")) return {2, CLAUSES_SET, false, true};
-      if (upper_word_is(text, start, end, "LOCAL") || upper_word_is(text, start, end, "PRIVATE") ||
-          upper_word_is(text, start, end, "PUBLIC") || upper_word_is(text, start, end, "MEMVAR") ||
-          upper_word_is(text, start, end, "FIELD")) {
+      if (is_named(text, start, end, "SET")) return {2, CLAUSES_SET, false, true};
+      if (is_named(text, start, end, "LOCAL") || is_named(text, start, end, "PRIVATE") ||
+          is_named(text, start, end, "PUBLIC") || is_named(text, start, end, "MEMVAR") ||
+          is_named(text, start, end, "FIELD")) {
         return {1, CLAUSES_DECLARATION, true, false};
       }
       return {1, CLAUSES_NONE, false, true};
