@@ -56,6 +56,7 @@ HarbourWord read_word(const char* text, size_t length, size_t& position) {
   position = word_end(text, length, position);
   size_t word_length = position - start;
   if (word_length == 0 || word_length > HARBOUR_WORD_MAX) return HW_NONE;
+  if (!may_be_harbour_word(text[start], word_length)) return HW_NONE;
   size_t low_count = word_length < 8 ? word_length : 8;
   size_t readable = length - start;
   uint64_t low = upper_case_packed(packed_bytes(text + start, low_count, readable));
