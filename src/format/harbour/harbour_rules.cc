@@ -183,11 +183,10 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     } else {
       state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
     }
-    bool stream =
-        written.first == HW_TEXT
-            ? !written.is_variable
-            : written.first == HW_NONE &&
-                  opens_text_stream(state.streams, text, length, blanks, written.first_end);
+    bool stream = written.first == HW_TEXT
+                      ? !written.is_variable
+                      : written.first == HW_NONE && opens_text_stream(state.streams, text, length,
+                                                                      blanks, written.first_end);
     if (stream) {
       state.next_carry = CARRY_TEXT;
       state.carry_decided = true;

@@ -319,8 +319,8 @@ size_t brace_followed(const char* text, size_t length, size_t at) {
   }
   if (after >= length || text[after] == '{' || text[after] == '|') return at;
   char next = after + 1 < length ? text[after + 1] : 0;
-  bool comment = (text[after] == '/' && (next == '/' || next == '*')) ||
-                 (text[after] == '&' && next == '&');
+  bool comment =
+      (text[after] == '/' && (next == '/' || next == '*')) || (text[after] == '&' && next == '&');
   return comment ? at : after;
 }
 
