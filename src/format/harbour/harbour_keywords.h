@@ -59,6 +59,8 @@ enum HarbourWord : uint8_t {
   HW_NOTE,
 };
 
+constexpr size_t HARBOUR_WORD_COUNT = HW_NOTE + 1;
+
 struct HarbourKeyword {
   const char* word;  // upper case
   uint8_t shortest;  // the shortest abbreviation accepted; the word's length for none

@@ -393,9 +393,7 @@ namespace {
 
 bool is_closer(const StatementWords& words) {
   if (words.is_variable) return false;
-  for (const BlockLine& entry : BLOCK_LINES) {
-    if (entry.word == words.first) return entry.closes;
-  }
+  if (const BlockLine* entry = block_line_of(words.first)) return entry->closes;
   return words.first == HW_END || words.first == HW_ENDCASE;
 }
 
