@@ -103,10 +103,10 @@ Indentation written_indentation(const SourceLine& line, const HarbourLine& decis
                                 int64_t other_step) {
   Indentation kept{};
   if (kept_the_other_way(line, decision, settings, with_tabs, other_step, kept)) return kept;
-  Indentation indentation = decision.shifted
-                                ? shifted_indentation(line.text, decision.text_start,
-                                                      decision.shift, settings.tab_width, with_tabs)
-                                : indentation_of(decision.indent, settings.tab_width, with_tabs);
+  Indentation indentation =
+      decision.shifted ? shifted_indentation(line.text, decision.text_start, decision.shift,
+                                             decision.tabs_gained, settings.tab_width, with_tabs)
+                       : indentation_of(decision.indent, settings.tab_width, with_tabs);
   if (indentation_columns(indentation, settings.tab_width) <= MAX_INDENT) return indentation;
   return indentation_of(MAX_INDENT, settings.tab_width, with_tabs);
 }
@@ -133,7 +133,7 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
   if (state.style_reading != nullptr) {
     size_t whole_length = line.length + (line.has_line_feed ? 1 : 0);
     note_line_start(*state.style_reading, *state.harbour, decision, line.text, line.length,
-                    whole_length, !line.continues);
+                    blanks, whole_length, !line.continues);
   }
   if (decision.spacing_before) blank_before(options, state, output, screen);
   if (decision.spacing_after) mark_closer(state);
