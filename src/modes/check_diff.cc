@@ -63,11 +63,23 @@ FileOutcome format_into_memory(int source_fd, const RunOptions& options,
   return text_outcome(text);
 }
 
+// The diff's first pass may follow the formatting where the formatted text
+// and the line map are only ever added to: not in the harbour dialect,
+// which may empty them to format the text again in the style it shows, nor
+// with --lines, which writes the formatted text after the whole text.
+bool measures_while_formatting(const RunOptions& options) {
+  return options.dialect != DIALECT_HARBOUR && options.line_ranges == nullptr;
+}
+
+// `diff`, where not nullptr, is the diff begun while the text was formatted.
 FileOutcome print_diff(int source_fd, const timespec& time, const MemoryTexts& memory,
-                       const char* name, TextWriter& out, bool& changed) {
+                       FormattedDiff* diff, const char* name, TextWriter& out, bool& changed) {
   timespec now = current_time();
-  SystemError error = write_formatted_diff({source_fd, memory.formatted_fd, memory.map_fd}, name,
-                                           time, now, out, changed);
+  SystemError error =
+      diff != nullptr
+          ? finish_formatted_diff(diff, name, time, now, out, changed)
+          : write_formatted_diff({source_fd, memory.formatted_fd, memory.map_fd}, name, time, now,
+                                 out, changed);
   if (failed(error)) return {Failure::CANNOT_READ, error};
   // The diff is the result: a write that failed is the file's failure,
   // and the next file's diff is tried afresh.
@@ -111,12 +123,20 @@ CheckOutcome check_open_text(int source_fd, const char* name, const timespec& ti
   if (!show_diff) return compare_formatted(source_fd, options, settings, diagnostics, out);
   MemoryTexts memory;
   CheckOutcome checked{open_memory_texts(show_diff, memory), false};
+  FormattedDiff* diff = nullptr;
+  // Where it cannot be begun now, the diff is made once the text is formatted.
+  if (checked.outcome.failure == Failure::NONE && measures_while_formatting(options) &&
+      failed(start_formatted_diff({source_fd, memory.formatted_fd, memory.map_fd}, diff))) {
+    diff = nullptr;
+  }
   if (checked.outcome.failure == Failure::NONE) {
     checked.outcome = format_into_memory(source_fd, options, settings, diagnostics, out, memory);
   }
   // The diff says whether the texts differ: it has a hunk where they do.
   if (checked.outcome.failure == Failure::NONE) {
-    checked.outcome = print_diff(source_fd, time, memory, name, out, checked.changed);
+    checked.outcome = print_diff(source_fd, time, memory, diff, name, out, checked.changed);
+  } else if (diff != nullptr) {
+    abandon_formatted_diff(diff);
   }
   close_memory_texts(memory);
   return checked;
