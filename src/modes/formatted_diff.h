@@ -15,7 +15,8 @@
 // and what follows the end of the text (a Ctrl-Z) removed. A run of lines
 // that each gave one formatted line, the usual case, is compared and
 // written line against line straight from the windows. The three texts
-// are read through fixed windows, in two passes: the first measures each
+// are read through fixed windows (parts of the memory files mapped, the
+// file's bytes read), in two passes: the first measures each
 // hunk, the second writes its header and then its lines straight to the
 // output, so time is linear in the texts and memory fixed, whatever their
 // size.
