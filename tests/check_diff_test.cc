@@ -636,8 +636,9 @@ TEST(Diff, TextsLongerThanItsWindowsGiveTheSameHunks) {
   };
   const size_t LINES = 300000;  // of 9 bytes: 2.6 MB, cut at odd places
   BigCase cases[4];
-  // Every line changes: 2.6 MB, and 6.3 MB, whose formatted text is more
-  // than the part of it that the diff maps at a time (4 MiB).
+  // Every line changes: 2.6 MB, and 9 MB, whose formatted text is more
+  // than the part of it that the diff maps at a time (4 MiB) and which is
+  // measured while it is formatted (from 8 MiB).
   auto every_line = [](BigCase& big, const char* name, size_t lines) {
     big.name = name;
     big.hunks = "@@ -1," + std::to_string(lines) + " +1," + std::to_string(lines) + " @@\n";
@@ -651,7 +652,7 @@ TEST(Diff, TextsLongerThanItsWindowsGiveTheSameHunks) {
     big.hunks += added;
   };
   every_line(cases[0], "every_line", LINES);
-  every_line(cases[3], "every_line_of_many", 700000);
+  every_line(cases[3], "every_line_of_many", 1000000);
   // One line in 20 changes: a hunk of 7 lines each time.
   cases[1].name = "every_twentieth";
   for (size_t line = 0; line < LINES; ++line) {

@@ -969,18 +969,30 @@ uint64_t size_to_map(int fd) {
   return failed(memory_file_size(fd, size)) ? 0 : size;
 }
 
+// The sizes of the formatted text and the line map, once they are whole
+// (0 where not known: then they are read, not mapped).
+struct WholeSizes {
+  uint64_t formatted;
+  uint64_t map;
+};
+
+WholeSizes whole_sizes(const DiffTexts& diff_texts) {
+  return {size_to_map(diff_texts.formatted_fd), size_to_map(diff_texts.map_fd)};
+}
+
 // The texts and the hunks at the start of a pass, reading through the
-// windows in `memory`; the formatted text and the line map still being
-// written until `complete` where that is not nullptr.
-void start_pass(const DiffTexts& diff_texts, const std::atomic<bool>* complete, char* memory,
-                Texts& texts, Hunks& hunks) {
+// windows in `memory`: the formatted text and the line map whole, of
+// `sizes`, or still being written until `complete` where that is not
+// nullptr.
+void start_pass(const DiffTexts& diff_texts, const WholeSizes& sizes,
+                const std::atomic<bool>* complete, char* memory, Texts& texts, Hunks& hunks) {
   release_windows(texts, hunks);
   std::memset(&texts, 0, sizeof texts);
   TextWriter* sizes_out = hunks.sizes;
   std::memset(&hunks, 0, sizeof hunks);
   hunks.sizes = sizes_out;
-  uint64_t formatted_size = complete != nullptr ? 0 : size_to_map(diff_texts.formatted_fd);
-  uint64_t map_size = complete != nullptr ? 0 : size_to_map(diff_texts.map_fd);
+  uint64_t formatted_size = complete != nullptr ? 0 : sizes.formatted;
+  uint64_t map_size = complete != nullptr ? 0 : sizes.map;
   struct Opening {
     Window& window;
     int fd;
@@ -1030,6 +1042,8 @@ struct FormattedDiff {
   TextWriter* sizes;
   TextWriter* unwritten;  // the counting pass's output: nothing is written to it
   std::atomic<bool> complete;  // the formatted text and the line map are whole
+  bool beside;                 // the first pass follows them while they are written
+  WholeSizes sizes_whole;      // their sizes, once they are whole
   SideJob* counting;           // the first pass beside the caller; nullptr: not started
   SystemError counted;         // the first pass's failure, if any
 };
@@ -1078,7 +1092,8 @@ SystemError open_diff(const DiffTexts& texts, FormattedDiff*& made) {
 // The first pass: each hunk measured, its sizes kept in the memory file.
 void count_hunks(void* context) {
   FormattedDiff& diff = *static_cast<FormattedDiff*>(context);
-  start_pass(diff.texts, &diff.complete, diff.memory, *diff.walk, *diff.hunks);
+  start_pass(diff.texts, diff.sizes_whole, diff.beside ? &diff.complete : nullptr, diff.memory,
+             *diff.walk, *diff.hunks);
   diff.hunks->counting = true;
   DiffHeader header{"", NO_TIME, NO_TIME};
   run_pass(*diff.walk, *diff.hunks, header, *diff.unwritten);
@@ -1091,13 +1106,17 @@ void count_hunks(void* context) {
 SystemError start_formatted_diff(const DiffTexts& texts, FormattedDiff*& diff) {
   SystemError error = open_diff(texts, diff);
   if (failed(error)) return error;
+  diff->beside = true;
   diff->counting = start_side_job(count_hunks, diff);
+  // Not started: made once the texts are whole, as they are then.
+  if (diff->counting == nullptr) diff->beside = false;
   return {};
 }
 
 SystemError finish_formatted_diff(FormattedDiff* diff, const char* name, const timespec& from_time,
                                   const timespec& to_time, TextWriter& out, bool& changed) {
   diff->complete.store(true, std::memory_order_release);
+  diff->sizes_whole = whole_sizes(diff->texts);
   if (diff->counting != nullptr) {
     finish_side_job(diff->counting);
   } else {
@@ -1110,7 +1129,7 @@ SystemError finish_formatted_diff(FormattedDiff* diff, const char* name, const t
   bool headed = hunks.headed && !failed(out.error);
   if (!failed(error) && headed) {
     DiffHeader header{name, from_time, to_time};
-    start_pass(diff->texts, nullptr, diff->memory, texts, hunks);
+    start_pass(diff->texts, diff->sizes_whole, nullptr, diff->memory, texts, hunks);
     hunks.body = &out;
     open_window(hunks.sizes_in, diff->sizes_fd, diff->memory + 5 * WINDOW_ROOM, 0, nullptr);
     run_pass(texts, hunks, header, out);
