@@ -51,6 +51,12 @@ inline uint64_t byte_mask64(const char* text, char value) {
   return fastest::byte_mask64(text, value);
 }
 
+// The bytes of text[0, 64) at most `top` as unsigned bytes, other than
+// `except`, as a mask in the same way.
+inline uint64_t at_most_mask64(const char* text, unsigned char top, char except) {
+  return fastest::at_most_mask64(text, top, except);
+}
+
 // Flips the letter case of the bytes of text[0, limit) that are one of the
 // 26 letters from `first_letter` on ('a' makes them upper case, 'A' lower
 // case), but only up to the first of the bytes `a`, `b`, `c`, `d`, and

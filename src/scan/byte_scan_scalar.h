@@ -42,6 +42,18 @@ inline uint64_t byte_mask64(const char* text, char value) {
   return mask;
 }
 
+// A mask of the bytes of text[0, 64) at most `top`, as unsigned bytes,
+// other than `except`.
+inline uint64_t at_most_mask64(const char* text, unsigned char top, char except) {
+  uint64_t mask = 0;
+  for (int index = 0; index < 64; ++index) {
+    if (static_cast<unsigned char>(text[index]) <= top && text[index] != except) {
+      mask |= uint64_t{1} << index;
+    }
+  }
+  return mask;
+}
+
 inline size_t find_either(const char* text, size_t limit, char a, char b) {
   return find_any_of(text, limit, a, b, a, b);
 }

@@ -220,6 +220,8 @@ void open_reader(LineReader& reader, int fd, size_t capacity) {
   reader.input_ended = false;
   reader.staged = 0;
   reader.staged_length = 0;
+  reader.stops_base = NO_STOPS_BASE;
+  reader.stops = 0;
 }
 
 void read_ahead(LineReader& reader, ReadAhead& ahead) {
@@ -236,9 +238,13 @@ void finish_reader(LineReader& reader) {
   reader.other_reads = false;
   reader.input_ended = true;
   reader.buffer = reader.own;
+  reader.stops_base = NO_STOPS_BASE;
 }
 
 bool read_other_line(LineReader& reader, SourceLine& line) {
+  // The buffer may be refilled or moved: the usual lines' mask is made
+  // again after this line.
+  reader.stops_base = NO_STOPS_BASE;
   if (reader.at_end) {
     check_after_ctrl_z(reader);
     return false;
