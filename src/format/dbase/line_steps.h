@@ -33,21 +33,37 @@ static_assert(LINE_READER_BUFFER_SIZE <= TEXT_WRITER_BUFFER_SIZE, "a line fits t
 // The helpers on every line's path are forced inline: left as calls, they
 // cost a tenth of the run's instructions.
 
-// Writes characters of one line: copied into the file's buffer, converted
-// there (so the line itself is never stored to), then the same bytes to the
-// screen under echo, and the line end where `ends_line`.
+// True where the bytes behind `text` are the line end that `output`
+// writes: then they are copied with the line's characters. (They lie in
+// the reader's buffer or its slack; a line whose line end was read has it
+// within the buffer, so the copy fits the writer too.)
+[[gnu::always_inline]] inline bool line_end_follows(const char* text, const TextWriter& output) {
+  if (output.line_end == LINE_END_CRLF) return text[0] == '\r' && text[1] == '\n';
+  return text[0] == '\n';
+}
+
+// Writes characters of one line: copied into the file's buffer (with the
+// line end where `ends_line` and the source has the same one behind them),
+// converted there from `indentation` on (the spaces before it, where the
+// line's own blanks serve as its indentation, are no characters to
+// convert), so the line itself is never stored to; then the same bytes to
+// the screen under echo, and the line end where `ends_line`.
 [[gnu::always_inline]] inline void write_text(const char* text, size_t length, bool ends_line,
                                               const LineKey& key, const RunOptions& options,
                                               FormatterState& state, TextWriter& output,
-                                              TextWriter& screen) {
-  char* copy = reserve_text(output, length);
-  copy_blocks(copy, text, length);
-  if (converts_case(options)) convert_case(copy, length, key, options, state);
+                                              TextWriter& screen, size_t indentation = 0) {
+  bool end_copied = ends_line && line_end_follows(text + length, output);
+  size_t copied = end_copied ? length + 1 + output.line_end : length;
+  char* copy = reserve_text(output, copied);
+  copy_blocks(copy, text, copied);
+  if (converts_case(options)) {
+    convert_case(copy + indentation, length - indentation, key, options, state);
+  }
   if (options.echo_to_screen != 0) {
     copy_blocks(reserve_text(screen, length), copy, length);
     if (ends_line) put_line_end(screen);
   }
-  if (ends_line) put_line_end(output);
+  if (ends_line && !end_copied) put_line_end(output);
 }
 
 // Writes characters of a line as they were read.
