@@ -64,11 +64,7 @@ bool is_do_word(const char* word, size_t length) {
   return length == 2 && ascii_upper(word[0]) == 'D' && ascii_upper(word[1]) == 'O';
 }
 
-void make_line_key(const char* trimmed, size_t length, LineKey& key) {
-  if (length == 0 || !may_be_keyword(DBASE_KEYWORD_TABLE, trimmed[0])) {
-    key.kind = KEY_OTHER;
-    return;
-  }
+void make_keyword_key(const char* trimmed, size_t length, LineKey& key) {
   // A word as long as the longest keyword with its space is no keyword:
   // only that many bytes of a word are ever looked at.
   size_t first = word_length(trimmed, length, KEYWORD_MAX_LENGTH);
