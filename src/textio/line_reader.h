@@ -87,6 +87,9 @@ struct LineReader {
   bool carriage_return_pending;  // a run of them ended the bytes read so far
   bool after_ctrl_z;             // the bytes behind it remain to be checked
   bool in_pieces;                // a piece of a longer line was handed over
+  // None of the three above: the next line may be a usual one (one test
+  // on every line instead of three).
+  bool may_take_usual;
   char* buffer;                  // the one being read: `own` or `ahead`'s spare
   ReadAhead* ahead;              // nullptr: the reader's thread reads
   // With `ahead`: the other buffer, into which a read is in flight
@@ -224,8 +227,7 @@ inline bool take_usual_line(LineReader& reader, SourceLine& line) {
 // Reads the next line, or the next piece of a long line, into `line`.
 // False when the input ended before any character of a line was stored.
 inline bool read_line(LineReader& reader, SourceLine& line) {
-  if (!reader.at_end && !reader.in_pieces && !reader.carriage_return_pending &&
-      take_usual_line(reader, line)) {
+  if (reader.may_take_usual && take_usual_line(reader, line)) {
     return true;
   }
   return read_other_line(reader, line);
