@@ -100,7 +100,7 @@ struct LineDecision {
   if (state.in_text_block != 0 && key.kind != KEY_ENDTEXT) return {LINE_AS_READ, false, 0};
   if (drop_if_blank(blanks == length, options, state)) return {LINE_DROPPED, false, 0};
   before_line(key, state);
-  // Most lines are no keyword: their rule is taken here, without a call.
+  // Most lines are no keyword: their rule is taken here, without the switch.
   BlockSpacing spacing{false, false};
   if (key.kind == KEY_OTHER) {
     state.line_indent = state.block_level;
@@ -123,7 +123,7 @@ struct LineDecision {
                                                     FormatterState& state, TextWriter& output,
                                                     TextWriter& screen) {
   if (decision.blank_before) blank_before(options, state, output, screen);
-  if (key.kind != KEY_OTHER && state.diagnostics != nullptr) {
+  if (block_role(key.kind).role != NOT_IN_A_BLOCK && state.diagnostics != nullptr) {
     note_block_line(*state.diagnostics, key.kind, state.output_line_count);
   }
   show_number(options, state, screen);
