@@ -221,8 +221,6 @@ void open_reader(LineReader& reader, int fd, size_t capacity) {
   reader.input_ended = false;
   reader.staged = 0;
   reader.staged_length = 0;
-  reader.stops_base = NO_STOPS_BASE;
-  reader.stops = 0;
 }
 
 void read_ahead(LineReader& reader, ReadAhead& ahead) {
@@ -239,7 +237,6 @@ void finish_reader(LineReader& reader) {
   reader.other_reads = false;
   reader.input_ended = true;
   reader.buffer = reader.own;
-  reader.stops_base = NO_STOPS_BASE;
 }
 
 namespace {
@@ -298,9 +295,6 @@ bool read_line_here(LineReader& reader, SourceLine& line) {
 }  // namespace
 
 bool read_other_line(LineReader& reader, SourceLine& line) {
-  // The buffer may be refilled or moved: the usual lines' mask is made
-  // again after this line.
-  reader.stops_base = NO_STOPS_BASE;
   bool read = read_line_here(reader, line);
   reader.may_take_usual = !reader.at_end && !reader.in_pieces && !reader.carriage_return_pending;
   return read;

@@ -39,9 +39,6 @@
 namespace marqueth {
 
 constexpr size_t LINE_READER_BUFFER_SIZE = 256 * 1024;
-// A base of the usual lines' mask that no position lies within 64 bytes
-// of: there is no mask.
-constexpr size_t NO_STOPS_BASE = SIZE_MAX / 2;
 
 struct SourceLine {
   const char* text;    // the characters before the line feed; no zero byte after
@@ -102,11 +99,6 @@ struct LineReader {
   bool input_ended;
   size_t staged;
   size_t staged_length;
-  // The stops among the 64 bytes from `stops_base`, as far as they are
-  // read (see take_usual_line); `stops_base` is NO_STOPS_BASE whenever the
-  // buffer may have changed.
-  size_t stops_base;
-  uint64_t stops;
   char own[LINE_READER_BUFFER_SIZE + LOAD_SLACK];
 };
 
@@ -165,55 +157,25 @@ inline UsualEnd usual_end_in(const char* run, uint64_t stops) {
   return usual_end_at(run, end, (stops >> end & 2) != 0);
 }
 
-// Makes the mask of the stops among the 64 bytes from `base`, as far as
-// they are read.
-inline void note_stops(LineReader& reader, size_t base) {
-  size_t available = reader.filled - base;
-  uint64_t stops = stops_of(reader.buffer + base);
-  if (available < 64) stops &= (uint64_t{1} << available) - 1;
-  reader.stops_base = base;
-  reader.stops = stops;
-}
-
-// The end of the usual line at `position` from the mask of stops: in the
-// rest of its 64 bytes, or, where none is left there, at the first stop
-// of the next 64, whose mask then takes over; {0, 0} where the mask shows
-// none.
-inline UsualEnd usual_end_from_mask(LineReader& reader) {
-  size_t offset = reader.position - reader.stops_base;
-  if (offset >= 64) return {0, 0};
-  uint64_t rest = reader.stops >> offset;
-  if (rest != 0) return usual_end_in(reader.buffer + reader.position, rest);
-  size_t next = reader.stops_base + 64;
-  if (next >= reader.filled) return {0, 0};
-  note_stops(reader, next);
-  UsualEnd end = usual_end_in(reader.buffer + next, reader.stops);
-  if (end.after == 0) return end;
-  return {end.length + (64 - offset), end.after + (64 - offset)};
-}
-
 // The usual line: it lies whole in the buffer behind the last one, ends in
 // LF or CR LF and holds no byte to drop. Taken where it stands, with none
 // of the general loop's bookkeeping, inline in the caller's line loop.
-// Lines are found in a mask of the stops among 64 bytes, made once for all
-// the lines that end there; a line that the mask cannot tell (or that
-// reaches past the next 64) is scanned for from its start.
+// Most lines end within the mask of the stops among their first 64 bytes,
+// made without a branch; a longer line is scanned for.
 inline bool take_usual_line(LineReader& reader, SourceLine& line) {
   constexpr char CARRIAGE_RETURN = 13;
   constexpr char CTRL_Z = 26;
   const char* run = reader.buffer + reader.position;
-  UsualEnd end = usual_end_from_mask(reader);
+  size_t available = reader.filled - reader.position;
+  uint64_t stops = stops_of(run);
+  if (available < 64) stops &= (uint64_t{1} << available) - 1;
+  UsualEnd end = usual_end_in(run, stops);
   if (end.after == 0) {
-    size_t available = reader.filled - reader.position;
-    note_stops(reader, reader.position);
-    end = usual_end_in(run, reader.stops);
-    if (end.after == 0) {
-      if (reader.stops != 0 || available <= 64) return false;
-      size_t stop = 64 + find_any_of(run + 64, available - 64, '\n', CARRIAGE_RETURN, 0, CTRL_Z);
-      if (stop == available) return false;
-      end = usual_end_at(run, stop, stop + 1 < available);
-      if (end.after == 0) return false;
-    }
+    if (stops != 0 || available <= 64) return false;
+    size_t stop = 64 + find_any_of(run + 64, available - 64, '\n', CARRIAGE_RETURN, 0, CTRL_Z);
+    if (stop == available) return false;
+    end = usual_end_at(run, stop, stop + 1 < available);
+    if (end.after == 0) return false;
   }
   line.text = run;
   line.length = end.length;
