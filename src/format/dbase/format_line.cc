@@ -27,8 +27,11 @@ void format_whole_line(const SourceLine& line, const RunOptions& options, Format
     write_as_read(line.text, line.length, line.has_line_feed, options, output, screen);
     return;
   }
+  // Not where the case is converted: the conversion reads the copy back in
+  // blocks, which are quick only where they stand as the copy stored them.
   size_t from = blanks;
-  if (blanks == spaces && decision.indent == static_cast<int64_t>(spaces)) {
+  if (!converts_case(options) && blanks == spaces &&
+      decision.indent == static_cast<int64_t>(spaces)) {
     from = 0;
     decision.indent = 0;
   }
