@@ -27,8 +27,8 @@ void format_whole_line(const SourceLine& line, const RunOptions& options, Format
     write_as_read(line.text, line.length, line.has_line_feed, options, output, screen);
     return;
   }
-  // Not where the case is converted: the conversion reads the copy back in
-  // blocks, which are quick only where they stand as the copy stored them.
+  // Not where the case is converted, which converts the line's characters
+  // alone.
   size_t from = blanks;
   if (!converts_case(options) && blanks == spaces &&
       decision.indent == static_cast<int64_t>(spaces)) {
@@ -37,7 +37,7 @@ void format_whole_line(const SourceLine& line, const RunOptions& options, Format
   }
   write_line_start(decision, key, options, state, output, screen);
   write_text(line.text + from, line.length - from, line.has_line_feed, key, options, state,
-             output, screen, blanks - from);
+             output, screen);
   end_line(key, options, state, output, screen);
 }
 
