@@ -26,12 +26,17 @@ Indentation indentation_of(int64_t column, int64_t tab_width, bool with_tabs) {
   return {column / tab_width, column % tab_width};
 }
 
-Indentation shifted_indentation(const char* text, size_t blanks, int64_t shift, int64_t tab_width,
-                                bool with_tabs) {
+Indentation shifted_indentation(const char* text, size_t blanks, int64_t shift, int64_t tabs_gained,
+                                int64_t tab_width, bool with_tabs) {
   int64_t column = blank_columns(text, blanks, tab_width) + shift;
-  if (!with_tabs || shift % tab_width != 0) return indentation_of(column, tab_width, with_tabs);
+  if (!with_tabs) return indentation_of(column, tab_width, false);
   size_t tabs = 0;
   while (tabs < blanks && text[tabs] == '\t') ++tabs;
+  if (tabs > 0 && tabs == blanks && shift % tab_width != 0) {
+    int64_t kept_tabs = static_cast<int64_t>(tabs) + tabs_gained;
+    return kept_tabs >= 0 ? Indentation{kept_tabs, 0} : indentation_of(column, tab_width, true);
+  }
+  if (shift % tab_width != 0) return indentation_of(column, tab_width, true);
   for (size_t i = tabs; i < blanks; ++i) {
     // A tab after a space stands for a column, not for a level.
     if (text[i] != ' ') return indentation_of(column, tab_width, true);

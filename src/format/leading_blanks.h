@@ -36,12 +36,14 @@ int64_t indentation_columns(Indentation indentation, int64_t tab_width);
 Indentation indentation_of(int64_t column, int64_t tab_width, bool with_tabs);
 
 // The blanks text[0, blanks) of a line that moves `shift` columns with the
-// statement it belongs to. In tabs, blanks of tabs then spaces that move by
-// whole tabs gain or lose tabs and keep their spaces, so that a line keeps
-// its alignment at any tab width; anything else is written at its new
-// column (never below 0).
-Indentation shifted_indentation(const char* text, size_t blanks, int64_t shift, int64_t tab_width,
-                                bool with_tabs);
+// statement it belongs to, whose first line gained `tabs_gained` tabs (lost,
+// below 0). In tabs, blanks of tabs then spaces that move by whole tabs gain
+// or lose tabs and keep their spaces, so that a line keeps its alignment at
+// any tab width; blanks of tabs alone, which indent by levels and line up
+// nothing, gain or lose the tabs the first line did however far it moves;
+// anything else is written at its new column (never below 0).
+Indentation shifted_indentation(const char* text, size_t blanks, int64_t shift, int64_t tabs_gained,
+                                int64_t tab_width, bool with_tabs);
 
 // The indented lines of a file, by the blank they start with.
 struct BlankTally {

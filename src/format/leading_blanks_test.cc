@@ -80,11 +80,42 @@ TEST(LeadingBlanks, AMovedLineKeepsTheSpacesAfterItsTabs) {
       {"   ", -3, 8, false, 0, 0},
   };
   for (const auto& row : rows) {
-    Indentation indentation = shifted_indentation(row.blanks, std::strlen(row.blanks), row.shift,
-                                                  row.tab_width, row.with_tabs);
+    // The first line moves as far, from a tab stop.
+    Indentation indentation =
+        shifted_indentation(row.blanks, std::strlen(row.blanks), row.shift,
+                            row.shift / row.tab_width, row.tab_width, row.with_tabs);
     EXPECT_EQ(indentation.tabs, row.tabs) << '"' << row.blanks << "\" by " << row.shift;
     EXPECT_EQ(indentation.spaces, row.spaces) << '"' << row.blanks << "\" by " << row.shift;
   }
+}
+
+TEST(LeadingBlanks, AMovedLineInTabsAloneGainsTheTabsItsStatementGains) {
+  const struct {
+    const char* blanks;
+    int64_t shift;
+    int64_t tabs_gained;
+    int64_t tabs;
+    int64_t spaces;
+  } rows[] = {
+      // The first line from tab and 2 spaces to a tab: no tab gained.
+      {"\t\t\t\t", -2, 0, 4, 0},
+      // From 3 spaces to a tab; from 2 tabs and 5 spaces to a tab.
+      {"\t", 5, 1, 2, 0},
+      {"\t\t\t", -13, -1, 2, 0},
+      // Fewer tabs than it loses: written at the column.
+      {"\t", -13, -2, 0, 0},
+      // Spaces after the tabs line something up: the new column.
+      {"\t  ", -2, 0, 1, 0},
+  };
+  for (const auto& row : rows) {
+    Indentation indentation = shifted_indentation(row.blanks, std::strlen(row.blanks), row.shift,
+                                                  row.tabs_gained, DEFAULT_TAB_WIDTH, true);
+    EXPECT_EQ(indentation.tabs, row.tabs) << '"' << row.blanks << "\" by " << row.shift;
+    EXPECT_EQ(indentation.spaces, row.spaces) << '"' << row.blanks << "\" by " << row.shift;
+  }
+  Indentation in_spaces = shifted_indentation("\t", 1, -2, 0, DEFAULT_TAB_WIDTH, false);
+  EXPECT_EQ(in_spaces.tabs, 0);
+  EXPECT_EQ(in_spaces.spaces, 6);
 }
 
 TEST(LeadingBlanks, TheTallyCountsIndentedLinesByTheirFirstBlank) {

@@ -103,10 +103,10 @@ Indentation written_indentation(const SourceLine& line, const HarbourLine& decis
                                 int64_t other_step) {
   Indentation kept{};
   if (kept_the_other_way(line, decision, settings, with_tabs, other_step, kept)) return kept;
-  Indentation indentation = decision.shifted
-                                ? shifted_indentation(line.text, decision.text_start,
-                                                      decision.shift, settings.tab_width, with_tabs)
-                                : indentation_of(decision.indent, settings.tab_width, with_tabs);
+  Indentation indentation =
+      decision.shifted ? shifted_indentation(line.text, decision.text_start, decision.shift,
+                                             decision.tabs_gained, settings.tab_width, with_tabs)
+                       : indentation_of(decision.indent, settings.tab_width, with_tabs);
   if (indentation_columns(indentation, settings.tab_width) <= MAX_INDENT) return indentation;
   return indentation_of(MAX_INDENT, settings.tab_width, with_tabs);
 }

@@ -31,6 +31,9 @@ HarbourLine offset_line(const HarbourState& state, const HarbourSettings& settin
   line.text_start = blanks;
   line.shifted = true;
   line.shift = shift;
+  // Both columns start a line's indentation, its tabs first.
+  line.tabs_gained =
+      state.base_indent / settings.tab_width - state.base_columns / settings.tab_width;
   return line;
 }
 

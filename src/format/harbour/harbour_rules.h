@@ -77,6 +77,7 @@ struct HarbourLine {
   // `shift` columns with it: its blanks keep their shape where they can.
   bool shifted;
   int64_t shift;
+  int64_t tabs_gained;  // by that statement's first line, written in tabs
   bool spacing_before;  // an opener or a branch: a blank line before it under "+B"
   bool spacing_after;   // a closer: a blank line after it under "+B"
   uint8_t role;         // a HarbourRole

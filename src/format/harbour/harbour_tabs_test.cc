@@ -63,6 +63,9 @@ TEST(HarbourTabs, LinesOutOfPlaceAreMendedWithTabs) {
        "FUNCTION f()\n\t/*\n\t * a\n\t\t  b\n\t */\n"},
       {"a continued line that moves by less than a tab",
        "FUNCTION f()\n\t   x := a + ;\n\t      b\n", "FUNCTION f()\n\tx := a + ;\n\t   b\n"},
+      {"a line in tabs alone gains the tabs its statement's first line gains",
+       "FUNCTION f()\n\t   x := a + ;\n\t\tb\n   y := ;\n\tc\n /*\n\tnote\n */\n",
+       "FUNCTION f()\n\tx := a + ;\n\t\tb\n\ty := ;\n\t\tc\n\t/*\n\t\tnote\n\t*/\n"},
   };
   expect_rows(rows, in_style(INDENT_WITH_TABS));
 }
@@ -129,6 +132,22 @@ struct HouseRow {
 };
 
 const HouseRow HOUSE_ROWS[] = {
+    // In tabs a level is a tab: a routine of two statements shows where its
+    // RETURN stands though it shows no step.
+    {"a short routine in tabs with its RETURN at the routine's column",
+     "PROCEDURE main()\n\n\t? \"Hello\"\n\t? time()\n\nRETURN\n",
+     "PROCEDURE main()\n\n\t? \"Hello\"\n\t\t? time()\n\nRETURN\n"},
+    // Code at column 0 inside a routine's blocks is unindented, and shows
+    // no CASE at its DO CASE: the other routine's lines say where CASE goes.
+    {"blocks in tabs that lost their blanks, CASE a tab in",
+     "FUNCTION f( a )\n\tLOCAL b := 0\n\tDO CASE\n\t\tCASE a == 1\n\t\t\tb := 1\n"
+     "\t\tCASE a == 2\n\t\t\tb := 2\n\tENDCASE\n\tRETURN b\n\nFUNCTION g( a )\n"
+     "\tLOCAL b := 0\n\tIF a > 0\n\t\tDO CASE\n\t\t\tCASE a == 1\n\t\t\t\tb := 1\n"
+     "\t\t\tOTHERWISE\n\t\t\t\tb := 2\n\t\tENDCASE\n\tENDIF\n\tRETURN b\n",
+     "FUNCTION f( a )\n\tLOCAL b := 0\nDO CASE\nCASE a == 1\nb := 1\nCASE a == 2\nb := 2\n"
+     "ENDCASE\n\tRETURN b\n\nFUNCTION g( a )\n"
+     "\tLOCAL b := 0\n\tIF a > 0\n\t\tDO CASE\n\t\t\tCASE a == 1\n\t\t\t\tb := 1\n"
+     "\t\t\tOTHERWISE\n\t\t\t\tb := 2\n\t\tENDCASE\n\tENDIF\n\tRETURN b\n"},
     {"tabs of 8 at a step of 3: spaces short of a tab, then a tab and spaces",
      "FUNCTION f( a )\n   LOCAL b := 1\n   DO CASE\n      CASE a == 1\n\t b := 2\n\t IF b\n"
      "\t    x()\n\t    IF c\n\t       y()\n\t    ENDIF\n\t ENDIF\n      CASE a == 2\n"

@@ -325,15 +325,25 @@ void read_body_offset(const StyleTally& tally, HouseStyle& style) {
   style.body_offset = body;
 }
 
-HouseStyle decide_style(const StyleTally& tally, bool blanks_kept) {
+void decide_aspects(const StyleTally& tally, int64_t step, HouseStyle& style);
+
+// `level_step`: the columns of a level where the file's blanks give one
+// whatever its lines show (a tab, in a file indented with tabs), else 0.
+HouseStyle decide_style(const StyleTally& tally, bool blanks_kept, int64_t level_step) {
   HouseStyle style{};
   style.step = decide_step(tally);
   read_body_offset(tally, style);
   // A file that shows no step shows no style: it is flat (unindented or
-  // pasted code), too small, or split between steps.
+  // pasted code), too small, or split between steps. In tabs a level is a
+  // tab all the same, so that a file of few lines still shows where its
+  // bodies, RETURN and CASE stand, its step left unset.
   if (style.step == 0) {
     if (blanks_kept && shows_no_consistent_step(tally)) {
       style.line_columns = LINE_COLUMNS_KEPT;
+      return style;
+    }
+    if (level_step > 0) {
+      decide_aspects(tally, level_step, style);
       return style;
     }
     // Blocks indented by uneven steps can still show flat bodies.
@@ -343,7 +353,12 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept) {
     if (shows_returns_at_routine(tally)) style.return_column = RETURN_AT_ROUTINE;
     return style;
   }
-  int64_t step = style.step;
+  decide_aspects(tally, style.step, style);
+  return style;
+}
+
+// The aspects besides the step and the body offset, against `step`.
+void decide_aspects(const StyleTally& tally, int64_t step, HouseStyle& style) {
   int64_t body = style.body_offset > 0 ? style.body_offset : step;
   style.routine_bodies = decide(tally.body, body, BODIES_INDENTED, BODIES_FLAT);
   // Where bodies stand at the routine's column, so do both of these anyway.
@@ -366,7 +381,6 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept) {
   style.conditional_code = decide_conditional_code(tally, step);
   style.for_offset = lined_up_offset(tally.for_body, step, FOR_WORD_WIDTH);
   style.branch_offset = lined_up_offset(tally.branch_body, step, CASE_WORD_WIDTH);
-  return style;
 }
 
 // Whether an aspect decided as `decision` (0: left unset) by decide() rests
@@ -387,7 +401,8 @@ int doubt(const StyleOffsets& offsets, int64_t step, int decision, int stepped) 
 
 // Each aspect of `style`, as decide_style decided it from `tally`, that
 // rests on little evidence, as a 1 in its field.
-HouseStyle doubts_of(const StyleTally& tally, const HouseStyle& style) {
+// `level_step` as decide_style's: the aspects it decided without a step.
+HouseStyle doubts_of(const StyleTally& tally, const HouseStyle& style, int64_t level_step) {
   HouseStyle doubts{};
   int64_t step = style.step;
   if (step == 0) {
@@ -396,7 +411,8 @@ HouseStyle doubts_of(const StyleTally& tally, const HouseStyle& style) {
     for (size_t i = 1; i <= STYLE_WIDEST; ++i) indented.count[i] += tally.body.count[i];
     int64_t best = indented.most_seen();
     doubts.step = best > 0 && indented.runner_up(best) > 0 ? 1 : 0;
-    return doubts;
+    if (level_step == 0 || style.line_columns == LINE_COLUMNS_KEPT) return doubts;
+    step = level_step;
   }
   int64_t body = style.body_offset > 0 ? style.body_offset : step;
   doubts.routine_bodies = doubt(tally.body, body, style.routine_bodies, BODIES_INDENTED);
@@ -449,6 +465,19 @@ CommandProvisional provisional_count(int64_t* counter, int64_t column, StyleTall
 // comments, preprocessor lines or the lines they carry.
 bool takes_place(const HarbourLine& line) {
   return line.role != ROLE_CARRIED && line.role != ROLE_COMMENT && line.role != ROLE_DIRECTIVE;
+}
+
+// In tabs, where a level is a tab whatever the lines show, a statement at
+// column 0 inside a block of a routine (a CASE inside its DO CASE) is unindented code (pasted, or
+// indentation lost), not a way of placing it: counted, every aspect it is
+// measured for would read as flat, so a file in tabs is read without them
+// (StyleReading::flat_in_tabs). The routine's own statements still show
+// flat bodies.
+bool flat_in_tabs(const HarbourState& state, const HarbourLine& line, int64_t column,
+                  const StyleColumns& columns) {
+  bool in_block = line.depth > columns.routine_depth || line.role == ROLE_CASE;
+  return column == 0 && state.in_routine && !state.between_routines && in_block &&
+         line.role != ROLE_COMMENT && line.role != ROLE_DIRECTIVE;
 }
 
 }  // namespace
@@ -506,6 +535,10 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
         note_provisional(reading.commands, provisional_count(counter, column, reading.in_spaces));
       }
     }
+    if (flat_in_tabs(state, line, column, reading.columns)) {
+      count_if_code(line, column, reading.columns, reading.flat_in_tabs);
+      count_line(state, line, column, reading.columns, reading.flat_in_tabs);
+    }
     if (blanks == 0 || text[0] == '\t') {
       count_if_code(line, column, reading.columns, reading.in_tabs);
       int64_t* counter = count_line(state, line, column, reading.columns, reading.in_tabs);
@@ -559,6 +592,26 @@ void add_offsets(StyleOffsets& into, const StyleOffsets& from) {
   into.other += from.other;
 }
 
+void take_offsets(StyleOffsets& from, const StyleOffsets& these) {
+  for (size_t i = 0; i <= STYLE_WIDEST; ++i) {
+    from.count[i] = from.count[i] > these.count[i] ? from.count[i] - these.count[i] : 0;
+  }
+  from.none = from.none > these.none ? from.none - these.none : 0;
+  from.other = from.other > these.other ? from.other - these.other : 0;
+}
+
+// `a` without the statements of `b`, which it counted too.
+StyleTally taken_tallies(const StyleTally& a, const StyleTally& b) {
+  StyleTally rest = a;
+  StyleOffsets StyleTally::*const offsets[] = {
+      &StyleTally::step,        &StyleTally::members,     &StyleTally::branches,
+      &StyleTally::closer,      &StyleTally::section,     &StyleTally::for_body,
+      &StyleTally::branch_body, &StyleTally::declaration, &StyleTally::returns,
+      &StyleTally::if_inside,   &StyleTally::if_outside};
+  for (StyleOffsets StyleTally::*field : offsets) take_offsets(rest.*field, b.*field);
+  return rest;
+}
+
 StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {
   StyleTally sum = a;
   StyleOffsets StyleTally::*const offsets[] = {
@@ -580,20 +633,23 @@ HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
   bool tabs = tally_says_tabs(reading.blanks);
   int64_t indented = reading.blanks.tab_led + reading.blanks.space_led;
   bool blanks_kept = JUMBLED_SHARE * reading.jumbled <= indented;
-  HouseStyle style = decide_style(tabs ? reading.in_tabs : reading.in_spaces, blanks_kept);
+  StyleTally in_tabs = taken_tallies(reading.in_tabs, reading.flat_in_tabs);
+  HouseStyle style =
+      decide_style(tabs ? in_tabs : reading.in_spaces, blanks_kept, tabs ? reading.tab_width : 0);
   // A step that fits a tab twice: one level short of a tab shows too little.
   StyleTally within_tabs{};
   bool stepped = false;
   if (may_step_within_tabs(reading)) {
-    within_tabs = added_tallies(reading.in_tabs, reading.short_of_tab);
-    HouseStyle within = decide_style(within_tabs, blanks_kept);
+    within_tabs = added_tallies(in_tabs, reading.short_of_tab);
+    HouseStyle within = decide_style(within_tabs, blanks_kept, 0);
     if (within.step > 0 && 2 * within.step <= reading.tab_width) {
       style = within;
       tabs = stepped = true;
     }
   }
-  const StyleTally& tally = stepped ? within_tabs : tabs ? reading.in_tabs : reading.in_spaces;
-  if (doubts != nullptr) *doubts = doubts_of(tally, style);
+  const StyleTally& tally = stepped ? within_tabs : tabs ? in_tabs : reading.in_spaces;
+  if (doubts != nullptr)
+    *doubts = doubts_of(tally, style, tabs && !stepped ? reading.tab_width : 0);
   int64_t step = style.step > 0 ? style.step : tabs ? reading.tab_width : 0;
   style.commands = decide_command_blocks(reading.commands, step);
   if (tabs) {

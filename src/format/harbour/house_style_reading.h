@@ -115,6 +115,9 @@ struct StyleReading {
   StyleColumns columns;
   StyleTally in_spaces;  // over the lines without a tab in their blanks
   StyleTally in_tabs;    // over those whose blanks do not start with a space
+  // Of those, the statements at column 0 inside a routine's blocks, which a
+  // file in tabs is read without (unindented code, not a style).
+  StyleTally flat_in_tabs;
   // In tabs at a step short of a tab (see decided_style), also the lines
   // short of a tab, led by spaces alone: counted once a line of tabs then
   // spaces has shown, so that a file in spaces pays nothing for them.

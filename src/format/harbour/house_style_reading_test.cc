@@ -171,6 +171,26 @@ TEST(ReadHouseStyle, AFileInTabsShowsItsStyleInTabs) {
   EXPECT_EQ(read("FUNCTION f\nx()\n").indent_style, INDENT_STYLE_UNSET);
 }
 
+// In tabs a level is a tab: a file of too few lines, or too uneven ones,
+// to show a step still shows its other aspects against one tab, and says
+// which rest on little evidence. In spaces such a file shows nothing.
+TEST(ReadHouseStyle, AFileInTabsWithoutAStepShowsItsAspectsAgainstATab) {
+  HouseStyle short_one = read("PROCEDURE main()\n\t? 1\nRETURN\n");
+  EXPECT_EQ(short_one.step, 0);
+  EXPECT_EQ(short_one.routine_bodies, BODIES_INDENTED);
+  EXPECT_EQ(short_one.return_column, RETURN_AT_ROUTINE);
+  EXPECT_EQ(read("PROCEDURE main()\n   ? 1\nRETURN\n").return_column, RETURN_UNSET);
+  const char* split = "PROCEDURE a()\n\t? 1\n\t\t? 2\nRETURN\n\nPROCEDURE b()\n\t\t? 3\n\tRETURN\n";
+  auto reader = std::make_unique<StyleReader>();
+  HouseStyle doubts{};
+  HouseStyle style =
+      read_house_style(*reader, split, std::strlen(split), DEFAULT_TAB_WIDTH, nullptr, &doubts);
+  EXPECT_EQ(style.step, 0);
+  EXPECT_EQ(style.return_column, RETURN_UNSET);
+  EXPECT_EQ(doubts.step, 1);
+  EXPECT_EQ(doubts.return_column, 1);
+}
+
 // Tabs of 8 at a step of 3, as editors write it: the first two levels in
 // spaces, the deeper ones in a tab then spaces. The lines short of a tab
 // are read as the tab style's; a file in spaces with a few lines in tabs,
