@@ -27,17 +27,14 @@ void format_whole_line(const SourceLine& line, const RunOptions& options, Format
     write_as_read(line.text, line.length, line.has_line_feed, options, output, screen);
     return;
   }
-  // Not where the case is converted, which converts the line's characters
-  // alone.
   size_t from = blanks;
-  if (!converts_case(options) && blanks == spaces &&
-      decision.indent == static_cast<int64_t>(spaces)) {
+  if (blanks == spaces && decision.indent == static_cast<int64_t>(spaces)) {
     from = 0;
     decision.indent = 0;
   }
   write_line_start(decision, key, options, state, output, screen);
   write_text(line.text + from, line.length - from, line.has_line_feed, key, options, state,
-             output, screen);
+             output, screen, blanks - from);
   end_line(key, options, state, output, screen);
 }
 

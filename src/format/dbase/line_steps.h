@@ -44,18 +44,22 @@ static_assert(LINE_READER_BUFFER_SIZE <= TEXT_WRITER_BUFFER_SIZE, "a line fits t
 
 // Writes characters of one line: copied into the file's buffer (with the
 // line end where `ends_line` and the source has the same one behind them),
-// converted there as they are read from the line again (so the line itself
-// is never stored to, and the copy just stored is not read back); then the
-// same bytes to the screen under echo, and the line end where `ends_line`.
+// converted there from `indentation` on (the spaces before it, where the
+// line's own blanks serve as its indentation, are no characters) as they
+// are read from the line again, so the line itself is never stored to and
+// the copy just stored is not read back; then the same bytes to the screen
+// under echo, and the line end where `ends_line`.
 [[gnu::always_inline]] inline void write_text(const char* text, size_t length, bool ends_line,
                                               const LineKey& key, const RunOptions& options,
                                               FormatterState& state, TextWriter& output,
-                                              TextWriter& screen) {
+                                              TextWriter& screen, size_t indentation = 0) {
   bool end_copied = ends_line && line_end_follows(text + length, output);
   size_t copied = end_copied ? length + 1 + output.line_end : length;
   char* copy = reserve_text(output, copied);
   copy_blocks(copy, text, copied);
-  if (converts_case(options)) convert_case(copy, text, length, key, options, state);
+  if (converts_case(options)) {
+    convert_case(copy + indentation, text + indentation, length - indentation, key, options, state);
+  }
   if (options.echo_to_screen != 0) {
     copy_blocks(reserve_text(screen, length), copy, length);
     if (ends_line) put_line_end(screen);
