@@ -38,7 +38,7 @@ struct KeywordTable {
   // Bit b of word b / 64: some keyword starts with byte b, in either case.
   uint64_t first_bytes[4];
   size_t fullest_slot;  // the most keys any slot holds: the places a lookup compares
-  bool valid;  // the list met every rule above
+  bool valid;           // the list met every rule above
 };
 
 constexpr size_t keyword_slot(uint64_t low, size_t length) { return 4 * length + (low & 3); }

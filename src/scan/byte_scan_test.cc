@@ -79,7 +79,8 @@ TEST(ByteScan, Sse2AndScalarAgreeOnRandomText) {
               scalar::find_neither(text.data(), length, a, b));
     ASSERT_EQ(sse2::byte_mask64(text.data(), a), scalar::byte_mask64(text.data(), a));
     unsigned char top = static_cast<unsigned char>(round % 256);
-    ASSERT_EQ(sse2::at_most_mask64(text.data(), top, a), scalar::at_most_mask64(text.data(), top, a));
+    ASSERT_EQ(sse2::at_most_mask64(text.data(), top, a),
+              scalar::at_most_mask64(text.data(), top, a));
 
     char first_letter = round % 2 == 0 ? 'a' : 'A';
     std::vector<char> up_to_sse2 = text, up_to_scalar = text;

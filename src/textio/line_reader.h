@@ -84,11 +84,12 @@ struct LineReader {
   bool carriage_return_pending;  // a run of them ended the bytes read so far
   bool after_ctrl_z;             // the bytes behind it remain to be checked
   bool in_pieces;                // a piece of a longer line was handed over
-  // None of the three above: the next line may be a usual one (one test
-  // on every line instead of three).
+  // Not `at_end`, `in_pieces` or `carriage_return_pending`: the next line
+  // may be a usual one (one test on every line instead of three). Those
+  // change only in open_reader and read_other_line, which set it too.
   bool may_take_usual;
-  char* buffer;                  // the one being read: `own` or `ahead`'s spare
-  ReadAhead* ahead;              // nullptr: the reader's thread reads
+  char* buffer;      // the one being read: `own` or `ahead`'s spare
+  ReadAhead* ahead;  // nullptr: the reader's thread reads
   // With `ahead`: the other buffer, into which a read is in flight
   // (`reading`), or which holds the bytes [staged, staged + staged_length)
   // read ahead; once a read has ended the input, no more are made.

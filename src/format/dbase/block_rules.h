@@ -74,5 +74,4 @@ inline BlockSpacing apply_block_rule(const LineKey& key, FormatterState& state) 
   return {false, false};
 }
 
-
 }  // namespace marqueth

@@ -33,8 +33,8 @@ void format_whole_line(const SourceLine& line, const RunOptions& options, Format
     decision.indent = 0;
   }
   write_line_start(decision, key, options, state, output, screen);
-  write_text(line.text + from, line.length - from, line.has_line_feed, key, options, state,
-             output, screen, blanks - from);
+  write_text(line.text + from, line.length - from, line.has_line_feed, key, options, state, output,
+             screen, blanks - from);
   end_line(key, options, state, output, screen);
 }
 
