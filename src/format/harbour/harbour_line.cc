@@ -128,7 +128,7 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
   if (state.style_reading != nullptr) {
     size_t whole_length = line.length + (line.has_line_feed ? 1 : 0);
     note_line_start(*state.style_reading, *state.harbour, decision, line.text, line.length,
-                    whole_length, !line.continues);
+                    blanks, whole_length, !line.continues);
   }
   if (decision.spacing_before) blank_before(options, state, output, screen);
   if (decision.spacing_after) mark_closer(state);

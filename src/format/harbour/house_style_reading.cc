@@ -548,14 +548,14 @@ void start_style_reading(StyleReading& reading, int64_t tab_width) {
 }
 
 void note_line_start(StyleReading& reading, const HarbourState& state, const HarbourLine& line,
-                     const char* text, size_t length, size_t whole_length, bool whole) {
+                     const char* text, size_t length, size_t blanks, size_t whole_length,
+                     bool whole) {
   if (reading.sample_read) return;
   if (!whole || reading.bytes + whole_length > HOUSE_STYLE_SAMPLE_BYTES) {
     reading.sample_read = true;
     return;
   }
   reading.bytes += whole_length;
-  size_t blanks = count_leading_blanks(text, length);
   // Blanks without a tab are as many columns.
   bool tab_in_blanks = std::memchr(text, '\t', blanks) != nullptr;
   reading.column =
@@ -745,8 +745,10 @@ HouseStyle read_house_style(StyleReader& reader, const char* text, size_t length
     // feed is no byte of the line.
     size_t whole_length = line_length + (end == nullptr ? 0 : 1);
     const char* line_text = text + start;
-    HarbourLine line = start_harbour_line(state, line_text, line_length, settings);
-    note_line_start(reading, state, line, line_text, line_length, whole_length, true);
+    size_t blanks = count_leading_blanks(line_text, line_length);
+    HarbourLine line =
+        start_harbour_line_after_blanks(state, line_text, line_length, blanks, settings);
+    note_line_start(reading, state, line, line_text, line_length, blanks, whole_length, true);
     const char* rest = line_text + line.text_start;
     size_t rest_length = line_length - line.text_start;
     bool in_code = state.scan.mode == SCAN_CODE || state.scan.mode == SCAN_LINE_COMMENT;

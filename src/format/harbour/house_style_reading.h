@@ -148,11 +148,13 @@ struct StyleReading {
 void start_style_reading(StyleReading& reading, int64_t tab_width);
 
 // After start_harbour_line on the line `text` (`length` bytes, its line end
-// left out): counts it. `whole_length` is the line with its line end;
-// `whole` is false for the first piece of a line longer than the reader's
-// buffer. Lines past the sample are not counted.
+// left out, starting with `blanks` spaces and tabs): counts it.
+// `whole_length` is the line with its line end; `whole` is false for the
+// first piece of a line longer than the reader's buffer. Lines past the
+// sample are not counted.
 void note_line_start(StyleReading& reading, const HarbourState& state, const HarbourLine& line,
-                     const char* text, size_t length, size_t whole_length, bool whole);
+                     const char* text, size_t length, size_t blanks, size_t whole_length,
+                     bool whole);
 
 // After end_harbour_line: the blocks the line opened are measured from it.
 void note_line_end(StyleReading& reading, const HarbourState& state);
