@@ -51,10 +51,11 @@ inline size_t find_any_of(const char* text, size_t limit, char a, char b, char c
   });
 }
 
-// One compare a byte of the set, 32 bytes a step: about a line of code.
+// One compare a byte of the set, 16 bytes a step: the rest of a line after
+// a string is often shorter than that.
 template <size_t N>
 inline size_t find_any_in(const char* text, size_t limit, const char (&bytes)[N]) {
-  return scan_blocks<2>(text, limit, [&](__m128i block) {
+  return scan_blocks<1>(text, limit, [&](__m128i block) {
     __m128i found = _mm_setzero_si128();
     for (size_t i = 0; i + 1 < N; ++i) found = _mm_or_si128(found, byte_is(block, bytes[i]));
     return found;
