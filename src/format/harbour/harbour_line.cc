@@ -122,7 +122,12 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
   if (droppable && drop_if_blank(blank, options, state)) return false;
   // The line's number without a blank line before it; the rules add that.
   state.harbour->line_number = state.output_line_count;
-  HarbourSettings settings = harbour_settings(options, state.diagnostics);
+  HarbourState& harbour = *state.harbour;
+  if (!harbour.has_settings) {
+    harbour.settings = harbour_settings(options, state.diagnostics);
+    harbour.has_settings = true;
+  }
+  const HarbourSettings& settings = harbour.settings;
   HarbourLine decision =
       start_harbour_line_after_blanks(*state.harbour, line.text, line.length, blanks, settings);
   if (state.style_reading != nullptr) {
