@@ -122,10 +122,11 @@ void settle_comments(const HarbourState& state, const HarbourLine& line, int64_t
   bool in_block = line.depth > columns.routine_depth &&
                   (line.role == ROLE_STATEMENT || line.role == ROLE_BRANCH ||
                    line.role == ROLE_CASE || line.role == ROLE_CLOSER);
-  // Under the routine's first line, the body's first lines at 0 too.
-  bool starts_body = columns.routine_unstarted && line.depth == columns.routine_depth &&
-                     (line.role == ROLE_STATEMENT || line.role == ROLE_DECLARATION);
-  bool flat = column == 0 && (in_block || starts_body) && state.in_routine &&
+  // The body's own statements too: at 0 after indented code (a flat
+  // body's blocks close before them), or under the routine's first line.
+  bool in_body = line.depth == columns.routine_depth &&
+                 (line.role == ROLE_STATEMENT || line.role == ROLE_DECLARATION);
+  bool flat = column == 0 && (in_block || in_body) && state.in_routine &&
               !state.between_routines;
   if (!flat) tally.comments_at_zero += tally.comments_waiting;
   tally.comments_waiting = 0;

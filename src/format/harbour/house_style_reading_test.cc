@@ -269,7 +269,7 @@ TEST(ReadHouseStyle, AStepIsReadPastARunOfFlatLines) {
 // A comment line at column 0 inside indented code, or under a routine's
 // first line, is kept there where the code after it stands indented
 // (commented-out code, a note on the routine); where that code is at 0
-// too, inside a block or as the body's first lines, the comment was left
+// too, inside a block or among the body's statements, the comment was left
 // flat with it and shows nothing of where comments stand.
 TEST(ReadHouseStyle, ACommentLeftFlatWithItsCodeShowsNoCommentsAtZero) {
   auto with_run = [](const std::string& run) {
@@ -290,15 +290,17 @@ TEST(ReadHouseStyle, ACommentLeftFlatWithItsCodeShowsNoCommentsAtZero) {
   for (const Row& row : rows) {
     EXPECT_EQ(read(with_run(row.run)).comment_column, row.comment_column) << row.run;
   }
-  // Under a routine's first line: before its body indented, or left flat
-  // with the body's first lines.
+  // Before the body's own statements: under a routine's first line with
+  // its body indented, or left flat with the body's first lines or with
+  // statements after indented ones.
   const std::string rest = "   IF x\n      // two\n      y := 1\n      // three\n      z := 1\n"
                            "   ENDIF\n   RETURN y\n";
-  const Row under[] = {
+  const Row in_body[] = {
       {"FUNCTION a( x )\n// about a\n   y := 0\n   z := 0\n" + rest, COMMENTS_KEEP_ZERO},
       {"FUNCTION a( x )\n// about a\ny := 0\nz := 0\n" + rest, COMMENTS_AT_CODE},
+      {"FUNCTION a( x )\n   y := 0\n// then\nz := 0\nw := 0\n" + rest, COMMENTS_AT_CODE},
   };
-  for (const Row& row : under) {
+  for (const Row& row : in_body) {
     EXPECT_EQ(read(row.run).comment_column, row.comment_column) << row.run;
   }
 }
