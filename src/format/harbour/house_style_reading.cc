@@ -381,7 +381,9 @@ int64_t lined_up_offset(const StyleOffsets& offsets, int64_t step, int64_t width
   int64_t at_width = offsets.count[width];
   int64_t at_step = step <= LARGEST_INDENT_STEP ? offsets.count[step] : 0;
   int64_t total = offsets.some() + offsets.none + offsets.other();
-  int64_t elsewhere = total - at_width - at_step - offsets.behind;
+  // Lines flat against the line they are measured from, as those behind
+  // it, are out of place in either way: they say nothing of the choice.
+  int64_t elsewhere = total - at_width - at_step - offsets.behind - offsets.none;
   return at_width >= elsewhere && clearly(at_width, at_step) ? width : 0;
 }
 

@@ -56,7 +56,7 @@ TEST(ReadHouseStyle, ReadsStatementsLinedUpAfterForAndCase) {
 
 // Statements lined up after FOR are read against those one step in; lines
 // out of place at other offsets count against neither, unless they
-// outnumber the lined-up ones.
+// outnumber the lined-up ones; lines left flat, at FOR's column, never.
 TEST(ReadHouseStyle, LinedUpStatementsAreReadPastLinesOutOfPlace) {
   auto with_fors = [](const std::string& columns) {
     std::string text = "FUNCTION a( x )\n   IF x\n      y := 1\n      z := 2\n   ENDIF\n";
@@ -74,6 +74,7 @@ TEST(ReadHouseStyle, LinedUpStatementsAreReadPastLinesOutOfPlace) {
       {"777689", 4},   // three lined up, one a step in, two elsewhere
       {"7768999", 0},  // more elsewhere than lined up
       {"7766", 0},     // no more lined up than a step in
+      {"7773333", 4},  // three lined up, four left flat at FOR's column
   };
   for (const Row& row : rows) {
     HouseStyle style = read(with_fors(row.columns));
