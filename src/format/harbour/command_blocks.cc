@@ -85,22 +85,28 @@ CommandCandidate* find_candidate(CommandReading& reading, const char* opener, co
   return &added;
 }
 
-// The closers of `word` that showed a block `step` columns in, and all of
-// its closers.
-void count_word(const CommandReading& reading, const char* word, int64_t step, int64_t& at_step,
-                int64_t& all) {
-  at_step = 0;
-  all = 0;
+// How the closers of `word` stood: those that showed a block `step`
+// columns in (any step, where `step` is 0); those that showed their opener
+// with the lines between another offset in; and those that showed no
+// opener at their column.
+struct WordCount {
+  int64_t at_step;
+  int64_t elsewhere;
+  int64_t unshown;
+};
+
+WordCount count_word(const CommandReading& reading, const char* word, int64_t step) {
+  WordCount count{};
   for (size_t i = 0; i < reading.count; ++i) {
     const CommandCandidate& candidate = reading.candidates[i];
     if (std::strcmp(candidate.pair.word, word) != 0) continue;
-    all += candidate.unshown;
+    count.unshown += candidate.unshown;
     for (size_t offset = 0; offset <= COMMAND_OFFSET_MAX; ++offset) {
-      all += candidate.shown[offset];
       bool fits = step == 0 ? offset > 0 : static_cast<int64_t>(offset) == step;
-      if (fits) at_step += candidate.shown[offset];
+      (fits ? count.at_step : count.elsewhere) += candidate.shown[offset];
     }
   }
+  return count;
 }
 
 }  // namespace
@@ -370,15 +376,18 @@ CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step)
   for (size_t i = 0; i < reading.count && blocks.count < COMMAND_PAIRS_MAX; ++i) {
     const CommandCandidate& candidate = reading.candidates[i];
     if (candidate.pair.opener[0] == 0) continue;
-    int64_t at_step = 0;
-    int64_t all = 0;
-    count_word(reading, candidate.pair.word, step, at_step, all);
+    WordCount count = count_word(reading, candidate.pair.word, step);
     int64_t own = 0;
     for (size_t offset = 1; offset <= COMMAND_OFFSET_MAX; ++offset) {
       bool fits = step == 0 || static_cast<int64_t>(offset) == step;
       if (fits) own += candidate.shown[offset];
     }
-    if (own > 0 && 2 * at_step >= all) blocks.pairs[blocks.count++] = candidate.pair;
+    // A closer that shows no opener at its column may stand in a file that
+    // does not indent the block, or be a line out of place (or its
+    // opener's): it counts half against the closers that show the block.
+    if (own > 0 && 2 * count.at_step >= 2 * count.elsewhere + count.unshown) {
+      blocks.pairs[blocks.count++] = candidate.pair;
+    }
   }
   return blocks;
 }

@@ -92,6 +92,32 @@ const Row ROWS[] = {
      "   END WINDOW\n"
      "   ACTIVATE WINDOW Win_1\n"
      "   RETURN NIL\n"},
+    {"a menu whose closers are most of them out of place, with their lines: the one that shows "
+     "its block outvotes them",
+     "FUNCTION Main()\n"
+     "   INIT WINDOW oWnd MAIN TITLE \"Main\"\n"
+     "   MENU OF oWnd\n"
+     "      MENU TITLE \"&File\"\n"
+     "         MENUITEM \"&Open\" ACTION Open()\n"
+     "      ENDMENU\n"
+     "      MENU TITLE \"&Edit\"\n"
+     "         MENUITEM \"&Copy\" ACTION Copy()\n"
+     "      ENDMENU\n"
+     "   ENDMENU\n"
+     "   oWnd:Activate()\n"
+     "   RETURN NIL\n",
+     "FUNCTION Main()\n"
+     "   INIT WINDOW oWnd MAIN TITLE \"Main\"\n"
+     "   MENU OF oWnd\n"
+     "      MENU TITLE \"&File\"\n"
+     "         MENUITEM \"&Open\" ACTION Open()\n"
+     "      ENDMENU\n"
+     "MENU TITLE \"&Edit\"\n"
+     "MENUITEM \"&Copy\" ACTION Copy()\n"
+     "ENDMENU\n"
+     "ENDMENU\n"
+     "   oWnd:Activate()\n"
+     "   RETURN NIL\n"},
     {"ENDword closers, step 4, two routines",
      "FUNCTION BuildMenu( oWnd )\n"
      "    MENU oMenu\n"
