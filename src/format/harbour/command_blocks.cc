@@ -87,11 +87,13 @@ CommandCandidate* find_candidate(CommandReading& reading, const char* opener, co
 
 // How the closers of `word` stood: those that showed a block `step`
 // columns in (any step, where `step` is 0); those that showed their opener
-// with the lines between another offset in, or at its column; and those
-// that showed no opener at their column.
+// with the lines between another offset in; those that showed it with the
+// line after it at its column; and those that showed no opener at their
+// column.
 struct WordCount {
   int64_t at_step;
   int64_t elsewhere;
+  int64_t flat;
   int64_t unshown;
 };
 
@@ -101,7 +103,7 @@ WordCount count_word(const CommandReading& reading, const char* word, int64_t st
     const CommandCandidate& candidate = reading.candidates[i];
     if (std::strcmp(candidate.pair.word, word) != 0) continue;
     count.unshown += candidate.unshown;
-    count.elsewhere += candidate.flat;
+    count.flat += candidate.flat;
     for (size_t offset = 0; offset <= COMMAND_OFFSET_MAX; ++offset) {
       bool fits = step == 0 ? offset > 0 : static_cast<int64_t>(offset) == step;
       (fits ? count.at_step : count.elsewhere) += candidate.shown[offset];
@@ -441,8 +443,11 @@ CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step)
     }
     // A closer that shows no opener at its column may stand in a file that
     // does not indent the block, or be a line out of place (or its
-    // opener's): it counts half against the closers that show the block.
-    if (own > 0 && 2 * count.at_step >= 2 * count.elsewhere + count.unshown) {
+    // opener's), and one that shows its block another offset in may have
+    // its first line out of place: each counts half against the closers
+    // that show the block. One that shows a block the file does not indent
+    // counts whole.
+    if (own > 0 && 2 * count.at_step >= 2 * count.flat + count.elsewhere + count.unshown) {
       blocks.pairs[blocks.count++] = candidate.pair;
     }
   }

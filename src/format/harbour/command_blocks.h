@@ -10,17 +10,17 @@
 // few that came to its column). The GUI libraries also
 // close a window or dialog by showing it: `ACTIVATE word ...` (DEFINE DIALOG d ... ACTIVATE
 // DIALOG d, INIT WINDOW w ... ACTIVATE WINDOW w) closes a command block the same way, a pair of
-// its own apart from the word's END pair. A pair is known by the
-// opener's first word (or "@") and the closer's word; it is read (CommandReading) while the house
-// style is, and kept where the word's closers that show it, their lines one step in, outvote
-// those that show another offset and half of those that show no opener at their column, which
-// may be lines out of place (CommandBlocks, part of the style). The rules then open such a block at
-// each statement of a known pair's opener and close it at its closer, which otherwise stays a plain
-// statement. Command blocks are never counted, and never a block problem: a language closer ends
-// those open inside its block without a word, and a command closer closes only the command blocks
-// above the innermost language block. Where a word after END is none of the file's command closers
-// but the innermost language block's name mistyped (END WIDTH for END WITH), the rules take it as
-// the compiler does, as END (end_and_word, misspells). Nothing is allocated.
+// its own apart from the word's END pair. A pair is known by the opener's first word (or "@") and
+// the closer's word; it is read (CommandReading) while the house style is, and kept where the
+// word's closers that show it, their lines one step in, outvote those that show it flat and half of
+// those that show another offset or no opener at their column, which may be lines out of place
+// (CommandBlocks, part of the style). The rules then open such a block at each statement of a known
+// pair's opener and close it at its closer, which otherwise stays a plain statement. Command blocks
+// are never counted, and never a block problem: a language closer ends those open inside its block
+// without a word, and a command closer closes only the command blocks above the innermost language
+// block. Where a word after END is none of the file's command closers but the innermost language
+// block's name mistyped (END WIDTH for END WITH), the rules take it as the compiler does, as END
+// (end_and_word, misspells). Nothing is allocated.
 #pragma once
 
 #include <cstddef>
@@ -197,12 +197,12 @@ void mark_command_line_opening(CommandReading& reading);
 
 // The pairs whose closers stood at their opener's column with the lines
 // between `step` columns in (any step, where `step` is 0), at least as
-// many of their word's closers as stood at their opener with another offset
-// in and half of those that showed no opener at their column: such a closer
-// may stand in a file that does not indent the block, or be a line out of
-// place (or its opener), so that two of three out of place do not outvote
-// the one that shows the block. A closer whose block's lines are all out of
-// place shows nothing either way.
+// many of their word's closers as showed the block flat, and half of those
+// that showed it another offset in or no opener at their column: such a
+// closer may stand in a file that does not indent the block, or be a line
+// out of place (or its opener, or its block's first line), so that two of
+// three out of place do not outvote the one that shows the block. A closer
+// whose block's lines are all out of place shows nothing either way.
 CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step);
 
 }  // namespace marqueth

@@ -144,6 +144,32 @@ const Row ROWS[] = {
      "\tEND WINDOW\n"
      "\tACTIVATE WINDOW Win_1\n"
      "\tRETURN NIL\n"},
+    {"windows, one whose first line is a column out of place and one whose closer lost its "
+     "indentation: the one that shows its block outvotes them",
+     "FUNCTION Main()\n"
+     "   DEFINE WINDOW w\n"
+     "      @ 1, 1 LABEL a\n"
+     "   END WINDOW\n"
+     "   DEFINE WINDOW x\n"
+     "      @ 1, 1 LABEL b\n"
+     "      @ 2, 1 LABEL c\n"
+     "   END WINDOW\n"
+     "   DEFINE WINDOW y\n"
+     "      @ 1, 1 LABEL d\n"
+     "   END WINDOW\n"
+     "   RETURN NIL\n",
+     "FUNCTION Main()\n"
+     "   DEFINE WINDOW w\n"
+     "      @ 1, 1 LABEL a\n"
+     "   END WINDOW\n"
+     "   DEFINE WINDOW x\n"
+     "       @ 1, 1 LABEL b\n"
+     "      @ 2, 1 LABEL c\n"
+     "   END WINDOW\n"
+     "   DEFINE WINDOW y\n"
+     "      @ 1, 1 LABEL d\n"
+     "END WINDOW\n"
+     "   RETURN NIL\n"},
     {"ENDword closers, step 4, two routines",
      "FUNCTION BuildMenu( oWnd )\n"
      "    MENU oMenu\n"
