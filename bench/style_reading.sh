@@ -36,9 +36,12 @@ for dir in "$@"; do
 done
 (cd "$WORK/tree" && find . -type f | sort > "$WORK/list")
 
-STATED="--indent=3 --indent-routines --return-column=body --case-column=opener
-  --declaration-column=body --closer-column=body --comment-column=code --directive-column=zero
-  --section-column=members --indent-style=space --command-blocks=none"
+# Every aspect of the default style, as --show-style prints it, so that a
+# run with these reads nothing.
+STATED="--indent=3 --indent-routines --indent-style=space --tab-width=8 --return-column=body
+  --case-column=opener --declaration-column=body --closer-column=body --comment-column=code
+  --directive-column=zero --conditional-code=flat --section-column=members --line-columns=place
+  --body-offset=step --for-offset=step --case-offset=step --minority-step=none --command-blocks=none"
 
 # instructions MODE [OPTIONS ...]: one run over fresh copies of the tree.
 instructions() {
@@ -47,12 +50,12 @@ instructions() {
   (cd "$WORK/run" &&
     xargs -a "$WORK/list" -d '\n' valgrind --tool=callgrind --callgrind-out-file=/dev/null \
       "$BIN" --dialect=harbour --quiet --jobs=1 "$@" >/dev/null 2>"$WORK/callgrind" || true)
-  sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$WORK/callgrind" | awk '{ total += $1 } END { print total }'
+  sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$WORK/callgrind" | awk '{ total += $1 } END { printf "%.0f\n", total }'
 }
 
 echo "files: $(wc -l < "$WORK/list")"
 default=$(cd "$WORK/tree" && xargs -a "$WORK/list" -d '\n' "$BIN" --dialect=harbour --show-style \
-  2>/dev/null | grep -c -- ' --indent=3 --indent-routines --indent-style=space --tab-width=8 --return-column=body --case-column=opener --declaration-column=body --closer-column=body --comment-column=code --directive-column=zero --section-column=members --command-blocks=none$' || true)
+  2>/dev/null | grep -c -- ": $(echo $STATED)$" || true)
 echo "files in the default style (formatted once): $default"
 printf '%-10s %16s %16s %8s\n' run read stated more
 for mode in "" --check --diff; do
@@ -61,5 +64,5 @@ for mode in "" --check --diff; do
   # shellcheck disable=SC2086
   stated_count=$(instructions $mode $STATED)
   awk -v m="${mode:-in place}" -v r="$read_count" -v s="$stated_count" \
-    'BEGIN { printf "%-10s %16d %16d %7.1f%%\n", m, r, s, 100 * (r - s) / s }'
+    'BEGIN { printf "%-10s %16.0f %16.0f %7.1f%%\n", m, r, s, 100 * (r - s) / s }'
 done

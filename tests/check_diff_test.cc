@@ -635,17 +635,24 @@ TEST(Diff, TextsLongerThanItsWindowsGiveTheSameHunks) {
     std::string hunks;
   };
   const size_t LINES = 300000;  // of 9 bytes: 2.6 MB, cut at odd places
-  BigCase cases[3];
-  cases[0].name = "every_line";
-  cases[0].hunks = "@@ -1," + std::to_string(LINES) + " +1," + std::to_string(LINES) + " @@\n";
-  std::string added;
-  for (size_t line = 0; line < LINES; ++line) {
-    bool last = line + 1 == LINES;
-    cases[0].text += last ? "  x = 1" : "  x = 1\r\n";
-    cases[0].hunks += last ? "-  x = 1\n\\ No newline at end of file\n" : "-  x = 1\r\n";
-    added += last ? "+x = 1\n\\ No newline at end of file\n" : "+x = 1\r\n";
-  }
-  cases[0].hunks += added;
+  BigCase cases[4];
+  // Every line changes: 2.6 MB, and 9 MB, whose formatted text is more
+  // than the part of it that the diff maps at a time (4 MiB) and which is
+  // measured while it is formatted (from 8 MiB).
+  auto every_line = [](BigCase& big, const char* name, size_t lines) {
+    big.name = name;
+    big.hunks = "@@ -1," + std::to_string(lines) + " +1," + std::to_string(lines) + " @@\n";
+    std::string added;
+    for (size_t line = 0; line < lines; ++line) {
+      bool last = line + 1 == lines;
+      big.text += last ? "  x = 1" : "  x = 1\r\n";
+      big.hunks += last ? "-  x = 1\n\\ No newline at end of file\n" : "-  x = 1\r\n";
+      added += last ? "+x = 1\n\\ No newline at end of file\n" : "+x = 1\r\n";
+    }
+    big.hunks += added;
+  };
+  every_line(cases[0], "every_line", LINES);
+  every_line(cases[3], "every_line_of_many", 1000000);
   // One line in 20 changes: a hunk of 7 lines each time.
   cases[1].name = "every_twentieth";
   for (size_t line = 0; line < LINES; ++line) {

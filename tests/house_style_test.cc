@@ -359,8 +359,168 @@ const StyleCase NESTED_BY_IF{
     "   RETURN n\n",
 };
 
-const StyleCase* const STYLES[] = {&HARBOUR_CORE, &FLAT_BODIES, &RETURN_AT_ZERO, &CASE_INDENTED,
-                                   &LOWER_CASE,   &LINED_UP,    &BODY_BY_FOUR,   &NESTED_BY_IF};
+// Short routines in harbour/core's style, one of them with a run of
+// lines pasted flat: the run outnumbers the bodies' other lines, but the
+// routines all start one step in.
+const StyleCase PASTED_FLAT{
+    "a run pasted flat",
+    "FUNCTION Main()\n"
+    "\n"
+    "   ? Sum( 1, 2 )\n"
+    "   ? Twice( 3 )\n"
+    "\n"
+    "   RETURN NIL\n"
+    "\n"
+    "STATIC FUNCTION Sum( a, b )\n"
+    "\n"
+    "   LOCAL n := a\n"
+    "\n"
+    "   IF n > 9\n"
+    "      n := 9\n"
+    "   ENDIF\n"
+    "\n"
+    "   RETURN n + b\n"
+    "\n"
+    "STATIC FUNCTION Twice( a )\n"
+    "\n"
+    "   ? \"twice\"\n"
+    "   ? a\n"
+    "   ? a * 2\n"
+    "   ? a + a\n"
+    "   ? a - a\n"
+    "   ? a / 2\n"
+    "   ? -a\n"
+    "   ? a * a\n"
+    "   ? a % 2\n"
+    "   ? a * 3\n"
+    "   ? a * 4\n"
+    "   ? a * 5\n"
+    "   ? a * 6\n"
+    "   ? \"done\"\n"
+    "\n"
+    "   RETURN a * 2\n",
+    "FUNCTION Main()\n"
+    "\n"
+    "   ? Sum( 1, 2 )\n"
+    "   ? Twice( 3 )\n"
+    "\n"
+    "   RETURN NIL\n"
+    "\n"
+    "STATIC FUNCTION Sum( a, b )\n"
+    "\n"
+    "   LOCAL n := a\n"
+    "\n"
+    "   IF n > 9\n"
+    "      n := 9\n"
+    "   ENDIF\n"
+    "\n"
+    "   RETURN n + b\n"
+    "\n"
+    "STATIC FUNCTION Twice( a )\n"
+    "\n"
+    "   ? \"twice\"\n"
+    "? a\n"
+    "? a * 2\n"
+    "? a + a\n"
+    "? a - a\n"
+    "? a / 2\n"
+    "? -a\n"
+    "? a * a\n"
+    "? a % 2\n"
+    "? a * 3\n"
+    "? a * 4\n"
+    "? a * 5\n"
+    "? a * 6\n"
+    "? \"done\"\n"
+    "\n"
+    "   RETURN a * 2\n",
+};
+
+// CASE one step in from DO CASE, with CASE lines pasted in at other
+// columns and one at DO CASE's: those at neither way say nothing of it.
+const StyleCase CASE_SCATTERED{
+    "case indented, some pasted elsewhere",
+    "FUNCTION Pick( n )\n"
+    "   DO CASE\n"
+    "      CASE n == 1\n"
+    "         RETURN \"one\"\n"
+    "      CASE n == 2\n"
+    "         RETURN \"two\"\n"
+    "      CASE n == 3\n"
+    "         RETURN \"three\"\n"
+    "      CASE n == 4\n"
+    "         RETURN \"four\"\n"
+    "      CASE n == 5\n"
+    "         RETURN \"five\"\n"
+    "      OTHERWISE\n"
+    "         n := 0\n"
+    "   ENDCASE\n"
+    "   RETURN \"\"\n",
+    "FUNCTION Pick( n )\n"
+    "   DO CASE\n"
+    "      CASE n == 1\n"
+    "         RETURN \"one\"\n"
+    "    CASE n == 2\n"
+    "       RETURN \"two\"\n"
+    "        CASE n == 3\n"
+    "           RETURN \"three\"\n"
+    "   CASE n == 4\n"
+    "      RETURN \"four\"\n"
+    "      CASE n == 5\n"
+    "         RETURN \"five\"\n"
+    "      OTHERWISE\n"
+    "         n := 0\n"
+    "   ENDCASE\n"
+    "   RETURN \"\"\n",
+};
+
+// Step 4, with a loop's whole body pasted flat: more flat lines than the
+// step's next rival, but fewer than those at the step.
+const StyleCase STEP_PAST_FLAT_RUN{
+    "step 4 past a run pasted flat",
+    "FUNCTION Report( aRows )\n"
+    "    LOCAL nTotal := 0, aRow\n"
+    "    FOR EACH aRow IN aRows\n"
+    "        IF aRow[ 1 ] == \"A\"\n"
+    "            nTotal += aRow[ 2 ]\n"
+    "            ? \"added\", aRow[ 2 ]\n"
+    "        ELSEIF aRow[ 1 ] == \"B\"\n"
+    "            nTotal -= aRow[ 2 ]\n"
+    "            ? \"taken\", aRow[ 2 ]\n"
+    "        ELSE\n"
+    "            ? \"skipped\", aRow[ 1 ]\n"
+    "        ENDIF\n"
+    "    NEXT\n"
+    "    IF nTotal < 0\n"
+    "        ? \"negative\"\n"
+    "        nTotal := 0\n"
+    "    ENDIF\n"
+    "    ? \"total\", nTotal\n"
+    "    RETURN nTotal\n",
+    "FUNCTION Report( aRows )\n"
+    "    LOCAL nTotal := 0, aRow\n"
+    "    FOR EACH aRow IN aRows\n"
+    "IF aRow[ 1 ] == \"A\"\n"
+    "nTotal += aRow[ 2 ]\n"
+    "? \"added\", aRow[ 2 ]\n"
+    "ELSEIF aRow[ 1 ] == \"B\"\n"
+    "nTotal -= aRow[ 2 ]\n"
+    "? \"taken\", aRow[ 2 ]\n"
+    "ELSE\n"
+    "? \"skipped\", aRow[ 1 ]\n"
+    "ENDIF\n"
+    "    NEXT\n"
+    "    IF nTotal < 0\n"
+    "        ? \"negative\"\n"
+    "        nTotal := 0\n"
+    "    ENDIF\n"
+    "    ? \"total\", nTotal\n"
+    "    RETURN nTotal\n",
+};
+
+const StyleCase* const STYLES[] = {
+    &HARBOUR_CORE, &FLAT_BODIES,  &RETURN_AT_ZERO, &CASE_INDENTED,  &LOWER_CASE,        &LINED_UP,
+    &BODY_BY_FOUR, &NESTED_BY_IF, &PASTED_FLAT,    &CASE_SCATTERED, &STEP_PAST_FLAT_RUN};
 
 // A window defined by a library's commands, its lines indented under
 // DEFINE WINDOW up to END WINDOW, and a menu whose items are not.

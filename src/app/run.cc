@@ -21,7 +21,6 @@
 #include "platform/platform.h"
 #include "platform/process_setup.h"
 #include "platform/source_file.h"
-#include "platform/temp_alias.h"
 #include "platform/temp_file.h"
 #include "report/block_report.h"
 #include "rewrite/file_outcome.h"
@@ -199,19 +198,19 @@ void flush_shown(void* jobs_context, bool to_errors) {
   flush_writer(to_errors ? context.errors : context.screen);
 }
 
-// Whether the files may run at once with the output of a run on each in
-// turn: not the screen mode, which draws on the terminal file by file; no
-// file named twice (in turn, the second run finds the first one's text)
-// and none named like the run's own files ("indent.xxx" ...), which the
-// workers make and remove.
-bool may_run_at_once(const CommandLine& command_line, const char** names, int count) {
+// Whether the files may run at once on `jobs` workers with the output of
+// a run on each in turn: not the screen mode, which draws on the terminal
+// file by file; no file named twice (in turn, the second run finds the
+// first one's text) and none named like the run's own files ("indent.xxx"
+// ...) or that is one of them, which the workers make and remove.
+bool may_run_at_once(const CommandLine& command_line, const char** names, int count, int jobs) {
   if (command_line.options.echo_to_screen != 0) return false;
   for (int index = 0; index < count; ++index) {
     const char* slash = std::strrchr(names[index], '/');
     const char* base = slash == nullptr ? names[index] : slash + 1;
-    if (std::strncmp(base, "indent.", 7) == 0 || is_temp_file(names[index])) return false;
+    if (std::strncmp(base, "indent.", 7) == 0) return false;
   }
-  return all_other_files(names, count);
+  return all_other_files(names, count, jobs < count ? jobs : count);
 }
 
 // Several files on as many jobs as asked for (one a processor by
@@ -232,7 +231,7 @@ bool format_at_once(RunContext& context, const CommandLine& command_line, const 
   int index = 0;
   for (const char* file_name : command_line.files) names[index++] = file_name;
   bool ran = false;
-  if (may_run_at_once(command_line, names, count)) {
+  if (may_run_at_once(command_line, names, count, jobs)) {
     InPlaceJobs jobs_context{&context, &command_line, names, &lock};
     FileJobs file_jobs{count,           &jobs_context, redirect_streams, run_one_job,
                        streams_written, put_shown,     flush_shown};

@@ -1,5 +1,7 @@
 #include "format/leading_blanks.h"
 
+#include <cstring>
+
 namespace marqueth {
 
 size_t count_leading_blanks(const char* text, size_t length) {
@@ -9,6 +11,8 @@ size_t count_leading_blanks(const char* text, size_t length) {
 }
 
 int64_t blank_columns(const char* text, size_t blanks, int64_t tab_width) {
+  // Spaces alone, the most common blanks, are a column each.
+  if (std::memchr(text, '\t', blanks) == nullptr) return static_cast<int64_t>(blanks);
   int64_t columns = 0;
   for (size_t i = 0; i < blanks; ++i) {
     columns = text[i] == '\t' ? (columns / tab_width + 1) * tab_width : columns + 1;

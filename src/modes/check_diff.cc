@@ -63,11 +63,32 @@ FileOutcome format_into_memory(int source_fd, const RunOptions& options,
   return text_outcome(text);
 }
 
+// A text below this size is measured once it is formatted: the line map
+// reaches its memory file a writer's buffer at a time (256 Ki lines, some
+// megabytes of text), so that the first pass of a smaller text has little
+// to follow before the end, and its thread, made and joined, costs more
+// than it gains (measured: 2 and 4 MiB 6% slower, 8 MiB 7% faster, 20 MiB
+// 30%).
+constexpr uint64_t MEASURED_WHILE_FORMATTED_LEAST = 8 * 1024 * 1024;
+
+// The diff's first pass may follow the formatting where the formatted text
+// and the line map are only ever added to: not in the harbour dialect,
+// which may empty them to format the text again in the style it shows, nor
+// with --lines, which writes the formatted text after the whole text.
+bool measures_while_formatting(const RunOptions& options, uint64_t text_size) {
+  return options.dialect != DIALECT_HARBOUR && options.line_ranges == nullptr &&
+         text_size >= MEASURED_WHILE_FORMATTED_LEAST;
+}
+
+// `diff`, where not nullptr, is the diff begun while the text was formatted.
 FileOutcome print_diff(int source_fd, const timespec& time, const MemoryTexts& memory,
-                       const char* name, TextWriter& out, bool& changed) {
+                       FormattedDiff* diff, const char* name, TextWriter& out, bool& changed) {
   timespec now = current_time();
-  SystemError error = write_formatted_diff({source_fd, memory.formatted_fd, memory.map_fd}, name,
-                                           time, now, out, changed);
+  SystemError error =
+      diff != nullptr
+          ? finish_formatted_diff(diff, name, time, now, out, changed)
+          : write_formatted_diff({source_fd, memory.formatted_fd, memory.map_fd}, name, time, now,
+                                 out, changed);
   if (failed(error)) return {Failure::CANNOT_READ, error};
   // The diff is the result: a write that failed is the file's failure,
   // and the next file's diff is tried afresh.
@@ -103,20 +124,29 @@ CheckOutcome compare_formatted(int source_fd, const RunOptions& options,
   return checked;
 }
 
-// The check of a text open on `source_fd`, named `name` and last changed
-// at `time` in the diff's header.
-CheckOutcome check_open_text(int source_fd, const char* name, const timespec& time,
-                             const RunOptions& options, const RunSettings& settings, bool show_diff,
+// The check of a text of `text_size` bytes open on `source_fd`, named
+// `name` and last changed at `time` in the diff's header.
+CheckOutcome check_open_text(int source_fd, uint64_t text_size, const char* name,
+                             const timespec& time, const RunOptions& options,
+                             const RunSettings& settings, bool show_diff,
                              BlockDiagnostics& diagnostics, TextWriter& out) {
   if (!show_diff) return compare_formatted(source_fd, options, settings, diagnostics, out);
   MemoryTexts memory;
   CheckOutcome checked{open_memory_texts(show_diff, memory), false};
+  FormattedDiff* diff = nullptr;
+  // Where it cannot be begun now, the diff is made once the text is formatted.
+  if (checked.outcome.failure == Failure::NONE && measures_while_formatting(options, text_size) &&
+      failed(start_formatted_diff({source_fd, memory.formatted_fd, memory.map_fd}, diff))) {
+    diff = nullptr;
+  }
   if (checked.outcome.failure == Failure::NONE) {
     checked.outcome = format_into_memory(source_fd, options, settings, diagnostics, out, memory);
   }
   // The diff says whether the texts differ: it has a hunk where they do.
   if (checked.outcome.failure == Failure::NONE) {
-    checked.outcome = print_diff(source_fd, time, memory, name, out, checked.changed);
+    checked.outcome = print_diff(source_fd, time, memory, diff, name, out, checked.changed);
+  } else if (diff != nullptr) {
+    abandon_formatted_diff(diff);
   }
   close_memory_texts(memory);
   return checked;
@@ -133,8 +163,10 @@ CheckOutcome check_file(const char* source_name, const RunOptions& options,
     close_source(source);
     return {{Failure::CANNOT_OPEN_SOURCE, error}, false};
   }
-  CheckOutcome checked = check_open_text(source.fd, source_name, modification_time(source.status),
-                                         options, settings, show_diff, diagnostics, out);
+  uint64_t size = source.status.st_size > 0 ? static_cast<uint64_t>(source.status.st_size) : 0;
+  CheckOutcome checked =
+      check_open_text(source.fd, size, source_name, modification_time(source.status), options,
+                      settings, show_diff, diagnostics, out);
   close_source(source);
   return checked;
 }
@@ -146,8 +178,10 @@ CheckOutcome check_standard_input(const RunOptions& options, const RunSettings& 
   CheckOutcome checked{kept, false};
   if (kept.failure == Failure::NONE) {
     timespec now = current_time();
-    checked = check_open_text(input_fd, STANDARD_INPUT_ARGUMENT, now, options, settings, show_diff,
-                              diagnostics, out);
+    uint64_t size = 0;  // unknown: measured once formatted
+    if (show_diff && failed(memory_file_size(input_fd, size))) size = 0;
+    checked = check_open_text(input_fd, size, STANDARD_INPUT_ARGUMENT, now, options, settings,
+                              show_diff, diagnostics, out);
   }
   if (input_fd >= 0) close_file(input_fd);
   return checked;

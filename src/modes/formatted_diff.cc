@@ -7,6 +7,7 @@
 
 #include "platform/memory_text.h"
 #include "platform/platform.h"
+#include "platform/side_job.h"
 #include "run/line_map.h"
 #include "scan/byte_scan.h"
 
@@ -18,9 +19,17 @@ constexpr size_t WINDOW_SIZE = 1024 * 1024;
 // A window with the slack the scans and copies of byte_scan.h read past
 // its bytes.
 constexpr size_t WINDOW_ROOM = WINDOW_SIZE + LOAD_SLACK;
+// A window on a memory file of the run's own (the formatted text, the line
+// map) is a part of it mapped in place of a copy, wherever the file holds
+// such a part and the slack behind it; near its end the window is read.
+// Larger than a copied window, since it costs no memory of its own.
+constexpr size_t MAPPED_WINDOW_SIZE = 4 * 1024 * 1024;
 // A window is read again from an offset when fewer bytes than this stand
 // behind it, so that a line is seldom cut at the window's end.
 constexpr size_t LEAST_RUN = 64 * 1024;
+// What a window on a memory file still being written waits for (see
+// bytes_written).
+constexpr size_t GROWING_LEAST = 2 * LEAST_RUN;
 constexpr uint64_t CONTEXT_LINES = 3;
 // The most edits looked ahead of: lines added alike, followed by one
 // unchanged like them.
@@ -32,7 +41,7 @@ static_assert(AHEAD_RING > MOST_AHEAD + 1 && (AHEAD_RING & (AHEAD_RING - 1)) == 
 // The most bytes handed to the writer at once.
 constexpr size_t COPY_STEP = 64 * 1024;
 
-// A part of a descriptor's bytes, read with read_at.
+// A part of a descriptor's bytes, read with read_at, or mapped.
 struct Window {
   int fd;
   SystemError error;  // of a failed read: the bytes end there
@@ -40,20 +49,71 @@ struct Window {
   size_t length;      // bytes in data
   bool holds_end;     // the file ends at start + length
   bool loaded;
-  char* data;
+  const char* data;  // `buffer`, or the part mapped
+  char* buffer;      // WINDOW_ROOM bytes of the window's own
+  // A memory file of `size` bytes, mapped where it can be.
+  bool mappable;
+  uint64_t size;
+  MappedPart part;
+  // A memory file still being written, until this is set: the window waits
+  // for its bytes, and it has no end before then.
+  const std::atomic<bool>* complete;
   // The line found last, which the walk most often asks for again.
   uint64_t found_start;
   uint64_t found_end;  // 0: none
   bool found_line_feed;
 };
 
+// Maps the window's part from `offset`, where the file holds it whole with
+// the slack behind it; whether it did.
+bool map_part(Window& window, uint64_t offset) {
+  if (!window.mappable || offset > window.size ||
+      window.size - offset < MAPPED_WINDOW_SIZE + LOAD_SLACK) {
+    return false;
+  }
+  if (failed(map_memory_part(window.fd, offset, MAPPED_WINDOW_SIZE + LOAD_SLACK, window.part))) {
+    window.mappable = false;  // read from now on
+    return false;
+  }
+  window.data = window.part.bytes;
+  window.length = MAPPED_WINDOW_SIZE;
+  return true;
+}
+
+// For a memory file still being written: how many of its bytes from
+// `offset` the window may read (WINDOW_SIZE once it is complete, and the
+// window a window like any other from then on), after waiting for more than
+// LEAST_RUN of them, so that the walk goes on for a while before it asks
+// again. 0 where the file could not be looked at (the error is the
+// window's).
+size_t bytes_written(Window& window, uint64_t offset) {
+  bool complete = false;
+  SystemError error = wait_for_memory_file(window.fd, offset + GROWING_LEAST, *window.complete,
+                                           window.size, complete);
+  if (failed(error)) {
+    if (!failed(window.error)) window.error = error;
+    return 0;
+  }
+  if (complete) {
+    window.complete = nullptr;
+    return WINDOW_SIZE;
+  }
+  uint64_t written = window.size - offset;
+  return written < WINDOW_SIZE ? static_cast<size_t>(written) : WINDOW_SIZE;
+}
+
 void load(Window& window, uint64_t offset) {
+  unmap_memory_part(window.part);
   window.start = offset;
   window.length = 0;
   window.loaded = true;
   window.holds_end = false;
-  while (window.length < WINDOW_SIZE) {
-    Transfer got = read_at(window.fd, window.data + window.length, WINDOW_SIZE - window.length,
+  size_t wanted = window.complete != nullptr ? bytes_written(window, offset) : WINDOW_SIZE;
+  if (map_part(window, offset)) return;
+  window.data = window.buffer;
+  if (wanted == 0) window.holds_end = true;
+  while (window.length < wanted) {
+    Transfer got = read_at(window.fd, window.buffer + window.length, wanted - window.length,
                            static_cast<int64_t>(offset + window.length));
     if (got.bytes == 0) {
       if (!failed(window.error)) window.error = got.error;
@@ -884,20 +944,70 @@ SystemError first_error(const Texts& texts, const Hunks& hunks) {
   return hunks.error;
 }
 
+// A window on `fd`, reading through `buffer`, mapping a memory file of
+// `size` bytes where that is not 0, or one still being written until
+// `complete` where that is not nullptr.
+void open_window(Window& window, int fd, char* buffer, uint64_t size,
+                 const std::atomic<bool>* complete) {
+  window.fd = fd;
+  window.buffer = buffer;
+  window.data = buffer;
+  window.mappable = size > 0 || complete != nullptr;
+  window.size = size;
+  window.complete = complete;
+}
+
+void release_windows(Texts& texts, Hunks& hunks) {
+  Window* windows[6] = {&texts.source, &texts.formatted, &texts.map,
+                        &hunks.source, &hunks.formatted, &hunks.sizes_in};
+  for (Window* window : windows) unmap_memory_part(window->part);
+}
+
+// A memory file's size, or 0 where it is not known: then it is read.
+uint64_t size_to_map(int fd) {
+  uint64_t size = 0;
+  return failed(memory_file_size(fd, size)) ? 0 : size;
+}
+
+// The sizes of the formatted text and the line map, once they are whole
+// (0 where not known: then they are read, not mapped).
+struct WholeSizes {
+  uint64_t formatted;
+  uint64_t map;
+};
+
+WholeSizes whole_sizes(const DiffTexts& diff_texts) {
+  return {size_to_map(diff_texts.formatted_fd), size_to_map(diff_texts.map_fd)};
+}
+
 // The texts and the hunks at the start of a pass, reading through the
-// windows in `memory`.
-void start_pass(const DiffTexts& diff_texts, char* memory, Texts& texts, Hunks& hunks) {
+// windows in `memory`: the formatted text and the line map whole, of
+// `sizes`, or still being written until `complete` where that is not
+// nullptr.
+void start_pass(const DiffTexts& diff_texts, const WholeSizes& sizes,
+                const std::atomic<bool>* complete, char* memory, Texts& texts, Hunks& hunks) {
+  release_windows(texts, hunks);
   std::memset(&texts, 0, sizeof texts);
-  TextWriter* sizes = hunks.sizes;
+  TextWriter* sizes_out = hunks.sizes;
   std::memset(&hunks, 0, sizeof hunks);
-  hunks.sizes = sizes;
-  int fds[5] = {diff_texts.source_fd, diff_texts.formatted_fd, diff_texts.map_fd,
-                diff_texts.source_fd, diff_texts.formatted_fd};
-  Window* windows[5] = {&texts.source, &texts.formatted, &texts.map, &hunks.source,
-                        &hunks.formatted};
+  hunks.sizes = sizes_out;
+  uint64_t formatted_size = complete != nullptr ? 0 : sizes.formatted;
+  uint64_t map_size = complete != nullptr ? 0 : sizes.map;
+  struct Opening {
+    Window& window;
+    int fd;
+    uint64_t size;
+    bool written_meanwhile;
+  };
+  Opening openings[5] = {{texts.source, diff_texts.source_fd, 0, false},
+                         {texts.formatted, diff_texts.formatted_fd, formatted_size, true},
+                         {texts.map, diff_texts.map_fd, map_size, true},
+                         {hunks.source, diff_texts.source_fd, 0, false},
+                         {hunks.formatted, diff_texts.formatted_fd, formatted_size, true}};
   for (int index = 0; index < 5; ++index) {
-    windows[index]->fd = fds[index];
-    windows[index]->data = memory + index * WINDOW_ROOM;
+    const Opening& opening = openings[index];
+    open_window(opening.window, opening.fd, memory + index * WINDOW_ROOM, opening.size,
+                opening.written_meanwhile ? complete : nullptr);
   }
 }
 
@@ -916,48 +1026,133 @@ void run_pass(Texts& texts, Hunks& hunks, const DiffHeader& header, TextWriter& 
   if (!failed(out.error) && !failed(first_error(texts, hunks))) finish_hunks(hunks);
 }
 
+// Nothing written: the time in the header lines of a pass that only counts.
+const timespec NO_TIME = {};
+
 }  // namespace
 
-SystemError write_formatted_diff(const DiffTexts& diff_texts, const char* name,
+// The diff of one text: its windows, its walk and hunks, and the memory
+// file of the hunks' sizes, from the first pass to the second.
+struct FormattedDiff {
+  DiffTexts texts;
+  int sizes_fd;
+  char* memory;  // the windows, then the writer of the sizes and the counting pass's output
+  Texts* walk;
+  Hunks* hunks;
+  TextWriter* sizes;
+  TextWriter* unwritten;  // the counting pass's output: nothing is written to it
+  std::atomic<bool> complete;  // the formatted text and the line map are whole
+  bool beside;                 // the first pass follows them while they are written
+  WholeSizes sizes_whole;      // their sizes, once they are whole
+  SideJob* counting;           // the first pass beside the caller; nullptr: not started
+  SystemError counted;         // the first pass's failure, if any
+};
+
+namespace {
+
+void free_diff(FormattedDiff* diff) {
+  if (diff->walk != nullptr && diff->hunks != nullptr) release_windows(*diff->walk, *diff->hunks);
+  std::free(diff->memory);
+  std::free(diff->walk);
+  std::free(diff->hunks);
+  if (diff->sizes_fd >= 0) close_file(diff->sizes_fd);
+  std::free(diff);
+}
+
+SystemError open_diff(const DiffTexts& texts, FormattedDiff*& made) {
+  made = nullptr;
+  auto* diff = static_cast<FormattedDiff*>(std::calloc(1, sizeof(FormattedDiff)));
+  if (diff == nullptr) return {Operation::OPEN, ENOMEM};
+  diff->texts = texts;
+  diff->sizes_fd = -1;
+  // Zeroed: the scans read into each window's slack, read or not.
+  diff->memory = static_cast<char*>(std::calloc(1, 6 * WINDOW_ROOM + 2 * sizeof(TextWriter)));
+  diff->walk = static_cast<Texts*>(std::calloc(1, sizeof(Texts)));
+  diff->hunks = static_cast<Hunks*>(std::calloc(1, sizeof(Hunks)));
+  SystemError error{};
+  if (diff->memory == nullptr || diff->walk == nullptr || diff->hunks == nullptr) {
+    error = {Operation::OPEN, ENOMEM};
+  } else {
+    error = open_memory_file(diff->sizes_fd);
+  }
+  if (failed(error)) {
+    free_diff(diff);
+    return error;
+  }
+  diff->sizes = reinterpret_cast<TextWriter*>(diff->memory + 6 * WINDOW_ROOM);
+  open_writer(*diff->sizes, diff->sizes_fd);
+  set_line_end(*diff->sizes, LINE_END_LF);
+  diff->unwritten = diff->sizes + 1;
+  open_writer(*diff->unwritten, -1);
+  diff->hunks->sizes = diff->sizes;
+  made = diff;
+  return {};
+}
+
+// The first pass: each hunk measured, its sizes kept in the memory file.
+void count_hunks(void* context) {
+  FormattedDiff& diff = *static_cast<FormattedDiff*>(context);
+  start_pass(diff.texts, diff.sizes_whole, diff.beside ? &diff.complete : nullptr, diff.memory,
+             *diff.walk, *diff.hunks);
+  diff.hunks->counting = true;
+  DiffHeader header{"", NO_TIME, NO_TIME};
+  run_pass(*diff.walk, *diff.hunks, header, *diff.unwritten);
+  diff.counted = first_error(*diff.walk, *diff.hunks);
+  if (!failed(diff.counted)) diff.counted = flush_writer(*diff.sizes);
+}
+
+}  // namespace
+
+SystemError start_formatted_diff(const DiffTexts& texts, FormattedDiff*& diff) {
+  SystemError error = open_diff(texts, diff);
+  if (failed(error)) return error;
+  diff->beside = true;
+  diff->counting = start_side_job(count_hunks, diff);
+  // Not started: made once the texts are whole, as they are then.
+  if (diff->counting == nullptr) diff->beside = false;
+  return {};
+}
+
+SystemError finish_formatted_diff(FormattedDiff* diff, const char* name, const timespec& from_time,
+                                  const timespec& to_time, TextWriter& out, bool& changed) {
+  diff->complete.store(true, std::memory_order_release);
+  diff->sizes_whole = whole_sizes(diff->texts);
+  if (diff->counting != nullptr) {
+    finish_side_job(diff->counting);
+  } else {
+    count_hunks(diff);
+  }
+  Texts& texts = *diff->walk;
+  Hunks& hunks = *diff->hunks;
+  SystemError error = diff->counted;
+  // An output that failed before the diff takes none of it.
+  bool headed = hunks.headed && !failed(out.error);
+  if (!failed(error) && headed) {
+    DiffHeader header{name, from_time, to_time};
+    start_pass(diff->texts, diff->sizes_whole, nullptr, diff->memory, texts, hunks);
+    hunks.body = &out;
+    open_window(hunks.sizes_in, diff->sizes_fd, diff->memory + 5 * WINDOW_ROOM, 0, nullptr);
+    run_pass(texts, hunks, header, out);
+    error = first_error(texts, hunks);
+  }
+  changed = headed;
+  free_diff(diff);
+  return error;
+}
+
+void abandon_formatted_diff(FormattedDiff* diff) {
+  diff->complete.store(true, std::memory_order_release);
+  finish_side_job(diff->counting);
+  free_diff(diff);
+}
+
+SystemError write_formatted_diff(const DiffTexts& texts, const char* name,
                                  const timespec& from_time, const timespec& to_time,
                                  TextWriter& out, bool& changed) {
-  int sizes_fd = -1;
-  SystemError error = open_memory_file(sizes_fd);
+  FormattedDiff* diff = nullptr;
+  SystemError error = open_diff(texts, diff);
   if (failed(error)) return error;
-  // Zeroed: the scans read into each window's slack, read or not.
-  char* memory = static_cast<char*>(std::calloc(1, 6 * WINDOW_ROOM + sizeof(TextWriter)));
-  Texts* texts = static_cast<Texts*>(std::calloc(1, sizeof(Texts)));
-  Hunks* hunks = static_cast<Hunks*>(std::calloc(1, sizeof(Hunks)));
-  if (memory == nullptr || texts == nullptr || hunks == nullptr) {
-    std::free(memory);
-    std::free(texts);
-    std::free(hunks);
-    close_file(sizes_fd);
-    return {Operation::OPEN, ENOMEM};
-  }
-  DiffHeader header{name, from_time, to_time};
-  TextWriter* sizes = reinterpret_cast<TextWriter*>(memory + 6 * WINDOW_ROOM);
-  open_writer(*sizes, sizes_fd);
-  set_line_end(*sizes, LINE_END_LF);
-  hunks->sizes = sizes;
-  start_pass(diff_texts, memory, *texts, *hunks);
-  hunks->counting = true;
-  run_pass(*texts, *hunks, header, out);
-  error = first_error(*texts, *hunks);
-  if (!failed(error)) error = flush_writer(*sizes);
-  if (!failed(error) && !failed(out.error) && hunks->headed) {
-    start_pass(diff_texts, memory, *texts, *hunks);
-    hunks->body = &out;
-    hunks->sizes_in = {sizes_fd, {}, 0, 0, false, false, memory + 5 * WINDOW_ROOM, 0, 0, false};
-    run_pass(*texts, *hunks, header, out);
-    error = first_error(*texts, *hunks);
-  }
-  changed = hunks->headed;
-  std::free(memory);
-  std::free(texts);
-  std::free(hunks);
-  close_file(sizes_fd);
-  return error;
+  return finish_formatted_diff(diff, name, from_time, to_time, out, changed);
 }
 
 }  // namespace marqueth

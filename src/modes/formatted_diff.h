@@ -15,7 +15,8 @@
 // and what follows the end of the text (a Ctrl-Z) removed. A run of lines
 // that each gave one formatted line, the usual case, is compared and
 // written line against line straight from the windows. The three texts
-// are read through fixed windows, in two passes: the first measures each
+// are read through fixed windows (parts of the memory files mapped, the
+// file's bytes read), in two passes: the first measures each
 // hunk, the second writes its header and then its lines straight to the
 // output, so time is linear in the texts and memory fixed, whatever their
 // size.
@@ -40,5 +41,23 @@ struct DiffTexts {
 SystemError write_formatted_diff(const DiffTexts& texts, const char* name,
                                  const timespec& from_time, const timespec& to_time,
                                  TextWriter& out, bool& changed);
+
+// The same diff, its first pass made while the caller is still writing
+// the formatted text and the line map (memory files, from their start, only
+// ever added to): the pass follows them on a thread of its own
+// (side_job.h), waiting for their bytes, so that measuring the hunks
+// overlaps the formatting; where no thread can be had it is made once they
+// are whole, as write_formatted_diff makes it. Nothing, or the error that
+// leaves no diff begun.
+struct FormattedDiff;
+SystemError start_formatted_diff(const DiffTexts& texts, FormattedDiff*& diff);
+
+// Once the formatted text and the line map are whole: the diff, as
+// write_formatted_diff gives it, and `diff` freed.
+SystemError finish_formatted_diff(FormattedDiff* diff, const char* name, const timespec& from_time,
+                                  const timespec& to_time, TextWriter& out, bool& changed);
+
+// Where they will not be whole: nothing is written, and `diff` is freed.
+void abandon_formatted_diff(FormattedDiff* diff);
 
 }  // namespace marqueth

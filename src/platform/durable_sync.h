@@ -30,6 +30,13 @@ SystemError sync_directory_of(const char* file_name, int fallback_fd);
 // Syncs the directory open on `fd` (the current one, as the lock holds it).
 SystemError sync_directory_fd(int fd);
 
+// After a rename from the current directory, open on `current_fd` (as the
+// lock holds it), to `file_name`: syncs the directory that holds
+// `file_name` as sync_directory_of does, and the current one where that
+// is another directory, with no look at the current one by name. The
+// first failure, if any.
+SystemError sync_directory_of_and_current(const char* file_name, int fallback_fd, int current_fd);
+
 // Whether the directory that holds `file_name` is the current directory.
 bool in_current_directory(const char* file_name);
 

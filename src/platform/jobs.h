@@ -63,9 +63,14 @@ bool end_run_here();
 // changed): the files after this one need not wait for the rest of it.
 void end_replace_turn();
 
-// Whether no two of the names are one file (the names that are no file
-// are none); false where that cannot be seen.
-bool all_other_files(const char* const* names, int count);
+// Whether the files may be shared out among `jobs` workers and give what
+// a run on each in turn gives: no two of the names are one file (the names
+// that are no file are none), none is one of the workers' temporary files
+// ("indent.xxx", "indent.xxx.N") under another name, which a worker would
+// remove, and none is a symbolic link to no file, which could come to be
+// one of them; false where that cannot be seen. One look at each name and
+// each temporary file's name.
+bool all_other_files(const char* const* names, int count, int jobs);
 
 // The machine's processors, at least 1: the default number of jobs.
 int processor_count();

@@ -6,7 +6,9 @@
 // the call that failed.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/system_error.h"
 
@@ -23,6 +25,34 @@ SystemError empty_memory_file(int fd);
 // (at its offset) with write_all: a failed read of the first is a READ,
 // a failed write of the second a WRITE.
 SystemError copy_all(int from_fd, int to_fd);
+
+// A part of a memory file mapped to be read in place, with no copy: its
+// `length` bytes from the offset asked for at `bytes`. Only for a file of
+// the run's own that no one else cuts short while it is mapped (a file on
+// disk can be, and reading past its end then kills the process): a memory
+// file, once written. Where the system maps no part (Windows) or refuses,
+// the error says so and nothing is mapped: the caller reads the bytes.
+struct MappedPart {
+  const char* bytes;
+  size_t length;
+  void* mapping;  // nullptr: nothing mapped
+  size_t mapping_length;
+};
+
+// The size of a memory file, in bytes.
+SystemError memory_file_size(int fd, uint64_t& size);
+
+// Maps [offset, offset + length), which must lie within the file.
+SystemError map_memory_part(int fd, uint64_t offset, size_t length, MappedPart& part);
+
+// Lets the mapping go, if there is one; `part` maps nothing afterwards.
+void unmap_memory_part(MappedPart& part);
+
+// For a memory file that another thread is writing: waits until it holds
+// `least` bytes or `complete` is set (after its last write), and gives its
+// size then and whether it was complete (then the size is the last one).
+SystemError wait_for_memory_file(int fd, uint64_t least, const std::atomic<bool>& complete,
+                                 uint64_t& size, bool& is_complete);
 
 
 }  // namespace marqueth

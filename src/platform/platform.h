@@ -5,7 +5,8 @@
 // step, remove, clean up on Ctrl-C) and those are done by the modules whose
 // headers state them: source_file.h, temp_file.h, temp_alias.h,
 // directory_lock.h, durable_sync.h, replace.h, replacement_policy.h,
-// interrupt.h, process_setup.h, memory_text.h (the memory file), and for
+// interrupt.h, process_setup.h, memory_text.h (the memory file),
+// side_job.h (work on a thread beside the caller's), and for
 // the screen console_system.h, all in src/platform. Each has one side for
 // POSIX in src/platform/posix and one for Windows in src/platform/windows,
 // which CMake chooses between; so do the types below, from the

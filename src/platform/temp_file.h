@@ -33,6 +33,12 @@ struct TempFile {
 
 SystemError create_temp_file(TempFile& temp);
 
+// Makes the temporary file where no file bears its name yet, without
+// removing anything: `name_taken` is set where one does, and then nothing
+// is made (create_temp_file makes it, once the name's file is known to be
+// no source). Most often the name is free: so no look at it comes first.
+SystemError create_fresh_temp_file(TempFile& temp, bool& name_taken);
+
 // Closes the descriptor if it is still open and removes the name if it is
 // still this run's file.
 void remove_temp_file(TempFile& temp);

@@ -50,10 +50,33 @@ FileOutcome write_formatted_text(FileRun& run) {
   return {};
 }
 
-FileOutcome run_steps(FileRun& run) {
-  SystemError error = create_temp_file(run.temp);
-  if (failed(error)) return {Failure::CANNOT_OPEN_TEMP, error};
-  error = open_source(run.source_name, run.source);
+// Makes "indent.xxx", named for clean-up before it exists, so that no
+// signal can come between its making and its clean-up. Most often no file
+// bears the name: it is made at once, the signals held back until it is
+// named. Where a file does, that file may be the source under another name,
+// which making the file anew would destroy: then `source_is_temp` is set and
+// nothing is touched, or the name's file is removed and the file made.
+SystemError make_temp_file_for(FileRun& run, bool& source_is_temp) {
+  source_is_temp = false;
+  SignalMask saved;
+  block_interrupt_signals(saved);
+  arm_interrupt_cleanup(temp_file_name());
+  bool name_taken = false;
+  SystemError error = create_fresh_temp_file(run.temp, name_taken);
+  if (name_taken) disarm_interrupt_cleanup();
+  restore_signals(saved);
+  if (!name_taken) return error;
+  if (is_temp_file(run.source_name)) {
+    source_is_temp = true;
+    return {};
+  }
+  arm_interrupt_cleanup(temp_file_name());
+  return create_temp_file(run.temp);
+}
+
+FileOutcome run_steps(FileRun& run, const SystemError& temp_made) {
+  if (failed(temp_made)) return {Failure::CANNOT_OPEN_TEMP, temp_made};
+  SystemError error = open_source(run.source_name, run.source);
   if (failed(error)) return {Failure::CANNOT_OPEN_SOURCE, error};
   // A source that opens as the file just made is a name that held nothing
   // before ("indent.xxx" itself, or a dangling link to it).
@@ -88,9 +111,11 @@ FileOutcome run_steps(FileRun& run) {
 // After the rename: the directory that now holds the new text, and the
 // current directory, where "indent.xxx" was, if that is another one.
 SystemError sync_directories(const FileRun& run, const DirectoryLock& lock) {
-  bool here = in_current_directory(run.source.target_name);
   // The lock's descriptor is the current directory, open already.
-  if (here && lock.fd >= 0 && !lock.on_lock_file) return sync_directory_fd(lock.fd);
+  if (lock.fd >= 0 && !lock.on_lock_file) {
+    return sync_directory_of_and_current(run.source.target_name, run.source.fd, lock.fd);
+  }
+  bool here = in_current_directory(run.source.target_name);
   SystemError error = sync_directory_of(run.source.target_name, run.source.fd);
   if (here) return error;
   SystemError current_error = sync_directory_of(temp_file_name(), lock.fd);
@@ -103,15 +128,16 @@ FileOutcome format_file(const char* source_name, const RunOptions& options,
                         const RunSettings& settings, BlockDiagnostics& diagnostics,
                         const DirectoryLock& lock, TextWriter& screen) {
   // The lock file is as much the run's own as "indent.xxx".
-  if (is_temp_file(source_name) || (lock.on_lock_file && is_file_open_on(source_name, lock.fd))) {
+  if (lock.on_lock_file && is_file_open_on(source_name, lock.fd)) {
     return {Failure::SOURCE_IS_TEMP};
   }
-  // Armed before the temporary file exists, so that no signal can come
-  // between its making and its clean-up; under the lock, any "indent.xxx"
-  // here is ours to remove.
-  arm_interrupt_cleanup(temp_file_name());
+  // Under the lock, any "indent.xxx" here that is not the source is ours
+  // to remove.
   FileRun run{source_name, options, settings, diagnostics, screen, TempFile{}, SourceFile{}};
-  FileOutcome outcome = run_steps(run);
+  bool source_is_temp = false;
+  SystemError temp_made = make_temp_file_for(run, source_is_temp);
+  if (source_is_temp) return {Failure::SOURCE_IS_TEMP};
+  FileOutcome outcome = run_steps(run, temp_made);
   // The one clean-up of "indent.xxx", whichever step ended the run.
   if (failure_row(outcome.failure).keeps_temp) {
     keep_temp_file(run.temp);

@@ -173,6 +173,7 @@ bool command_closer_word(const char* text, size_t length, size_t start,
   // Most statements are not: passed over before their first word is taken.
   char initial = ascii_upper(text[start]);
   if (initial == 'A') {
+    if (ascii_upper(text[start + 1]) != 'C' || ascii_upper(text[start + 2]) != 'T') return false;
     Word first;
     size_t position = take_word(text, length, start, first);
     return std::strcmp(first, "ACTIVATE") == 0 && activating_closer(text, length, position, word);

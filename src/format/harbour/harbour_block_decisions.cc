@@ -199,13 +199,9 @@ bool Decider::names_routine(const StatementWords& words) const {
 
 void Decider::decide(const StatementWords& words) {
   if (words.is_variable) return statement();
-  // A statement of no keyword, most of them, is none of these.
-  if (words.first != HW_NONE) {
-    for (const BlockLine& entry : BLOCK_LINES) {
-      if (entry.word != words.first) continue;
-      if (entry.closes) return close(entry.block, entry.name);
-      return branch(find_sequence_block(state, entry.block), entry.block, entry.name);
-    }
+  if (const BlockLine* entry = block_line_of(words.first)) {
+    if (entry->closes) return close(entry->block, entry->name);
+    return branch(find_sequence_block(state, entry->block), entry->block, entry->name);
   }
   switch (words.first) {
     case HW_IF:
@@ -277,8 +273,8 @@ void Decider::decide(const StatementWords& words) {
 
 bool finds_its_block(const HarbourState& state, const StatementWords& words) {
   if (words.is_variable) return true;
-  for (const BlockLine& entry : BLOCK_LINES) {
-    if (entry.word == words.first) return find_sequence_block(state, entry.block) != NOT_OPEN;
+  if (const BlockLine* entry = block_line_of(words.first)) {
+    return find_sequence_block(state, entry->block) != NOT_OPEN;
   }
   switch (words.first) {
     case HW_CASE:

@@ -4,6 +4,8 @@
 // words tell a closer by them, and the block decisions act on them.
 #pragma once
 
+#include <cstdint>
+
 #include "format/block_kind.h"
 #include "format/harbour/harbour_keywords.h"
 
@@ -82,13 +84,37 @@ inline constexpr BlockLine BLOCK_LINES[] = {
     {HW_ENDCLASS, true, BLOCK_CLASS, WORD_ENDCLASS},
 };
 
-inline constexpr bool block_lines_name_keywords() {
+// The entry of BLOCK_LINES of each word, made at compile time, so that a
+// statement's first word finds its entry at once: its index plus one, 0
+// for a word of none.
+struct BlockLineIndex {
+  uint8_t of_word[HARBOUR_WORD_COUNT];
+  bool valid;  // every entry's word is a keyword, none has two entries
+};
+
+constexpr BlockLineIndex make_block_line_index() {
+  BlockLineIndex index{};
+  index.valid = true;
+  uint8_t place = 0;
   for (const BlockLine& entry : BLOCK_LINES) {
-    if (entry.word == HW_NONE) return false;
+    ++place;
+    if (entry.word == HW_NONE || entry.word >= HARBOUR_WORD_COUNT ||
+        index.of_word[entry.word] != 0) {
+      index.valid = false;
+      continue;
+    }
+    index.of_word[entry.word] = place;
   }
-  return true;
+  return index;
 }
-// So that a statement of no keyword need not look.
-static_assert(block_lines_name_keywords(), "every closer and middle is a keyword");
+
+inline constexpr BlockLineIndex BLOCK_LINE_INDEX = make_block_line_index();
+static_assert(BLOCK_LINE_INDEX.valid, "every closer and middle is a keyword of one entry");
+
+// The entry of BLOCK_LINES of `word`, nullptr for none.
+inline const BlockLine* block_line_of(HarbourWord word) {
+  uint8_t place = BLOCK_LINE_INDEX.of_word[word];
+  return place == 0 ? nullptr : &BLOCK_LINES[place - 1];
+}
 
 }  // namespace marqueth

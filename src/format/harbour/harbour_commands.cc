@@ -120,6 +120,10 @@ void add_result(HarbourUserCommands& commands, const char* text, size_t length, 
   if (matters && !commands.counted) ++commands.count;
   if (!matters && commands.counted) --commands.count;
   commands.counted = matters;
+  commands.name_lengths = 0;
+  for (size_t i = 0; i < commands.count; ++i) {
+    commands.name_lengths |= uint32_t{1} << commands.rules[i].name_length;
+  }
 }
 
 }  // namespace
@@ -181,8 +185,18 @@ void continue_user_command(HarbourUserCommands& commands, const char* text, size
 
 const HarbourUserCommand* find_user_command(const HarbourUserCommands& commands, const char* text,
                                             size_t length, size_t start) {
-  size_t end = word_end(text, length, start);
-  if (end == start) return nullptr;
+  if (commands.count == 0) return nullptr;
+  return find_user_command(commands, text, length, start, word_end(text, length, start));
+}
+
+const HarbourUserCommand* find_user_command(const HarbourUserCommands& commands, const char* text,
+                                            size_t length, size_t start, size_t end) {
+  // Most first words are of no rule's length.
+  static_assert(HARBOUR_COMMAND_WORD_MAX < 32, "a name's length is a bit of name_lengths");
+  if (end == start || end - start > HARBOUR_COMMAND_WORD_MAX ||
+      (commands.name_lengths >> (end - start) & 1) == 0) {
+    return nullptr;
+  }
   for (size_t i = 0; i < commands.count; ++i) {
     const HarbourUserCommand& rule = commands.rules[i];
     if (!same_word(rule.name, rule.name_length, rule.exact_case, text, start, end)) continue;

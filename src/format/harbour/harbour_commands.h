@@ -36,6 +36,7 @@ struct HarbourUserCommand {
 struct HarbourUserCommands {
   HarbourUserCommand rules[HARBOUR_USER_COMMAND_MAX];
   size_t count;
+  uint32_t name_lengths;  // bit n: one of the `count` rules kept has a name of n bytes
   // The rule being read: it goes on over the directive's next line, it is
   // among the `count` kept, its name is a keyword, its result did not fit.
   bool collecting;
@@ -57,5 +58,10 @@ void continue_user_command(HarbourUserCommands& commands, const char* text, size
 // The rule that the statement at text[start] is written with, or nullptr.
 const HarbourUserCommand* find_user_command(const HarbourUserCommands& commands, const char* text,
                                             size_t length, size_t start);
+
+// The same for a caller that has measured the statement's first word:
+// text[start, end).
+const HarbourUserCommand* find_user_command(const HarbourUserCommands& commands, const char* text,
+                                            size_t length, size_t start, size_t end);
 
 }  // namespace marqueth

@@ -59,6 +59,8 @@ enum HarbourWord : uint8_t {
   HW_NOTE,
 };
 
+constexpr size_t HARBOUR_WORD_COUNT = HW_NOTE + 1;
+
 struct HarbourKeyword {
   const char* word;  // upper case
   uint8_t shortest;  // the shortest abbreviation accepted; the word's length for none
@@ -118,6 +120,44 @@ inline constexpr HarbourKeyword HARBOUR_KEYWORDS[] = {
 
 inline constexpr size_t HARBOUR_KEYWORD_COUNT =
     sizeof HARBOUR_KEYWORDS / sizeof HARBOUR_KEYWORDS[0];
+
+// The lengths of the accepted forms of the keywords by their first letter,
+// a bit for each length, made at compile time from the list.
+struct KeywordLengths {
+  uint16_t by_letter[26];
+  bool valid;  // every keyword starts with A to Z and is shorter than 16
+};
+
+constexpr KeywordLengths make_keyword_lengths() {
+  KeywordLengths lengths{};
+  lengths.valid = true;
+  for (const HarbourKeyword& keyword : HARBOUR_KEYWORDS) {
+    size_t full = 0;
+    while (keyword.word[full] != 0) ++full;
+    char first = keyword.word[0];
+    if (first < 'A' || first > 'Z' || full >= 16) {
+      lengths.valid = false;
+      continue;
+    }
+    for (size_t length = keyword.shortest; length <= full; ++length) {
+      lengths.by_letter[first - 'A'] =
+          static_cast<uint16_t>(lengths.by_letter[first - 'A'] | 1u << length);
+    }
+  }
+  return lengths;
+}
+
+inline constexpr KeywordLengths KEYWORD_LENGTHS = make_keyword_lengths();
+static_assert(KEYWORD_LENGTHS.valid, "every keyword's first letter and length fit the table");
+
+// Whether a word of `length` bytes (1 to HARBOUR_WORD_MAX) that starts with
+// the word byte `first`, in either case, may be a keyword: most names are
+// told from the keywords by these two alone, before the word is looked up.
+inline bool may_be_harbour_word(char first, size_t length) {
+  // A letter's case bit cleared; a digit or _ then falls outside A to Z.
+  unsigned letter = static_cast<unsigned>(static_cast<unsigned char>(first) & ~0x20u) - 'A';
+  return letter < 26 && (KEYWORD_LENGTHS.by_letter[letter] >> length & 1u) != 0;
+}
 
 // The meaning of an upper-cased word, HW_NONE for a word of no keyword.
 HarbourWord find_harbour_word(const char* upper, size_t length);

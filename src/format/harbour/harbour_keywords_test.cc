@@ -24,6 +24,22 @@ TEST(HarbourKeywords, EveryAbbreviationOfEveryEntryFindsThatEntry) {
   }
 }
 
+TEST(HarbourKeywords, EveryFormPassesTheFirstLetterAndLengthTest) {
+  for (const HarbourKeyword& keyword : HARBOUR_KEYWORDS) {
+    std::string word = keyword.word;
+    for (size_t length = keyword.shortest; length <= word.size(); ++length) {
+      EXPECT_TRUE(may_be_harbour_word(word[0], length)) << word.substr(0, length);
+      EXPECT_TRUE(may_be_harbour_word(static_cast<char>(word[0] | 0x20), length))
+          << word.substr(0, length) << " in lower case";
+    }
+  }
+  EXPECT_FALSE(may_be_harbour_word('h', 6)) << "no keyword starts with H";
+  EXPECT_FALSE(may_be_harbour_word('N', 6)) << "NEXT and NOTE have four letters";
+  EXPECT_FALSE(may_be_harbour_word('_', 2));
+  EXPECT_FALSE(may_be_harbour_word('1', 2));
+  EXPECT_FALSE(may_be_harbour_word('\x89', 2)) << "I with the top bit set";
+}
+
 TEST(HarbourKeywords, ShorterOrLongerWordsAreNoKeywords) {
   const char* words[] = {"END", "ENDI", "OTHE", "FUNC", "ENDSWITCH", "ELSEI"};
   const HarbourWord meanings[] = {HW_END,      HW_ENDIF,     HW_OTHERWISE,

@@ -122,13 +122,18 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
   if (droppable && drop_if_blank(blank, options, state)) return false;
   // The line's number without a blank line before it; the rules add that.
   state.harbour->line_number = state.output_line_count;
-  HarbourSettings settings = harbour_settings(options, state.diagnostics);
+  HarbourState& harbour = *state.harbour;
+  if (!harbour.has_settings) {
+    harbour.settings = harbour_settings(options, state.diagnostics);
+    harbour.has_settings = true;
+  }
+  const HarbourSettings& settings = harbour.settings;
   HarbourLine decision =
       start_harbour_line_after_blanks(*state.harbour, line.text, line.length, blanks, settings);
   if (state.style_reading != nullptr) {
     size_t whole_length = line.length + (line.has_line_feed ? 1 : 0);
     note_line_start(*state.style_reading, *state.harbour, decision, line.text, line.length,
-                    whole_length, !line.continues);
+                    blanks, whole_length, !line.continues);
   }
   if (decision.spacing_before) blank_before(options, state, output, screen);
   if (decision.spacing_after) mark_closer(state);

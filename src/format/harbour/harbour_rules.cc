@@ -44,6 +44,8 @@ bool is_line_comment(const char* text, size_t length, size_t start) {
       ((c == '/' && text[start + 1] == '/') || (c == '&' && text[start + 1] == '&'))) {
     return true;
   }
+  // NOTE is the one word of a comment line: any other first letter is code.
+  if ((c & ~0x20) != 'N') return false;
   size_t position = start;
   return read_word(text, length, position) == HW_NOTE &&
          (position >= length || is_blank(text[position]));
@@ -184,10 +186,10 @@ HarbourLine start_statement(HarbourState& state, const char* text, size_t length
     } else {
       state.between_routines = words.first == HW_RETURN && !words.is_variable && routine_level;
     }
-    bool stream =
-        written.first == HW_TEXT
-            ? !written.is_variable
-            : written.first == HW_NONE && opens_text_stream(state.streams, text, length, blanks);
+    bool stream = written.first == HW_TEXT
+                      ? !written.is_variable
+                      : written.first == HW_NONE && opens_text_stream(state.streams, text, length,
+                                                                      blanks, written.first_end);
     if (stream) {
       state.next_carry = CARRY_TEXT;
       state.carry_decided = true;

@@ -255,14 +255,13 @@ void follow_inline_words(HarbourScan& scan, const char* text, size_t end) {
 
 }  // namespace
 
-size_t pass_over_plain_start(HarbourScan& scan, const char* text, size_t length) {
-  if (scan.mode == SCAN_LINE_COMMENT) return length;
-  if (scan.mode != SCAN_CODE) return 0;
-  size_t end = find_any_in(text, length, SCANNED_BYTES);
-  // A line of none of those bytes ends in code with nothing carried on:
-  // what else its bytes would change is set afresh before it is read.
-  if (end == length) return length;
-  // Each word and each byte of punctuation is a token.
+namespace {
+
+// Code bytes text[0, end), none of SCANNED_BYTES, followed as scan_harbour_text
+// follows them from a scan whose last byte was no word byte, with no
+// HB_INLINE or code block begun: each word and each byte of punctuation
+// is a token, and the last ones say what the code ends in.
+void pass_over_plain_bytes(HarbourScan& scan, const char* text, size_t end) {
   for (size_t at = skip_blanks(text, end, 0); at < end && scan.statement_tokens < 2;
        at = skip_blanks(text, end, at)) {
     ++scan.statement_tokens;
@@ -284,7 +283,95 @@ size_t pass_over_plain_start(HarbourScan& scan, const char* text, size_t length)
   if (end > 0) scan.previous = text[end - 1];
   scan.inline_match = 0;
   follow_inline_words(scan, text, end);
-  return end;
+}
+
+// A "...", '...' or [...] string that closes on the line, passed over
+// whole: the scan as its opening byte and its `closing` one leave it.
+void pass_over_string(HarbourScan& scan, char closing) {
+  scan.ends_in_semicolon = false;
+  scan.ends_in_brace = false;
+  scan.ends_in_codeblock_header = false;
+  scan.codeblock_header = NO_HEADER;
+  scan.inline_match = 0;
+  scan.escapes = false;
+  scan.escaped = false;
+  scan.closing = closing;
+  if (scan.statement_tokens < 2) ++scan.statement_tokens;
+  scan.after_operand = true;
+  scan.word_length = 0;
+  scan.previous = closing;
+}
+
+// The byte after the brace at text[at] and the code block head {|params|
+// that it may begin, and their blanks, where that byte is code that
+// leaves no brace, head or bar open (neither a comment, nor '{' or '|'):
+// the brace and the head are then plain bytes before it. Else `at`.
+size_t brace_followed(const char* text, size_t length, size_t at) {
+  size_t after = skip_blanks(text, length, at + 1);
+  if (after < length && text[after] == '|') {
+    size_t bar = after + 1;
+    while (bar < length && (is_word_byte(text[bar]) || is_blank(text[bar]) || text[bar] == ',' ||
+                            text[bar] == '.' || text[bar] == '@')) {
+      ++bar;
+    }
+    if (bar >= length || text[bar] != '|') return at;
+    after = skip_blanks(text, length, bar + 1);
+  }
+  if (after >= length || text[after] == '{' || text[after] == '|') return at;
+  char next = after + 1 < length ? text[after + 1] : 0;
+  bool comment =
+      (text[after] == '/' && (next == '/' || next == '*')) || (text[after] == '&' && next == '&');
+  return comment ? at : after;
+}
+
+}  // namespace
+
+size_t pass_over_plain_start(HarbourScan& scan, const char* text, size_t length) {
+  if (scan.mode == SCAN_LINE_COMMENT) return length;
+  if (scan.mode != SCAN_CODE) return 0;
+  size_t at = find_any_in(text, length, SCANNED_BYTES);
+  // A line of none of those bytes ends in code with nothing carried on:
+  // what else its bytes would change is set afresh before it is read.
+  if (at == length) return length;
+  size_t start = 0;  // text[start, at) is plain, not yet followed
+  while (at < length) {
+    char c = text[at];
+    char next = at + 1 < length ? text[at + 1] : 0;
+    // A / or & that starts no comment and a < that starts no <<NAME>> are
+    // punctuation like any other.
+    bool plain = (c == '/' && next != '/' && next != '*') || (c == '&' && next != '&') ||
+                 (c == '<' && marker_at(text + at, length - at) == 0);
+    if (!plain) {
+      pass_over_plain_bytes(scan, text + start, at - start);
+      start = at;
+      // A bracket after an operand indexes it.
+      plain = c == '[' && scan.after_operand && !after_command_word(scan);
+    }
+    if (!plain && c == '{') {
+      // A brace, or the head of a code block {|params|, with code after it
+      // that ends what they begin (no comment, no other brace or bar).
+      size_t after = brace_followed(text, length, at);
+      if (after == at) return at;
+      at = after + find_any_in(text + after, length - after, SCANNED_BYTES);
+      continue;
+    }
+    if (!plain) {
+      // A string that ends on the line, but for an e"..." one (whose
+      // backslashes escape), and the plain bytes after it.
+      if (c != '"' && c != '\'' && c != '[') return at;
+      if (c == '"' && scan.word_length == 1 && (scan.previous | 0x20) == 'e') return at;
+      char closing = c == '[' ? ']' : c;
+      const void* found = std::memchr(text + at + 1, closing, length - at - 1);
+      if (found == nullptr) return at;
+      pass_over_string(scan, closing);
+      start = static_cast<size_t>(static_cast<const char*>(found) - text) + 1;
+      at = start + find_any_in(text + start, length - start, SCANNED_BYTES);
+      continue;
+    }
+    at += 1 + find_any_in(text + at + 1, length - at - 1, SCANNED_BYTES);
+  }
+  pass_over_plain_bytes(scan, text + start, length - start);
+  return length;
 }
 
 void start_statement_case(HarbourScan& scan, StatementCase statement_case) {

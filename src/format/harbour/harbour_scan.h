@@ -107,7 +107,11 @@ size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, cha
 // length), passed over as its scan would pass over it, with `scan` as
 // start_scan_line left it: the bytes before the first that may open a
 // string, a comment, a code block or a <<NAME>> string or be a ';' (in a
-// line comment, all of them; in a block comment or such a string, none).
+// line comment, all of them; in a block comment or such a string, none),
+// and on past each "...", '...' or [...] string that closes on the line
+// (not an e"..." one), each bracket that indexes, each / and & that starts
+// no comment, each < that starts no <<NAME>>, and each brace or code
+// block head {|params| that code on the line follows.
 // They leave the scan in code, its state told by their first two tokens,
 // their last ones and the words HB_INLINE among them; its depth of
 // parentheses, which only case changes read, is left as it was. A line of

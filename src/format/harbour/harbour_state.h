@@ -123,6 +123,10 @@ struct HarbourState {
   // blocks it opens: the caller's count when the line starts, one more once
   // a blank line is put before it.
   int64_t line_number;
+  // The settings of the text's options, made at its first line: the
+  // options and the diagnostics stay the same for all of its lines.
+  HarbourSettings settings;
+  bool has_settings;
 };
 
 // The next line lies in a TEXT block, dumped or inline C or a <<NAME>> string: it is

@@ -14,9 +14,20 @@ namespace {
 
 constexpr uint64_t EACH_BYTE = 0x0101010101010101ull;
 
-// Up to eight bytes of a word, the first in the lowest byte, zero behind.
-uint64_t packed_bytes(const char* text, size_t count) {
+// Up to eight bytes of a word, the first in the lowest byte, zero behind;
+// `readable` bytes from `text` on may be read. Where eight can, on a
+// little-endian machine, they are loaded at once and those past the word
+// masked off.
+uint64_t packed_bytes(const char* text, size_t count, size_t readable) {
   uint64_t packed = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  if (readable >= 8) {
+    std::memcpy(&packed, text, 8);
+    return count >= 8 ? packed : packed & ((uint64_t{1} << (8 * count)) - 1);
+  }
+#else
+  (void)readable;
+#endif
   for (size_t i = 0; i < count; ++i) {
     packed |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
   }
@@ -45,9 +56,14 @@ HarbourWord read_word(const char* text, size_t length, size_t& position) {
   position = word_end(text, length, position);
   size_t word_length = position - start;
   if (word_length == 0 || word_length > HARBOUR_WORD_MAX) return HW_NONE;
+  if (!may_be_harbour_word(text[start], word_length)) return HW_NONE;
   size_t low_count = word_length < 8 ? word_length : 8;
-  uint64_t low = upper_case_packed(packed_bytes(text + start, low_count));
-  uint64_t high = upper_case_packed(packed_bytes(text + start + 8, word_length - low_count));
+  size_t readable = length - start;
+  uint64_t low = upper_case_packed(packed_bytes(text + start, low_count, readable));
+  uint64_t high =
+      word_length > 8
+          ? upper_case_packed(packed_bytes(text + start + 8, word_length - 8, readable - 8))
+          : 0;
   return find_packed_harbour_word(low, high, word_length);
 }
 
@@ -133,6 +149,13 @@ bool is_word(const char* text, size_t position, size_t end, const char* name, si
     if (ascii_upper(text[position + i]) != name[i]) return false;
   }
   return true;
+}
+
+// Whether the word text[position, end) is the upper-case literal `name`,
+// in any case; its length is known at compile time.
+template <size_t SIZE>
+bool is_named(const char* text, size_t position, size_t end, const char (&name)[SIZE]) {
+  return is_word(text, position, end, name, SIZE - 1);
 }
 
 // The word at text[position] is `name` (upper case); position moves past it
@@ -262,6 +285,7 @@ StatementWords read_statement_words(const char* text, size_t length, size_t star
   StatementWords words{};
   size_t position = start;
   words.first = read_word(text, length, position);
+  words.first_end = position;
   if (words.first == HW_NONE) {
     if (!may_be_leading_word(text, start, position)) return words;
     words.opens_namespace = opens_namespace(text, length, start);
@@ -282,8 +306,8 @@ StatementWords read_statement_words(const char* text, size_t length, size_t star
   if (next > position && next < length && is_word_byte(text[next])) {
     words.has_second = true;
     size_t second = next;
-    words.second_is_namespace = take_word(text, length, second, "NAMESPACE");
     words.second = read_word(text, length, next);
+    words.second_is_namespace = is_named(text, second, next, "NAMESPACE");
   }
   return words;
 }
@@ -316,17 +340,17 @@ StatementCase case_of_statement(const StatementWords& words, const char* text, s
   if (words.is_variable) return {0, CLAUSES_NONE, true, false};
   switch (words.first) {
     case HW_NONE: {
-      size_t end = word_end(text, length, start);
+      size_t end = words.first_end;
       // @ ... SAY, GET and the GUI libraries' controls name their variables
       // and controls as strings.
       if (end == start) return {0, CLAUSES_NONE, text[start] != '@', text[start] == '@'};
       if (is_used_as_variable(text, length, end, HW_NONE)) return {0, CLAUSES_NONE, true, false};
       // A command of the program's own headers, or a #define.
       if (!is_harbour_case_word(text + start, end - start)) return {0, CLAUSES_NONE, false, true};
-      if (upper_word_is(text, start, end, "SET")) return {2, CLAUSES_SET, false, true};
-      if (upper_word_is(text, start, end, "LOCAL") || upper_word_is(text, start, end, "PRIVATE") ||
-          upper_word_is(text, start, end, "PUBLIC") || upper_word_is(text, start, end, "MEMVAR") ||
-          upper_word_is(text, start, end, "FIELD")) {
+      if (is_named(text, start, end, "SET")) return {2, CLAUSES_SET, false, true};
+      if (is_named(text, start, end, "LOCAL") || is_named(text, start, end, "PRIVATE") ||
+          is_named(text, start, end, "PUBLIC") || is_named(text, start, end, "MEMVAR") ||
+          is_named(text, start, end, "FIELD")) {
         return {1, CLAUSES_DECLARATION, true, false};
       }
       return {1, CLAUSES_NONE, false, true};
@@ -369,9 +393,7 @@ namespace {
 
 bool is_closer(const StatementWords& words) {
   if (words.is_variable) return false;
-  for (const BlockLine& entry : BLOCK_LINES) {
-    if (entry.word == words.first) return entry.closes;
-  }
+  if (const BlockLine* entry = block_line_of(words.first)) return entry->closes;
   return words.first == HW_END || words.first == HW_ENDCASE;
 }
 
@@ -418,7 +440,8 @@ StatementWords compiled_words(const HarbourState& state, const char* text, size_
                               StatementWords& written) {
   written = read_statement_words(text, length, start);
   statement_case = case_of_statement(written, text, length, start);
-  const HarbourUserCommand* rule = find_user_command(state.commands, text, length, start);
+  const HarbourUserCommand* rule =
+      find_user_command(state.commands, text, length, start, written.first_end);
   if (rule == nullptr) return written;
   statement_case = {0, CLAUSES_NONE, false, true};
   return result_words(*rule);

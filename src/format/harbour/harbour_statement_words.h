@@ -20,6 +20,7 @@ namespace marqueth {
 // The first words of a statement, as far as the rules need them.
 struct StatementWords {
   HarbourWord first;
+  size_t first_end;  // where the first word ends: its start where none stands there
   HarbourWord second;
   bool has_second;          // an identifier follows the first word
   bool named_on_next_line;  // the first word ends the line's code with ';'

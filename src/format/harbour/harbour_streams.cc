@@ -1,5 +1,6 @@
 #include "format/harbour/harbour_streams.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "format/ascii_text.h"
@@ -9,7 +10,19 @@ namespace marqueth {
 namespace {
 
 // mod_harbour's own: TEMPLATE [USING x] [PARAMS ...], BLOCKS [TO b] [PARAMS ...].
-const char* const RUNTIME_STREAM_COMMANDS[] = {"TEMPLATE", "BLOCKS"};
+constexpr const char* RUNTIME_STREAM_COMMANDS[] = {"TEMPLATE", "BLOCKS"};
+
+// The lengths of those words, a bit for each, made at compile time.
+constexpr uint64_t runtime_stream_lengths() {
+  uint64_t lengths = 0;
+  for (const char* name : RUNTIME_STREAM_COMMANDS) {
+    size_t length = 0;
+    while (name[length] != 0) ++length;
+    lengths |= uint64_t{1} << length;
+  }
+  return lengths;
+}
+constexpr uint64_t RUNTIME_STREAM_LENGTHS = runtime_stream_lengths();
 
 const char* const DEFINING_DIRECTIVES[] = {"COMMAND", "XCOMMAND", "TRANSLATE", "XTRANSLATE"};
 
@@ -71,9 +84,7 @@ namespace {
 // stream, by the lengths of those known: most first words are told apart
 // by their length alone.
 bool may_name_stream(const HarbourStreamCommands& commands, size_t length) {
-  for (const char* name : RUNTIME_STREAM_COMMANDS) {
-    if (std::strlen(name) == length) return true;
-  }
+  if (length < 64 && (RUNTIME_STREAM_LENGTHS >> length & 1) != 0) return true;
   for (size_t i = 0; i < commands.count; ++i) {
     if (commands.lengths[i] == length) return true;
   }
@@ -84,7 +95,11 @@ bool may_name_stream(const HarbourStreamCommands& commands, size_t length) {
 
 bool opens_text_stream(const HarbourStreamCommands& commands, const char* text, size_t length,
                        size_t start) {
-  size_t end = word_end(text, length, start);
+  return opens_text_stream(commands, text, length, start, word_end(text, length, start));
+}
+
+bool opens_text_stream(const HarbourStreamCommands& commands, const char* text, size_t length,
+                       size_t start, size_t end) {
   if (end == start || !may_name_stream(commands, end - start)) return false;
   size_t next = skip_blanks(text, length, end);
   bool comment = next + 1 < length && ((text[next] == '/' && text[next + 1] == '/') ||

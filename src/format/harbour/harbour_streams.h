@@ -34,4 +34,9 @@ void learn_stream_command(HarbourStreamCommands& commands, const char* text, siz
 bool opens_text_stream(const HarbourStreamCommands& commands, const char* text, size_t length,
                        size_t start);
 
+// The same for a caller that has measured the statement's first word:
+// text[start, end).
+bool opens_text_stream(const HarbourStreamCommands& commands, const char* text, size_t length,
+                       size_t start, size_t end);
+
 }  // namespace marqueth

@@ -24,6 +24,9 @@ int64_t* count_statement(const HarbourState& state, const HarbourLine& line, int
                          const StyleColumns& columns, StyleTally& tally) {
   size_t depth = line.depth;
   if (state.in_routine && depth == columns.routine_depth) {
+    if (columns.routine_unstarted && line.role == ROLE_STATEMENT) {
+      tally.first_body.add(column - columns.routine);
+    }
     return tally.body.add(column - columns.routine);
   }
   if (line.role != ROLE_STATEMENT || depth == 0 || depth > HARBOUR_BLOCK_DEPTH) return nullptr;
@@ -63,7 +66,7 @@ void count_directive(const HarbourState& state, const HarbourLine& line, int64_t
   if (column % levels == 0) {
     tally.directives_nested.add(column / levels);
   } else {
-    ++tally.directives_nested.other;
+    ++tally.directives_nested.wide;
   }
 }
 
@@ -147,6 +150,7 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
     case ROLE_ROUTINE:
       columns.routine = column;
       columns.routine_depth = line.depth;
+      columns.routine_unstarted = true;
       columns.code = column;
       break;
     case ROLE_CASE:
@@ -154,8 +158,14 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
       columns.code = column;
       break;
     case ROLE_STATEMENT:
-    case ROLE_DECLARATION:
     case ROLE_RETURN:
+      // A routine's first statement, or its RETURN where it has none.
+      if (state.in_routine && line.depth == columns.routine_depth) {
+        columns.routine_unstarted = false;
+      }
+      columns.code = column;
+      break;
+    case ROLE_DECLARATION:
     case ROLE_BRANCH:
     case ROLE_CLOSER:
       columns.code = column;
@@ -192,24 +202,42 @@ bool clearly_or_alone(int64_t these, int64_t those) {
 }
 
 // StyleOffsets of `step` columns against none, where enough lines show one of
-// the two and the others (none, or another offset) are at most half as many.
+// the two, the other is at most half as many, and the lines a wider offset
+// in (out of place either way) at most as many.
 template <typename Choice>
 int decide(const StyleOffsets& offsets, int64_t step, Choice stepped, Choice unstepped) {
   if (step <= 0 || step > LARGEST_INDENT_STEP) return 0;
   int64_t at_step = offsets.count[step];
-  int64_t total = offsets.some() + offsets.none + offsets.other;
-  if (clearly_or_alone(at_step, total - at_step)) return stepped;
-  if (clearly_or_alone(offsets.none, total - offsets.none)) return unstepped;
+  int64_t total = offsets.some() + offsets.none + offsets.other();
+  // Lines behind the one they are measured from are out of place in any
+  // house style: they say nothing of the choice either.
+  int64_t elsewhere = total - at_step - offsets.none - offsets.behind;
+  if (at_step >= elsewhere && clearly_or_alone(at_step, offsets.none)) return stepped;
+  if (offsets.none >= elsewhere && clearly_or_alone(offsets.none, at_step)) return unstepped;
   return 0;
 }
 
-// The step that the blocks and the routine bodies show (their
-// declarations and RETURN lines included, where they are indented).
+// The offset that `shown` shows clearly: twice as many lines as the next
+// offset, the flat ones and those out of range together. The blocks' step
+// and the bodies' own offset beside it are read this strictly (an offset
+// of their own is read only where each shows its own beyond doubt).
 int64_t clear_step(const StyleOffsets& shown) {
   int64_t best = shown.most_seen();
   if (best == 0) return 0;
   int64_t seen = shown.count[best];
-  return clearly(seen, shown.runner_up(best) + shown.none + shown.other) ? best : 0;
+  return clearly(seen, shown.runner_up(best) + shown.none + shown.other()) ? best : 0;
+}
+
+// The file's step: clearly ahead of the next step and of the lines wider in,
+// and more than the lines flat or behind the line they are measured from.
+// Runs of lines left flat or pasted out of place do not hide a step that
+// the rest of the file keeps; flat code, more flat than indented, shows none.
+int64_t leading_step(const StyleOffsets& shown) {
+  int64_t best = shown.most_seen();
+  if (best == 0) return 0;
+  int64_t seen = shown.count[best];
+  bool ahead = clearly(seen, shown.runner_up(best) + shown.wide);
+  return ahead && seen > shown.none + shown.behind ? best : 0;
 }
 
 // The widths of FOR and CASE and a blank, after which some files line up
@@ -223,22 +251,27 @@ int64_t decide_step(const StyleTally& tally) {
     shown.count[i] += tally.body.count[i] + tally.declaration.count[i] + tally.returns.count[i] +
                       tally.members.count[i];
   }
-  shown.other += tally.body.other;
-  int64_t step = clear_step(shown);
+  shown.wide += tally.body.wide;
+  shown.behind += tally.body.behind;
+  int64_t step = leading_step(shown);
   if (step != 0) return step;
   // Statements lined up after FOR and CASE can hide the step of the others.
   shown.count[FOR_WORD_WIDTH] -= tally.for_body.count[FOR_WORD_WIDTH];
   shown.count[CASE_WORD_WIDTH] -= tally.branch_body.count[CASE_WORD_WIDTH];
-  step = clear_step(shown);
+  step = leading_step(shown);
   return step == FOR_WORD_WIDTH || step == CASE_WORD_WIDTH ? 0 : step;
 }
 
-// Routines of a RETURN alone can still show where RETURN stands; where
-// blocks or other statements show no step, a flat file is no evidence.
+// Routines of a RETURN alone can still show where RETURN stands, and so
+// can bodies indented, though at no clear step, with their RETURN at the
+// routine's column; where blocks or other statements stand flat, a flat
+// file is no evidence.
 bool shows_returns_at_routine(const StyleTally& tally) {
-  int64_t others = tally.step.some() + tally.step.none + tally.step.other + tally.body.some() +
-                   tally.body.none + tally.body.other;
-  return others == 0 && clearly(tally.returns.none, tally.returns.some() + tally.returns.other);
+  int64_t others = tally.step.some() + tally.step.none + tally.step.other() + tally.body.some() +
+                   tally.body.none + tally.body.other();
+  bool indented = tally.body.some() + tally.body.other() > tally.body.none + tally.step.none;
+  return (others == 0 || indented) &&
+         clearly(tally.returns.none, tally.returns.some() + tally.returns.other());
 }
 
 // A file with no blocks can still show flat routine bodies, where it has
@@ -246,9 +279,23 @@ bool shows_returns_at_routine(const StyleTally& tally) {
 // are flat too, it is flat code, which shows nothing.
 constexpr int64_t FEWEST_FLAT_BODY_LINES = 30;
 bool shows_flat_bodies(const StyleTally& tally) {
-  int64_t block_lines = tally.step.some() + tally.step.none + tally.step.other;
+  int64_t block_lines = tally.step.some() + tally.step.none + tally.step.other();
   return block_lines == 0 && tally.body.none >= FEWEST_FLAT_BODY_LINES &&
-         clearly(tally.body.none, tally.body.some() + tally.body.other);
+         clearly(tally.body.none, tally.body.some() + tally.body.other());
+}
+
+// Flat bodies show in the routines' first statements too. In an indented
+// file, runs of lines left flat (unindented or pasted code) can outnumber
+// the body's other lines where the file is short, but most routines still
+// start one step in: where more start `body` columns in than flat, the
+// bodies are not read as flat. Where the file shows no step (`body` 0),
+// lines out of place start routines at any column: there it takes two
+// routines or more that start indented.
+bool starts_routines_flat(const StyleTally& tally, int64_t body) {
+  const StyleOffsets& first = tally.first_body;
+  if (body > 0 && body <= LARGEST_INDENT_STEP) return first.count[body] <= first.none;
+  int64_t indented = first.some() + first.other();
+  return indented < FEWEST_LINES || indented <= first.none;
 }
 
 // Lines indented, at least as many as stand flat, but at no step that even
@@ -258,7 +305,8 @@ bool shows_flat_bodies(const StyleTally& tally) {
 constexpr int64_t FEWEST_INCONSISTENT_LINES = 10;
 constexpr int64_t CONSISTENT_PERCENT = 35;
 bool shows_no_consistent_step(const StyleTally& tally) {
-  int64_t indented = tally.step.some() + tally.step.other + tally.body.some() + tally.body.other;
+  int64_t indented =
+      tally.step.some() + tally.step.other() + tally.body.some() + tally.body.other();
   int64_t flat = tally.step.none + tally.body.none;
   if (indented < FEWEST_INCONSISTENT_LINES || indented < flat) return false;
   StyleOffsets shown = tally.step;
@@ -275,7 +323,7 @@ int decide_conditional_code(const StyleTally& tally, int64_t step) {
   int inside = decide(tally.if_inside, step, IF_CODE_NESTED, IF_CODE_FLAT);
   const StyleOffsets& outside = tally.if_outside;
   int64_t nested = step <= LARGEST_INDENT_STEP ? outside.count[step] : 0;
-  int64_t total = outside.some() + outside.none + outside.other;
+  int64_t total = outside.some() + outside.none + outside.other();
   bool outside_nested = nested >= FEWEST_LINES && NESTED_OUTSIDE_SHARE * nested >= total;
   if (inside == IF_CODE_NESTED) return outside_nested ? IF_CODE_NESTED : IF_CODE_NESTED_INSIDE;
   return outside_nested ? IF_CODE_NESTED_OUTSIDE : inside;
@@ -291,13 +339,16 @@ int decide_directives(const StyleTally& tally, int64_t step) {
 }
 
 // Where a block's statements stand after its word and a blank (FOR +4,
-// CASE +5) rather than one step in, as clearly as any aspect: that offset;
-// else 0, one step.
+// CASE +5) rather than one step in, as clearly as any aspect against those
+// one step in (and the lines further in elsewhere at most as many): that
+// offset; else 0, one step.
 int64_t lined_up_offset(const StyleOffsets& offsets, int64_t step, int64_t width) {
   if (width == step || width > LARGEST_INDENT_STEP) return 0;
   int64_t at_width = offsets.count[width];
-  int64_t total = offsets.some() + offsets.none + offsets.other;
-  return clearly(at_width, total - at_width) ? width : 0;
+  int64_t at_step = step <= LARGEST_INDENT_STEP ? offsets.count[step] : 0;
+  int64_t total = offsets.some() + offsets.none + offsets.other();
+  int64_t elsewhere = total - at_width - at_step - offsets.behind;
+  return at_width >= elsewhere && clearly(at_width, at_step) ? width : 0;
 }
 
 // `blanks_kept`: the file's blanks are of one shape or the other (few lines
@@ -331,6 +382,12 @@ void decide_aspects(const StyleTally& tally, int64_t step, HouseStyle& style);
 // whatever its lines show (a tab, in a file indented with tabs), else 0.
 HouseStyle decide_style(const StyleTally& tally, bool blanks_kept, int64_t level_step) {
   HouseStyle style{};
+  // Lines indented at no step that even a third of them show are the
+  // maintainers' own columns, though one step leads the others.
+  if (blanks_kept && shows_no_consistent_step(tally)) {
+    style.line_columns = LINE_COLUMNS_KEPT;
+    return style;
+  }
   style.step = decide_step(tally);
   read_body_offset(tally, style);
   // A file that shows no step shows no style: it is flat (unindented or
@@ -338,18 +395,16 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept, int64_t level
   // tab all the same, so that a file of few lines still shows where its
   // bodies, RETURN and CASE stand, its step left unset.
   if (style.step == 0) {
-    if (blanks_kept && shows_no_consistent_step(tally)) {
-      style.line_columns = LINE_COLUMNS_KEPT;
-      return style;
-    }
     if (level_step > 0) {
       decide_aspects(tally, level_step, style);
       return style;
     }
     // Blocks indented by uneven steps can still show flat bodies.
     bool indented_blocks = tally.step.some() > tally.step.none;
-    bool flat = clearly(tally.body.none, tally.body.some() + tally.body.other);
-    if ((indented_blocks && flat) || shows_flat_bodies(tally)) style.routine_bodies = BODIES_FLAT;
+    bool flat = clearly(tally.body.none, tally.body.some() + tally.body.other());
+    if (((indented_blocks && flat) || shows_flat_bodies(tally)) && starts_routines_flat(tally, 0)) {
+      style.routine_bodies = BODIES_FLAT;
+    }
     if (shows_returns_at_routine(tally)) style.return_column = RETURN_AT_ROUTINE;
     return style;
   }
@@ -361,6 +416,9 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept, int64_t level
 void decide_aspects(const StyleTally& tally, int64_t step, HouseStyle& style) {
   int64_t body = style.body_offset > 0 ? style.body_offset : step;
   style.routine_bodies = decide(tally.body, body, BODIES_INDENTED, BODIES_FLAT);
+  if (style.routine_bodies == BODIES_FLAT && !starts_routines_flat(tally, body)) {
+    style.routine_bodies = BODIES_UNSET;
+  }
   // Where bodies stand at the routine's column, so do both of these anyway.
   if (style.routine_bodies != BODIES_FLAT) {
     style.return_column = decide(tally.returns, body, RETURN_AT_BODY, RETURN_AT_ROUTINE);
@@ -393,7 +451,7 @@ int doubt(int64_t these, int64_t those, bool decided) {
 }
 
 int doubt(const StyleOffsets& offsets, int64_t step, int decision, int stepped) {
-  int64_t total = offsets.some() + offsets.none + offsets.other;
+  int64_t total = offsets.some() + offsets.none + offsets.other();
   if (decision == 0) return doubt(0, total, false);
   int64_t these = decision == stepped ? offsets.count[step] : offsets.none;
   return doubt(these, total - these, true);
@@ -458,7 +516,7 @@ bool needs_scan(const char* text, size_t length) {
 }
 
 CommandProvisional provisional_count(int64_t* counter, int64_t column, StyleTally& tally) {
-  return {counter, tally.step.count, &tally.step.other, static_cast<int64_t>(STYLE_WIDEST), column};
+  return {counter, tally.step.count, &tally.step.wide, static_cast<int64_t>(STYLE_WIDEST), column};
 }
 
 // The lines whose columns command blocks are read from: statements, not
@@ -490,14 +548,14 @@ void start_style_reading(StyleReading& reading, int64_t tab_width) {
 }
 
 void note_line_start(StyleReading& reading, const HarbourState& state, const HarbourLine& line,
-                     const char* text, size_t length, size_t whole_length, bool whole) {
+                     const char* text, size_t length, size_t blanks, size_t whole_length,
+                     bool whole) {
   if (reading.sample_read) return;
   if (!whole || reading.bytes + whole_length > HOUSE_STYLE_SAMPLE_BYTES) {
     reading.sample_read = true;
     return;
   }
   reading.bytes += whole_length;
-  size_t blanks = count_leading_blanks(text, length);
   // Blanks without a tab are as many columns.
   bool tab_in_blanks = std::memchr(text, '\t', blanks) != nullptr;
   reading.column =
@@ -589,7 +647,8 @@ bool may_step_within_tabs(const StyleReading& reading) {
 void add_offsets(StyleOffsets& into, const StyleOffsets& from) {
   for (size_t i = 0; i <= STYLE_WIDEST; ++i) into.count[i] += from.count[i];
   into.none += from.none;
-  into.other += from.other;
+  into.wide += from.wide;
+  into.behind += from.behind;
 }
 
 void take_offsets(StyleOffsets& from, const StyleOffsets& these) {
@@ -597,7 +656,8 @@ void take_offsets(StyleOffsets& from, const StyleOffsets& these) {
     from.count[i] = from.count[i] > these.count[i] ? from.count[i] - these.count[i] : 0;
   }
   from.none = from.none > these.none ? from.none - these.none : 0;
-  from.other = from.other > these.other ? from.other - these.other : 0;
+  from.wide = from.wide > these.wide ? from.wide - these.wide : 0;
+  from.behind = from.behind > these.behind ? from.behind - these.behind : 0;
 }
 
 // `a` without the statements of `b`, which it counted too.
@@ -615,10 +675,10 @@ StyleTally taken_tallies(const StyleTally& a, const StyleTally& b) {
 StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {
   StyleTally sum = a;
   StyleOffsets StyleTally::*const offsets[] = {
-      &StyleTally::step,        &StyleTally::members,          &StyleTally::body,
-      &StyleTally::declaration, &StyleTally::returns,          &StyleTally::branches,
-      &StyleTally::closer,      &StyleTally::section,          &StyleTally::for_body,
-      &StyleTally::branch_body, &StyleTally::directives_nested};
+      &StyleTally::step,       &StyleTally::members,     &StyleTally::body,
+      &StyleTally::first_body, &StyleTally::declaration, &StyleTally::returns,
+      &StyleTally::branches,   &StyleTally::closer,      &StyleTally::section,
+      &StyleTally::for_body,   &StyleTally::branch_body, &StyleTally::directives_nested};
   for (StyleOffsets StyleTally::*field : offsets) add_offsets(sum.*field, b.*field);
   sum.comments_at_zero += b.comments_at_zero;
   sum.comments_at_code += b.comments_at_code;
@@ -685,8 +745,10 @@ HouseStyle read_house_style(StyleReader& reader, const char* text, size_t length
     // feed is no byte of the line.
     size_t whole_length = line_length + (end == nullptr ? 0 : 1);
     const char* line_text = text + start;
-    HarbourLine line = start_harbour_line(state, line_text, line_length, settings);
-    note_line_start(reading, state, line, line_text, line_length, whole_length, true);
+    size_t blanks = count_leading_blanks(line_text, line_length);
+    HarbourLine line =
+        start_harbour_line_after_blanks(state, line_text, line_length, blanks, settings);
+    note_line_start(reading, state, line, line_text, line_length, blanks, whole_length, true);
     const char* rest = line_text + line.text_start;
     size_t rest_length = line_length - line.text_start;
     bool in_code = state.scan.mode == SCAN_CODE || state.scan.mode == SCAN_LINE_COMMENT;

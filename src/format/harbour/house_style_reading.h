@@ -35,20 +35,24 @@ static_assert(HOUSE_STYLE_SAMPLE_BYTES <= COMMAND_TEXT_MAX, "a sample's text fit
 constexpr size_t STYLE_WIDEST = static_cast<size_t>(LARGEST_INDENT_STEP);
 
 // How often an offset of 1 to STYLE_WIDEST columns was seen, and how often none
-// (0) or one out of range.
+// (0) or one out of range: wider, or behind (a line left of the one it is
+// measured from, which no house style puts there).
 struct StyleOffsets {
   int64_t count[STYLE_WIDEST + 1];
   int64_t none;
-  int64_t other;
+  int64_t wide;
+  int64_t behind;
 
   // Returns the counter it added to.
   int64_t* add(int64_t offset) {
     int64_t* counter = offset == 0                                   ? &none
                        : offset > 0 && offset <= LARGEST_INDENT_STEP ? &count[offset]
-                                                                     : &other;
+                       : offset > 0                                  ? &wide
+                                                                     : &behind;
     ++*counter;
     return counter;
   }
+  int64_t other() const { return wide + behind; }
   int64_t some() const {
     int64_t total = 0;
     for (size_t i = 1; i <= STYLE_WIDEST; ++i) total += count[i];
@@ -76,6 +80,7 @@ struct StyleTally {
   StyleOffsets step;         // a block's statements from its opener
   StyleOffsets members;      // a class's members from its CLASS line
   StyleOffsets body;         // a routine's top-level statements from its first line
+  StyleOffsets first_body;   // of them, each routine's first (a statement, not a declaration)
   StyleOffsets declaration;  // its LOCAL ... lines
   StyleOffsets returns;      // its closing RETURN
   StyleOffsets branches;     // CASE from DO CASE
@@ -99,6 +104,7 @@ struct StyleColumns {
   int64_t opener[HARBOUR_BLOCK_DEPTH];  // the line that opened each block
   int64_t branch[HARBOUR_BLOCK_DEPTH];  // the last CASE line of each DO CASE or SWITCH
   int64_t routine;                      // the current routine's first line
+  bool routine_unstarted;               // no statement of its body seen yet
   size_t routine_depth;                 // the blocks open around it (namespaces)
   int64_t code;                         // the last statement's, inside a routine
   // The last #if line, while no statement has followed it: its column, the
@@ -142,11 +148,13 @@ struct StyleReading {
 void start_style_reading(StyleReading& reading, int64_t tab_width);
 
 // After start_harbour_line on the line `text` (`length` bytes, its line end
-// left out): counts it. `whole_length` is the line with its line end;
-// `whole` is false for the first piece of a line longer than the reader's
-// buffer. Lines past the sample are not counted.
+// left out, starting with `blanks` spaces and tabs): counts it.
+// `whole_length` is the line with its line end; `whole` is false for the
+// first piece of a line longer than the reader's buffer. Lines past the
+// sample are not counted.
 void note_line_start(StyleReading& reading, const HarbourState& state, const HarbourLine& line,
-                     const char* text, size_t length, size_t whole_length, bool whole);
+                     const char* text, size_t length, size_t blanks, size_t whole_length,
+                     bool whole);
 
 // After end_harbour_line: the blocks the line opened are measured from it.
 void note_line_end(StyleReading& reading, const HarbourState& state);

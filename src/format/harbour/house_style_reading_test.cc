@@ -54,6 +54,34 @@ TEST(ReadHouseStyle, ReadsStatementsLinedUpAfterForAndCase) {
   EXPECT_EQ(core.branch_offset, 0);
 }
 
+// Statements lined up after FOR are read against those one step in; lines
+// out of place at other offsets count against neither, unless they
+// outnumber the lined-up ones.
+TEST(ReadHouseStyle, LinedUpStatementsAreReadPastLinesOutOfPlace) {
+  auto with_fors = [](const std::string& columns) {
+    std::string text = "FUNCTION a( x )\n   IF x\n      y := 1\n      z := 2\n   ENDIF\n";
+    for (char column : columns) {
+      text += "   FOR i := 1 TO 3\n" + std::string(static_cast<size_t>(column - '0'), ' ') +
+              "y := i\n   NEXT\n";
+    }
+    return text + "   RETURN y\n";
+  };
+  struct Row {
+    std::string columns;  // of each FOR's statement, FOR at 3
+    int64_t for_offset;
+  };
+  const Row rows[] = {
+      {"777689", 4},   // three lined up, one a step in, two elsewhere
+      {"7768999", 0},  // more elsewhere than lined up
+      {"7766", 0},     // no more lined up than a step in
+  };
+  for (const Row& row : rows) {
+    HouseStyle style = read(with_fors(row.columns));
+    EXPECT_EQ(style.step, 3) << row.columns;
+    EXPECT_EQ(style.for_offset, row.for_offset) << row.columns;
+  }
+}
+
 // Bodies indented by another step than blocks: the blocks give the step,
 // the bodies their own offset; where declarations stand a block's step in,
 // the file shows no such body.
@@ -137,6 +165,102 @@ TEST(ReadHouseStyle, ReadsEachAspectWhereTheFileShowsIt) {
   EXPECT_EQ(closers.closer_column, CLOSER_AT_OPENER);
 }
 
+// Flat bodies are read where the routines start flat, not where a run of
+// flat lines outnumbers the bodies' others in routines that start a step
+// in; a flat routine's stray first line, or those out of place by another
+// offset than the step, decide nothing against them.
+TEST(ReadHouseStyle, ReadsFlatBodiesFromHowTheRoutinesStart) {
+  const std::string flat_run = "? 1\n? 2\n? 3\n? 4\n? 5\n? 6\n? 7\n? 8\n";
+  const std::string block = "IF a\n   x()\nENDIF\n";
+  struct Row {
+    std::string text;
+    int routine_bodies;
+  };
+  const Row rows[] = {
+      {"FUNCTION a\n   x()\n   RETURN 1\nFUNCTION b\n   y()\n" + flat_run +
+           "   IF b\n      y()\n   ENDIF\n   RETURN 2\n",
+       BODIES_UNSET},
+      {"FUNCTION a\n" + block + "RETURN 1\nFUNCTION b\n   y()\n" + block + flat_run +
+           "RETURN 2\nFUNCTION c\nz()\n" + block + "RETURN 3\n",
+       BODIES_FLAT},
+      {"FUNCTION a\n  y()\n" + block + block + flat_run + "RETURN 1\nFUNCTION b\n  w()\n" + block +
+           "RETURN 2\nFUNCTION c\nz()\n" + block + "RETURN 3\n",
+       BODIES_FLAT},
+  };
+  for (const Row& row : rows) {
+    HouseStyle style = read(row.text);
+    EXPECT_EQ(style.step, 3) << row.text;
+    EXPECT_EQ(style.routine_bodies, row.routine_bodies) << row.text;
+  }
+}
+
+// An aspect is read from its lines at one of its two ways; lines at
+// another offset (pasted in out of place) count against neither, unless
+// they stand further in and outnumber the way they would overrule.
+TEST(ReadHouseStyle, LinesAtNeitherWayCountAgainstNeither) {
+  auto with_cases = [](const std::string& columns) {
+    std::string text = "FUNCTION f( n )\n   IF n\n      n := 1\n   ENDIF\n   DO CASE\n";
+    for (char column : columns) {
+      std::string blanks(static_cast<size_t>(column - '0'), ' ');
+      text += blanks + "CASE n\n" + blanks + "   x()\n";
+    }
+    return text + "   ENDCASE\n   RETURN n\n";
+  };
+  struct Row {
+    std::string columns;  // of the CASE lines, DO CASE at 3
+    int case_column;
+  };
+  const Row rows[] = {
+      {"666613", CASE_INDENTED},  // four at the step, one at DO CASE's, one elsewhere
+      {"66635", CASE_INDENTED},    {"6614578", CASE_UNSET},  // more elsewhere than at the step
+      {"66600112", CASE_INDENTED},  // more left of DO CASE, which no style puts there
+      {"333358", CASE_AT_OPENER},
+  };
+  for (const Row& row : rows) {
+    HouseStyle style = read(with_cases(row.columns));
+    EXPECT_EQ(style.step, 3) << row.columns;
+    EXPECT_EQ(style.case_column, row.case_column) << row.columns;
+  }
+}
+
+// The step is read where it is clearly ahead of the next step and of the
+// lines wider in, and more lines show it than stand flat: a run of lines
+// left flat does not hide it; flat code, more flat than indented, shows none.
+TEST(ReadHouseStyle, AStepIsReadPastARunOfFlatLines) {
+  const std::string indented = "   IF a\n      x()\n      y()\n      z()\n   ENDIF\n";
+  const std::string flat = "IF b\nx()\ny()\nz()\nw()\nENDIF\n";
+  struct Row {
+    std::string body;
+    int64_t step;
+  };
+  const Row rows[] = {
+      {indented + indented + flat, 3},
+      {indented + flat + flat, 0},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(read("FUNCTION f\n" + row.body + "   RETURN 1\n").step, row.step) << row.body;
+  }
+}
+
+// Lines indented at no step that even a third of them show keep their
+// columns, though one step leads the others; where a third show it, the
+// step is read.
+TEST(ReadHouseStyle, LinesAtNoConsistentStepKeepTheirColumnsThoughAStepLeads) {
+  auto with_columns = [](const std::string& columns) {
+    std::string text = "FUNCTION f\n";
+    for (char column : columns) {
+      text += std::string(static_cast<size_t>(column - '0'), ' ') + "x()\n";
+    }
+    return text;
+  };
+  HouseStyle uneven = read(with_columns("333333224455667788"));
+  EXPECT_EQ(uneven.line_columns, LINE_COLUMNS_KEPT);
+  EXPECT_EQ(uneven.step, 0);
+  HouseStyle stepped = read(with_columns("3333333224455667788"));
+  EXPECT_EQ(stepped.line_columns, LINE_COLUMNS_UNSET);
+  EXPECT_EQ(stepped.step, 3);
+}
+
 TEST(ReadHouseStyle, AFileThatShowsNoStepShowsNothing) {
   const std::string shown[] = {
       "", "? 1\n",
@@ -152,6 +276,18 @@ TEST(ReadHouseStyle, AFileThatShowsNoStepShowsNothing) {
   HouseStyle split = read("FUNCTION f\nIF a\n  x()\nENDIF\nIF b\n    y()\nENDIF\n");
   EXPECT_EQ(split.step, 0);
   EXPECT_EQ(split.routine_bodies, BODIES_FLAT);
+}
+
+// Bodies indented at no clear step still show RETURN at the routine's
+// column; flat bodies, as flat code has them, show nothing of it.
+TEST(ReadHouseStyle, ReadsReturnAtTheRoutineWithoutAStep) {
+  const std::string uneven =
+      "FUNCTION a\n   x()\n      y()\nRETURN 1\nFUNCTION b\n  x()\n     y()\nRETURN 2\n";
+  HouseStyle style = read(uneven);
+  EXPECT_EQ(style.step, 0);
+  EXPECT_EQ(style.return_column, RETURN_AT_ROUTINE);
+  HouseStyle flat = read("FUNCTION a\nx()\ny()\nRETURN 1\nFUNCTION b\nx()\nz()\nRETURN 2\n");
+  EXPECT_EQ(flat.return_column, RETURN_UNSET);
 }
 
 // A file in tabs shows tabs, and its step in columns of the tab width; its

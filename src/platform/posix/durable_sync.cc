@@ -45,8 +45,17 @@ int directory_of(const char* file_name, char (&directory)[PATH_MAX]) {
   return length < 0 || length >= static_cast<int>(sizeof directory) ? ENAMETOOLONG : 0;
 }
 
-// 0 or the errno of the failed call.
-int sync_directory_number(const char* file_name, int fallback_fd) {
+bool is_directory_open_on(int fd, int other_fd) {
+  struct stat one;
+  struct stat other;
+  return fstat(fd, &one) == 0 && fstat(other_fd, &other) == 0 && one.st_dev == other.st_dev &&
+         one.st_ino == other.st_ino;
+}
+
+// 0 or the errno of the failed call. `same_as_fd`, where not -1, is a
+// directory's descriptor: `same` says whether the one synced is that one.
+int sync_directory_number(const char* file_name, int fallback_fd, int same_as_fd, bool& same) {
+  same = false;
   char directory[PATH_MAX];
   int error = directory_of(file_name, directory);
   if (error != 0) return error;
@@ -55,6 +64,7 @@ int sync_directory_number(const char* file_name, int fallback_fd) {
     if (errno != EACCES || fallback_fd < 0) return errno;
     return syncfs(fallback_fd) == 0 ? 0 : errno;
   }
+  same = same_as_fd >= 0 && is_directory_open_on(fd, same_as_fd);
   error = fsync(fd) == 0 ? 0 : errno;
   close(fd);  // opened for reading only
   return error;
@@ -65,9 +75,23 @@ int sync_directory_number(const char* file_name, int fallback_fd) {
 SystemError sync_directory_of(const char* file_name, int fallback_fd) {
   SystemError fault = injected_fault(Operation::SYNC);
   if (failed(fault)) return fault;
-  int error = sync_directory_number(file_name, fallback_fd);
+  bool same = false;
+  int error = sync_directory_number(file_name, fallback_fd, -1, same);
   if (error != 0) return {Operation::SYNC, error};
   return {};
+}
+
+SystemError sync_directory_of_and_current(const char* file_name, int fallback_fd, int current_fd) {
+  if (std::strchr(file_name, '/') == nullptr) return sync_directory_fd(current_fd);
+  SystemError error = injected_fault(Operation::SYNC);
+  bool same = false;
+  if (!failed(error)) {
+    int number = sync_directory_number(file_name, fallback_fd, current_fd, same);
+    if (number != 0) error = {Operation::SYNC, number};
+  }
+  if (same) return error;
+  SystemError current_error = sync_directory_fd(current_fd);
+  return failed(error) ? error : current_error;
 }
 
 SystemError sync_directory_fd(int fd) {

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/interrupt.h"
 #include "platform/memory_text.h"
@@ -32,6 +34,7 @@ struct SharedOrder {
   // `waits_for[slot]` are done (-1: it does not sleep).
   pthread_cond_t turn[MOST_WORKERS];
   int waits_for[MOST_WORKERS];
+  int slots;  // the workers that may wait, 0 to slots - 1
   int next_file;
   int done_before;  // files 0 to done_before - 1 are done
   int stopped_at;   // the file after which the run ends, or -1
@@ -46,7 +49,7 @@ int worker_file = -1;
 
 size_t order_size(int count) { return sizeof(SharedOrder) + static_cast<size_t>(count); }
 
-SharedOrder* make_order(int count) {
+SharedOrder* make_order(int count, int slots) {
   void* shared =
       mmap(nullptr, order_size(count), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED) return nullptr;
@@ -64,6 +67,7 @@ SharedOrder* make_order(int count) {
     order->waits_for[slot] = -1;
   }
   pthread_condattr_destroy(&cond_kind);
+  order->slots = slots;
   order->stopped_at = -1;
   return order;
 }
@@ -77,21 +81,29 @@ int take_file(SharedOrder& order, int count) {
   return index;
 }
 
+// The workers to wake are signalled once the mutex is let go, so that
+// none wakes only to wait for the mutex: the next rename is one wake-up
+// away from the one before it, not two.
 void mark_done(SharedOrder& order, int index, bool stop) {
+  int woken[MOST_WORKERS];
+  int woken_count = 0;
   pthread_mutex_lock(&order.mutex);
   if (order.done[index] == 0) --order.in_flight;
   order.done[index] = 1;
-  if (stop && (order.stopped_at < 0 || index < order.stopped_at)) order.stopped_at = index;
+  if (stop && (order.stopped_at < 0 || index < order.stopped_at)) {
+    __atomic_store_n(&order.stopped_at, index, __ATOMIC_RELEASE);
+  }
   int done_before = order.done_before;
   while (order.done[done_before] != 0) ++done_before;
   __atomic_store_n(&order.done_before, done_before, __ATOMIC_RELEASE);
-  for (int slot = 0; slot < MOST_WORKERS; ++slot) {
+  for (int slot = 0; slot < order.slots; ++slot) {
     int waits_for = order.waits_for[slot];
     if (waits_for >= 0 && (waits_for <= done_before || order.stopped_at >= 0)) {
-      pthread_cond_signal(&order.turn[slot]);
+      woken[woken_count++] = slot;
     }
   }
   pthread_mutex_unlock(&order.mutex);
+  for (int at = 0; at < woken_count; ++at) pthread_cond_signal(&order.turn[woken[at]]);
 }
 
 // Whether file `index` may take its source's place now, or must wait.
@@ -101,9 +113,55 @@ bool must_wait(const SharedOrder& order, int index) {
          (stopped_at < 0 || stopped_at >= index);
 }
 
-// How often a worker looks again before it sleeps: the file before it is
-// most often a few renames away.
-constexpr int LOOKS_BEFORE_SLEEP = 50;
+// The renames go one after another, in the files' order, and each is a
+// few system calls: a worker whose file is among the next WAKE_AHEAD + 1
+// to be replaced looks for its turn again and again (giving the processor
+// to any other work between looks) for up to NEAR_TURN_LOOKS_NS, so that it
+// renames the moment the file before it is done. One whose turn is farther
+// off sleeps, and is woken as its turn comes near rather than when it has
+// come, so that waking up, which takes longer than a rename, is over by
+// then. A turn that is near but slow to come (a large file before it still
+// being formatted) is slept for after all.
+constexpr int WAKE_AHEAD = 2;
+constexpr int64_t NEAR_TURN_LOOKS_NS = 200 * 1000;
+
+bool turn_is_near(const SharedOrder& order, int index) {
+  return __atomic_load_n(&order.done_before, __ATOMIC_ACQUIRE) >= index - WAKE_AHEAD;
+}
+
+int64_t monotonic_ns() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Whether the turn of file `index` came (or the run ended before it)
+// within NEAR_TURN_LOOKS_NS.
+bool look_for_turn(const SharedOrder& order, int index) {
+  int64_t start = monotonic_ns();
+  for (int look = 1; must_wait(order, index); ++look) {
+    if (look % 16 == 0 && monotonic_ns() - start > NEAR_TURN_LOOKS_NS) return false;
+    sched_yield();
+  }
+  return true;
+}
+
+// Sleeps until files 0 to `until` - 1 are done, or file `index` need wait
+// no longer.
+void sleep_until_done(SharedOrder& order, int slot, int index, int until) {
+  pthread_mutex_lock(&order.mutex);
+  while (must_wait(order, index) && order.done_before < until) {
+    order.waits_for[slot] = until;
+    pthread_cond_wait(&order.turn[slot], &order.mutex);
+    order.waits_for[slot] = -1;
+  }
+  pthread_mutex_unlock(&order.mutex);
+}
+
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+};
 
 struct Worker {
   pid_t pid;
@@ -248,49 +306,60 @@ int start_workers(const FileJobs& file_jobs, int jobs, Worker* workers, SharedOr
 
 }  // namespace
 
-bool all_other_files(const char* const* names, int count) {
-  auto* statuses =
-      static_cast<struct stat*>(std::calloc(static_cast<size_t>(count) + 1, sizeof(struct stat)));
-  if (statuses == nullptr) return false;
-  bool distinct = true;
-  for (int index = 0; index < count && distinct; ++index) {
-    if (stat(names[index], &statuses[index]) != 0) {
-      statuses[index].st_ino = 0;
-      continue;
-    }
-    for (int other = 0; other < index && distinct; ++other) {
-      distinct = statuses[other].st_ino == 0 || statuses[other].st_dev != statuses[index].st_dev ||
-                 statuses[other].st_ino != statuses[index].st_ino;
+bool all_other_files(const char* const* names, int count, int jobs) {
+  auto* files = static_cast<FileIdentity*>(
+      std::calloc(static_cast<size_t>(count) + static_cast<size_t>(jobs), sizeof(FileIdentity)));
+  if (files == nullptr) return false;
+  int known = 0;
+  bool may = true;
+  struct stat status;
+  for (int index = 0; index < count && may; ++index) {
+    if (stat(names[index], &status) == 0) {
+      files[known++] = {status.st_dev, status.st_ino};
+    } else {
+      may = lstat(names[index], &status) != 0 || !S_ISLNK(status.st_mode);
     }
   }
-  std::free(statuses);
-  return distinct;
+  // A temporary file is the name's own file, not a link's.
+  for (int slot = 0; slot < jobs && may; ++slot) {
+    char name[32];
+    std::snprintf(name, sizeof name, slot == 0 ? "%s" : "%s.%d", TEMP_FILE_NAME, slot);
+    if (lstat(name, &status) == 0) files[known++] = {status.st_dev, status.st_ino};
+  }
+  // Sorted, a file named twice stands next to itself.
+  std::sort(files, files + known, [](const FileIdentity& one, const FileIdentity& other) {
+    return one.device != other.device ? one.device < other.device : one.inode < other.inode;
+  });
+  for (int index = 1; index < known && may; ++index) {
+    may = files[index].device != files[index - 1].device ||
+          files[index].inode != files[index - 1].inode;
+  }
+  std::free(files);
+  return may;
 }
 
 bool wait_for_replace_turn() {
   if (worker_order == nullptr) return true;
   SharedOrder& order = *worker_order;
-  for (int look = 0; look < LOOKS_BEFORE_SLEEP && must_wait(order, worker_file); ++look) {
-    sched_yield();
+  if (!turn_is_near(order, worker_file)) {
+    sleep_until_done(order, worker_slot, worker_file, worker_file - WAKE_AHEAD);
   }
-  pthread_mutex_lock(&order.mutex);
-  while (must_wait(order, worker_file)) {
-    order.waits_for[worker_slot] = worker_file;
-    pthread_cond_wait(&order.turn[worker_slot], &order.mutex);
-    order.waits_for[worker_slot] = -1;
+  if (!look_for_turn(order, worker_file)) {
+    sleep_until_done(order, worker_slot, worker_file, worker_file);
   }
-  bool turn = order.stopped_at < 0 || order.stopped_at >= worker_file;
-  pthread_mutex_unlock(&order.mutex);
-  return turn;
+  int stopped_at = __atomic_load_n(&order.stopped_at, __ATOMIC_ACQUIRE);
+  return stopped_at < 0 || stopped_at >= worker_file;
 }
 
 bool end_run_here() {
   if (worker_order == nullptr) return false;
   SharedOrder& order = *worker_order;
   pthread_mutex_lock(&order.mutex);
-  if (order.stopped_at < 0 || worker_file < order.stopped_at) order.stopped_at = worker_file;
+  if (order.stopped_at < 0 || worker_file < order.stopped_at) {
+    __atomic_store_n(&order.stopped_at, worker_file, __ATOMIC_RELEASE);
+  }
   // The workers waiting for their turn learn that it will not come.
-  for (int slot = 0; slot < MOST_WORKERS; ++slot) {
+  for (int slot = 0; slot < order.slots; ++slot) {
     if (order.waits_for[slot] >= 0) pthread_cond_signal(&order.turn[slot]);
   }
   while (order.in_flight > 1) {
@@ -315,7 +384,8 @@ int processor_count() {
 
 JobsOutcome run_jobs(const FileJobs& file_jobs, int jobs) {
   if (jobs > file_jobs.count) jobs = file_jobs.count;
-  SharedOrder* order = make_order(file_jobs.count);
+  if (jobs > MOST_WORKERS) jobs = MOST_WORKERS;
+  SharedOrder* order = make_order(file_jobs.count, jobs);
   if (order == nullptr) return {false, false, 0};
   int pipe_fds[2];
   auto* records = static_cast<FileRecord*>(

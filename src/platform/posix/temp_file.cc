@@ -13,11 +13,11 @@
 
 namespace marqueth {
 
-SystemError create_temp_file(TempFile& temp) {
-  temp = TempFile{};
-  SystemError fault = injected_fault(Operation::OPEN);
-  if (failed(fault)) return fault;
-  if (unlink(temp_file_name()) != 0 && errno != ENOENT) return {Operation::REMOVE, errno};
+namespace {
+
+// A new file under the name, never an old one opened (O_EXCL: a file, a
+// link or anything else already there is EEXIST).
+SystemError make_temp_file(TempFile& temp) {
   temp.fd = open(temp_file_name(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (temp.fd < 0) return {Operation::OPEN, errno};
   temp.present = true;
@@ -26,6 +26,29 @@ SystemError create_temp_file(TempFile& temp) {
   temp.device = status.st_dev;
   temp.inode = status.st_ino;
   return {};
+}
+
+}  // namespace
+
+SystemError create_temp_file(TempFile& temp) {
+  temp = TempFile{};
+  SystemError fault = injected_fault(Operation::OPEN);
+  if (failed(fault)) return fault;
+  if (unlink(temp_file_name()) != 0 && errno != ENOENT) return {Operation::REMOVE, errno};
+  return make_temp_file(temp);
+}
+
+SystemError create_fresh_temp_file(TempFile& temp, bool& name_taken) {
+  temp = TempFile{};
+  name_taken = false;
+  SystemError fault = injected_fault(Operation::OPEN);
+  if (failed(fault)) return fault;
+  SystemError error = make_temp_file(temp);
+  if (error.operation == Operation::OPEN && error.code == EEXIST) {
+    name_taken = true;
+    return {};
+  }
+  return error;
 }
 
 void remove_temp_file(TempFile& temp) {

@@ -13,6 +13,6 @@ void end_replace_turn() {}
 
 bool end_run_here() { return false; }
 
-bool all_other_files(const char* const*, int) { return false; }
+bool all_other_files(const char* const*, int, int) { return false; }
 
 }  // namespace marqueth

@@ -22,6 +22,7 @@
 
 #include "platform/interrupt.h"
 #include "platform/memory_text.h"
+#include "platform/side_job.h"
 #include "platform/process_setup.h"
 #include "windows_names.h"
 
@@ -279,6 +280,33 @@ int open_memory_file_number(int& fd) {
 }
 
 }  // namespace
+
+// Memory files are read through copies: nothing is mapped.
+SystemError memory_file_size(int, uint64_t& size) {
+  size = 0;
+  return {Operation::STATUS, ERROR_NOT_SUPPORTED};
+}
+
+SystemError map_memory_part(int, uint64_t, size_t, MappedPart& part) {
+  part = MappedPart{};
+  return {Operation::READ, ERROR_NOT_SUPPORTED};
+}
+
+void unmap_memory_part(MappedPart& part) { part = MappedPart{}; }
+
+// No side job runs on Windows (side_job.h): a file is waited for only once
+// it is complete, and its size is not needed then (it is not mapped).
+SystemError wait_for_memory_file(int, uint64_t, const std::atomic<bool>& complete, uint64_t& size,
+                                 bool& is_complete) {
+  while (!complete.load(std::memory_order_acquire)) Sleep(1);
+  size = 0;
+  is_complete = true;
+  return {};
+}
+
+SideJob* start_side_job(void (*)(void*), void*) { return nullptr; }
+
+void finish_side_job(SideJob*) {}
 
 SystemError open_memory_file(int& fd) {
   fd = -1;

@@ -176,6 +176,13 @@ SystemError create_temp_file(TempFile& temp) {
   return {};
 }
 
+// The name is looked at first, as create_temp_file removes what bears it.
+SystemError create_fresh_temp_file(TempFile& temp, bool& name_taken) {
+  temp = TempFile{};
+  name_taken = true;
+  return {};
+}
+
 void remove_temp_file(TempFile& temp) {
   if (temp.fd >= 0) _close(temp.fd);  // the text is being thrown away
   temp.fd = -1;
@@ -318,6 +325,10 @@ SystemError sync_and_close(int& fd) {
 SystemError sync_directory_of(const char*, int) { return injected_fault(Operation::SYNC); }
 
 SystemError sync_directory_fd(int) { return injected_fault(Operation::SYNC); }
+
+SystemError sync_directory_of_and_current(const char*, int, int) {
+  return injected_fault(Operation::SYNC);
+}
 
 bool in_current_directory(const char* file_name) {
   return std::strpbrk(file_name, "/\\:") == nullptr;
