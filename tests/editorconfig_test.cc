@@ -53,6 +53,27 @@ TEST(EditorConfig, GivesEachFileItsStepInPlace) {
   EXPECT_EQ(read_file(folders.dir.file("two/b.prg")), STEP_5);
 }
 
+// In one process, files in order: a directory with no .editorconfig above it
+// is known bare once; one below it, or beside it, that holds one is still read.
+TEST(EditorConfig, ADirectoryBelowOrBesideABareOneTakesItsOwn) {
+  SKIP_WITHOUT_EDITORCONFIG();
+  ScratchDir dir;
+  shell("mkdir -p " + dir.file("bare/own") + " " + dir.file("bare/plain") + " " + dir.file("side"));
+  write_file(dir.file("bare/own/.editorconfig"), "[*]\nindent_size = 2\n");
+  write_file(dir.file("side/.editorconfig"), "[*]\nindent_size = 5\n");
+  const char* const files[] = {"bare/a.prg", "bare/own/b.prg", "bare/plain/c.prg", "side/d.prg",
+                               "bare/e.prg"};
+  for (const char* file : files) write_file(dir.file(file), SOURCE);
+  RunResult result = run_marqueth(dir.path(), {"--dialect=harbour", "--quiet", "--jobs=1", files[0],
+                                               files[1], files[2], files[3], files[4]});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(read_file(dir.file("bare/a.prg")), STEP_3);
+  EXPECT_EQ(read_file(dir.file("bare/own/b.prg")), STEP_2);
+  EXPECT_EQ(read_file(dir.file("bare/plain/c.prg")), STEP_3);
+  EXPECT_EQ(read_file(dir.file("side/d.prg")), STEP_5);
+  EXPECT_EQ(read_file(dir.file("bare/e.prg")), STEP_3);
+}
+
 TEST(EditorConfig, IndentOptionAndTheDbaseDialectAreNotMoved) {
   SKIP_WITHOUT_EDITORCONFIG();
   Folders folders;

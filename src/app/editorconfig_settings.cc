@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/editorconfig_directories.h"
 #include "app/style_options.h"
 #include "format/run_options.h"
 
@@ -95,6 +96,7 @@ bool full_path_of(const char* file_name, char (&full_path)[PATH_MAX]) {
 EditorConfigSettings read_editorconfig(const char* file_name) {
   char full_path[PATH_MAX];
   if (!full_path_of(file_name, full_path)) return {};
+  if (no_editorconfig_above(full_path)) return {};
   editorconfig_handle handle = editorconfig_handle_init();
   if (handle == nullptr) return {};
   EditorConfigSettings settings =

@@ -37,7 +37,8 @@ struct KeywordTable {
   Slot slots[KEYWORD_SLOTS];
   // Bit b of word b / 64: some keyword starts with byte b, in either case.
   uint64_t first_bytes[4];
-  bool valid;  // the list met every rule above
+  size_t fullest_slot;  // the most keys any slot holds: the places a lookup compares
+  bool valid;           // the list met every rule above
 };
 
 constexpr size_t keyword_slot(uint64_t low, size_t length) { return 4 * length + (low & 3); }
@@ -100,6 +101,7 @@ constexpr KeywordTable make_keyword_table(const Keyword (&keywords)[COUNT]) {
     slot.high[slot.count] = high;
     slot.kind[slot.count] = keyword.kind;
     ++slot.count;
+    if (slot.count > table.fullest_slot) table.fullest_slot = slot.count;
   }
   return table;
 }
@@ -126,9 +128,10 @@ inline KeyKind find_keyword(const KeywordTable& table, const KeyWords& key) {
   if (key.length > KEYWORD_MAX_LENGTH) return KEY_OTHER;
   const KeywordTable::Slot& slot = table.slots[keyword_slot(key.low, key.length)];
   // Arithmetic, not comparisons and jumps: which keyword a line has is
-  // what a branch predictor cannot guess.
+  // what a branch predictor cannot guess. A table known when the lookup is
+  // compiled has only the places its fullest slot fills compared.
   unsigned kind = KEY_OTHER;
-  for (size_t i = 0; i < KEYWORDS_IN_A_SLOT; ++i) {
+  for (size_t i = 0; i < KEYWORDS_IN_A_SLOT && i < table.fullest_slot; ++i) {
     uint64_t difference = (slot.low[i] ^ key.low) | (slot.high[i] ^ key.high);
     unsigned same = static_cast<unsigned>(difference == 0);
     kind |= static_cast<unsigned>(slot.kind[i]) & (0u - same);

@@ -38,6 +38,19 @@ TEST(KeywordTable, FindsEachKeywordByItsWholeText) {
   EXPECT_EQ(kind_of(table, "ABCDEFGHIJKLMNOP "), KEY_OTHER);
 }
 
+TEST(KeywordTable, FindsEveryKeyOfAFullSlot) {
+  // The same length and the same low bits of the first byte: one slot.
+  constexpr Keyword keywords[] = {
+      {"AB ", KEY_IF}, {"EB ", KEY_ELSE}, {"IB ", KEY_ENDIF}, {"MB ", KEY_TEXT}};
+  constexpr KeywordTable table = make_keyword_table(keywords);
+  static_assert(table.valid && table.fullest_slot == KEYWORDS_IN_A_SLOT);
+  EXPECT_EQ(kind_of(table, "AB "), KEY_IF);
+  EXPECT_EQ(kind_of(table, "EB "), KEY_ELSE);
+  EXPECT_EQ(kind_of(table, "IB "), KEY_ENDIF);
+  EXPECT_EQ(kind_of(table, "MB "), KEY_TEXT);
+  EXPECT_EQ(kind_of(table, "QB "), KEY_OTHER);
+}
+
 TEST(KeywordTable, KnowsTheBytesKeywordsStartWith) {
   constexpr Keyword keywords[] = {{"IF ", KEY_IF}, {"@ ", KEY_AT}};
   constexpr KeywordTable table = make_keyword_table(keywords);

@@ -1,5 +1,7 @@
 #include "run/format_text.h"
 
+#include <cstdint>
+
 #include "format/block_diagnostics.h"
 #include "format/dbase/format_line.h"
 #include "format/dialect.h"
@@ -45,6 +47,8 @@ void run_line_loop(TextRun& run, int output_fd, const RunOptions& options, Forma
   LineReader& reader = run.reader;
   TextWriter& output = run.output;
   uint64_t sent = 0;
+  // Where the next range is sent: never without `write_back`.
+  uint64_t send_at = write_back ? WRITEBACK_STEP : UINT64_MAX;
   int64_t lines_before = state.output_line_count;
   const StyleReading* reading = WATCHES ? state.style_reading : nullptr;
   bool style_known = reading == nullptr;
@@ -55,9 +59,10 @@ void run_line_loop(TextRun& run, int output_fd, const RunOptions& options, Forma
       note_mapped_line(*line_map, state.output_line_count - lines_before);
       lines_before = state.output_line_count;
     }
-    if (write_back && output.written - sent >= WRITEBACK_STEP) {
+    if (output.written >= send_at) {
       start_writeback(output_fd, sent, output.written - sent);
       sent = output.written;
+      send_at = sent + WRITEBACK_STEP;
     }
     if (WATCHES && !style_known && reading->sample_read) {
       style_known = true;

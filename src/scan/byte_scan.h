@@ -51,14 +51,23 @@ inline uint64_t byte_mask64(const char* text, char value) {
   return fastest::byte_mask64(text, value);
 }
 
-// Flips the letter case of the bytes of text[0, limit) that are one of the
+// The bytes of text[0, 64) at most `top` as unsigned bytes, other than
+// `except`, as a mask in the same way.
+inline uint64_t at_most_mask64(const char* text, unsigned char top, char except) {
+  return fastest::at_most_mask64(text, top, except);
+}
+
+// Flips the letter case of the bytes of from[0, limit) that are one of the
 // 26 letters from `first_letter` on ('a' makes them upper case, 'A' lower
 // case), but only up to the first of the bytes `a`, `b`, `c`, `d`, and
 // returns that byte's index, or `limit`: the scan and the flip in one pass.
-// The bytes from there on keep their values.
-inline size_t flip_case_up_to(char* text, size_t limit, char first_letter, char a, char b, char c,
-                              char d) {
-  return fastest::flip_case_up_to(text, limit, first_letter, a, b, c, d);
+// The flipped bytes go to `to`, which holds a copy of `from` already (or is
+// `from`); the bytes from the one found on keep their values there. The
+// bytes are read from `from`, so that a copy just stored to `to` is not
+// read back.
+inline size_t flip_case_up_to(char* to, const char* from, size_t limit, char first_letter, char a,
+                              char b, char c, char d) {
+  return fastest::flip_case_up_to(to, from, limit, first_letter, a, b, c, d);
 }
 
 // The line feeds of text[0, length), and how many of them follow a

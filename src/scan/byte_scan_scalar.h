@@ -42,6 +42,18 @@ inline uint64_t byte_mask64(const char* text, char value) {
   return mask;
 }
 
+// A mask of the bytes of text[0, 64) at most `top`, as unsigned bytes,
+// other than `except`.
+inline uint64_t at_most_mask64(const char* text, unsigned char top, char except) {
+  uint64_t mask = 0;
+  for (int index = 0; index < 64; ++index) {
+    if (static_cast<unsigned char>(text[index]) <= top && text[index] != except) {
+      mask |= uint64_t{1} << index;
+    }
+  }
+  return mask;
+}
+
 inline size_t find_either(const char* text, size_t limit, char a, char b) {
   return find_any_of(text, limit, a, b, a, b);
 }
@@ -60,18 +72,18 @@ inline void copy_blocks(char* to, const char* from, size_t length) {
 // Unlike the SSE2 version, stores exactly `length` bytes.
 inline void fill_blocks(char* to, char value, size_t length) { std::memset(to, value, length); }
 
-inline void flip_case(char* text, size_t count, char first_letter) {
+inline void flip_case(char* to, const char* from, size_t count, char first_letter) {
   for (size_t i = 0; i < count; ++i) {
-    if (text[i] >= first_letter && text[i] < first_letter + 26) {
-      text[i] = static_cast<char>(text[i] ^ 0x20);
+    if (from[i] >= first_letter && from[i] < first_letter + 26) {
+      to[i] = static_cast<char>(from[i] ^ 0x20);
     }
   }
 }
 
-inline size_t flip_case_up_to(char* text, size_t limit, char first_letter, char a, char b, char c,
-                              char d) {
-  size_t stop = find_any_of(text, limit, a, b, c, d);
-  flip_case(text, stop, first_letter);
+inline size_t flip_case_up_to(char* to, const char* from, size_t limit, char first_letter, char a,
+                              char b, char c, char d) {
+  size_t stop = find_any_of(from, limit, a, b, c, d);
+  flip_case(to, from, stop, first_letter);
   return stop;
 }
 

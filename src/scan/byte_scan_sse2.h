@@ -79,6 +79,21 @@ inline uint64_t byte_mask64(const char* text, char value) {
   return mask;
 }
 
+// A mask of the bytes of text[0, 64) at most `top` (a byte is at most
+// `top` where the unsigned minimum of the two is the byte), other than
+// `except`.
+inline uint64_t at_most_mask64(const char* text, unsigned char top, char except) {
+  const __m128i tops = _mm_set1_epi8(static_cast<char>(top));
+  uint64_t mask = 0;
+  for (int block = 0; block < 4; ++block) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * block));
+    __m128i at_most = _mm_cmpeq_epi8(_mm_min_epu8(bytes, tops), bytes);
+    __m128i found = _mm_andnot_si128(byte_is(bytes, except), at_most);
+    mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found))) << (16 * block);
+  }
+  return mask;
+}
+
 inline size_t find_neither(const char* text, size_t limit, char a, char b) {
   return scan_blocks<1>(text, limit, [=](__m128i bytes) {
     __m128i either = _mm_or_si128(byte_is(bytes, a), byte_is(bytes, b));
@@ -126,12 +141,14 @@ inline __m128i case_bits_of_letters(__m128i bytes, char first_letter) {
 }
 
 // Each block of 16 is flipped up to the first byte looked for in it, and
-// the first block that holds one is the last.
-inline size_t flip_case_up_to(char* text, size_t limit, char first_letter, char a, char b, char c,
-                              char d) {
+// the first block that holds one is the last. A block is stored whole, the
+// bytes of `from` past the flipped ones with it (which `to` holds already,
+// up to `limit`; past it, within the slack).
+inline size_t flip_case_up_to(char* to, const char* from, size_t limit, char first_letter, char a,
+                              char b, char c, char d) {
   const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   for (size_t done = 0; done < limit; done += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + done));
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
     __m128i found = _mm_or_si128(_mm_or_si128(byte_is(bytes, a), byte_is(bytes, b)),
                                  _mm_or_si128(byte_is(bytes, c), byte_is(bytes, d)));
     // A bit past the block: no byte found flips all 16.
@@ -142,7 +159,7 @@ inline size_t flip_case_up_to(char* text, size_t limit, char first_letter, char 
     __m128i in_count = _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(count)));
     bytes =
         _mm_xor_si128(bytes, _mm_and_si128(case_bits_of_letters(bytes, first_letter), in_count));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(text + done), bytes);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done), bytes);
     if (count < 16) return done + count;
   }
   return limit;

@@ -21,11 +21,13 @@ TEST(ByteScan, FixedCasesFindTheFirstByte) {
   EXPECT_EQ(find_neither(text, 0, 'a', 'b'), 0u);
   EXPECT_EQ(byte_mask64(text, '\n'), uint64_t{1} << 4);
   EXPECT_EQ(byte_mask64(text, 'x'), 0u);
-  EXPECT_EQ(flip_case_up_to(text, 6, 'a', 'c', 'x', 'y', 'z'), 3u);
+  EXPECT_EQ(at_most_mask64(text, 13, '\n') & 0x3F, uint64_t{1} << 2) << "the line feed is left out";
+  EXPECT_EQ(at_most_mask64(text, 12, 'x') & 0x3F, uint64_t{1} << 4) << "13 is above 12";
+  EXPECT_EQ(flip_case_up_to(text, text, 6, 'a', 'c', 'x', 'y', 'z'), 3u);
   EXPECT_EQ(std::string(text, 6), "AB\rc\nd") << "flipped up to the c";
-  EXPECT_EQ(flip_case_up_to(text, 6, 'A', '\n', 'x', 'y', 'z'), 4u);
+  EXPECT_EQ(flip_case_up_to(text, text, 6, 'A', '\n', 'x', 'y', 'z'), 4u);
   EXPECT_EQ(std::string(text, 6), "ab\rc\nd") << "flipped back up to the line feed";
-  EXPECT_EQ(flip_case_up_to(text, 6, 'a', 'x', 'x', 'y', 'z'), 6u);
+  EXPECT_EQ(flip_case_up_to(text, text, 6, 'a', 'x', 'x', 'y', 'z'), 6u);
   EXPECT_EQ(std::string(text, 6), "AB\rC\nD") << "nothing found: flipped up to the limit";
 }
 
@@ -76,12 +78,23 @@ TEST(ByteScan, Sse2AndScalarAgreeOnRandomText) {
     ASSERT_EQ(sse2::find_neither(text.data(), length, a, b),
               scalar::find_neither(text.data(), length, a, b));
     ASSERT_EQ(sse2::byte_mask64(text.data(), a), scalar::byte_mask64(text.data(), a));
+    unsigned char top = static_cast<unsigned char>(round % 256);
+    ASSERT_EQ(sse2::at_most_mask64(text.data(), top, a),
+              scalar::at_most_mask64(text.data(), top, a));
 
     char first_letter = round % 2 == 0 ? 'a' : 'A';
     std::vector<char> up_to_sse2 = text, up_to_scalar = text;
-    ASSERT_EQ(sse2::flip_case_up_to(up_to_sse2.data(), length, first_letter, a, b, c, d),
-              scalar::flip_case_up_to(up_to_scalar.data(), length, first_letter, a, b, c, d));
+    ASSERT_EQ(sse2::flip_case_up_to(up_to_sse2.data(), up_to_sse2.data(), length, first_letter, a,
+                                    b, c, d),
+              scalar::flip_case_up_to(up_to_scalar.data(), up_to_scalar.data(), length,
+                                      first_letter, a, b, c, d));
     ASSERT_EQ(up_to_sse2, up_to_scalar) << "only the bytes before the one found are flipped";
+    std::vector<char> into_sse2 = text, into_scalar = text;
+    sse2::flip_case_up_to(into_sse2.data(), text.data(), length, first_letter, a, b, c, d);
+    scalar::flip_case_up_to(into_scalar.data(), text.data(), length, first_letter, a, b, c, d);
+    ASSERT_EQ(std::memcmp(into_sse2.data(), up_to_sse2.data(), length), 0)
+        << "flipped from the text into its copy as in place";
+    ASSERT_EQ(std::memcmp(into_scalar.data(), up_to_scalar.data(), length), 0);
 
     std::vector<char> blocks_sse2(length + LOAD_SLACK), blocks_scalar(length + LOAD_SLACK);
     sse2::copy_blocks(blocks_sse2.data(), text.data(), length);

@@ -211,6 +211,7 @@ void open_reader(LineReader& reader, int fd, size_t capacity) {
   reader.carriage_return_pending = false;
   reader.after_ctrl_z = false;
   reader.in_pieces = false;
+  reader.may_take_usual = true;
   reader.buffer = reader.own;
   reader.ahead = nullptr;
   reader.other = nullptr;
@@ -238,7 +239,9 @@ void finish_reader(LineReader& reader) {
   reader.buffer = reader.own;
 }
 
-bool read_other_line(LineReader& reader, SourceLine& line) {
+namespace {
+
+bool read_line_here(LineReader& reader, SourceLine& line) {
   if (reader.at_end) {
     check_after_ctrl_z(reader);
     return false;
@@ -287,6 +290,14 @@ bool read_other_line(LineReader& reader, SourceLine& line) {
     if (byte == 0) note_lossy(reader, ZERO_BYTE, reader.line_number);
     kept.scan = after;
   }
+}
+
+}  // namespace
+
+bool read_other_line(LineReader& reader, SourceLine& line) {
+  bool read = read_line_here(reader, line);
+  reader.may_take_usual = !reader.at_end && !reader.in_pieces && !reader.carriage_return_pending;
+  return read;
 }
 
 const char* lossy_byte_text(LossyKind kind) {

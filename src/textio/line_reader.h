@@ -84,8 +84,12 @@ struct LineReader {
   bool carriage_return_pending;  // a run of them ended the bytes read so far
   bool after_ctrl_z;             // the bytes behind it remain to be checked
   bool in_pieces;                // a piece of a longer line was handed over
-  char* buffer;                  // the one being read: `own` or `ahead`'s spare
-  ReadAhead* ahead;              // nullptr: the reader's thread reads
+  // Not `at_end`, `in_pieces` or `carriage_return_pending`: the next line
+  // may be a usual one (one test on every line instead of three). Those
+  // change only in open_reader and read_other_line, which set it too.
+  bool may_take_usual;
+  char* buffer;      // the one being read: `own` or `ahead`'s spare
+  ReadAhead* ahead;  // nullptr: the reader's thread reads
   // With `ahead`: the other buffer, into which a read is in flight
   // (`reading`), or which holds the bytes [staged, staged + staged_length)
   // read ahead; once a read has ended the input, no more are made.
@@ -118,25 +122,67 @@ void finish_reader(LineReader& reader);
 // the text.
 bool read_other_line(LineReader& reader, SourceLine& line);
 
+// The bytes that may end or interrupt a usual line: the line feed, the
+// carriage return, the zero byte and Ctrl-Z (which marks the end of DOS
+// text), found among all the control bytes up to Ctrl-Z but the tab, which
+// is quicker; a line with any of the others is simply left to
+// read_other_line.
+inline uint64_t stops_of(const char* text) {
+  constexpr char CTRL_Z = 26;
+  return at_most_mask64(text, CTRL_Z, '\t');
+}
+
+// How a usual line ends: its characters, and the index behind its line
+// feed (0 where the stop found does not end a usual line).
+struct UsualEnd {
+  size_t length;
+  size_t after;
+};
+
+// The stop at run[end] as the end of a usual line: a line feed, or a
+// carriage return whose line feed follows and is among the bytes read
+// (`more`: there is a byte behind it).
+inline UsualEnd usual_end_at(const char* run, size_t end, bool more) {
+  constexpr char CARRIAGE_RETURN = 13;
+  if (run[end] == '\n') return {end, end + 1};
+  if (run[end] == CARRIAGE_RETURN && more && run[end + 1] == '\n') return {end, end + 2};
+  return {0, 0};
+}
+
+// The same for the lowest stop of `stops` (bit 0 for `run[0]`), where the
+// line feed after a carriage return must have its own bit: it is missing
+// where the byte has not been read yet or lies past the mask.
+inline UsualEnd usual_end_in(const char* run, uint64_t stops) {
+  if (stops == 0) return {0, 0};
+  size_t end = static_cast<size_t>(__builtin_ctzll(stops));
+  return usual_end_at(run, end, (stops >> end & 2) != 0);
+}
+
 // The usual line: it lies whole in the buffer behind the last one, ends in
 // LF or CR LF and holds no byte to drop. Taken where it stands, with none
 // of the general loop's bookkeeping, inline in the caller's line loop.
+// Most lines end within the mask of the stops among their first 64 bytes,
+// made without a branch; a longer line is scanned for.
 inline bool take_usual_line(LineReader& reader, SourceLine& line) {
   constexpr char CARRIAGE_RETURN = 13;
-  constexpr char CTRL_Z = 26;  // marks the end of DOS text
+  constexpr char CTRL_Z = 26;
   const char* run = reader.buffer + reader.position;
   size_t available = reader.filled - reader.position;
-  size_t end = find_any_of(run, available, '\n', CARRIAGE_RETURN, 0, CTRL_Z);
-  size_t after = end + 1;
-  if (end == available || run[end] != '\n') {
-    if (end + 1 >= available || run[end] != CARRIAGE_RETURN || run[end + 1] != '\n') return false;
-    after = end + 2;
+  uint64_t stops = stops_of(run);
+  if (available < 64) stops &= (uint64_t{1} << available) - 1;
+  UsualEnd end = usual_end_in(run, stops);
+  if (end.after == 0) {
+    if (stops != 0 || available <= 64) return false;
+    size_t stop = 64 + find_any_of(run + 64, available - 64, '\n', CARRIAGE_RETURN, 0, CTRL_Z);
+    if (stop == available) return false;
+    end = usual_end_at(run, stop, stop + 1 < available);
+    if (end.after == 0) return false;
   }
   line.text = run;
-  line.length = end;
+  line.length = end.length;
   line.has_line_feed = true;
   line.continues = false;
-  reader.position += after;
+  reader.position += end.after;
   ++reader.line_number;
   return true;
 }
@@ -144,8 +190,7 @@ inline bool take_usual_line(LineReader& reader, SourceLine& line) {
 // Reads the next line, or the next piece of a long line, into `line`.
 // False when the input ended before any character of a line was stored.
 inline bool read_line(LineReader& reader, SourceLine& line) {
-  if (!reader.at_end && !reader.in_pieces && !reader.carriage_return_pending &&
-      take_usual_line(reader, line)) {
+  if (reader.may_take_usual && take_usual_line(reader, line)) {
     return true;
   }
   return read_other_line(reader, line);

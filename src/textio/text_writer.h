@@ -93,9 +93,11 @@ inline void forget_failure(TextWriter& writer) {
 // `error`.
 void spill_writer(TextWriter& writer);
 
-// Room for `length` bytes of text without line feeds (at most the buffer's
-// size), with slack behind it, for the caller to fill: they count as
-// written. Where the writer has failed, the room is there but discarded.
+// Room for `length` bytes (at most the buffer's size), with slack behind
+// it, for the caller to fill: they count as written and go out as they
+// are, so a line end among them is the caller's, already in the form the
+// writer's line end gives it. Where the writer has failed, the room is
+// there but discarded.
 inline char* reserve_text(TextWriter& writer, size_t length) {
   if (writer.used + length > TEXT_WRITER_BUFFER_SIZE) spill_writer(writer);
   char* room = writer.buffer + writer.used;

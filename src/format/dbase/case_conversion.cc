@@ -7,9 +7,11 @@ namespace marqueth {
 namespace {
 
 // Converts the letters of text[0, length) that stand outside strings and
-// before the line's first equals sign, in one pass: each step finds the
-// next equals sign or string start (or, inside a string, its end).
-void convert_outside_strings(char* text, size_t length, char first_letter, FormatterState& state) {
+// before the line's first equals sign into `copy`, in one pass: each step
+// finds the next equals sign or string start (or, inside a string, its
+// end).
+void convert_outside_strings(char* copy, const char* text, size_t length, char first_letter,
+                             FormatterState& state) {
   size_t at = 0;
   while (at < length) {
     if (state.string_closer != 0) {
@@ -23,7 +25,8 @@ void convert_outside_strings(char* text, size_t length, char first_letter, Forma
       at = stop + 1;
       continue;
     }
-    size_t stop = at + flip_case_up_to(text + at, length - at, first_letter, '=', '"', '\'', '[');
+    size_t stop =
+        at + flip_case_up_to(copy + at, text + at, length - at, first_letter, '=', '"', '\'', '[');
     if (stop == length) return;
     if (text[stop] == '=') {
       state.after_equals = 1;
@@ -42,12 +45,12 @@ void before_line(const LineKey& key, FormatterState& state) {
   if (key.kind == KEY_ENDTEXT) state.in_text_block = 0;
 }
 
-void convert_case(char* text, size_t length, const LineKey& key, const RunOptions& options,
-                  FormatterState& state) {
+void convert_case(char* copy, const char* text, size_t length, const LineKey& key,
+                  const RunOptions& options, FormatterState& state) {
   if (!converts_case(options) || key.kind == KEY_AT || state.in_text_block != 0) return;
   if (state.after_equals != 0) return;
   // Upper case first and lower case after it leaves lower case.
-  convert_outside_strings(text, length, options.to_lower != 0 ? 'A' : 'a', state);
+  convert_outside_strings(copy, text, length, options.to_lower != 0 ? 'A' : 'a', state);
 }
 
 void after_line(const LineKey& key, FormatterState& state) {

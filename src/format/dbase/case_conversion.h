@@ -26,11 +26,13 @@ inline bool converts_case(const RunOptions& options) {
 // and string states start afresh, and an ENDTEXT line closes the block.
 void before_line(const LineKey& key, FormatterState& state);
 
-// Converts the line's next `length` characters, which the caller has copied
-// into `text` (a buffer with LOAD_SLACK spare bytes), keeping the
-// equals-sign and string states as they pass.
-void convert_case(char* text, size_t length, const LineKey& key, const RunOptions& options,
-                  FormatterState& state);
+// Converts the line's next `length` characters, `text`, which the caller
+// has copied into `copy` (a buffer with LOAD_SLACK spare bytes, which may
+// be `text` itself), keeping the equals-sign and string states as they
+// pass. They are read from `text`, so that the copy just stored is not
+// read back.
+void convert_case(char* copy, const char* text, size_t length, const LineKey& key,
+                  const RunOptions& options, FormatterState& state);
 
 // After the line has been written: a TEXT line opens a TEXT block.
 void after_line(const LineKey& key, FormatterState& state);

@@ -54,7 +54,7 @@ TEST(CaseConversion, ConvertsWhatTheSwitchesAndTheLineAllow) {
     FormatterState state{};
     state.in_text_block = row.in_text_block;
     before_line(key, state);
-    convert_case(text, length, key, options, state);
+    convert_case(text, text, length, key, options, state);
     after_line(key, state);
     EXPECT_EQ(std::string(text, length), row.expected) << row.line;
     EXPECT_EQ(state.in_text_block, row.in_text_block_after) << row.line;
@@ -79,7 +79,7 @@ std::vector<std::string> convert_runs(const std::vector<std::vector<std::string>
         make_line_key(text, runs[i].size(), key);
         before_line(key, state);
       }
-      convert_case(text, runs[i].size(), key, options, state);
+      convert_case(text, text, runs[i].size(), key, options, state);
       joined += (i == 0 ? "" : "|") + std::string(text, runs[i].size());
     }
     converted.push_back(joined);

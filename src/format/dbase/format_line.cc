@@ -9,19 +9,32 @@ namespace marqueth {
 
 namespace {
 
-// The usual line, whole in one piece and used where it stands.
+// The usual line, whole in one piece and used where it stands. Where its
+// own leading blanks are the spaces of its indentation, they are written
+// with its characters, as the same bytes.
 void format_whole_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
                        TextWriter& output, TextWriter& screen) {
   LineKey key;
-  size_t blanks = find_neither(line.text, line.length, ' ', '\t');
-  LineWay way = start_line(line.text, line.length, blanks, key, options, state, output, screen);
-  if (way == LINE_DROPPED) return;
-  if (way == LINE_AS_READ) {
+  size_t spaces = find_neither(line.text, line.length, ' ', ' ');
+  size_t blanks = spaces;
+  if (line.text[spaces] == '\t') {
+    blanks += find_neither(line.text + spaces, line.length - spaces, ' ', '\t');
+  }
+  LineDecision decision = decide_line(line.text, line.length, blanks, key, options, state);
+  if (decision.way == LINE_DROPPED) return;
+  if (decision.way == LINE_AS_READ) {
+    show_number(options, state, screen);
     write_as_read(line.text, line.length, line.has_line_feed, options, output, screen);
     return;
   }
-  write_text(line.text + blanks, line.length - blanks, line.has_line_feed, key, options, state,
-             output, screen);
+  size_t from = blanks;
+  if (blanks == spaces && decision.indent == static_cast<int64_t>(spaces)) {
+    from = 0;
+    decision.indent = 0;
+  }
+  write_line_start(decision, key, options, state, output, screen);
+  write_text(line.text + from, line.length - from, line.has_line_feed, key, options, state, output,
+             screen, blanks - from);
   end_line(key, options, state, output, screen);
 }
 

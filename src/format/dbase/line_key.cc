@@ -53,9 +53,12 @@ uint64_t first_bytes(uint64_t bytes, size_t count) {
   return key;
 }
 
+// "DO " as the first bytes of a key.
+constexpr uint64_t DO_AND_SPACE = 0x204F44;
+
 // "DO " in front of a key.
 KeyWords after_do(const KeyWords& word) {
-  return {0x204F44 | word.low << 24, word.low >> 40 | word.high << 24, word.length + 3};
+  return {DO_AND_SPACE | word.low << 24, word.low >> 40 | word.high << 24, word.length + 3};
 }
 
 }  // namespace
@@ -64,16 +67,16 @@ bool is_do_word(const char* word, size_t length) {
   return length == 2 && ascii_upper(word[0]) == 'D' && ascii_upper(word[1]) == 'O';
 }
 
-void make_line_key(const char* trimmed, size_t length, LineKey& key) {
-  if (length == 0 || !may_be_keyword(DBASE_KEYWORD_TABLE, trimmed[0])) {
-    key.kind = KEY_OTHER;
-    return;
-  }
+void make_keyword_key(const char* trimmed, size_t length, LineKey& key) {
   // A word as long as the longest keyword with its space is no keyword:
   // only that many bytes of a word are ever looked at.
   size_t first = word_length(trimmed, length, KEYWORD_MAX_LENGTH);
-  if (!is_do_word(trimmed, first)) {
-    key.kind = find_keyword(DBASE_KEYWORD_TABLE, key_words_of(trimmed, first));
+  // The word DO in any case is the key "DO " once upper-cased (no longer
+  // word has a space as its third byte): one test, rarely true, instead of
+  // three on its bytes.
+  KeyWords words = key_words_of(trimmed, first);
+  if (words.low != DO_AND_SPACE) {
+    key.kind = find_keyword(DBASE_KEYWORD_TABLE, words);
     return;
   }
   // Only spaces lead to the second word; a line feed or the end leaves it empty.

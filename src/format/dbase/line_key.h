@@ -10,6 +10,7 @@
 
 #include <cstddef>
 
+#include "format/dbase/dbase_keywords.h"
 #include "format/key_kind.h"
 
 namespace marqueth {
@@ -21,10 +22,20 @@ struct LineKey {
 // True for the word DO in any letter case.
 bool is_do_word(const char* word, size_t length);
 
+// make_line_key for a line whose first byte may start a keyword.
+void make_keyword_key(const char* trimmed, size_t length, LineKey& key);
+
 // The key of a line from its first character on (its leading blanks
 // removed). The text lies in a buffer with LOAD_SLACK readable bytes behind
 // it; the key depends on at most its first 2 * KEYWORD_MAX_LENGTH bytes
-// once a run of spaces after DO is counted as one.
-void make_line_key(const char* trimmed, size_t length, LineKey& key);
+// once a run of spaces after DO is counted as one. Most lines are told
+// from keywords by their first byte, inline in the line loop.
+inline void make_line_key(const char* trimmed, size_t length, LineKey& key) {
+  if (length == 0 || !may_be_keyword(DBASE_KEYWORD_TABLE, trimmed[0])) {
+    key.kind = KEY_OTHER;
+    return;
+  }
+  make_keyword_key(trimmed, length, key);
+}
 
 }  // namespace marqueth

@@ -33,21 +33,38 @@ static_assert(LINE_READER_BUFFER_SIZE <= TEXT_WRITER_BUFFER_SIZE, "a line fits t
 // The helpers on every line's path are forced inline: left as calls, they
 // cost a tenth of the run's instructions.
 
-// Writes characters of one line: copied into the file's buffer, converted
-// there (so the line itself is never stored to), then the same bytes to the
-// screen under echo, and the line end where `ends_line`.
+// True where the bytes behind `text` are the line end that `output`
+// writes: then they are copied with the line's characters. (They lie in
+// the reader's buffer or its slack; a line whose line end was read has it
+// within the buffer, so the copy fits the writer too.)
+[[gnu::always_inline]] inline bool line_end_follows(const char* text, const TextWriter& output) {
+  if (output.line_end == LINE_END_CRLF) return text[0] == '\r' && text[1] == '\n';
+  return text[0] == '\n';
+}
+
+// Writes characters of one line: copied into the file's buffer (with the
+// line end where `ends_line` and the source has the same one behind them),
+// converted there from `indentation` on (the spaces before it, where the
+// line's own blanks serve as its indentation, are no characters) as they
+// are read from the line again, so the line itself is never stored to and
+// the copy just stored is not read back; then the same bytes to the screen
+// under echo, and the line end where `ends_line`.
 [[gnu::always_inline]] inline void write_text(const char* text, size_t length, bool ends_line,
                                               const LineKey& key, const RunOptions& options,
                                               FormatterState& state, TextWriter& output,
-                                              TextWriter& screen) {
-  char* copy = reserve_text(output, length);
-  copy_blocks(copy, text, length);
-  if (converts_case(options)) convert_case(copy, length, key, options, state);
+                                              TextWriter& screen, size_t indentation = 0) {
+  bool end_copied = ends_line && line_end_follows(text + length, output);
+  size_t copied = end_copied ? length + 1 + output.line_end : length;
+  char* copy = reserve_text(output, copied);
+  copy_blocks(copy, text, copied);
+  if (converts_case(options)) {
+    convert_case(copy + indentation, text + indentation, length - indentation, key, options, state);
+  }
   if (options.echo_to_screen != 0) {
     copy_blocks(reserve_text(screen, length), copy, length);
     if (ends_line) put_line_end(screen);
   }
-  if (ends_line) put_line_end(output);
+  if (ends_line && !end_copied) put_line_end(output);
 }
 
 // Writes characters of a line as they were read.
@@ -84,7 +101,7 @@ struct LineDecision {
   if (state.in_text_block != 0 && key.kind != KEY_ENDTEXT) return {LINE_AS_READ, false, 0};
   if (drop_if_blank(blanks == length, options, state)) return {LINE_DROPPED, false, 0};
   before_line(key, state);
-  // Most lines are no keyword: their rule is taken here, without a call.
+  // Most lines are no keyword: their rule is taken here, without the switch.
   BlockSpacing spacing{false, false};
   if (key.kind == KEY_OTHER) {
     state.line_indent = state.block_level;
@@ -107,7 +124,7 @@ struct LineDecision {
                                                     FormatterState& state, TextWriter& output,
                                                     TextWriter& screen) {
   if (decision.blank_before) blank_before(options, state, output, screen);
-  if (key.kind != KEY_OTHER && state.diagnostics != nullptr) {
+  if (block_role(key.kind).role != NOT_IN_A_BLOCK && state.diagnostics != nullptr) {
     note_block_line(*state.diagnostics, key.kind, state.output_line_count);
   }
   show_number(options, state, screen);
