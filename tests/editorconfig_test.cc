@@ -260,10 +260,10 @@ TEST(EditorConfig, AnOptionWinsOverItsKey) {
       "marqueth_case_column = opener\nmarqueth_return_column = body\n"
       "marqueth_flat_routines = true\n";
   // The options state what the file shows; the key left alone still wins.
-  EXPECT_EQ(format_with(dir, config, CASE_INDENTED,
-                        {"--case-column=indented", "--indent-routines"}),
-            "FUNCTION Main()\n   LOCAL n := 1\n   DO CASE\n      CASE n == 1\n         ? \"one\"\n"
-            "      OTHERWISE\n         ? \"other\"\n   ENDCASE\n   RETURN NIL\n");
+  EXPECT_EQ(
+      format_with(dir, config, CASE_INDENTED, {"--case-column=indented", "--indent-routines"}),
+      "FUNCTION Main()\n   LOCAL n := 1\n   DO CASE\n      CASE n == 1\n         ? \"one\"\n"
+      "      OTHERWISE\n         ? \"other\"\n   ENDCASE\n   RETURN NIL\n");
   EXPECT_EQ(format_with(dir, config, IN_TABS, {"--indent-routines"}), IN_TABS);
 }
 
@@ -273,11 +273,11 @@ TEST(EditorConfig, AnOptionWinsOverItsKey) {
 TEST(EditorConfig, AValueAKeyCannotTakeIsPassedOver) {
   SKIP_WITHOUT_EDITORCONFIG();
   const char* const configs[] = {
-      "marqueth_case_column = indent\n",  "marqueth_case_column =\n",
-      "marqueth_return_column = zero\n",  "marqueth_flat_routines = yes\n",
-      "marqueth_for_offset = 0\n",        "marqueth_for_offset = 33\n",
-      "marqueth_for_offset = none\n",     "marqueth_for_offset = 4 step\n",
-      "marqueth_case-column = opener\n",  "marqueth_case_columns = opener\n",
+      "marqueth_case_column = indent\n", "marqueth_case_column =\n",
+      "marqueth_return_column = zero\n", "marqueth_flat_routines = yes\n",
+      "marqueth_for_offset = 0\n",       "marqueth_for_offset = 33\n",
+      "marqueth_for_offset = none\n",    "marqueth_for_offset = 4 step\n",
+      "marqueth_case-column = opener\n", "marqueth_case_columns = opener\n",
   };
   for (const char* config : configs) {
     SCOPED_TRACE(config);
@@ -347,18 +347,17 @@ TEST(EditorConfig, ShowStyleAsEditorconfigPrintsASectionForEachFile) {
 // The sections --show-style=editorconfig prints, pinned in .editorconfig,
 // state each file's style: the files come out as reading them gives,
 // unchanged, and copies with every line at column 0, which show no style,
-// come back in their own; a name with a glob's bytes is matched as itself. Without the marqueth_ keys, the step pinned
-// would leave FOR's statements at one step and the closing RETURN with the
-// body.
+// come back in their own; a name with a glob's bytes is matched as itself.
+// Without the marqueth_ keys, the step pinned would leave FOR's statements
+// at one step and the closing RETURN with the body.
 TEST(EditorConfig, TheStyleShownPinnedInEditorconfigFormatsAsReadingDoes) {
   SKIP_WITHOUT_EDITORCONFIG();
   const char* const texts[] = {CASE_INDENTED, FOR_LINED_UP, IN_TABS, FLAT};
   const char* const names[] = {"a.prg", "b.prg", "[c].prg", "d{1,2}.prg"};
   ScratchDir dir;
   for (int i = 0; i < 4; ++i) write_file(dir.file(names[i]), texts[i]);
-  RunResult shown = run_marqueth(
-      dir.path(), {"--show-style=editorconfig", "--dialect=harbour", "a.prg", "b.prg", "[c].prg",
-                    "d{1,2}.prg"});
+  RunResult shown = run_marqueth(dir.path(), {"--show-style=editorconfig", "--dialect=harbour",
+                                              "a.prg", "b.prg", "[c].prg", "d{1,2}.prg"});
   ASSERT_EQ(shown.exit_status, 0);
   const std::string pinned = "root = true\n" + shown.standard_output;
   write_file(dir.file(".editorconfig"), pinned);
@@ -376,15 +375,13 @@ TEST(EditorConfig, TheStyleShownPinnedInEditorconfigFormatsAsReadingDoes) {
     for (int i = 0; i < 4; ++i) {
       write_file(dir.file(names[i]), pass == 0 ? texts[i] : flattened(texts[i]));
     }
-    RunResult run =
-        run_marqueth(dir.path(), {"--dialect=harbour", "--quiet", "a.prg", "b.prg", "[c].prg",
-                                  "d{1,2}.prg"});
+    RunResult run = run_marqueth(
+        dir.path(), {"--dialect=harbour", "--quiet", "a.prg", "b.prg", "[c].prg", "d{1,2}.prg"});
     EXPECT_EQ(run.exit_status, 0);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(read_file(dir.file(names[i])), texts[i]) << names[i];
   }
-  RunResult again = run_marqueth(
-      dir.path(), {"--show-style=editorconfig", "--dialect=harbour", "a.prg", "b.prg", "[c].prg",
-                    "d{1,2}.prg"});
+  RunResult again = run_marqueth(dir.path(), {"--show-style=editorconfig", "--dialect=harbour",
+                                              "a.prg", "b.prg", "[c].prg", "d{1,2}.prg"});
   EXPECT_EQ(again.standard_output, shown.standard_output);
   // The usual keys alone.
   std::string usual;

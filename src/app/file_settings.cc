@@ -1,5 +1,4 @@
 #include "app/editorconfig_settings.h"
-
 #include "app/style_options.h"
 
 namespace marqueth {
