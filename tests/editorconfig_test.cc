@@ -253,6 +253,22 @@ TEST(EditorConfig, AKeyStatedWinsOverWhatTheFileShows) {
   }
 }
 
+// An aspect a key states is not read: --show-style names no doubt of it.
+TEST(EditorConfig, AnAspectAKeyStatesIsNotNamedAsReadOnLittleEvidence) {
+  SKIP_WITHOUT_EDITORCONFIG();
+  ScratchDir dir;
+  write_file(dir.file("a.prg"),
+             "FUNCTION Main()\n   // one\n   x := 1\n   // two\n   IF x\n      // three\n"
+             "      y := 2\n// four, at column 0\n   ENDIF\n   // five\n   RETURN NIL\n");
+  RunResult read = run_marqueth(dir.path(), {"--show-style", "--dialect=harbour", "a.prg"});
+  EXPECT_EQ(read.standard_error,
+            "a.prg: mixed, read on little evidence: --comment-column=keep-zero\n");
+  write_file(dir.file(".editorconfig"), "root = true\n[*]\nmarqueth_comment_column = code\n");
+  RunResult stated = run_marqueth(dir.path(), {"--show-style", "--dialect=harbour", "a.prg"});
+  EXPECT_EQ(stated.standard_error, "");
+  EXPECT_NE(stated.standard_output.find(" --comment-column=code "), std::string::npos);
+}
+
 TEST(EditorConfig, AnOptionWinsOverItsKey) {
   SKIP_WITHOUT_EDITORCONFIG();
   ScratchDir dir;
