@@ -1044,6 +1044,32 @@ TEST(HouseStyle, ShowStyleNamesWhatItReadOnLittleEvidence) {
   EXPECT_EQ(stated.standard_error, "");
 }
 
+// The code under #if inside a routine, one block a step in and one not,
+// is named like any other aspect so read; stated, it is not read.
+TEST(HouseStyle, ShowStyleNamesCodeUnderIfReadOnLittleEvidence) {
+  ScratchDir dir;
+  write_file(dir.file("a.prg"),
+             "FUNCTION Main()\n"
+             "   LOCAL n := 0\n"
+             "   #ifdef A\n"
+             "      n := 1\n"
+             "   #endif\n"
+             "   #ifdef B\n"
+             "   n := 2\n"
+             "   #endif\n"
+             "   IF n > 1\n"
+             "      n := 3\n"
+             "   ENDIF\n"
+             "   RETURN n\n");
+  RunResult result = run_marqueth(dir.path(), {"--show-style", "--dialect=harbour", "a.prg"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.standard_error,
+            "a.prg: mixed, read on little evidence: --conditional-code=flat\n");
+  RunResult stated = run_marqueth(
+      dir.path(), {"--show-style", "--dialect=harbour", "--conditional-code=nested", "a.prg"});
+  EXPECT_EQ(stated.standard_error, "");
+}
+
 // The command blocks, however they are given, in the order every aspect
 // takes: options, then .editorconfig, then what the file shows (WINDOWS
 // shows DEFINE WINDOW and not its MENU), then none. A list given is the

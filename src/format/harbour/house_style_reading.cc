@@ -533,6 +533,11 @@ HouseStyle doubts_of(const StyleTally& tally, const HouseStyle& style, int64_t l
     doubts.directive_column =
         doubt(tally.directives_nested, step, style.directive_column, DIRECTIVES_NESTED);
   }
+  // The code under #if inside routines, decided as the other aspects are
+  // (decide_conditional_code); outside them, a third suffices and the rest
+  // is no evidence against it.
+  int inside = decide(tally.if_inside, step, IF_CODE_NESTED, IF_CODE_FLAT);
+  doubts.conditional_code = doubt(tally.if_inside, step, inside, IF_CODE_NESTED);
   return doubts;
 }
 
