@@ -160,10 +160,10 @@ inline size_t flip_case_up_to(char* to, const char* from, size_t limit, char fir
     __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
     __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done + 16));
     // A bit past the step: no byte found flips all 32.
-    uint64_t stops = static_cast<uint64_t>(static_cast<unsigned>(
-                         _mm_movemask_epi8(any_of_four(low, a, b, c, d)))) |
-                     static_cast<uint64_t>(static_cast<unsigned>(
-                         _mm_movemask_epi8(any_of_four(high, a, b, c, d))))
+    uint64_t stops = static_cast<uint64_t>(
+                         static_cast<unsigned>(_mm_movemask_epi8(any_of_four(low, a, b, c, d)))) |
+                     static_cast<uint64_t>(
+                         static_cast<unsigned>(_mm_movemask_epi8(any_of_four(high, a, b, c, d))))
                          << 16 |
                      uint64_t{1} << 32;
     size_t count = static_cast<size_t>(__builtin_ctzll(stops));

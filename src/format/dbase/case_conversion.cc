@@ -21,8 +21,8 @@ namespace {
     if (state.string_closer != 0) {
       stop = at + find_either(text + at, length - at, state.string_closer, '=');
     } else {
-      stop = at + flip_case_up_to(copy + at, text + at, length - at, first_letter, '=', '"', '\'',
-                                  '[');
+      stop = at +
+             flip_case_up_to(copy + at, text + at, length - at, first_letter, '=', '"', '\'', '[');
     }
     bool inside = stop < length;
     if (!(inside & (text[stop] != '='))) {
@@ -30,8 +30,7 @@ namespace {
       return;
     }
     // A string starts or ends at `stop`.
-    state.string_closer =
-        state.string_closer != 0 ? 0 : (text[stop] == '[' ? ']' : text[stop]);
+    state.string_closer = state.string_closer != 0 ? 0 : (text[stop] == '[' ? ']' : text[stop]);
     at = stop + 1;
   }
 }

@@ -95,7 +95,6 @@ TEST(CaseConversion, StatesGoOnAcrossTheRunsOfALine) {
             (std::vector<std::string>{"? 'ab|cd' EF", "'x", "Y"}));
 }
 
-
 // The byte behind a run (in the slack, or a long line's next character) is
 // read with it but is none of its characters: a quote there opens no
 // string, an equals sign ends nothing, a closing quote closes nothing.
