@@ -212,8 +212,6 @@ void open_reader(LineReader& reader, int fd, size_t capacity) {
   reader.after_ctrl_z = false;
   reader.in_pieces = false;
   reader.may_take_usual = true;
-  reader.window_start = 0 - size_t{64};
-  reader.window_stops = 0;
   reader.buffer = reader.own;
   reader.ahead = nullptr;
   reader.other = nullptr;
@@ -296,41 +294,8 @@ bool read_line_here(LineReader& reader, SourceLine& line) {
 
 }  // namespace
 
-bool take_usual_line_anew(LineReader& reader, SourceLine& line) {
-  size_t position = reader.position;
-  const char* run = reader.buffer + position;
-  size_t available = reader.filled - position;
-  uint64_t stops = window_stops_at(reader.buffer, position, reader.filled);
-  UsualEnd end = usual_end_in(run, stops);
-  if (end.after != 0) {
-    // The window from the line's start serves the lines behind it too.
-    reader.window_start = position;
-    stops &= stops - 1;
-    stops &= stops - (end.after - end.length - 1);
-    reader.window_stops = stops;
-  } else {
-    if (stops != 0 || available <= 64) return false;
-    size_t stop = 64 + find_any_of(run + 64, available - 64, '\n', CARRIAGE_RETURN, 0, CTRL_Z);
-    if (stop == available) return false;
-    end = usual_end_at(run, stop, stop + 1 < available);
-    if (end.after == 0) return false;
-    // The line ends past the window: the next one follows the line.
-    reader.window_start = position + end.after - 64;
-    reader.window_stops = 0;
-  }
-  line.text = run;
-  line.length = end.length;
-  line.has_line_feed = true;
-  line.continues = false;
-  reader.position = position + end.after;
-  ++reader.line_number;
-  return true;
-}
-
 bool read_other_line(LineReader& reader, SourceLine& line) {
   bool read = read_line_here(reader, line);
-  reader.window_start = reader.position - 64;
-  reader.window_stops = 0;
   reader.may_take_usual = !reader.at_end && !reader.in_pieces && !reader.carriage_return_pending;
   return read;
 }

@@ -88,15 +88,6 @@ struct LineReader {
   // may be a usual one (one test on every line instead of three). Those
   // change only in open_reader and read_other_line, which set it too.
   bool may_take_usual;
-  // The stops (stops_of) of the 64 bytes from `window_start` that lie from
-  // `position` on and before `filled`, bit 0 for window_start: the usual
-  // lines that end within the window are taken from it one after another,
-  // without a new mask for each. With no stops left, the window reaches
-  // `position` at most, and the next window follows it. open_reader and
-  // read_other_line, which move the buffer's bytes, leave an empty window
-  // that ends at `position` (its start may wrap around below 0).
-  size_t window_start;
-  uint64_t window_stops;
   char* buffer;      // the one being read: `own` or `ahead`'s spare
   ReadAhead* ahead;  // nullptr: the reader's thread reads
   // With `ahead`: the other buffer, into which a read is in flight
@@ -167,52 +158,31 @@ inline UsualEnd usual_end_in(const char* run, uint64_t stops) {
   return usual_end_at(run, end, (stops >> end & 2) != 0);
 }
 
-// The stops of the 64 bytes of buffer[from, filled) from `from` on.
-inline uint64_t window_stops_at(const char* buffer, size_t from, size_t filled) {
-  uint64_t stops = stops_of(buffer + from);
-  size_t available = filled - from;
-  if (available < 64) stops &= (uint64_t{1} << available) - 1;
-  return stops;
-}
-
-// take_usual_line for a line that does not end in the window of the line
-// before nor in the next: a longer one, one behind a carriage return at the
-// window's end, or no usual line. It makes a window from the line's start,
-// and scans for the end of a line longer than that.
-bool take_usual_line_anew(LineReader& reader, SourceLine& line);
-
 // The usual line: it lies whole in the buffer behind the last one, ends in
 // LF or CR LF and holds no byte to drop. Taken where it stands, with none
 // of the general loop's bookkeeping, inline in the caller's line loop.
-// Most lines end at the lowest stop left in the window of the line before,
-// or else in the window right behind it, made without a branch: the stops
-// of each byte are found once.
+// Most lines end within the mask of the stops among their first 64 bytes,
+// made without a branch; a longer line is scanned for.
 inline bool take_usual_line(LineReader& reader, SourceLine& line) {
-  const char* buffer = reader.buffer;
-  size_t position = reader.position;
-  size_t base = reader.window_start;
-  uint64_t stops = reader.window_stops;
-  UsualEnd end{0, 0};
-  if (stops != 0) {
-    end = usual_end_in(buffer + base, stops);
-  } else if (base + 64 < reader.filled) {
-    // Nothing of the window is left to the line: it goes on in the next.
-    base += 64;
-    stops = window_stops_at(buffer, base, reader.filled);
-    end = usual_end_in(buffer + base, stops);
+  constexpr char CARRIAGE_RETURN = 13;
+  constexpr char CTRL_Z = 26;
+  const char* run = reader.buffer + reader.position;
+  size_t available = reader.filled - reader.position;
+  uint64_t stops = stops_of(run);
+  if (available < 64) stops &= (uint64_t{1} << available) - 1;
+  UsualEnd end = usual_end_in(run, stops);
+  if (end.after == 0) {
+    if (stops != 0 || available <= 64) return false;
+    size_t stop = 64 + find_any_of(run + 64, available - 64, '\n', CARRIAGE_RETURN, 0, CTRL_Z);
+    if (stop == available) return false;
+    end = usual_end_at(run, stop, stop + 1 < available);
+    if (end.after == 0) return false;
   }
-  if (end.after == 0) return take_usual_line_anew(reader, line);
-  line.text = buffer + position;
-  line.length = base + end.length - position;
+  line.text = run;
+  line.length = end.length;
   line.has_line_feed = true;
   line.continues = false;
-  reader.position = base + end.after;
-  reader.window_start = base;
-  // The line's stop leaves the window, and so does the line feed behind a
-  // carriage return, the next stop (after - length is 2): no branch.
-  stops &= stops - 1;
-  stops &= stops - (end.after - end.length - 1);
-  reader.window_stops = stops;
+  reader.position += end.after;
   ++reader.line_number;
   return true;
 }
