@@ -57,6 +57,11 @@ inline uint64_t at_most_mask64(const char* text, unsigned char top, char except)
   return fastest::at_most_mask64(text, top, except);
 }
 
+// The control bytes of text[0, 64), those below 32 but the backspace, the
+// tab and the vertical tab, as a mask in the same way: the set that the
+// SSE2 version finds in two instructions a block.
+inline uint64_t control_mask64(const char* text) { return fastest::control_mask64(text); }
+
 // Flips the letter case of the bytes of from[0, limit) that are one of the
 // 26 letters from `first_letter` on ('a' makes them upper case, 'A' lower
 // case), but only up to the first of the bytes `a`, `b`, `c`, `d`, and

@@ -54,6 +54,16 @@ inline uint64_t at_most_mask64(const char* text, unsigned char top, char except)
   return mask;
 }
 
+// A mask of the bytes of text[0, 64) below 32 but 8, 9 and 11.
+inline uint64_t control_mask64(const char* text) {
+  uint64_t mask = 0;
+  for (int index = 0; index < 64; ++index) {
+    unsigned char byte = static_cast<unsigned char>(text[index]);
+    if (byte < 32 && byte != 8 && byte != '\t' && byte != 11) mask |= uint64_t{1} << index;
+  }
+  return mask;
+}
+
 inline size_t find_either(const char* text, size_t limit, char a, char b) {
   return find_any_of(text, limit, a, b, a, b);
 }

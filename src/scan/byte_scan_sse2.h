@@ -94,6 +94,22 @@ inline uint64_t at_most_mask64(const char* text, unsigned char top, char except)
   return mask;
 }
 
+// A mask of the control bytes of text[0, 64) but 8, 9 and 11: flipping
+// the bits 0x96 takes the bytes below 32 to the signed bytes -128 to -97,
+// 8, 9 and 11 to -98, -97 and -99 and the others below -99; every byte
+// from 32 on lands above -97.
+inline uint64_t control_mask64(const char* text) {
+  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x96));
+  const __m128i bound = _mm_set1_epi8(-99);
+  uint64_t mask = 0;
+  for (int block = 0; block < 4; ++block) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * block));
+    __m128i found = _mm_cmpgt_epi8(bound, _mm_xor_si128(bytes, flip));
+    mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found))) << (16 * block);
+  }
+  return mask;
+}
+
 inline size_t find_neither(const char* text, size_t limit, char a, char b) {
   return scan_blocks<1>(text, limit, [=](__m128i bytes) {
     __m128i either = _mm_or_si128(byte_is(bytes, a), byte_is(bytes, b));

@@ -23,6 +23,8 @@ TEST(ByteScan, FixedCasesFindTheFirstByte) {
   EXPECT_EQ(byte_mask64(text, 'x'), 0u);
   EXPECT_EQ(at_most_mask64(text, 13, '\n') & 0x3F, uint64_t{1} << 2) << "the line feed is left out";
   EXPECT_EQ(at_most_mask64(text, 12, 'x') & 0x3F, uint64_t{1} << 4) << "13 is above 12";
+  EXPECT_EQ(control_mask64(text) & 0x3F, uint64_t{1} << 2 | uint64_t{1} << 4);
+  EXPECT_EQ(control_mask64(text) >> 6, uint64_t{0x3FFFFFFFFFFFFFF}) << "the zero bytes behind";
   EXPECT_EQ(flip_case_up_to(text, text, 6, 'a', 'c', 'x', 'y', 'z'), 3u);
   EXPECT_EQ(std::string(text, 6), "AB\rc\nd") << "flipped up to the c";
   EXPECT_EQ(flip_case_up_to(text, text, 6, 'A', '\n', 'x', 'y', 'z'), 4u);
@@ -59,6 +61,17 @@ std::vector<char> random_text(std::mt19937& random, size_t length) {
   return text;
 }
 
+TEST(ByteScan, Sse2AndScalarFindTheSameControlBytes) {
+  for (int value = 0; value < 256; ++value) {
+    char text[64 + LOAD_SLACK] = {};
+    std::memset(text, 'x', 64);
+    text[value % 64] = static_cast<char>(value);
+    ASSERT_EQ(sse2::control_mask64(text), scalar::control_mask64(text)) << value;
+    bool found = (scalar::control_mask64(text) >> (value % 64) & 1) != 0;
+    ASSERT_EQ(found, value < 32 && value != 8 && value != 9 && value != 11) << value;
+  }
+}
+
 TEST(ByteScan, Sse2AndScalarAgreeOnRandomText) {
   std::mt19937 random(12);
   std::uniform_int_distribution<size_t> length_of(0, 200);
@@ -81,6 +94,7 @@ TEST(ByteScan, Sse2AndScalarAgreeOnRandomText) {
     unsigned char top = static_cast<unsigned char>(round % 256);
     ASSERT_EQ(sse2::at_most_mask64(text.data(), top, a),
               scalar::at_most_mask64(text.data(), top, a));
+    ASSERT_EQ(sse2::control_mask64(text.data()), scalar::control_mask64(text.data()));
 
     char first_letter = round % 2 == 0 ? 'a' : 'A';
     std::vector<char> up_to_sse2 = text, up_to_scalar = text;

@@ -124,13 +124,10 @@ bool read_other_line(LineReader& reader, SourceLine& line);
 
 // The bytes that may end or interrupt a usual line: the line feed, the
 // carriage return, the zero byte and Ctrl-Z (which marks the end of DOS
-// text), found among all the control bytes up to Ctrl-Z but the tab, which
-// is quicker; a line with any of the others is simply left to
-// read_other_line.
-inline uint64_t stops_of(const char* text) {
-  constexpr char CTRL_Z = 26;
-  return at_most_mask64(text, CTRL_Z, '\t');
-}
+// text), found among the control bytes but the tab (and the backspace and
+// vertical tab), which is quicker; a line with any of the others is simply
+// left to read_other_line.
+inline uint64_t stops_of(const char* text) { return control_mask64(text); }
 
 // How a usual line ends: its characters, and the index behind its line
 // feed (0 where the stop found does not end a usual line).
