@@ -1014,6 +1014,20 @@ TEST(HouseStyle, ARoutineWhoseFirstLinesWereLeftFlatIsMended) {
   EXPECT_EQ(format_in(dir, head + flat + block + block + tail), kept);
 }
 
+// A small file in tabs, its TEXT block's lines led by tabs too, comes out
+// as it is; its code left flat, the lines the flat body indents are
+// indented with a tab, as the TEXT lines show, not with spaces.
+TEST(HouseStyle, CodeLeftFlatInAFileInTabsIsIndentedWithTabs) {
+  const std::string text = "TEXT\n\t\t<p>Hello</p>\nENDTEXT\n";
+  const std::string kept =
+      "PROCEDURE Main( a )\n\tIF a\n\t\t? 1\n\tENDIF\n\tTEXT\n\t\t<p>Hello</p>\n\tENDTEXT\n"
+      "RETURN\n";
+  ScratchDir dir;
+  EXPECT_EQ(format_in(dir, kept), kept);
+  EXPECT_EQ(format_in(dir, "PROCEDURE Main( a )\nIF a\n? 1\nENDIF\n" + text + "RETURN\n"),
+            "PROCEDURE Main( a )\nIF a\n\t? 1\nENDIF\n" + text + "RETURN\n");
+}
+
 // A file whose lines go more than one way for an aspect, with few of them
 // the way read, is named on standard error with that aspect; the options
 // on standard output are the same. An aspect stated is not read.
