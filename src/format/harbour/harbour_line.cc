@@ -6,6 +6,7 @@
 #include "format/dbase/line_steps.h"
 #include "format/harbour/harbour_rules.h"
 #include "format/harbour/house_style_reading.h"
+#include "format/harbour/statement_memo.h"
 #include "format/leading_blanks.h"
 #include "scan/byte_scan.h"
 
@@ -163,6 +164,14 @@ void format_harbour_line(const SourceLine& line, const RunOptions& options, Form
                          LongLine& long_line, TextWriter& output, TextWriter& screen) {
   size_t start = 0;
   bool first_piece = !long_line.active;
+  HarbourState& harbour = *state.harbour;
+  if (harbour.memo != nullptr) {
+    harbour.piece_text = line.text;
+    harbour.piece_at = harbour.next_piece_at;
+    harbour.next_piece_at += line.length + 1;
+    // A line in pieces and those after it are not kept (statement_memo.h).
+    if (line.continues || !first_piece) close_statement_memo(*harbour.memo);
+  }
   if (first_piece && !start_harbour_text(line, options, state, output, screen, start)) return;
   long_line.active = line.continues;
   write_harbour_text(line.text + start, line.length - start, !line.continues,
