@@ -1,5 +1,6 @@
 #include "format/harbour/harbour_line.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "format/block_diagnostics.h"
@@ -155,8 +156,16 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
 }  // namespace
 
 void start_harbour_state(FormatterState& state, HarbourState& harbour) {
-  // A few dozen KiB, zeroed in place rather than through a temporary.
-  std::memset(static_cast<void*>(&harbour), 0, sizeof harbour);
+  // A few dozen KiB, zeroed in place rather than through a temporary. Most
+  // of them are the blocks as each #if found them, which its line writes
+  // whole before any #else or #endif reads them: those are left as they are.
+  auto* bytes = reinterpret_cast<unsigned char*>(&harbour);
+  constexpr size_t BRANCHES = offsetof(HarbourState, branch_starts);
+  constexpr size_t AFTER_BRANCHES = offsetof(HarbourState, conditional_depth);
+  static_assert(AFTER_BRANCHES == BRANCHES + sizeof harbour.branch_starts,
+                "the #if lines' blocks stand alone");
+  std::memset(bytes, 0, BRANCHES);
+  std::memset(bytes + AFTER_BRANCHES, 0, sizeof harbour - AFTER_BRANCHES);
   state.harbour = &harbour;
 }
 
