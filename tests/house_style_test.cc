@@ -961,6 +961,59 @@ TEST(HouseStyle, ShowStylePrintsEachFilesStyleAsOptions) {
   EXPECT_NE(given.standard_output.find("--case-column=opener"), std::string::npos);
 }
 
+// Comment lines stand with the code: one left at column 0 with the
+// unindented block after it goes back in with that block, while
+// commented-out code at 0 among indented lines stays there, and so does a
+// note under the routine's first line.
+TEST(HouseStyle, ACommentLeftFlatWithItsCodeIsMended) {
+  const std::string routine = "FUNCTION Main( x )\n";
+  const std::string body =
+      "\n"
+      "   LOCAL y := 0\n"
+      "\n"
+      "   // one\n"
+      "   IF x\n"
+      "      // two\n"
+      "      y := 1\n"
+      "      x := 2\n";
+  const std::string head = routine + body;
+  const std::string tail =
+      "   ENDIF\n"
+      "\n"
+      "   RETURN y\n";
+  const std::string kept =
+      head + "      // three\n      IF y > 0\n         y := 2\n      ENDIF\n" + tail;
+  const std::string flat = head + "// three\nIF y > 0\ny := 2\nENDIF\n" + tail;
+  const std::string commented_out =
+      head + "// y := 3\n      IF y > 0\n         y := 2\n      ENDIF\n" + tail;
+  // A note at column 0 under the routine's first line stays there too.
+  const std::string noted = routine + "// the entry\n" + body + tail;
+  ScratchDir dir;
+  EXPECT_EQ(format_in(dir, kept), kept);
+  EXPECT_EQ(format_in(dir, flat), kept);
+  EXPECT_EQ(format_in(dir, commented_out), commented_out);
+  EXPECT_EQ(format_in(dir, noted), noted);
+}
+
+// A file of one routine whose first statements were left at column 0 has
+// its blocks a step in from a body one step in: those statements go back in.
+TEST(HouseStyle, ARoutineWhoseFirstLinesWereLeftFlatIsMended) {
+  std::string flat;
+  std::string indented;
+  for (const char* statement : {"? 1", "? 2", "? 3", "? 4", "? 5", "? 6", "? 7", "? 8"}) {
+    flat += std::string(statement) + "\n";
+    indented += "   " + std::string(statement) + "\n";
+  }
+  const std::string block =
+      "   IF a\n      v()\n      w()\n      x()\n      y()\n      z()\n   ENDIF\n";
+  const std::string head = "FUNCTION Main( a )\n\n";
+  const std::string tail = "\n   RETURN NIL\n";
+  const std::string kept = head + indented + block + block + tail;
+  ScratchDir dir;
+  EXPECT_EQ(format_in(dir, kept), kept);
+  EXPECT_EQ(format_in(dir, head + flat + block + block + tail), kept);
+}
+
 // A file whose lines go more than one way for an aspect, with few of them
 // the way read, is named on standard error with that aspect; the options
 // on standard output are the same. An aspect stated is not read.
@@ -988,6 +1041,32 @@ TEST(HouseStyle, ShowStyleNamesWhatItReadOnLittleEvidence) {
   EXPECT_NE(result.standard_output.find("a.prg: --indent=3 "), std::string::npos);
   RunResult stated = run_marqueth(
       dir.path(), {"--show-style", "--dialect=harbour", "--comment-column=code", "a.prg"});
+  EXPECT_EQ(stated.standard_error, "");
+}
+
+// The code under #if inside a routine, one block a step in and one not,
+// is named like any other aspect so read; stated, it is not read.
+TEST(HouseStyle, ShowStyleNamesCodeUnderIfReadOnLittleEvidence) {
+  ScratchDir dir;
+  write_file(dir.file("a.prg"),
+             "FUNCTION Main()\n"
+             "   LOCAL n := 0\n"
+             "   #ifdef A\n"
+             "      n := 1\n"
+             "   #endif\n"
+             "   #ifdef B\n"
+             "   n := 2\n"
+             "   #endif\n"
+             "   IF n > 1\n"
+             "      n := 3\n"
+             "   ENDIF\n"
+             "   RETURN n\n");
+  RunResult result = run_marqueth(dir.path(), {"--show-style", "--dialect=harbour", "a.prg"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.standard_error,
+            "a.prg: mixed, read on little evidence: --conditional-code=flat\n");
+  RunResult stated = run_marqueth(
+      dir.path(), {"--show-style", "--dialect=harbour", "--conditional-code=nested", "a.prg"});
   EXPECT_EQ(stated.standard_error, "");
 }
 

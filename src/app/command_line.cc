@@ -120,6 +120,12 @@ bool set_show_style(const char*, CommandLine& command_line) {
   return command_line.show_style = true;
 }
 
+bool set_show_style_as(const char* value, CommandLine& command_line) {
+  if (std::strcmp(value, "editorconfig") != 0) return false;
+  command_line.show_style_as_editorconfig = true;
+  return command_line.show_style = true;
+}
+
 // Up to MOST_JOBS files at once, in plain decimal digits.
 bool set_jobs(const char* value, CommandLine& command_line) {
   int jobs = 0;
@@ -185,6 +191,8 @@ constexpr LongOption LONG_OPTIONS[] = {
      "harbour: command blocks, to END WORD (else .editorconfig or the file)", true},
     {"show-style", nullptr, set_show_style,
      "harbour: print each file's house style as options; write nothing"},
+    {"show-style", "editorconfig", set_show_style_as,
+     "harbour: the same as .editorconfig sections: [FILE], key = value"},
     {"lines", "FROM:TO", set_lines, "only lines FROM to TO change (may be given more than once)"},
     {"assume-filename", "PATH", set_assumed_file_name,
      "with -: take the settings (.editorconfig) of the file PATH"},
@@ -202,13 +210,16 @@ CommandLineResult apply_long_option(const char* argument, CommandLine& command_l
   const char* name = argument + 2;
   const char* equals = std::strchr(name, '=');
   size_t name_length = equals == nullptr ? std::strlen(name) : static_cast<size_t>(equals - name);
+  bool named = false;
   for (const LongOption& option : LONG_OPTIONS) {
     if (std::strlen(option.name) != name_length ||
         std::strncmp(option.name, name, name_length) != 0) {
       continue;
     }
+    // An option may have two rows, one without a value and one with.
+    named = true;
     bool wants_value = option.value_name != nullptr;
-    if (wants_value != (equals != nullptr)) return {BAD_VALUE, argument};
+    if (wants_value != (equals != nullptr)) continue;
     if (!option.apply(wants_value ? equals + 1 : nullptr, command_line)) {
       return {BAD_VALUE, argument};
     }
@@ -217,7 +228,7 @@ CommandLineResult apply_long_option(const char* argument, CommandLine& command_l
     }
     return {COMMAND_LINE_OK, nullptr};
   }
-  return {UNKNOWN_OPTION, argument};
+  return {named ? BAD_VALUE : UNKNOWN_OPTION, argument};
 }
 
 // Whether `argument` is a further file name of a command line whose first

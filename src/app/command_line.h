@@ -79,6 +79,8 @@ struct CommandLine {
   bool check = false;       // --check: list files that would change
   bool diff = false;        // --diff: print the changes as a unified diff
   bool show_style = false;  // --show-style: print each file's house style
+  // --show-style=editorconfig: as .editorconfig sections, not options.
+  bool show_style_as_editorconfig = false;
   bool help = false;
   bool version = false;
   RunSettings settings;  // --quiet, --eol

@@ -114,6 +114,13 @@ TEST(CommandLine, LongOptionsSetTheirSettings) {
   EXPECT_EQ(read({"--eol=lf", "--eol=crlf"}).command_line.settings.eol, EOL_CRLF);
   EXPECT_TRUE(read({"--help"}).command_line.help);
   EXPECT_TRUE(read({"--version"}).command_line.version);
+  Read shown = read({"--show-style", "a.prg"});
+  EXPECT_TRUE(shown.command_line.show_style);
+  EXPECT_FALSE(shown.command_line.show_style_as_editorconfig);
+  Read keys = read({"--show-style=editorconfig", "a.prg"});
+  ASSERT_EQ(keys.result.error, COMMAND_LINE_OK);
+  EXPECT_TRUE(keys.command_line.show_style);
+  EXPECT_TRUE(keys.command_line.show_style_as_editorconfig);
 }
 
 TEST(CommandLine, DialectOptionsSetTheFormattersSettings) {
@@ -223,6 +230,9 @@ TEST(CommandLine, BadLongOptionsAreNamed) {
       {{"a.prg", "--minority-step=step"}, BAD_VALUE, "--minority-step=step"},
       {{"a.prg", "--minority-step=0"}, BAD_VALUE, "--minority-step=0"},
       {{"a.prg", "--minority-step=3x"}, BAD_VALUE, "--minority-step=3x"},
+      {{"a.prg", "--show-style="}, BAD_VALUE, "--show-style="},
+      {{"a.prg", "--show-style=options"}, BAD_VALUE, "--show-style=options"},
+      {{"a.prg", "--show-style=EditorConfig"}, BAD_VALUE, "--show-style=EditorConfig"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);

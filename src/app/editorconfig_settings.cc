@@ -51,6 +51,8 @@ void take_property(const char* name, const char* value, EditorConfigSettings& se
   if (std::strcmp(name, "tab_width") == 0) settings.tab_width = read_width(value);
   if (std::strcmp(name, "end_of_line") == 0) settings.end_of_line = read_end_of_line(value);
   if (std::strcmp(name, "marqueth_command_blocks") == 0) read_command_list(value, settings);
+  // A value the key does not take is passed over, as the others are.
+  set_style_key(name, value, settings.style);
 }
 
 EditorConfigSettings settings_of(editorconfig_handle handle) {

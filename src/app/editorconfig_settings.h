@@ -5,7 +5,9 @@
 // where the file's full path or its .editorconfig files cannot be read, and
 // always in a build without libeditorconfig: the caller's default stands.
 // Besides the usual properties, marqueth_command_blocks gives the harbour
-// dialect's command blocks, as --command-blocks= does (style_options.h).
+// dialect's command blocks, as --command-blocks= does, and a marqueth_ key
+// for each other aspect of a house style gives it as its option does
+// ("marqueth_case_column = indented": style_options.h).
 #pragma once
 
 #include <cstdint>
@@ -36,42 +38,28 @@ struct EditorConfigSettings {
   // marqueth_command_blocks: a list of pairs or "none" (commands_set 1).
   CommandBlocks commands;
   int commands_set;
+  // The marqueth_ keys of the other aspects (style_options.h); a value not
+  // taken leaves its aspect unset. Its step, indent style, tab width and
+  // command blocks stay unset: the fields above carry them.
+  HouseStyle style;
 };
 
 EditorConfigSettings read_editorconfig(const char* file_name);
 
 // `options` with what `config` gives where they give nothing, in the
 // harbour dialect: the step ("--indent="), the indent style
-// ("--indent-style="), the tab width ("--tab-width=") and the command
-// blocks ("--command-blocks=").
-inline RunOptions options_with_editorconfig(RunOptions options,
-                                            const EditorConfigSettings& config) {
-  if (options.dialect != DIALECT_HARBOUR) return options;
-  if (options.style.step == 0) options.style.step = config.indent_size;
-  if (options.style.indent_style == INDENT_STYLE_UNSET) {
-    options.style.indent_style = config.indent_style == EDITORCONFIG_STYLE_TAB ? INDENT_WITH_TABS
-                                 : config.indent_style == EDITORCONFIG_STYLE_SPACE
-                                     ? INDENT_WITH_SPACES
-                                     : INDENT_STYLE_UNSET;
-  }
-  if (options.style.tab_width == 0) options.style.tab_width = config.tab_width;
-  if (options.style.commands_set == 0 && config.commands_set != 0) {
-    options.style.commands = config.commands;
-    options.style.commands_set = 1;
-  }
-  return options;
-}
+// ("--indent-style="), the tab width ("--tab-width="), the command blocks
+// ("--command-blocks=") and each aspect of the marqueth_ keys (the routine
+// bodies, the columns, the offsets: style_options.h). What they give is
+// stated as an option is: the file is not read for it.
+RunOptions options_with_editorconfig(RunOptions options, const EditorConfigSettings& config);
 
 // Whether `options` leave something to the .editorconfig files.
-inline bool options_leave_editorconfig(const RunOptions& options) {
-  return options.dialect == DIALECT_HARBOUR &&
-         (options.style.step == 0 || options.style.indent_style == INDENT_STYLE_UNSET ||
-          options.style.tab_width == 0 || options.style.commands_set == 0);
-}
+bool options_leave_editorconfig(const RunOptions& options);
 
-// The options for the file `file_name`: in the harbour dialect, each of
-// the step, the indent style, the tab width and the command blocks that
-// was not given is the one its .editorconfig gives, if any.
+// The options for the file `file_name`: in the harbour dialect, each
+// setting above that was not given is the one its .editorconfig gives, if
+// any.
 inline RunOptions options_for_file(RunOptions options, const char* file_name) {
   if (!options_leave_editorconfig(options)) return options;
   return options_with_editorconfig(options, read_editorconfig(file_name));

@@ -334,20 +334,43 @@ void only_line_ranges(CommandLine& command_line) {
   options.number_lines = 0;
 }
 
-// The style that `options` and the text on `fd` give, as options, after the
-// file's name.
-void show_style_of(RunContext& context, const char* file_name, const RunOptions& options, int fd) {
-  put_text(context.screen, file_name);
-  put_char(context.screen, ':');
+// The .editorconfig section of the file `file_name`: its name as given, as
+// a glob of the .editorconfig beside the directory the run is in, its
+// glob's own bytes escaped with "\\" so that it matches that name alone.
+void put_section_header(const char* file_name, TextWriter& out) {
+  if (std::strncmp(file_name, "./", 2) == 0) file_name += 2;
+  put_char(out, '[');
+  for (const char* c = file_name; *c != 0; ++c) {
+    if (std::strchr("*?[]{}\\!#;", *c) != nullptr) put_char(out, '\\');
+    put_char(out, *c);
+  }
+  put_text(out, "]\n");
+}
+
+// The style that `options` and the text on `fd` give, as options after the
+// file's name or as its .editorconfig section (`as_keys`).
+void show_style_of(RunContext& context, const char* file_name, const RunOptions& options, int fd,
+                   bool as_keys) {
+  if (as_keys) {
+    put_section_header(file_name, context.screen);
+  } else {
+    put_text(context.screen, file_name);
+    put_char(context.screen, ':');
+  }
+  // The dBase dialect reads no .editorconfig: its section is empty.
   if (options.dialect != DIALECT_HARBOUR) {
-    put_text(context.screen, " --dialect=dbase\n");
+    if (!as_keys) put_text(context.screen, " --dialect=dbase\n");
     return;
   }
-  put_char(context.screen, ' ');
   HouseStyle doubts{};
   HouseStyle style = style_in_use(options_with_file_style(context.text, options, fd, &doubts));
-  put_style_options(style, context.screen);
-  put_char(context.screen, '\n');
+  if (as_keys) {
+    put_style_keys(style, context.screen);
+  } else {
+    put_char(context.screen, ' ');
+    put_style_options(style, context.screen);
+    put_char(context.screen, '\n');
+  }
   // The aspects read on little evidence (a file that mixes styles, or
   // shows an aspect on one line) go to standard error, apart from the
   // options that a script takes.
@@ -363,13 +386,21 @@ void show_style_of(RunContext& context, const char* file_name, const RunOptions&
 // nothing is written.
 int show_styles(RunContext& context, const CommandLine& command_line) {
   bool any_failed = false;
+  bool as_keys = command_line.show_style_as_editorconfig;
+  bool first = true;
+  // The sections stand apart by a blank line.
+  auto separate = [&] {
+    if (as_keys && !first) put_char(context.screen, '\n');
+    first = false;
+  };
   for (const char* file_name : command_line.files) {
     if (is_standard_input(file_name)) {
       int input_fd = -1;
       FileOutcome kept = keep_standard_input(input_fd);
       if (kept.failure == Failure::NONE) {
+        separate();
         show_style_of(context, file_name, settings_for_standard_input(command_line).options,
-                      input_fd);
+                      input_fd, as_keys);
       } else {
         report_failure_of(file_name, kept, context.errors);
         any_failed = true;
@@ -380,8 +411,9 @@ int show_styles(RunContext& context, const CommandLine& command_line) {
     SourceFile source;
     SystemError error = open_source(file_name, source);
     if (!failed(error)) {
+      separate();
       show_style_of(context, file_name, options_for_file(command_line.options, file_name),
-                    source.fd);
+                    source.fd, as_keys);
     } else {
       report_failure_of(file_name, {Failure::CANNOT_OPEN_SOURCE, error}, context.errors);
       any_failed = true;

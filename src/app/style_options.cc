@@ -112,13 +112,120 @@ bool add_pair(const CommandPair& pair, CommandBlocks& blocks) {
 }
 
 void put_command_blocks(const CommandBlocks& blocks, TextWriter& out) {
-  put_text(out, "--command-blocks=");
   if (blocks.count == 0) put_text(out, "none");
   for (size_t i = 0; i < blocks.count; ++i) {
     if (i > 0) put_char(out, ',');
     put_text(out, blocks.pairs[i].opener);
     put_char(out, ':');
     put_text(out, blocks.pairs[i].word);
+  }
+}
+
+// The option of the routine bodies, whose key takes true or false.
+constexpr const char* FLAT_ROUTINES = "flat-routines";
+constexpr const char KEY_PREFIX[] = "marqueth_";
+constexpr size_t KEY_PREFIX_SIZE = sizeof KEY_PREFIX - 1;
+
+// Whether `name` is the .editorconfig key of `option` (put_option_key).
+bool names_key(const char* name, const char* option) {
+  if (std::strncmp(name, KEY_PREFIX, KEY_PREFIX_SIZE) != 0) return false;
+  for (name += KEY_PREFIX_SIZE; *option != 0; ++option, ++name) {
+    if (*name != (*option == '-' ? '_' : *option)) return false;
+  }
+  return *name == 0;
+}
+
+// How a style is put: as the options that state it, separated by spaces,
+// or as .editorconfig lines.
+enum StyleForm { AS_OPTIONS, AS_KEYS };
+
+struct SettingWriter {
+  TextWriter& out;
+  StyleForm form;
+  bool first;
+};
+
+// Starts one setting, "--option=" or "key = ": the key is `usual_key`,
+// where a property every editor reads states it, or else the option's.
+void start_setting(SettingWriter& writer, const char* option, const char* usual_key = nullptr) {
+  if (writer.form == AS_OPTIONS) {
+    put_separator(writer.first, writer.out);
+    put_text(writer.out, "--");
+    put_text(writer.out, option);
+    put_char(writer.out, '=');
+    return;
+  }
+  if (usual_key != nullptr) {
+    put_text(writer.out, usual_key);
+  } else {
+    put_option_key(option, writer.out);
+  }
+  put_text(writer.out, " = ");
+}
+
+void end_setting(SettingWriter& writer) {
+  if (writer.form == AS_KEYS) put_char(writer.out, '\n');
+}
+
+void put_routine_bodies(int bodies, SettingWriter& writer) {
+  bool flat = bodies == BODIES_FLAT;
+  if (writer.form == AS_OPTIONS) {
+    put_separator(writer.first, writer.out);
+    put_text(writer.out, flat ? "--flat-routines" : "--indent-routines");
+    return;
+  }
+  start_setting(writer, FLAT_ROUTINES);
+  put_text(writer.out, flat ? "true" : "false");
+  end_setting(writer);
+}
+
+// Every aspect of `style` that is set, or only those whose field `only`
+// marks (not 0).
+void put_style(const HouseStyle& style, SettingWriter& writer, const HouseStyle* only) {
+  auto shows = [only](int64_t marked) { return only == nullptr || marked != 0; };
+  TextWriter& out = writer.out;
+  if (style.step != 0 && shows(only != nullptr ? only->step : 1)) {
+    start_setting(writer, "indent", "indent_size");
+    put_number(style.step, out);
+    end_setting(writer);
+  }
+  if (style.routine_bodies != BODIES_UNSET && shows(only != nullptr ? only->routine_bodies : 1)) {
+    put_routine_bodies(style.routine_bodies, writer);
+  }
+  if (style.indent_style != INDENT_STYLE_UNSET && only == nullptr) {
+    start_setting(writer, "indent-style", "indent_style");
+    put_text(out, style.indent_style == INDENT_WITH_TABS ? "tab" : "space");
+    end_setting(writer);
+  }
+  if (style.tab_width != 0 && only == nullptr) {
+    start_setting(writer, "tab-width", "tab_width");
+    put_number(style.tab_width, out);
+    end_setting(writer);
+  }
+  for (const StyleAspect& aspect : STYLE_ASPECTS) {
+    if (!shows(only != nullptr ? only->*aspect.field : 1)) continue;
+    for (size_t i = 0; i < aspect.word_count; ++i) {
+      if (aspect.words[i].value != style.*aspect.field) continue;
+      start_setting(writer, aspect.option);
+      put_text(out, aspect.words[i].word);
+      end_setting(writer);
+    }
+  }
+  for (const StyleOffset& offset : STYLE_OFFSETS) {
+    int64_t value = style.*offset.field;
+    if (value == 0 || !shows(only != nullptr ? only->*offset.field : 1)) continue;
+    start_setting(writer, offset.option);
+    if (value > 0) {
+      put_number(value, out);
+    } else {
+      put_text(out, offset.word);
+    }
+    end_setting(writer);
+  }
+  if ((style.commands_set != 0 || style.commands.count > 0) && only == nullptr) {
+    start_setting(writer, "command-blocks");
+    put_command_blocks(style.commands, out);
+    end_setting(writer);
   }
 }
 
@@ -197,60 +304,43 @@ void put_aspect_words(const StyleAspect& aspect, TextWriter& out) {
   }
 }
 
-void put_style_options(const HouseStyle& style, TextWriter& out, const HouseStyle* only) {
-  bool first = true;
-  // Every aspect, or only those that `only` marks.
-  auto shows = [only](int marked) { return only == nullptr || marked != 0; };
-  if (style.step != 0 && shows(static_cast<int>(only != nullptr ? only->step : 1))) {
-    put_separator(first, out);
-    put_text(out, "--indent=");
-    put_number(style.step, out);
+void put_option_key(const char* option, TextWriter& out) {
+  put_text(out, KEY_PREFIX);
+  for (; *option != 0; ++option) put_char(out, *option == '-' ? '_' : *option);
+}
+
+bool set_style_key(const char* name, const char* value, HouseStyle& style) {
+  // Every value a key takes is a lower-case word or a number.
+  char lower[32];
+  size_t size = 0;
+  for (; value[size] != 0; ++size) {
+    if (size + 1 == sizeof lower) return false;
+    lower[size] = ascii_lower(value[size]);
   }
-  if (style.routine_bodies != BODIES_UNSET && shows(only != nullptr ? only->routine_bodies : 1)) {
-    put_separator(first, out);
-    put_text(out, style.routine_bodies == BODIES_FLAT ? "--flat-routines" : "--indent-routines");
-  }
-  if (style.indent_style != INDENT_STYLE_UNSET && only == nullptr) {
-    put_separator(first, out);
-    put_text(out, style.indent_style == INDENT_WITH_TABS ? "--indent-style=tab"
-                                                         : "--indent-style=space");
-  }
-  if (style.tab_width != 0 && only == nullptr) {
-    put_separator(first, out);
-    put_text(out, "--tab-width=");
-    put_number(style.tab_width, out);
+  lower[size] = 0;
+  if (names_key(name, FLAT_ROUTINES)) {
+    bool flat = std::strcmp(lower, "true") == 0;
+    if (!flat && std::strcmp(lower, "false") != 0) return false;
+    style.routine_bodies = flat ? BODIES_FLAT : BODIES_INDENTED;
+    return true;
   }
   for (const StyleAspect& aspect : STYLE_ASPECTS) {
-    int value = style.*aspect.field;
-    if (!shows(only != nullptr ? only->*aspect.field : 1)) continue;
-    for (size_t i = 0; i < aspect.word_count; ++i) {
-      if (aspect.words[i].value != value) continue;
-      put_separator(first, out);
-      put_text(out, "--");
-      put_text(out, aspect.option);
-      put_char(out, '=');
-      put_text(out, aspect.words[i].word);
-    }
+    if (names_key(name, aspect.option)) return set_style_aspect(aspect, lower, style);
   }
   for (const StyleOffset& offset : STYLE_OFFSETS) {
-    int64_t value = style.*offset.field;
-    if (value == 0 || !shows(static_cast<int>(only != nullptr ? only->*offset.field : 1))) {
-      continue;
-    }
-    put_separator(first, out);
-    put_text(out, "--");
-    put_text(out, offset.option);
-    put_char(out, '=');
-    if (value > 0) {
-      put_number(value, out);
-    } else {
-      put_text(out, offset.word);
-    }
+    if (names_key(name, offset.option)) return set_style_offset(offset, lower, style);
   }
-  if ((style.commands_set != 0 || style.commands.count > 0) && only == nullptr) {
-    put_separator(first, out);
-    put_command_blocks(style.commands, out);
-  }
+  return false;
+}
+
+void put_style_options(const HouseStyle& style, TextWriter& out, const HouseStyle* only) {
+  SettingWriter writer{out, AS_OPTIONS, true};
+  put_style(style, writer, only);
+}
+
+void put_style_keys(const HouseStyle& style, TextWriter& out) {
+  SettingWriter writer{out, AS_KEYS, true};
+  put_style(style, writer, nullptr);
 }
 
 }  // namespace marqueth

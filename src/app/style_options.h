@@ -82,11 +82,30 @@ bool read_command_blocks(const char* value, CommandBlocks& blocks);
 // Whether `value` is "none", in either letter case.
 bool is_no_command_blocks(const char* value);
 
+// The .editorconfig key of an aspect that has an option: "marqueth_" and the
+// option's name with "-" as "_" ("marqueth_case_column"), taking the
+// option's own values. The routine bodies' key is marqueth_flat_routines,
+// true (--flat-routines) or false (--indent-routines); the step, indent
+// style and tab width are the usual indent_size, indent_style and
+// tab_width. A value is taken in either letter case, as .editorconfig
+// files give the usual ones.
+void put_option_key(const char* option, TextWriter& out);
+
+// Sets in `style` the aspect, offset or routine bodies that the property
+// `name` states with `value`; false where `name` is no such key or `value`
+// is none of the values it takes (the style is then not touched).
+bool set_style_key(const char* name, const char* value, HouseStyle& style);
+
 // The style as the options that state it, in the order --help lists them:
 // "--indent=N", the routine bodies' option, the indent style and the tab
 // width, the aspects in their table's order, the offsets in theirs, then
 // the command blocks, separated by spaces; nothing for an unset aspect.
 // With `only`, only the aspects whose field is not 0 there.
 void put_style_options(const HouseStyle& style, TextWriter& out, const HouseStyle* only = nullptr);
+
+// The same style as .editorconfig properties, one "key = value" line each
+// in the same order: indent_size, marqueth_flat_routines, indent_style,
+// tab_width, the aspects' and the offsets' keys, marqueth_command_blocks.
+void put_style_keys(const HouseStyle& style, TextWriter& out);
 
 }  // namespace marqueth

@@ -85,22 +85,31 @@ CommandCandidate* find_candidate(CommandReading& reading, const char* opener, co
   return &added;
 }
 
-// The closers of `word` that showed a block `step` columns in, and all of
-// its closers.
-void count_word(const CommandReading& reading, const char* word, int64_t step, int64_t& at_step,
-                int64_t& all) {
-  at_step = 0;
-  all = 0;
+// How the closers of `word` stood: those that showed a block `step`
+// columns in (any step, where `step` is 0); those that showed their opener
+// with the lines between another offset in; those that showed it with the
+// line after it at its column; and those that showed no opener at their
+// column.
+struct WordCount {
+  int64_t at_step;
+  int64_t elsewhere;
+  int64_t flat;
+  int64_t unshown;
+};
+
+WordCount count_word(const CommandReading& reading, const char* word, int64_t step) {
+  WordCount count{};
   for (size_t i = 0; i < reading.count; ++i) {
     const CommandCandidate& candidate = reading.candidates[i];
     if (std::strcmp(candidate.pair.word, word) != 0) continue;
-    all += candidate.unshown;
+    count.unshown += candidate.unshown;
+    count.flat += candidate.flat;
     for (size_t offset = 0; offset <= COMMAND_OFFSET_MAX; ++offset) {
-      all += candidate.shown[offset];
       bool fits = step == 0 ? offset > 0 : static_cast<int64_t>(offset) == step;
-      if (fits) at_step += candidate.shown[offset];
+      (fits ? count.at_step : count.elsewhere) += candidate.shown[offset];
     }
   }
+  return count;
 }
 
 }  // namespace
@@ -301,6 +310,34 @@ bool keep_opener_text(CommandReading& reading, const char* text, size_t length, 
   return true;
 }
 
+// The statement `back` statements before the last one at `column`.
+CommandColumnEntry& entry_back(CommandReading& reading, size_t column, size_t back) {
+  size_t index = (reading.newest[column] + COMMAND_HISTORY - back) % COMMAND_HISTORY;
+  return reading.columns[column][index];
+}
+
+// The opener of a closer with the key `word` at `column`: the last plain
+// statement there whose first words include the word, past those that came
+// to the column after it, unless a closer of the same word (END or
+// ACTIVATE) stood there after it. Its first words go to `words`, and
+// whether it is the last statement at the column to `last`.
+const CommandColumnEntry* find_opener(CommandReading& reading, size_t column, const char* word,
+                                      Word (&words)[COMMAND_OPENER_WORDS], size_t& count,
+                                      bool& last) {
+  if (!is_written(reading, column)) return nullptr;
+  for (size_t back = 0; back < reading.held[column]; ++back) {
+    const CommandColumnEntry& entry = entry_back(reading, column, back);
+    if (entry.closer && std::strcmp(closer_key_word(entry.key), closer_key_word(word)) == 0) {
+      return nullptr;
+    }
+    if (!entry.plain) continue;
+    count = read_opener_words(reading.text + entry.text_start, entry.text_length, 0, words);
+    last = back == 0;
+    if (count > 0 && has_word(words, count, closer_key_word(word))) return &entry;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void start_command_reading(CommandReading& reading) {
@@ -314,39 +351,67 @@ void start_command_reading(CommandReading& reading) {
 
 void read_command_line(CommandReading& reading, const char* text, size_t length, size_t start,
                        int64_t column, bool plain) {
+  int64_t before = reading.last_column;
   reading.last_column = column;
+  if (before >= 0 && before < static_cast<int64_t>(COMMAND_COLUMNS_MAX) &&
+      is_written(reading, static_cast<size_t>(before))) {
+    CommandColumnEntry& previous = entry_back(reading, static_cast<size_t>(before), 0);
+    if (previous.next_column < 0) previous.next_column = column;
+  }
   if (column < 0 || column >= static_cast<int64_t>(COMMAND_COLUMNS_MAX)) return;
   while (reading.childless_count > 0 && reading.childless[reading.childless_count - 1] < column) {
-    reading.columns[reading.childless[--reading.childless_count]].child_column = column;
+    size_t parent = reading.childless[--reading.childless_count];
+    for (size_t back = 0; back < reading.held[parent]; ++back) {
+      CommandColumnEntry& entry = entry_back(reading, parent, back);
+      if (entry.child_column != 0) break;
+      entry.child_column = column;
+    }
   }
   Word word;
   bool closer = command_closer_word(text, length, start, word);
   size_t at = static_cast<size_t>(column);
   if (!is_written(reading, at)) {
-    std::memset(static_cast<void*>(&reading.columns[at]), 0, sizeof reading.columns[at]);
+    reading.held[at] = 0;
+    reading.newest[at] = 0;
     reading.written[at / 64] |= uint64_t{1} << (at % 64);
   }
-  CommandColumnEntry& entry = reading.columns[at];
   if (closer) {
     Word words[COMMAND_OPENER_WORDS];
     size_t count = 0;
-    if (entry.plain && entry.child_column > column) {
-      count = read_opener_words(reading.text + entry.text_start, entry.text_length, 0, words);
-    }
-    bool shown = count > 0 && has_word(words, count, closer_key_word(word));
-    CommandCandidate* candidate = find_candidate(reading, shown ? words[0] : "", word);
-    int64_t offset = entry.child_column - column;
+    bool last = false;
+    const CommandColumnEntry* opener = find_opener(reading, at, word, words, count, last);
+    // The last statement at the closer's column shows its block where one
+    // stood deeper after it (past lines out of place further out). An
+    // earlier one, with lines at its column after it, shows its block where
+    // the line right after it stood deeper (those lines are out of place),
+    // and a block the file does not indent where that line stood at its
+    // column.
+    bool shown = opener != nullptr && opener->child_column > column &&
+                 (last || opener->next_column > column);
+    bool flat = opener != nullptr && !last && opener->next_column == column;
+    CommandCandidate* candidate = find_candidate(reading, opener != nullptr ? words[0] : "", word);
+    int64_t offset = shown ? opener->child_column - column : 0;
     if (candidate != nullptr && shown) {
       ++candidate->shown[offset <= static_cast<int64_t>(COMMAND_OFFSET_MAX) ? offset : 0];
+    } else if (candidate != nullptr && flat && column > 0) {
+      // At column 0 a block whose lines stand there too may as well be
+      // lines that lost their indentation: it shows no opener.
+      ++candidate->flat;
     } else if (candidate != nullptr) {
       ++candidate->unshown;
     }
-    if (shown) take_back(reading, entry.provisional_start, column, offset);
+    if (shown) take_back(reading, opener->provisional_start, column, offset);
   }
-  // A line at the same column takes the place of the one before it.
+  // The line at the column, newest of its ring.
+  reading.newest[at] = static_cast<uint8_t>((reading.newest[at] + 1) % COMMAND_HISTORY);
+  if (reading.held[at] < COMMAND_HISTORY) ++reading.held[at];
+  CommandColumnEntry& entry = reading.columns[at][reading.newest[at]];
   std::memset(static_cast<void*>(&entry), 0, sizeof entry);
   entry.plain = plain && !closer && keep_opener_text(reading, text, length, start, entry);
+  entry.closer = closer;
+  if (closer) std::strcpy(entry.key, word);
   entry.provisional_start = reading.provisional_count;
+  entry.next_column = -1;
   size_t& count = reading.childless_count;
   if (count == 0 || reading.childless[count - 1] != column) {
     reading.childless[count++] = static_cast<uint8_t>(column);
@@ -362,7 +427,7 @@ void mark_command_line_opening(CommandReading& reading) {
   int64_t column = reading.last_column;
   if (column >= 0 && column < static_cast<int64_t>(COMMAND_COLUMNS_MAX) &&
       is_written(reading, static_cast<size_t>(column))) {
-    reading.columns[column].plain = false;
+    entry_back(reading, static_cast<size_t>(column), 0).plain = false;
   }
 }
 
@@ -371,15 +436,21 @@ CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step)
   for (size_t i = 0; i < reading.count && blocks.count < COMMAND_PAIRS_MAX; ++i) {
     const CommandCandidate& candidate = reading.candidates[i];
     if (candidate.pair.opener[0] == 0) continue;
-    int64_t at_step = 0;
-    int64_t all = 0;
-    count_word(reading, candidate.pair.word, step, at_step, all);
+    WordCount count = count_word(reading, candidate.pair.word, step);
     int64_t own = 0;
     for (size_t offset = 1; offset <= COMMAND_OFFSET_MAX; ++offset) {
       bool fits = step == 0 || static_cast<int64_t>(offset) == step;
       if (fits) own += candidate.shown[offset];
     }
-    if (own > 0 && 2 * at_step >= all) blocks.pairs[blocks.count++] = candidate.pair;
+    // A closer that shows no opener at its column may stand in a file that
+    // does not indent the block, or be a line out of place (or its
+    // opener's), and one that shows its block another offset in may have
+    // its first line out of place: each counts half against the closers
+    // that show the block. One that shows a block the file does not indent
+    // counts whole.
+    if (own > 0 && 2 * count.at_step >= 2 * count.flat + count.elsewhere + count.unshown) {
+      blocks.pairs[blocks.count++] = candidate.pair;
+    }
   }
   return blocks;
 }

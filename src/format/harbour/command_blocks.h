@@ -6,12 +6,14 @@
 // `ENDword`, where the word names no block of the language, closes a
 // command block where it stands at the column of an earlier plain statement
 // whose first words include the word, with the statements after that one
-// indented further (a line out of place between them hides no pair). The GUI libraries also
+// indented further (a line out of place between them hides no pair, nor a
+// few that came to its column). The GUI libraries also
 // close a window or dialog by showing it: `ACTIVATE word ...` (DEFINE DIALOG d ... ACTIVATE
 // DIALOG d, INIT WINDOW w ... ACTIVATE WINDOW w) closes a command block the same way, a pair of
-// its own apart from the word's END pair. A pair is known by the
-// opener's first word (or "@") and the closer's word; it is read (CommandReading) while the house
-// style is, and kept where at least half of the word's closers show it, their lines one step in
+// its own apart from the word's END pair. A pair is known by the opener's first word (or "@") and
+// the closer's word; it is read (CommandReading) while the house style is, and kept where the
+// word's closers that show it, their lines one step in, outvote those that show it flat and half of
+// those that show another offset or no opener at their column, which may be lines out of place
 // (CommandBlocks, part of the style). The rules then open such a block at each statement of a known
 // pair's opener and close it at its closer, which otherwise stays a plain statement. Command blocks
 // are never counted, and never a block problem: a language closer ends those open inside its block
@@ -98,8 +100,11 @@ bool closes_some_pair(const CommandBlocks& blocks, const char* word);
 bool pair_closes_with(const CommandBlocks& blocks, size_t index, const char* word);
 
 // What the reading of a file gathers, line by line: for each column, the
-// last statement that stood there (a closer looks for its opener at its own
-// column, so that a line out of place between them hides no pair); what
+// last statements that stood there (a closer looks for its opener at its
+// own column, so that a line out of place between them hides no pair, and
+// back past the few that came to that column: where the line after the
+// opener stood deeper, they are out of place; where it stood at the
+// opener's column, the file does not indent the block); what
 // each statement's line added to the other aspects of the style, so that
 // the counts of the lines under a statement that turns out to open a
 // command block (which the rules measured from the block around it) are
@@ -111,21 +116,30 @@ constexpr size_t COMMAND_OPENER_WORDS = 4;
 constexpr size_t COMMAND_CANDIDATES_MAX = 128;
 constexpr size_t COMMAND_OFFSET_MAX = 16;
 
+// How many of the last statements at a column a closer looks back over
+// for its opener, past lines out of place that came to that column
+// between them.
+constexpr size_t COMMAND_HISTORY = 8;
+
 // Where a statement that may open a command block stands. Its first words
 // are read from its text, kept in CommandReading::text, only where a closer
 // comes to its column: most statements are never an opener.
 struct CommandColumnEntry {
   int64_t child_column;  // the column of the first statement after it that stands deeper; else 0
   bool plain;            // a statement that opens no block of the language
+  bool closer;           // a command closer, `key` its key
+  char key[COMMAND_WORD_MAX + 1];
   size_t provisional_start;  // the counts of the lines after it start here
   size_t text_start;         // its text from its first word on, in CommandReading::text
   size_t text_length;
+  int64_t next_column;  // the column of the statement after it; else -1
 };
 
 struct CommandCandidate {
   CommandPair pair;                       // an empty opener: only the closers that showed no opener
   int64_t shown[COMMAND_OFFSET_MAX + 1];  // closers whose lines between stood this far in
   int64_t unshown;                        // closers with no opener shown at their column
+  int64_t flat;  // closers whose opener stood at their column with the lines between there too
 };
 
 // A count a statement's line added, and the step counts of the same tally
@@ -145,9 +159,12 @@ struct CommandProvisional {
 constexpr size_t COMMAND_TEXT_MAX = 64 * 1024;
 
 struct CommandReading {
-  // The entries of the columns that a statement stood at; those of the
-  // others, never written, read as zeros.
-  CommandColumnEntry columns[COMMAND_COLUMNS_MAX];
+  // The last statements of each column that a statement stood at, a ring
+  // (newest the last written); those of the others, never written, are
+  // none.
+  CommandColumnEntry columns[COMMAND_COLUMNS_MAX][COMMAND_HISTORY];
+  uint8_t newest[COMMAND_COLUMNS_MAX];
+  uint8_t held[COMMAND_COLUMNS_MAX];
   uint64_t written[COMMAND_COLUMNS_MAX / 64];
   // The columns whose statement has no deeper one after it yet, deepest first.
   uint8_t childless[COMMAND_COLUMNS_MAX];
@@ -178,10 +195,14 @@ void note_provisional(CommandReading& reading, const CommandProvisional& count);
 // block's head at its end): it is no plain statement.
 void mark_command_line_opening(CommandReading& reading);
 
-// The pairs whose closers, in at least half of their word's occurrences,
-// stood at their opener's column with the lines between `step` columns in
-// (any step, where `step` is 0): a closer whose block's lines are all out
-// of place shows nothing either way.
+// The pairs whose closers stood at their opener's column with the lines
+// between `step` columns in (any step, where `step` is 0), at least as
+// many of their word's closers as showed the block flat, and half of those
+// that showed it another offset in or no opener at their column: such a
+// closer may stand in a file that does not indent the block, or be a line
+// out of place (or its opener, or its block's first line), so that two of
+// three out of place do not outvote the one that shows the block. A closer
+// whose block's lines are all out of place shows nothing either way.
 CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step);
 
 }  // namespace marqueth

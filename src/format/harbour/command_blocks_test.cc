@@ -92,6 +92,84 @@ const Row ROWS[] = {
      "   END WINDOW\n"
      "   ACTIVATE WINDOW Win_1\n"
      "   RETURN NIL\n"},
+    {"a menu whose closers are most of them out of place, with their lines: the one that shows "
+     "its block outvotes them",
+     "FUNCTION Main()\n"
+     "   INIT WINDOW oWnd MAIN TITLE \"Main\"\n"
+     "   MENU OF oWnd\n"
+     "      MENU TITLE \"&File\"\n"
+     "         MENUITEM \"&Open\" ACTION Open()\n"
+     "      ENDMENU\n"
+     "      MENU TITLE \"&Edit\"\n"
+     "         MENUITEM \"&Copy\" ACTION Copy()\n"
+     "      ENDMENU\n"
+     "   ENDMENU\n"
+     "   oWnd:Activate()\n"
+     "   RETURN NIL\n",
+     "FUNCTION Main()\n"
+     "   INIT WINDOW oWnd MAIN TITLE \"Main\"\n"
+     "   MENU OF oWnd\n"
+     "      MENU TITLE \"&File\"\n"
+     "         MENUITEM \"&Open\" ACTION Open()\n"
+     "      ENDMENU\n"
+     "MENU TITLE \"&Edit\"\n"
+     "MENUITEM \"&Copy\" ACTION Copy()\n"
+     "ENDMENU\n"
+     "ENDMENU\n"
+     "   oWnd:Activate()\n"
+     "   RETURN NIL\n"},
+    {"windows in tabs whose lines lost a tab to their window's column: the closer finds its "
+     "opener past them",
+     "FUNCTION Main()\n"
+     "\tDEFINE WINDOW Win_1 AT 0, 0 WIDTH 400\n"
+     "\t\t@ 10, 10 LABEL L1 VALUE \"a\"\n"
+     "\t\t@ 40, 10 LABEL L2 VALUE \"b\"\n"
+     "\t\t@ 70, 10 LABEL L3 VALUE \"c\"\n"
+     "\tEND WINDOW\n"
+     "\tDEFINE WINDOW Win_2 AT 0, 0 WIDTH 400\n"
+     "\t\t@ 10, 10 BUTTON B1 CAPTION \"Ok\"\n"
+     "\t\t@ 40, 10 BUTTON B2 CAPTION \"No\"\n"
+     "\tEND WINDOW\n"
+     "\tACTIVATE WINDOW Win_1\n"
+     "\tRETURN NIL\n",
+     "FUNCTION Main()\n"
+     "\tDEFINE WINDOW Win_1 AT 0, 0 WIDTH 400\n"
+     "\t\t@ 10, 10 LABEL L1 VALUE \"a\"\n"
+     "\t@ 40, 10 LABEL L2 VALUE \"b\"\n"
+     "\t@ 70, 10 LABEL L3 VALUE \"c\"\n"
+     "\tEND WINDOW\n"
+     "\tDEFINE WINDOW Win_2 AT 0, 0 WIDTH 400\n"
+     "\t\t@ 10, 10 BUTTON B1 CAPTION \"Ok\"\n"
+     "\t@ 40, 10 BUTTON B2 CAPTION \"No\"\n"
+     "\tEND WINDOW\n"
+     "\tACTIVATE WINDOW Win_1\n"
+     "\tRETURN NIL\n"},
+    {"windows, one whose first line is a column out of place and one whose closer lost its "
+     "indentation: the one that shows its block outvotes them",
+     "FUNCTION Main()\n"
+     "   DEFINE WINDOW w\n"
+     "      @ 1, 1 LABEL a\n"
+     "   END WINDOW\n"
+     "   DEFINE WINDOW x\n"
+     "      @ 1, 1 LABEL b\n"
+     "      @ 2, 1 LABEL c\n"
+     "   END WINDOW\n"
+     "   DEFINE WINDOW y\n"
+     "      @ 1, 1 LABEL d\n"
+     "   END WINDOW\n"
+     "   RETURN NIL\n",
+     "FUNCTION Main()\n"
+     "   DEFINE WINDOW w\n"
+     "      @ 1, 1 LABEL a\n"
+     "   END WINDOW\n"
+     "   DEFINE WINDOW x\n"
+     "       @ 1, 1 LABEL b\n"
+     "      @ 2, 1 LABEL c\n"
+     "   END WINDOW\n"
+     "   DEFINE WINDOW y\n"
+     "      @ 1, 1 LABEL d\n"
+     "END WINDOW\n"
+     "   RETURN NIL\n"},
     {"ENDword closers, step 4, two routines",
      "FUNCTION BuildMenu( oWnd )\n"
      "    MENU oMenu\n"
@@ -234,6 +312,32 @@ TEST(CommandBlocks, ClosersTheFileDoesNotShowAsBlocksChangeNothing) {
   Result result = formatted(flat, flat);
   EXPECT_EQ(result.text, flat);
   EXPECT_EQ(result.problems, 0);
+  // A line out of place deeper inside one of them shows no block either:
+  // the line after the window stands at its column.
+  const char* one_deeper =
+      "FUNCTION Main()\n"
+      "   DEFINE WINDOW Win_1\n"
+      "   @ 10, 10 BUTTON b\n"
+      "      @ 40, 10 BUTTON c\n"
+      "   @ 70, 10 BUTTON d\n"
+      "   END WINDOW\n"
+      "   DEFINE WINDOW Win_2\n"
+      "   @ 10, 10 BUTTON e\n"
+      "   END WINDOW\n"
+      "   RETURN NIL\n";
+  const char* one_deeper_mended =
+      "FUNCTION Main()\n"
+      "   DEFINE WINDOW Win_1\n"
+      "   @ 10, 10 BUTTON b\n"
+      "   @ 40, 10 BUTTON c\n"
+      "   @ 70, 10 BUTTON d\n"
+      "   END WINDOW\n"
+      "   DEFINE WINDOW Win_2\n"
+      "   @ 10, 10 BUTTON e\n"
+      "   END WINDOW\n"
+      "   RETURN NIL\n";
+  EXPECT_EQ(read_style(one_deeper).commands.count, 0u);
+  EXPECT_EQ(formatted(one_deeper, one_deeper).text, one_deeper_mended);
   // A statement that only shares the word (ACTIVATE WINDOW) opens nothing.
   const char* shared =
       "FUNCTION Main()\n"
@@ -244,6 +348,10 @@ TEST(CommandBlocks, ClosersTheFileDoesNotShowAsBlocksChangeNothing) {
       "   x := 1\n"
       "   RETURN NIL\n";
   EXPECT_EQ(formatted(shared, shared).text, shared);
+  // Nor is the window its closer, once END WINDOW has closed it.
+  HouseStyle shared_style = read_style(shared);
+  ASSERT_EQ(shared_style.commands.count, 1u);
+  EXPECT_STREQ(shared_style.commands.pairs[0].word, "WINDOW");
   // Controls at the dialog's own column show no block either: ACTIVATE
   // leaves them there.
   const char* unindented =

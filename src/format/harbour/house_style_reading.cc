@@ -39,15 +39,21 @@ int64_t* count_statement(const HarbourState& state, const HarbourLine& line, int
   int64_t offset = column - (branches ? columns.branch[depth - 1] : columns.opener[depth - 1]);
   if (branches) tally.branch_body.add(offset);
   if (kind == BLOCK_FOR) tally.for_body.add(offset);
+  if (offset > 0 && state.in_routine && !state.between_routines && depth > columns.routine_depth) {
+    int64_t outermost = opener_column(columns, columns.routine_depth) - columns.routine;
+    if (outermost > 0) ++tally.nested_in_indented;
+    if (outermost == 0) ++tally.nested_in_flat;
+  }
   return tally.step.add(offset);
 }
 
 void count_comment(const HarbourState& state, int64_t column, const StyleColumns& columns,
                    StyleTally& tally) {
-  if (!state.in_routine || state.between_routines || columns.code == 0) return;
+  if (!state.in_routine || state.between_routines) return;
   if (column == 0) {
-    ++tally.comments_at_zero;
-  } else {
+    // Under the routine's first line as well as inside indented code.
+    if (columns.code > 0 || columns.routine_unstarted) ++tally.comments_waiting;
+  } else if (columns.code > 0) {
     ++tally.comments_at_code;
   }
 }
@@ -105,10 +111,32 @@ void remember_if(const HarbourState& state, const HarbourLine& line, int64_t col
   }
 }
 
+// The comment lines at column 0 before a line of code: a habit of the
+// file's (commented-out code, a banner) unless the code after them is at
+// 0 too inside a block of a routine, where no house style puts it: there
+// they were left flat with that code, and say nothing.
+void settle_comments(const HarbourState& state, const HarbourLine& line, int64_t column,
+                     const StyleColumns& columns, StyleTally& tally) {
+  if (tally.comments_waiting == 0) return;
+  if (line.role == ROLE_COMMENT || line.role == ROLE_DIRECTIVE) return;
+  bool in_block = line.depth > columns.routine_depth &&
+                  (line.role == ROLE_STATEMENT || line.role == ROLE_BRANCH ||
+                   line.role == ROLE_CASE || line.role == ROLE_CLOSER);
+  // The body's own statements too: at 0 after indented code (a flat
+  // body's blocks close before them), or under the routine's first line.
+  bool in_body = line.depth == columns.routine_depth &&
+                 (line.role == ROLE_STATEMENT || line.role == ROLE_DECLARATION);
+  bool flat = column == 0 && (in_block || in_body) && state.in_routine &&
+              !state.between_routines;
+  if (!flat) tally.comments_at_zero += tally.comments_waiting;
+  tally.comments_waiting = 0;
+}
+
 // The line just started, against the lines it is measured from; for a
 // statement, the counter it added to.
 int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t column,
                     const StyleColumns& columns, StyleTally& tally) {
+  settle_comments(state, line, column, columns, tally);
   // Code under a #if written in from column 0 may stand a step in for it,
   // which the file's other lines say nothing of: it shows no step.
   if (state.nesting_ifs != 0 && line.role != ROLE_DIRECTIVE && line.role != ROLE_COMMENT &&
@@ -292,6 +320,12 @@ bool shows_flat_bodies(const StyleTally& tally) {
 // lines out of place start routines at any column: there it takes two
 // routines or more that start indented.
 bool starts_routines_flat(const StyleTally& tally, int64_t body) {
+  // Blocks indented from their openers show where the bodies around them
+  // stand: clearly more in from the routine's column than at it, and more
+  // than the bodies' flat statements, say that those are runs of lines
+  // left unindented, however the routines start.
+  int64_t nested = tally.nested_in_indented;
+  if (clearly(nested, tally.nested_in_flat) && nested > tally.body.none) return false;
   const StyleOffsets& first = tally.first_body;
   if (body > 0 && body <= LARGEST_INDENT_STEP) return first.count[body] <= first.none;
   int64_t indented = first.some() + first.other();
@@ -347,7 +381,9 @@ int64_t lined_up_offset(const StyleOffsets& offsets, int64_t step, int64_t width
   int64_t at_width = offsets.count[width];
   int64_t at_step = step <= LARGEST_INDENT_STEP ? offsets.count[step] : 0;
   int64_t total = offsets.some() + offsets.none + offsets.other();
-  int64_t elsewhere = total - at_width - at_step - offsets.behind;
+  // Lines flat against the line they are measured from, as those behind
+  // it, are out of place in either way: they say nothing of the choice.
+  int64_t elsewhere = total - at_width - at_step - offsets.behind - offsets.none;
   return at_width >= elsewhere && clearly(at_width, at_step) ? width : 0;
 }
 
@@ -430,9 +466,11 @@ void decide_aspects(const StyleTally& tally, int64_t step, HouseStyle& style) {
   style.section_column = decide(tally.section, step, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CLASS);
   // Comment lines at column 0 inside indented code are commented-out code
   // or banners, which maintainers keep there even among a few.
-  if (tally.comments_at_zero > 0) {
+  // Those still waiting at the end of the sample count as such.
+  int64_t at_zero = tally.comments_at_zero + tally.comments_waiting;
+  if (at_zero > 0) {
     style.comment_column = COMMENTS_KEEP_ZERO;
-  } else if (clearly(tally.comments_at_code, tally.comments_at_zero)) {
+  } else if (clearly(tally.comments_at_code, at_zero)) {
     style.comment_column = COMMENTS_AT_CODE;
   }
   style.directive_column = decide_directives(tally, step);
@@ -482,7 +520,7 @@ HouseStyle doubts_of(const StyleTally& tally, const HouseStyle& style, int64_t l
   doubts.case_column = doubt(tally.branches, step, style.case_column, CASE_INDENTED);
   doubts.closer_column = doubt(tally.closer, step, style.closer_column, CLOSER_WITH_BODY);
   doubts.section_column = doubt(tally.section, step, style.section_column, SECTIONS_WITH_MEMBERS);
-  int64_t zero = tally.comments_at_zero;
+  int64_t zero = tally.comments_at_zero + tally.comments_waiting;
   int64_t code = tally.comments_at_code;
   if (style.comment_column == COMMENTS_KEEP_ZERO) {
     doubts.comment_column = doubt(zero, code, true);
@@ -495,6 +533,11 @@ HouseStyle doubts_of(const StyleTally& tally, const HouseStyle& style, int64_t l
     doubts.directive_column =
         doubt(tally.directives_nested, step, style.directive_column, DIRECTIVES_NESTED);
   }
+  // The code under #if inside routines, decided as the other aspects are
+  // (decide_conditional_code); outside them, a third suffices and the rest
+  // is no evidence against it.
+  int inside = decide(tally.if_inside, step, IF_CODE_NESTED, IF_CODE_FLAT);
+  doubts.conditional_code = doubt(tally.if_inside, step, inside, IF_CODE_NESTED);
   return doubts;
 }
 
@@ -681,6 +724,9 @@ StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {
       &StyleTally::for_body,   &StyleTally::branch_body, &StyleTally::directives_nested};
   for (StyleOffsets StyleTally::*field : offsets) add_offsets(sum.*field, b.*field);
   sum.comments_at_zero += b.comments_at_zero;
+  sum.comments_waiting += b.comments_waiting;
+  sum.nested_in_indented += b.nested_in_indented;
+  sum.nested_in_flat += b.nested_in_flat;
   sum.comments_at_code += b.comments_at_code;
   sum.directives_at_zero += b.directives_at_zero;
   sum.directives_at_code += b.directives_at_code;

@@ -88,8 +88,19 @@ struct StyleTally {
   StyleOffsets section;      // EXPORTED: ... from CLASS
   StyleOffsets for_body;     // FOR's statements from FOR (among the step's too)
   StyleOffsets branch_body;  // a CASE's statements from CASE (among the step's too)
+  // A block's statements indented from its opener, by where the routine's
+  // outermost block around them stands: in from the routine's first line,
+  // or at its column (as in flat bodies).
+  int64_t nested_in_indented;
+  int64_t nested_in_flat;
+  // Comment lines inside indented code: at column 0 (there or under a
+  // routine's first line), where the statement after them stands in from
+  // 0 too (a comment flattened with the code after it is unindented code,
+  // not a way of placing comments), and at the code's column. Those at 0
+  // wait for the statement after them.
   int64_t comments_at_zero;
   int64_t comments_at_code;
+  int64_t comments_waiting;
   int64_t directives_at_zero;      // at 0 inside indented code
   int64_t directives_at_code;      // at the column of the code before them
   StyleOffsets directives_nested;  // columns for each #if open around them

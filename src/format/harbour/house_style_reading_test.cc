@@ -56,7 +56,7 @@ TEST(ReadHouseStyle, ReadsStatementsLinedUpAfterForAndCase) {
 
 // Statements lined up after FOR are read against those one step in; lines
 // out of place at other offsets count against neither, unless they
-// outnumber the lined-up ones.
+// outnumber the lined-up ones; lines left flat, at FOR's column, never.
 TEST(ReadHouseStyle, LinedUpStatementsAreReadPastLinesOutOfPlace) {
   auto with_fors = [](const std::string& columns) {
     std::string text = "FUNCTION a( x )\n   IF x\n      y := 1\n      z := 2\n   ENDIF\n";
@@ -74,6 +74,7 @@ TEST(ReadHouseStyle, LinedUpStatementsAreReadPastLinesOutOfPlace) {
       {"777689", 4},   // three lined up, one a step in, two elsewhere
       {"7768999", 0},  // more elsewhere than lined up
       {"7766", 0},     // no more lined up than a step in
+      {"7773333", 4},  // three lined up, four left flat at FOR's column
   };
   for (const Row& row : rows) {
     HouseStyle style = read(with_fors(row.columns));
@@ -194,6 +195,29 @@ TEST(ReadHouseStyle, ReadsFlatBodiesFromHowTheRoutinesStart) {
   }
 }
 
+// Statements of blocks indented from their openers show where the body
+// around them stands: a routine whose first lines were left flat is read
+// as indented where more of them stand under blocks a step in than the
+// body has flat lines, but not for a few lines pasted in.
+TEST(ReadHouseStyle, BlocksUnderIndentedBodiesOutweighAFlatStart) {
+  const std::string flat_run = "? 1\n? 2\n? 3\n? 4\n? 5\n? 6\n? 7\n? 8\n";
+  const std::string indented =
+      "   IF a\n      v()\n      w()\n      x()\n      y()\n      z()\n   ENDIF\n";
+  const std::string pasted = "   IF b\n      y()\n      z()\n   ENDIF\n";
+  struct Row {
+    std::string body;  // of FUNCTION a, before its RETURN
+    int routine_bodies;
+  };
+  const Row rows[] = {
+      {flat_run + indented + indented, BODIES_UNSET},
+      {flat_run + "? 9\n? 10\n" + pasted, BODIES_FLAT},
+  };
+  for (const Row& row : rows) {
+    HouseStyle style = read("FUNCTION a\n" + row.body + "   RETURN 1\n");
+    EXPECT_EQ(style.routine_bodies, row.routine_bodies) << row.body;
+  }
+}
+
 // An aspect is read from its lines at one of its two ways; lines at
 // another offset (pasted in out of place) count against neither, unless
 // they stand further in and outnumber the way they would overrule.
@@ -227,7 +251,8 @@ TEST(ReadHouseStyle, LinesAtNeitherWayCountAgainstNeither) {
 // lines wider in, and more lines show it than stand flat: a run of lines
 // left flat does not hide it; flat code, more flat than indented, shows none.
 TEST(ReadHouseStyle, AStepIsReadPastARunOfFlatLines) {
-  const std::string indented = "   IF a\n      x()\n      y()\n      z()\n   ENDIF\n";
+  const std::string indented =
+      "   IF a\n      v()\n      w()\n      x()\n      y()\n      z()\n   ENDIF\n";
   const std::string flat = "IF b\nx()\ny()\nz()\nw()\nENDIF\n";
   struct Row {
     std::string body;
@@ -239,6 +264,45 @@ TEST(ReadHouseStyle, AStepIsReadPastARunOfFlatLines) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(read("FUNCTION f\n" + row.body + "   RETURN 1\n").step, row.step) << row.body;
+  }
+}
+
+// A comment line at column 0 inside indented code, or under a routine's
+// first line, is kept there where the code after it stands indented
+// (commented-out code, a note on the routine); where that code is at 0
+// too, inside a block or among the body's statements, the comment was left
+// flat with it and shows nothing of where comments stand.
+TEST(ReadHouseStyle, ACommentLeftFlatWithItsCodeShowsNoCommentsAtZero) {
+  auto with_run = [](const std::string& run) {
+    return "FUNCTION a( x )\n   // one\n   y := 0\n   z := 0\n   IF x\n      // two\n"
+           "      y := 1\n      // three\n      z := 1\n      w := 1\n" +
+           run + "   ENDIF\n   RETURN y\n";
+  };
+  struct Row {
+    std::string run;  // after the indented lines, inside IF x
+    int comment_column;
+  };
+  const Row rows[] = {
+      {"// three\nIF y\nz := 2\nENDIF\n", COMMENTS_AT_CODE},          // left flat
+      {"// z := 2\n      IF y\n         z := 3\n      ENDIF\n", COMMENTS_KEEP_ZERO},  // kept
+      {"// three\n// four\nz := 2\n", COMMENTS_AT_CODE},               // a run of them
+      {"// z := 2\n   ENDIF\n   IF x\n      y := 2\n", COMMENTS_KEEP_ZERO},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(read(with_run(row.run)).comment_column, row.comment_column) << row.run;
+  }
+  // Before the body's own statements: under a routine's first line with
+  // its body indented, or left flat with the body's first lines or with
+  // statements after indented ones.
+  const std::string rest = "   IF x\n      // two\n      y := 1\n      // three\n      z := 1\n"
+                           "   ENDIF\n   RETURN y\n";
+  const Row in_body[] = {
+      {"FUNCTION a( x )\n// about a\n   y := 0\n   z := 0\n" + rest, COMMENTS_KEEP_ZERO},
+      {"FUNCTION a( x )\n// about a\ny := 0\nz := 0\n" + rest, COMMENTS_AT_CODE},
+      {"FUNCTION a( x )\n   y := 0\n// then\nz := 0\nw := 0\n" + rest, COMMENTS_AT_CODE},
+  };
+  for (const Row& row : in_body) {
+    EXPECT_EQ(read(row.run).comment_column, row.comment_column) << row.run;
   }
 }
 
