@@ -834,6 +834,35 @@ TEST(HouseStyle, AFileAtNoConsistentStepKeepsItsColumns) {
   EXPECT_NE(format_in(dir, jumbled), jumbled);
 }
 
+// Files of one run each come out as they do alone, whatever a file before
+// them was formatted in: the second file's statements stand where the
+// first's, formatted twice (in steps of 2), stood, with other words.
+TEST(HouseStyle, EachFileOfARunIsFormattedAsAlone) {
+  const std::string first =
+      "PROCEDURE Main()\n"
+      "  IF a\n"
+      "    ? 1\n"
+      "  ENDIF\n"
+      "  RETURN\n";
+  const std::string second =
+      "PROCEDURE Main()\n"
+      "  x(a)\n"
+      "    ? 1\n"
+      "  ? 222\n"
+      "  RETURN\n";
+  ScratchDir dir;
+  const std::string first_alone = format_in(dir, first);
+  const std::string second_alone = format_in(dir, second);
+  ASSERT_EQ(first_alone, first);  // read in its own steps of 2
+  write_file(dir.file("a.prg"), first);
+  write_file(dir.file("b.prg"), second);
+  RunResult result = run_marqueth(
+      dir.path(), {"a.prg", "b.prg", "--dialect=harbour", "--eol=lf", "--quiet", "--jobs=1"});
+  EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+  EXPECT_EQ(read_file(dir.file("a.prg")), first_alone);
+  EXPECT_EQ(read_file(dir.file("b.prg")), second_alone);
+}
+
 // A file longer than the sample the style is read from: its first pass
 // stops where the sample ends, and the whole text is formatted again in the
 // style the sample shows, with the lines after it mended to it too.

@@ -140,27 +140,44 @@ inline __m128i case_bits_of_letters(__m128i bytes, char first_letter) {
   return _mm_and_si128(letters, _mm_set1_epi8(0x20));
 }
 
-// Each block of 16 is flipped up to the first byte looked for in it, and
-// the first block that holds one is the last. A block is stored whole, the
-// bytes of `from` past the flipped ones with it (which `to` holds already,
-// up to `limit`; past it, within the slack).
+// The bytes of one block of 16 among `a`, `b`, `c`, `d`.
+inline __m128i any_of_four(__m128i bytes, char a, char b, char c, char d) {
+  return _mm_or_si128(_mm_or_si128(byte_is(bytes, a), byte_is(bytes, b)),
+                      _mm_or_si128(byte_is(bytes, c), byte_is(bytes, d)));
+}
+
+// Two blocks of 16 a step, flipped up to the first byte looked for among
+// their 32, and the first step that holds one is the last: most lines of
+// a program end within the first step, which then ends the loop as the
+// branch expects. A step is stored whole, the bytes of `from` past the
+// flipped ones with it (which `to` holds already, up to `limit`; past it,
+// within the slack).
 inline size_t flip_case_up_to(char* to, const char* from, size_t limit, char first_letter, char a,
                               char b, char c, char d) {
   const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  for (size_t done = 0; done < limit; done += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
-    __m128i found = _mm_or_si128(_mm_or_si128(byte_is(bytes, a), byte_is(bytes, b)),
-                                 _mm_or_si128(byte_is(bytes, c), byte_is(bytes, d)));
-    // A bit past the block: no byte found flips all 16.
-    unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(found)) | 1u << 16;
-    size_t count = static_cast<size_t>(__builtin_ctz(stops));
+  const __m128i sixteen = _mm_set1_epi8(16);
+  for (size_t done = 0; done < limit; done += 32) {
+    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
+    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done + 16));
+    // A bit past the step: no byte found flips all 32.
+    uint64_t stops = static_cast<uint64_t>(
+                         static_cast<unsigned>(_mm_movemask_epi8(any_of_four(low, a, b, c, d)))) |
+                     static_cast<uint64_t>(
+                         static_cast<unsigned>(_mm_movemask_epi8(any_of_four(high, a, b, c, d))))
+                         << 16 |
+                     uint64_t{1} << 32;
+    size_t count = static_cast<size_t>(__builtin_ctzll(stops));
     size_t left = limit - done;
     if (count > left) count = left;
     __m128i in_count = _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(count)));
-    bytes =
-        _mm_xor_si128(bytes, _mm_and_si128(case_bits_of_letters(bytes, first_letter), in_count));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done), bytes);
-    if (count < 16) return done + count;
+    __m128i high_in_count =
+        _mm_cmplt_epi8(_mm_add_epi8(lanes, sixteen), _mm_set1_epi8(static_cast<char>(count)));
+    low = _mm_xor_si128(low, _mm_and_si128(case_bits_of_letters(low, first_letter), in_count));
+    high =
+        _mm_xor_si128(high, _mm_and_si128(case_bits_of_letters(high, first_letter), high_in_count));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done + 16), high);
+    if (count < 32) return done + count;
   }
   return limit;
 }

@@ -95,5 +95,42 @@ TEST(CaseConversion, StatesGoOnAcrossTheRunsOfALine) {
             (std::vector<std::string>{"? 'ab|cd' EF", "'x", "Y"}));
 }
 
+// The byte behind a run (in the slack, or a long line's next character) is
+// read with it but is none of its characters: a quote there opens no
+// string, an equals sign ends nothing, a closing quote closes nothing.
+TEST(CaseConversion, TheByteBehindARunCountsForNothing) {
+  struct Row {
+    const char* first;
+    char behind;
+    const char* second;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"do ", '"', "while x", "DO |WHILE X"},
+      {"store ", '=', "a to b", "STORE |A TO B"},
+      {"? 'ab", '\'', "cd' + x", "? 'ab|cd' + X"},
+      {"? [ab", '=', "cd] + x", "? [ab|cd] + X"},
+  };
+  for (const Row& row : rows) {
+    RunOptions options{};
+    options.to_upper = 1;
+    FormatterState state{};
+    size_t length = std::strlen(row.first);
+    char first[64 + LOAD_SLACK] = {};
+    std::memcpy(first, row.first, length);
+    first[length] = row.behind;
+    LineKey key;
+    make_line_key(first, length, key);
+    before_line(key, state);
+    convert_case(first, first, length, key, options, state);
+    size_t second_length = std::strlen(row.second);
+    char second[64 + LOAD_SLACK] = {};
+    std::memcpy(second, row.second, second_length);
+    convert_case(second, second, second_length, key, options, state);
+    EXPECT_EQ(std::string(first, length) + "|" + std::string(second, second_length), row.expected)
+        << row.first;
+  }
+}
+
 }  // namespace
 }  // namespace marqueth

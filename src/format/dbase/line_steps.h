@@ -123,7 +123,11 @@ struct LineDecision {
                                                     const LineKey& key, const RunOptions& options,
                                                     FormatterState& state, TextWriter& output,
                                                     TextWriter& screen) {
-  if (decision.blank_before) blank_before(options, state, output, screen);
+  // The switch first: without it the rule's wish, which differs from line
+  // to line, is not even looked at.
+  if (options.add_block_spacing != 0 && decision.blank_before) {
+    blank_before(options, state, output, screen);
+  }
   if (block_role(key.kind).role != NOT_IN_A_BLOCK && state.diagnostics != nullptr) {
     note_block_line(*state.diagnostics, key.kind, state.output_line_count);
   }
