@@ -834,6 +834,35 @@ TEST(HouseStyle, AFileAtNoConsistentStepKeepsItsColumns) {
   EXPECT_NE(format_in(dir, jumbled), jumbled);
 }
 
+// Files of one run each come out as they do alone, whatever a file before
+// them was formatted in: the second file's statements stand where the
+// first's, formatted twice (in steps of 2), stood, with other words.
+TEST(HouseStyle, EachFileOfARunIsFormattedAsAlone) {
+  const std::string first =
+      "PROCEDURE Main()\n"
+      "  IF a\n"
+      "    ? 1\n"
+      "  ENDIF\n"
+      "  RETURN\n";
+  const std::string second =
+      "PROCEDURE Main()\n"
+      "  x(a)\n"
+      "    ? 1\n"
+      "  ? 222\n"
+      "  RETURN\n";
+  ScratchDir dir;
+  const std::string first_alone = format_in(dir, first);
+  const std::string second_alone = format_in(dir, second);
+  ASSERT_EQ(first_alone, first);  // read in its own steps of 2
+  write_file(dir.file("a.prg"), first);
+  write_file(dir.file("b.prg"), second);
+  RunResult result = run_marqueth(
+      dir.path(), {"a.prg", "b.prg", "--dialect=harbour", "--eol=lf", "--quiet", "--jobs=1"});
+  EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+  EXPECT_EQ(read_file(dir.file("a.prg")), first_alone);
+  EXPECT_EQ(read_file(dir.file("b.prg")), second_alone);
+}
+
 // A file longer than the sample the style is read from: its first pass
 // stops where the sample ends, and the whole text is formatted again in the
 // style the sample shows, with the lines after it mended to it too.
@@ -1012,6 +1041,20 @@ TEST(HouseStyle, ARoutineWhoseFirstLinesWereLeftFlatIsMended) {
   ScratchDir dir;
   EXPECT_EQ(format_in(dir, kept), kept);
   EXPECT_EQ(format_in(dir, head + flat + block + block + tail), kept);
+}
+
+// A small file in tabs, its TEXT block's lines led by tabs too, comes out
+// as it is; its code left flat, the lines the flat body indents are
+// indented with a tab, as the TEXT lines show, not with spaces.
+TEST(HouseStyle, CodeLeftFlatInAFileInTabsIsIndentedWithTabs) {
+  const std::string text = "TEXT\n\t\t<p>Hello</p>\nENDTEXT\n";
+  const std::string kept =
+      "PROCEDURE Main( a )\n\tIF a\n\t\t? 1\n\tENDIF\n\tTEXT\n\t\t<p>Hello</p>\n\tENDTEXT\n"
+      "RETURN\n";
+  ScratchDir dir;
+  EXPECT_EQ(format_in(dir, kept), kept);
+  EXPECT_EQ(format_in(dir, "PROCEDURE Main( a )\nIF a\n? 1\nENDIF\n" + text + "RETURN\n"),
+            "PROCEDURE Main( a )\nIF a\n\t? 1\nENDIF\n" + text + "RETURN\n");
 }
 
 // A file whose lines go more than one way for an aspect, with few of them

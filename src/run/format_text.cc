@@ -7,6 +7,7 @@
 #include "format/dialect.h"
 #include "format/harbour/harbour_line.h"
 #include "format/harbour/house_style_reading.h"
+#include "format/harbour/statement_memo.h"
 #include "platform/durable_sync.h"
 #include "platform/memory_text.h"
 #include "platform/platform.h"
@@ -68,6 +69,8 @@ void run_line_loop(TextRun& run, int output_fd, const RunOptions& options, Forma
       style_known = true;
       RunOptions shown;
       if (shows_another_style(*reading, options, shown)) break;
+      // The style is the one given: there is no second pass to keep for.
+      if (state.harbour->memo != nullptr) close_statement_memo(*state.harbour->memo);
     }
   }
   finish_reader(reader);
@@ -106,10 +109,12 @@ struct PassOutputs {
   WriteBehind* comparing;
 };
 
-// One pass of the line loop over the source, from where its offset stands.
+// One pass of the line loop over the source, from where its offset stands;
+// in the harbour dialect, its statements kept in `memo` or taken from there
+// (statement_memo.h), if not null.
 TextOutcome format_pass(TextRun& run, int source_fd, int output_fd, LineEnd line_end,
                         const RunOptions& options, FormatterState& state, TextWriter& screen,
-                        bool write_back, PassOutputs outputs) {
+                        bool write_back, PassOutputs outputs, StatementMemo* memo = nullptr) {
   LineReader& reader = run.reader;
   TextWriter& output = run.output;
   open_reader(reader, source_fd);
@@ -130,6 +135,7 @@ TextOutcome format_pass(TextRun& run, int source_fd, int output_fd, LineEnd line
   // line loop of its own, with its line's steps inlined there.
   if (options.dialect == DIALECT_HARBOUR) {
     start_harbour_state(state, run.harbour);
+    run.harbour.memo = memo;
     run_line_loop<HARBOUR_DIALECT, true>(run, output_fd, options, state, screen, write_back,
                                          outputs.line_map);
   } else {
@@ -228,8 +234,10 @@ TextOutcome format_text(TextRun& run, int source_fd, int output_fd, LineEnd line
   StyleReading& style_reading = run.style_reading;
   start_style_reading(style_reading, counted_tab_width(given_options));
   state.style_reading = &style_reading;
+  StatementMemo& memo = run.statement_memo;
+  start_statement_memo(memo);
   TextOutcome first = format_pass(run, source_fd, output_fd, line_end, given_options, state, screen,
-                                  write_back, outputs);
+                                  write_back, outputs, &memo);
   state.style_reading = nullptr;
   if (failed(first)) return first;
   // Where the first pass stopped once the sample was read, the style is
@@ -243,8 +251,11 @@ TextOutcome format_text(TextRun& run, int source_fd, int output_fd, LineEnd line
   BlockDiagnostics* diagnostics = state.diagnostics;
   state = FormatterState{};
   state.diagnostics = diagnostics;
+  // The second pass reads the same lines: it takes their statements' words
+  // from the first.
+  replay_statement_memo(memo);
   return format_pass(run, source_fd, output_fd, line_end, options, state, screen, write_back,
-                     outputs);
+                     outputs, &memo);
 }
 
 void close_text_run(TextRun& run) {

@@ -16,6 +16,7 @@
 
 #include "format/harbour/harbour_state.h"
 #include "format/harbour/house_style_reading.h"
+#include "format/harbour/statement_memo.h"
 #include "format/long_line.h"
 #include "textio/line_reader.h"
 #include "textio/text_writer.h"
@@ -30,6 +31,7 @@ struct TextRun {
   StyleReading style_reading;                       // the style read as the text is formatted
   StyleReader style_reader;                         // the style read from the text's start
   char style_sample[2 * HOUSE_STYLE_SAMPLE_BYTES];  // that start, carriage returns and all
+  StatementMemo statement_memo;  // a first pass's statements, for the second (format_text)
   // The run's reader and writer threads, opened by its first text written
   // back to a file (nullptr before, and where there are none); the run's
   // owner closes them (close_text_run).

@@ -1,11 +1,13 @@
 #include "format/harbour/harbour_line.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "format/block_diagnostics.h"
 #include "format/dbase/line_steps.h"
 #include "format/harbour/harbour_rules.h"
 #include "format/harbour/house_style_reading.h"
+#include "format/harbour/statement_memo.h"
 #include "format/leading_blanks.h"
 #include "scan/byte_scan.h"
 
@@ -154,8 +156,16 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
 }  // namespace
 
 void start_harbour_state(FormatterState& state, HarbourState& harbour) {
-  // A few dozen KiB, zeroed in place rather than through a temporary.
-  std::memset(static_cast<void*>(&harbour), 0, sizeof harbour);
+  // A few dozen KiB, zeroed in place rather than through a temporary. Most
+  // of them are the blocks as each #if found them, which its line writes
+  // whole before any #else or #endif reads them: those are left as they are.
+  auto* bytes = reinterpret_cast<unsigned char*>(&harbour);
+  constexpr size_t BRANCHES = offsetof(HarbourState, branch_starts);
+  constexpr size_t AFTER_BRANCHES = offsetof(HarbourState, conditional_depth);
+  static_assert(AFTER_BRANCHES == BRANCHES + sizeof harbour.branch_starts,
+                "the #if lines' blocks stand alone");
+  std::memset(bytes, 0, BRANCHES);
+  std::memset(bytes + AFTER_BRANCHES, 0, sizeof harbour - AFTER_BRANCHES);
   state.harbour = &harbour;
 }
 
@@ -163,6 +173,14 @@ void format_harbour_line(const SourceLine& line, const RunOptions& options, Form
                          LongLine& long_line, TextWriter& output, TextWriter& screen) {
   size_t start = 0;
   bool first_piece = !long_line.active;
+  HarbourState& harbour = *state.harbour;
+  if (harbour.memo != nullptr) {
+    harbour.piece_text = line.text;
+    harbour.piece_at = harbour.next_piece_at;
+    harbour.next_piece_at += line.length + 1;
+    // A line in pieces and those after it are not kept (statement_memo.h).
+    if (line.continues || !first_piece) close_statement_memo(*harbour.memo);
+  }
   if (first_piece && !start_harbour_text(line, options, state, output, screen, start)) return;
   long_line.active = line.continues;
   write_harbour_text(line.text + start, line.length - start, !line.continues,

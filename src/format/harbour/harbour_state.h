@@ -20,6 +20,7 @@
 namespace marqueth {
 
 struct BlockDiagnostics;
+struct StatementMemo;
 
 // What the lines after the current one belong to.
 enum HarbourCarry : int {
@@ -127,6 +128,14 @@ struct HarbourState {
   // options and the diagnostics stay the same for all of its lines.
   HarbourSettings settings;
   bool has_settings;
+  // Where a first pass keeps the words of its statements for a second one,
+  // or where the second takes them from (statement_memo.h); nullptr:
+  // neither. The piece of a line the rules are given, and where it starts,
+  // counted over the pieces before it (each with one byte for its end).
+  StatementMemo* memo;
+  const char* piece_text;
+  uint64_t piece_at;
+  uint64_t next_piece_at;
 };
 
 // The next line lies in a TEXT block, dumped or inline C or a <<NAME>> string: it is

@@ -7,6 +7,7 @@
 #include "format/harbour/harbour_block_words.h"
 #include "format/harbour/harbour_case_words.h"
 #include "format/harbour/harbour_commands.h"
+#include "format/harbour/statement_memo.h"
 
 namespace marqueth {
 
@@ -438,8 +439,23 @@ StatementWords result_words(const HarbourUserCommand& rule) {
 StatementWords compiled_words(const HarbourState& state, const char* text, size_t length,
                               size_t start, StatementCase& statement_case,
                               StatementWords& written) {
+  // Before the file's first rule, the words are the line's own: a second
+  // pass takes them from the first (statement_memo.h).
+  StatementMemo* memo = state.commands.count == 0 ? state.memo : nullptr;
+  uint64_t at = 0;
+  uint64_t rest = length - start;
+  if (memo != nullptr) {
+    at = state.piece_at + static_cast<uint64_t>(text + start - state.piece_text);
+    if (memo->replaying && recalled_statement(*memo, at, rest, written, statement_case)) {
+      return written;
+    }
+  }
   written = read_statement_words(text, length, start);
   statement_case = case_of_statement(written, text, length, start);
+  if (memo != nullptr) {
+    keep_statement(*memo, at, rest, written, statement_case);
+    return written;
+  }
   const HarbourUserCommand* rule =
       find_user_command(state.commands, text, length, start, written.first_end);
   if (rule == nullptr) return written;

@@ -610,6 +610,9 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
   // space. The file's majority of tab-led or space-led lines then says
   // which counts hold.
   bool placed = takes_place(line);
+  if (blanks > 0 && (line.role == ROLE_CARRIED || blanks == length)) {
+    ++*(text[0] == '\t' ? &reading.other_blanks.tab_led : &reading.other_blanks.space_led);
+  }
   if (line.role != ROLE_CARRIED) {
     // A statement under a plain one may be a command block's, which the
     // rules do not know yet: what it adds is taken back if the block shows.
@@ -737,6 +740,10 @@ StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {
 
 HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
   bool tabs = tally_says_tabs(reading.blanks);
+  // A file whose code shows no indented line (all of it flat, or its few
+  // indented lines unindented) is in tabs still where its other lines are.
+  bool no_code_indented = reading.blanks.tab_led + reading.blanks.space_led == 0;
+  if (no_code_indented && tally_says_tabs(reading.other_blanks)) tabs = true;
   int64_t indented = reading.blanks.tab_led + reading.blanks.space_led;
   bool blanks_kept = JUMBLED_SHARE * reading.jumbled <= indented;
   StyleTally in_tabs = taken_tallies(reading.in_tabs, reading.flat_in_tabs);

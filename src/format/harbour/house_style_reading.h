@@ -139,6 +139,9 @@ struct StyleReading {
   // short of a tab, led by spaces alone: counted once a line of tabs then
   // spaces has shown, so that a file in spaces pays nothing for them.
   StyleTally short_of_tab;
+  // The tab-led and space-led lines that show no code's place: carried
+  // lines (TEXT blocks, continued lines) and lines of blanks alone.
+  BlankTally other_blanks;
   BlankTally blanks;    // the file's tab-led and space-led lines
   int64_t jumbled;      // space-led lines with a tab in their blanks
   int64_t wide_spaces;  // space-led lines whose blanks reach a tab's width

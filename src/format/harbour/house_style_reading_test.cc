@@ -391,6 +391,23 @@ TEST(ReadHouseStyle, AFileInTabsWithoutAStepShowsItsAspectsAgainstATab) {
   EXPECT_EQ(doubts.return_column, 1);
 }
 
+// Code whose every line is flat (its few indented lines unindented) shows
+// no indented line: where its TEXT lines and lines of blanks alone are led
+// by tabs, the file is in tabs still; led by spaces, or with none, it shows
+// nothing.
+TEST(ReadHouseStyle, FlatCodeIsInTheTabsOfItsOtherLines) {
+  const char* flat_in_tabs =
+      "PROCEDURE main()\nIF a\n? 1\n\t\nENDIF\nTEXT\n\t\tHello\nENDTEXT\nRETURN\n";
+  EXPECT_EQ(read(flat_in_tabs).indent_style, INDENT_WITH_TABS);
+  EXPECT_EQ(read("PROCEDURE main()\n? 1\n\t\nRETURN\n").indent_style, INDENT_WITH_TABS);
+  const char* flat_in_spaces =
+      "PROCEDURE main()\nIF a\n? 1\n   \nENDIF\nTEXT\n      Hello\nENDTEXT\n";
+  EXPECT_EQ(read(flat_in_spaces).indent_style, INDENT_STYLE_UNSET);
+  // Indented code says how the file is indented, whatever its other lines.
+  EXPECT_EQ(read("PROCEDURE main()\n   ? 1\n\t\nTEXT\n\t\tHello\nENDTEXT\n").indent_style,
+            INDENT_WITH_SPACES);
+}
+
 // Tabs of 8 at a step of 3, as editors write it: the first two levels in
 // spaces, the deeper ones in a tab then spaces. The lines short of a tab
 // are read as the tab style's; a file in spaces with a few lines in tabs,
