@@ -278,10 +278,15 @@ TextOutcome format_text_in_derived_line_end(TextRun& run, int source_fd, int out
   TextOutcome text =
       format_text(run, source_fd, output_fd, LINE_END_LF, options, state, screen, write_back);
   if (failed(text.read_error) || failed(text.write_error)) return text;
-  // Where the source is its lines' characters and line feeds and nothing
-  // else, the reader dropped no byte: no carriage return stands in it.
+  // The source's bytes but its lines' characters and line feeds are those
+  // the reader dropped, and each line feed after a carriage return has one
+  // of its own among them. Where they are at most half the line feeds, at
+  // most half of those end in CR LF: LF is the line end, on a tie as the
+  // first line's.
   uint64_t size = 0;
-  if (!failed(memory_file_size(source_fd, size)) && size == run.text_bytes + run.line_feeds) {
+  uint64_t kept = run.text_bytes + run.line_feeds;
+  if (!failed(memory_file_size(source_fd, size)) && size >= kept &&
+      2 * (size - kept) <= run.line_feeds) {
     return text;
   }
   LineEnd line_end = derived_line_end(source_fd);

@@ -66,8 +66,9 @@ TextOutcome format_text(TextRun& run, int source_fd, int output_fd, LineEnd line
 // (derived_line_end.h), to a file that can be emptied again. Where the
 // first line ends in LF alone and a second pass would leave no trace, the
 // text is formatted in LF as it is read; where the reader then dropped no
-// byte, that was the line end, else it is derived, and where it is CR LF
-// the text is formatted again in it. Otherwise it is derived first.
+// more bytes than half the line feeds, that was the line end, else it is
+// derived, and where it is CR LF the text is formatted again in it.
+// Otherwise it is derived first.
 TextOutcome format_text_in_derived_line_end(TextRun& run, int source_fd, int output_fd,
                                             const RunOptions& options, FormatterState& state,
                                             TextWriter& screen, bool write_back);
