@@ -43,6 +43,21 @@ const LineEndCase CASES[] = {
      nullptr,
      "if a\nx\r\nendif\r\n",
      "if a\r\n   x\r\nendif\r\n"},
+    {"harbour, mixed: the first line and most lines LF",
+     {"--dialect=harbour"},
+     nullptr,
+     "if a\nx\r\nendif\n",
+     "if a\n   x\nendif\n"},
+    {"harbour, mixed: a tie after a first line in LF",
+     {"--dialect=harbour"},
+     nullptr,
+     "if a\nx\r\nendif",
+     "if a\n   x\nendif"},
+    {"harbour, LF up to a Ctrl-Z",
+     {"--dialect=harbour"},
+     nullptr,
+     "if a\nx\nendif\n\x1a",
+     "if a\n   x\nendif\n"},
     {"harbour, mixed: a tie goes to the first line",
      {"--dialect=harbour"},
      nullptr,
@@ -122,6 +137,28 @@ TEST(LineEnds, EachWayOfChoosingThemInPlace) {
     EXPECT_EQ(check.exit_status, 0) << check.standard_output;
     EXPECT_EQ(check.standard_output, "");
   }
+}
+
+// A file whose first line ends in LF alone is formatted in LF as it is
+// read; where most of its lines end in CR LF, it is formatted again in CR
+// LF, and its run shows what one run would: its summary and its block
+// errors once.
+TEST(LineEnds, AFileFormattedAgainInItsOwnShowsOneRun) {
+  ScratchDir dir;
+  write_file(dir.file("a.prg"), "if a\nx\r\nendif\r\nendif\r\n");
+  RunResult result = run_marqueth(dir.path(), {"a.prg", "--dialect=harbour"});
+  EXPECT_EQ(result.exit_status, 3);
+  EXPECT_EQ(read_file(dir.file("a.prg")), "if a\r\n   x\r\nendif\r\nendif\r\n");
+  auto count = [](const std::string& text, const std::string& part) {
+    size_t found = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  EXPECT_EQ(count(result.standard_output, "   4 lines in a.prg"), 1u) << result.standard_output;
+  EXPECT_EQ(count(result.standard_output, "   2 ENDFIF's"), 1u) << result.standard_output;
+  EXPECT_EQ(result.standard_error, "a.prg:4: ENDIF without IF\n");
 }
 
 // The filter has no file, so no .editorconfig: in the harbour dialect its

@@ -31,9 +31,13 @@ FileOutcome write_formatted_text(FileRun& run) {
   if (!run.settings.quiet) show_start(run.options, run.source_name, run.screen);
   FormatterState state{};
   state.diagnostics = &run.diagnostics;
-  LineEnd line_end = chosen_line_end(run.settings.eol, run.source.fd);
-  TextOutcome text = format_text(*run.settings.text_run, run.source.fd, run.temp.fd, line_end,
-                                 run.options, state, run.screen, true);
+  TextOutcome text =
+      run.settings.eol == EOL_DERIVED
+          ? format_text_in_derived_line_end(*run.settings.text_run, run.source.fd, run.temp.fd,
+                                            run.options, state, run.screen, true)
+          : format_text(*run.settings.text_run, run.source.fd, run.temp.fd,
+                        chosen_line_end(run.settings.eol, run.source.fd), run.options, state,
+                        run.screen, true);
   // A text that could not be written whole was not read whole either: its
   // counts would be those of a part, and their error lines made up.
   if (!run.settings.quiet) {

@@ -53,8 +53,12 @@ void run_line_loop(TextRun& run, int output_fd, const RunOptions& options, Forma
   int64_t lines_before = state.output_line_count;
   const StyleReading* reading = WATCHES ? state.style_reading : nullptr;
   bool style_known = reading == nullptr;
+  uint64_t text_bytes = 0;
+  uint64_t line_feeds = 0;
   SourceLine line;
   while (!failed(output.error) && read_line(reader, line)) {
+    text_bytes += line.length;
+    line_feeds += line.has_line_feed;
     DIALECT.format_line(line, options, state, run.long_line, output, screen);
     if (line_map != nullptr && !line.continues) {
       note_mapped_line(*line_map, state.output_line_count - lines_before);
@@ -73,6 +77,8 @@ void run_line_loop(TextRun& run, int output_fd, const RunOptions& options, Forma
       if (state.harbour->memo != nullptr) close_statement_memo(*state.harbour->memo);
     }
   }
+  run.text_bytes = text_bytes;
+  run.line_feeds = line_feeds;
   finish_reader(reader);
   DIALECT.finish_text(options, state);
 }
@@ -256,6 +262,43 @@ TextOutcome format_text(TextRun& run, int source_fd, int output_fd, LineEnd line
   replay_statement_memo(memo);
   return format_pass(run, source_fd, output_fd, line_end, options, state, screen, write_back,
                      outputs, &memo);
+}
+
+TextOutcome format_text_in_derived_line_end(TextRun& run, int source_fd, int output_fd,
+                                            const RunOptions& options, FormatterState& state,
+                                            TextWriter& screen, bool write_back) {
+  // A second pass must leave no trace: nothing of the text on the screen,
+  // no ranges merged from the source.
+  bool passes_again =
+      options.echo_to_screen == 0 && options.number_lines == 0 && options.line_ranges == nullptr;
+  if (!passes_again || first_line_end(source_fd) != LINE_END_LF) {
+    return format_text(run, source_fd, output_fd, derived_line_end(source_fd), options, state,
+                       screen, write_back);
+  }
+  TextOutcome text =
+      format_text(run, source_fd, output_fd, LINE_END_LF, options, state, screen, write_back);
+  if (failed(text.read_error) || failed(text.write_error)) return text;
+  // The source's bytes but its lines' characters and line feeds are those
+  // the reader dropped, and each line feed after a carriage return has one
+  // of its own among them. Where they are at most half the line feeds, at
+  // most half of those end in CR LF: LF is the line end, on a tie as the
+  // first line's.
+  uint64_t size = 0;
+  uint64_t kept = run.text_bytes + run.line_feeds;
+  if (!failed(memory_file_size(source_fd, size)) && size >= kept &&
+      2 * (size - kept) <= run.line_feeds) {
+    return text;
+  }
+  LineEnd line_end = derived_line_end(source_fd);
+  if (line_end == LINE_END_LF) return text;
+  SystemError error = rewind_file(source_fd);
+  if (failed(error)) return {error, {}, {}, 0};
+  error = empty_file(output_fd);
+  if (failed(error)) return {{}, error, {}, 0};
+  BlockDiagnostics* diagnostics = state.diagnostics;
+  state = FormatterState{};
+  state.diagnostics = diagnostics;
+  return format_text(run, source_fd, output_fd, line_end, options, state, screen, write_back);
 }
 
 void close_text_run(TextRun& run) {

@@ -62,4 +62,15 @@ TextOutcome format_text(TextRun& run, int source_fd, int output_fd, LineEnd line
                         bool write_back = false, TextWriter* line_map = nullptr,
                         WriteBehind* comparing = nullptr);
 
+// format_text in the line end most of the source's lines end with
+// (derived_line_end.h), to a file that can be emptied again. Where the
+// first line ends in LF alone and a second pass would leave no trace, the
+// text is formatted in LF as it is read; where the reader then dropped no
+// more bytes than half the line feeds, that was the line end, else it is
+// derived, and where it is CR LF the text is formatted again in it.
+// Otherwise it is derived first.
+TextOutcome format_text_in_derived_line_end(TextRun& run, int source_fd, int output_fd,
+                                            const RunOptions& options, FormatterState& state,
+                                            TextWriter& screen, bool write_back);
+
 }  // namespace marqueth

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 #include "format/harbour/harbour_state.h"
@@ -32,6 +33,10 @@ struct TextRun {
   StyleReader style_reader;                         // the style read from the text's start
   char style_sample[2 * HOUSE_STYLE_SAMPLE_BYTES];  // that start, carriage returns and all
   StatementMemo statement_memo;  // a first pass's statements, for the second (format_text)
+  // What the reader of the last line loop handed over: the characters of
+  // its lines and their line feeds (format_text_in_derived_line_end).
+  uint64_t text_bytes;
+  uint64_t line_feeds;
   // The run's reader and writer threads, opened by its first text written
   // back to a file (nullptr before, and where there are none); the run's
   // owner closes them (close_text_run).
