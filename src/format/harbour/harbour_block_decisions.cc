@@ -205,7 +205,7 @@ void Decider::decide(const StatementWords& words) {
   }
   switch (words.first) {
     case HW_IF:
-      return open(BLOCK_IF);
+      return words.then_statement ? statement() : open(BLOCK_IF);
     case HW_DO:
       if (words.second == HW_WHILE) return open(BLOCK_WHILE);
       if (words.second == HW_CASE) return open(BLOCK_CASE);

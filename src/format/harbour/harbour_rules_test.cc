@@ -126,6 +126,16 @@ const FormatRow CONSTRUCT_ROWS[] = {
      "FUNCTION f()\nLOCAL b := ;\n   {| x |\nIF x\ny()\nENDIF\nRETURN NIL\n}\nz()\n",
      "FUNCTION f()\n   LOCAL b := ;\n      {| x |\n         IF x\n            y()\n         ENDIF\n"
      "         RETURN NIL\n         }\n   z()\n"},
+    {"IF condition THEN statement on one line opens no block",
+     "FUNCTION f()\nIF a <> NIL THEN b += 1\nif f( x ) then ? x\nIF b THEN ::c := b\nx()\n"
+     "RETURN nil\n",
+     "FUNCTION f()\n   IF a <> NIL THEN b += 1\n   if f( x ) then ? x\n   IF b THEN ::c := b\n"
+     "   x()\n   RETURN nil\n"},
+    {"THEN in a string, in brackets, after an operator or ending the line: a block",
+     "IF a == \"x THEN y\"\nz()\nENDIF\nIF f( a THEN b )\nz()\nENDIF\n"
+     "IF a == then .AND. b\nz()\nENDIF\nIF a THEN // c\nz()\nENDIF\n",
+     "IF a == \"x THEN y\"\n   z()\nENDIF\nIF f( a THEN b )\n   z()\nENDIF\n"
+     "IF a == then .AND. b\n   z()\nENDIF\nIF a THEN // c\n   z()\nENDIF\n"},
     {"an opener in each #else branch counts once",
      "FUNCTION f()\n#ifdef A\nIF a\n#else\nIF b\n#endif\nx()\nENDIF\nRETURN nil\n",
      "FUNCTION f()\n#ifdef A\n   IF a\n#else\n   IF b\n#endif\n      x()\n   ENDIF\n   RETURN "

@@ -282,6 +282,58 @@ bool may_be_leading_word(const char* text, size_t start, size_t end) {
 
 }  // namespace
 
+namespace {
+
+// Whether the byte before text[position], blanks passed over, ends an
+// operand: a word, a closing bracket or a string's quote.
+bool operand_ends_before(const char* text, size_t start, size_t position) {
+  while (position > start && is_blank(text[position - 1])) --position;
+  if (position == start) return false;
+  char c = text[position - 1];
+  return is_word_byte(c) || c == ')' || c == ']' || c == '}' || c == '"' || c == '\'';
+}
+
+// Whether the IF whose word ends at text[position] is a whole statement of
+// the line, IF condition THEN statement: plain Harbour has no THEN, so such
+// a line compiles only through a #command that makes it one (IF <c> THEN
+// <*s*> => IF <c> ; <s> ; END), and opens no block. THEN counts outside
+// strings and brackets, after an operand and before a statement's word
+// (or ?, @ or ::).
+bool is_then_statement(const char* text, size_t length, size_t position) {
+  size_t start = position;
+  int depth = 0;
+  while (position < length) {
+    char c = text[position];
+    if (starts_comment(text, length, position)) return false;
+    if (c == '"' || c == '\'') {
+      const void* close = std::memchr(text + position + 1, c, length - position - 1);
+      if (close == nullptr) return false;
+      position = static_cast<size_t>(static_cast<const char*>(close) - text) + 1;
+      continue;
+    }
+    if (c == '(' || c == '[' || c == '{') ++depth;
+    if (c == ')' || c == ']' || c == '}') --depth;
+    if (!is_word_byte(c)) {
+      ++position;
+      continue;
+    }
+    size_t end = position;
+    while (end < length && is_word_byte(text[end])) ++end;
+    if (depth == 0 && upper_word_is(text, position, end, "THEN") &&
+        operand_ends_before(text, start, position)) {
+      size_t next = skip_blanks(text, length, end);
+      if (next == end || next >= length) return false;
+      char statement = text[next];
+      return is_word_byte(statement) || statement == '?' || statement == '@' ||
+             (statement == ':' && next + 1 < length && text[next + 1] == ':');
+    }
+    position = end;
+  }
+  return false;
+}
+
+}  // namespace
+
 StatementWords read_statement_words(const char* text, size_t length, size_t start) {
   StatementWords words{};
   size_t position = start;
@@ -310,6 +362,8 @@ StatementWords read_statement_words(const char* text, size_t length, size_t star
     words.second = read_word(text, length, next);
     words.second_is_namespace = is_named(text, second, next, "NAMESPACE");
   }
+  words.then_statement =
+      words.first == HW_IF && !words.is_variable && is_then_statement(text, length, position);
   return words;
 }
 

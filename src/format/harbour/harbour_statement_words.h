@@ -31,6 +31,7 @@ struct StatementWords {
   bool names_namespace;      // NAMESPACE name: the namespace of the rest of the file
   bool declares;             // LOCAL, PRIVATE, PUBLIC, MEMVAR or FIELD and a name
   bool labels_section;       // EXPORTED:, HIDDEN: ... (a word and a lone colon)
+  bool then_statement;       // IF condition THEN statement, all on the line: no block
 };
 
 // The keyword of the word at text[position]; position moves past the word.
