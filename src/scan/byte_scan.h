@@ -51,12 +51,6 @@ inline uint64_t byte_mask64(const char* text, char value) {
   return fastest::byte_mask64(text, value);
 }
 
-// The bytes of text[0, 64) at most `top` as unsigned bytes, other than
-// `except`, as a mask in the same way.
-inline uint64_t at_most_mask64(const char* text, unsigned char top, char except) {
-  return fastest::at_most_mask64(text, top, except);
-}
-
 // The control bytes of text[0, 64), those below 32 but the backspace, the
 // tab and the vertical tab, as a mask in the same way: the set that the
 // SSE2 version finds in two instructions a block.

@@ -42,18 +42,6 @@ inline uint64_t byte_mask64(const char* text, char value) {
   return mask;
 }
 
-// A mask of the bytes of text[0, 64) at most `top`, as unsigned bytes,
-// other than `except`.
-inline uint64_t at_most_mask64(const char* text, unsigned char top, char except) {
-  uint64_t mask = 0;
-  for (int index = 0; index < 64; ++index) {
-    if (static_cast<unsigned char>(text[index]) <= top && text[index] != except) {
-      mask |= uint64_t{1} << index;
-    }
-  }
-  return mask;
-}
-
 // A mask of the bytes of text[0, 64) below 32 but 8, 9 and 11.
 inline uint64_t control_mask64(const char* text) {
   uint64_t mask = 0;

@@ -79,21 +79,6 @@ inline uint64_t byte_mask64(const char* text, char value) {
   return mask;
 }
 
-// A mask of the bytes of text[0, 64) at most `top` (a byte is at most
-// `top` where the unsigned minimum of the two is the byte), other than
-// `except`.
-inline uint64_t at_most_mask64(const char* text, unsigned char top, char except) {
-  const __m128i tops = _mm_set1_epi8(static_cast<char>(top));
-  uint64_t mask = 0;
-  for (int block = 0; block < 4; ++block) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * block));
-    __m128i at_most = _mm_cmpeq_epi8(_mm_min_epu8(bytes, tops), bytes);
-    __m128i found = _mm_andnot_si128(byte_is(bytes, except), at_most);
-    mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found))) << (16 * block);
-  }
-  return mask;
-}
-
 // A mask of the control bytes of text[0, 64) but 8, 9 and 11: flipping
 // the bits 0x96 takes the bytes below 32 to the signed bytes -128 to -97,
 // 8, 9 and 11 to -98, -97 and -99 and the others below -99; every byte

@@ -21,8 +21,6 @@ TEST(ByteScan, FixedCasesFindTheFirstByte) {
   EXPECT_EQ(find_neither(text, 0, 'a', 'b'), 0u);
   EXPECT_EQ(byte_mask64(text, '\n'), uint64_t{1} << 4);
   EXPECT_EQ(byte_mask64(text, 'x'), 0u);
-  EXPECT_EQ(at_most_mask64(text, 13, '\n') & 0x3F, uint64_t{1} << 2) << "the line feed is left out";
-  EXPECT_EQ(at_most_mask64(text, 12, 'x') & 0x3F, uint64_t{1} << 4) << "13 is above 12";
   EXPECT_EQ(control_mask64(text) & 0x3F, uint64_t{1} << 2 | uint64_t{1} << 4);
   EXPECT_EQ(control_mask64(text) >> 6, uint64_t{0x3FFFFFFFFFFFFFF}) << "the zero bytes behind";
   EXPECT_EQ(flip_case_up_to(text, text, 6, 'a', 'c', 'x', 'y', 'z'), 3u);
@@ -91,9 +89,6 @@ TEST(ByteScan, Sse2AndScalarAgreeOnRandomText) {
     ASSERT_EQ(sse2::find_neither(text.data(), length, a, b),
               scalar::find_neither(text.data(), length, a, b));
     ASSERT_EQ(sse2::byte_mask64(text.data(), a), scalar::byte_mask64(text.data(), a));
-    unsigned char top = static_cast<unsigned char>(round % 256);
-    ASSERT_EQ(sse2::at_most_mask64(text.data(), top, a),
-              scalar::at_most_mask64(text.data(), top, a));
     ASSERT_EQ(sse2::control_mask64(text.data()), scalar::control_mask64(text.data()));
 
     char first_letter = round % 2 == 0 ? 'a' : 'A';
