@@ -1,5 +1,6 @@
 #include "format/harbour/harbour_statement_words.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -293,6 +294,23 @@ bool operand_ends_before(const char* text, size_t start, size_t position) {
   return is_word_byte(c) || c == ')' || c == ']' || c == '}' || c == '"' || c == '\'';
 }
 
+// Whether "THEN", in any case, stands in text[position, length): most IF
+// lines hold none, and four bytes at a time tell them before any word is
+// read. Setting the bit 0x20 makes the letters lower case and no other
+// byte one of "then".
+bool holds_then(const char* text, size_t length, size_t position) {
+  uint32_t then;
+  std::memcpy(&then, "then", 4);
+  uint32_t lower_case;
+  std::memset(&lower_case, 0x20, 4);
+  for (; position + 4 <= length; ++position) {
+    uint32_t bytes;
+    std::memcpy(&bytes, text + position, 4);
+    if ((bytes | lower_case) == then) return true;
+  }
+  return false;
+}
+
 // Whether the IF whose word ends at text[position] is a whole statement of
 // the line, IF condition THEN statement: plain Harbour has no THEN, so such
 // a line compiles only through a #command that makes it one (IF <c> THEN
@@ -300,6 +318,7 @@ bool operand_ends_before(const char* text, size_t start, size_t position) {
 // strings and brackets, after an operand and before a statement's word
 // (or ?, @ or ::).
 bool is_then_statement(const char* text, size_t length, size_t position) {
+  if (!holds_then(text, length, position)) return false;
   size_t start = position;
   int depth = 0;
   while (position < length) {
