@@ -51,6 +51,10 @@ void find_further_word(const char* text, size_t length, size_t position, size_t&
   }
 }
 
+// Where a name's first byte stands among the bits of name_firsts: a name
+// matches only a word whose first byte has its bit, in any case.
+unsigned first_byte_bit(char c) { return static_cast<unsigned char>(ascii_upper(c)) % 64; }
+
 bool same_word(const char* name, size_t name_length, bool exact_case, const char* text,
                size_t start, size_t end) {
   if (name_length != end - start) return false;
@@ -121,8 +125,10 @@ void add_result(HarbourUserCommands& commands, const char* text, size_t length, 
   if (!matters && commands.counted) --commands.count;
   commands.counted = matters;
   commands.name_lengths = 0;
+  commands.name_firsts = 0;
   for (size_t i = 0; i < commands.count; ++i) {
     commands.name_lengths |= uint32_t{1} << commands.rules[i].name_length;
+    commands.name_firsts |= uint64_t{1} << first_byte_bit(commands.rules[i].name[0]);
   }
 }
 
@@ -191,10 +197,11 @@ const HarbourUserCommand* find_user_command(const HarbourUserCommands& commands,
 
 const HarbourUserCommand* find_user_command(const HarbourUserCommands& commands, const char* text,
                                             size_t length, size_t start, size_t end) {
-  // Most first words are of no rule's length.
+  // Most first words are of no rule's length, or begin with no rule's letter.
   static_assert(HARBOUR_COMMAND_WORD_MAX < 32, "a name's length is a bit of name_lengths");
   if (end == start || end - start > HARBOUR_COMMAND_WORD_MAX ||
-      (commands.name_lengths >> (end - start) & 1) == 0) {
+      (commands.name_lengths >> (end - start) & 1) == 0 ||
+      (commands.name_firsts >> first_byte_bit(text[start]) & 1) == 0) {
     return nullptr;
   }
   for (size_t i = 0; i < commands.count; ++i) {
