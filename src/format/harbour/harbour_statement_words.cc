@@ -174,9 +174,8 @@ bool take_word(const char* text, size_t length, size_t& position, const char (&n
 // to END. NAMESPACE name alone is left a statement: in CCC it names the
 // namespace of the whole file, with no END. These words are no keywords of
 // the table: they are common names, which -C and -c must leave alone. The
-// first word is read once, and told by its length.
-bool opens_namespace(const char* text, size_t length, size_t start) {
-  size_t end = word_end(text, length, start);
+// first word, text[start, end), is told by its length.
+bool opens_namespace(const char* text, size_t length, size_t start, size_t end) {
   bool opener = false;
   switch (end - start) {
     case 7:
@@ -198,14 +197,12 @@ bool opens_namespace(const char* text, size_t length, size_t start) {
          is_word_byte(text[position]) && is_blank(text[position - 1]);
 }
 
-// The word at text[position] is one of `names` (upper case); position
-// moves past it and the blanks after it. The word is measured once, so that
-// most words, of no listed length, cost one comparison each.
+// The word text[position, end) is one of `names` (upper case); position
+// moves past it and the blanks after it. Most words, of no listed length,
+// cost one comparison each.
 template <size_t N>
-bool take_any_word(const char* text, size_t length, size_t& position,
+bool take_any_word(const char* text, size_t length, size_t& position, size_t end,
                    const std::string_view (&names)[N]) {
-  size_t end = position;
-  while (end < length && is_word_byte(text[end])) ++end;
   size_t word_length = end - position;
   for (std::string_view name : names) {
     if (name.size() != word_length) continue;
@@ -222,9 +219,9 @@ bool take_any_word(const char* text, size_t length, size_t& position,
 // LOCAL, PRIVATE, PUBLIC, MEMVAR or FIELD followed by a name. (STATIC is a
 // keyword, for its routines.) Common words besides: no keywords of the table.
 constexpr std::string_view DECLARATION_WORDS[] = {"LOCAL", "PRIVATE", "PUBLIC", "MEMVAR", "FIELD"};
-bool declares_variables(const char* text, size_t length, size_t start) {
+bool declares_variables(const char* text, size_t length, size_t start, size_t end) {
   size_t position = start;
-  if (!take_any_word(text, length, position, DECLARATION_WORDS)) return false;
+  if (!take_any_word(text, length, position, end, DECLARATION_WORDS)) return false;
   return position < length && is_word_byte(text[position]) && is_blank(text[position - 1]) &&
          !is_used_as_variable(text, length, position, HW_NONE);
 }
@@ -232,9 +229,9 @@ bool declares_variables(const char* text, size_t length, size_t start) {
 // A class's section label: one of its words, then a colon of its own.
 constexpr std::string_view SECTION_WORDS[] = {"EXPORTED", "EXPORT",    "HIDDEN", "PROTECTED",
                                               "VISIBLE",  "PUBLISHED", "PUBLIC", "PRIVATE"};
-bool labels_section(const char* text, size_t length, size_t start) {
+bool labels_section(const char* text, size_t length, size_t start, size_t end) {
   size_t position = start;
-  if (!take_any_word(text, length, position, SECTION_WORDS)) return false;
+  if (!take_any_word(text, length, position, end, SECTION_WORDS)) return false;
   if (position >= length || text[position] != ':') return false;
   return position + 1 >= length || (text[position + 1] != ':' && text[position + 1] != '=');
 }
@@ -359,13 +356,15 @@ StatementWords read_statement_words(const char* text, size_t length, size_t star
   words.first = read_word(text, length, position);
   words.first_end = position;
   if (words.first == HW_NONE) {
-    if (!may_be_leading_word(text, start, position)) return words;
-    words.opens_namespace = opens_namespace(text, length, start);
-    size_t name = start;
-    words.names_namespace = take_word(text, length, name, "NAMESPACE") && name < length &&
+    // The first word is measured once, for all of these.
+    size_t end = position;
+    if (!may_be_leading_word(text, start, end)) return words;
+    words.opens_namespace = opens_namespace(text, length, start, end);
+    size_t name = skip_blanks(text, length, end);
+    words.names_namespace = is_named(text, start, end, "NAMESPACE") && name < length &&
                             is_word_byte(text[name]) && name > start + 9;
-    words.labels_section = labels_section(text, length, start);
-    words.declares = !words.labels_section && declares_variables(text, length, start);
+    words.labels_section = labels_section(text, length, start, end);
+    words.declares = !words.labels_section && declares_variables(text, length, start, end);
     return words;
   }
   words.is_variable = is_used_as_variable(text, length, position, words.first);
