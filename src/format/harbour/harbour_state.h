@@ -88,6 +88,10 @@ struct HarbourState {
   int64_t block_shifts[HARBOUR_BLOCK_DEPTH];
   int64_t codeblock_shift;  // what a code block opened at the current line's end adds
   size_t depth;             // open blocks; those past the array have no kind
+  // Bit k: a block of the language's kind k was ever put on the stack in
+  // this text. The stack holds none of a kind whose bit is clear, so that
+  // its finders need not look (most files open no NAMESPACE, no CLASS).
+  uint32_t kinds_pushed;
   bool in_routine;          // inside a routine's body
   bool between_routines;    // a RETURN closed the routine's body
   bool routine_started;     // the line was a routine's first line
