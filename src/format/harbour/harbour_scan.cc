@@ -329,10 +329,27 @@ size_t brace_followed(const char* text, size_t length, size_t at) {
   return comment ? at : after;
 }
 
+// Whether "*/" stands in text[0, length), which a block comment followed
+// from the start of a line ends at: a * there closes it with the / after.
+bool ends_block_comment(const char* text, size_t length) {
+  for (size_t star = find_either(text, length, '*', '*'); star + 1 < length;
+       star += 1 + find_either(text + star + 1, length - star - 1, '*', '*')) {
+    if (text[star + 1] == '/') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 size_t pass_over_plain_start(HarbourScan& scan, const char* text, size_t length) {
   if (scan.mode == SCAN_LINE_COMMENT) return length;
+  if (scan.mode == SCAN_BLOCK_COMMENT) {
+    // A line of the comment that does not end it: each of its bytes is the
+    // one before the next, in the comment.
+    if (ends_block_comment(text, length)) return 0;
+    if (length > 0) scan.previous = text[length - 1];
+    return length;
+  }
   if (scan.mode != SCAN_CODE) return 0;
   size_t at = find_any_in(text, length, SCANNED_BYTES);
   // A line of none of those bytes ends in code with nothing carried on:
