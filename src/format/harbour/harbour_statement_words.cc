@@ -350,22 +350,22 @@ bool is_then_statement(const char* text, size_t length, size_t position) {
 
 }  // namespace
 
-StatementWords read_statement_words(const char* text, size_t length, size_t start) {
-  StatementWords words{};
+void read_statement_words(const char* text, size_t length, size_t start, StatementWords& words) {
+  words = StatementWords{};
   size_t position = start;
   words.first = read_word(text, length, position);
   words.first_end = position;
   if (words.first == HW_NONE) {
     // The first word is measured once, for all of these.
     size_t end = position;
-    if (!may_be_leading_word(text, start, end)) return words;
+    if (!may_be_leading_word(text, start, end)) return;
     words.opens_namespace = opens_namespace(text, length, start, end);
     size_t name = skip_blanks(text, length, end);
     words.names_namespace = is_named(text, start, end, "NAMESPACE") && name < length &&
                             is_word_byte(text[name]) && name > start + 9;
     words.labels_section = labels_section(text, length, start, end);
     words.declares = !words.labels_section && declares_variables(text, length, start, end);
-    return words;
+    return;
   }
   words.is_variable = is_used_as_variable(text, length, position, words.first);
   size_t next = skip_blanks(text, length, position);
@@ -382,7 +382,6 @@ StatementWords read_statement_words(const char* text, size_t length, size_t star
   }
   words.then_statement =
       words.first == HW_IF && !words.is_variable && is_then_statement(text, length, position);
-  return words;
 }
 
 bool upper_word_is(const char* text, size_t start, size_t end, const char* word) {
@@ -481,7 +480,8 @@ StatementWords result_words(const HarbourUserCommand& rule) {
   bool opened = false;
   for (size_t position = 0; position < length;) {
     size_t start = skip_blanks(text, length, position);
-    StatementWords words = read_statement_words(text, length, start);
+    StatementWords words;
+    read_statement_words(text, length, start, words);
     if (opened && is_closer(words)) return StatementWords{};
     if (!opened && words.first != HW_NONE && !words.is_variable) {
       found = words;
@@ -522,7 +522,7 @@ StatementWords compiled_words(const HarbourState& state, const char* text, size_
       return written;
     }
   }
-  written = read_statement_words(text, length, start);
+  read_statement_words(text, length, start, written);
   statement_case = case_of_statement(written, text, length, start);
   if (memo != nullptr) {
     keep_statement(*memo, at, rest, written, statement_case);
