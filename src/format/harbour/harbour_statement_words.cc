@@ -130,6 +130,8 @@ bool is_used_as_variable(const char* text, size_t length, size_t word_end, Harbo
   size_t position = skip_blanks(text, length, word_end);
   if (position >= length) return false;
   char c = text[position];
+  // Another word after the blanks (IF x, RETURN n): no operator of these.
+  if (is_word_byte(c)) return false;
   char next = position + 1 < length ? text[position + 1] : 0;
   if (c == '(' && first == HW_IF) return top_level_commas(text, length, position) == 2;
   if (next == '=' &&
