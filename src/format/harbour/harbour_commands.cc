@@ -1,6 +1,7 @@
 #include "format/harbour/harbour_commands.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "format/ascii_text.h"
 #include "format/harbour/harbour_keywords.h"
@@ -9,10 +10,12 @@ namespace marqueth {
 
 namespace {
 
-const char* const DEFINING_DIRECTIVES[] = {"COMMAND", "XCOMMAND", "TRANSLATE", "XTRANSLATE"};
+constexpr std::string_view DEFINING_DIRECTIVES[] = {"COMMAND", "XCOMMAND", "TRANSLATE",
+                                                   "XTRANSLATE"};
 
-bool word_is(const char* text, size_t start, size_t end, const char* upper_word) {
-  if (std::strlen(upper_word) != end - start) return false;
+// The length is told first, known at compile time for the words here.
+bool word_is(const char* text, size_t start, size_t end, std::string_view upper_word) {
+  if (upper_word.size() != end - start) return false;
   for (size_t i = start; i < end; ++i) {
     if (ascii_upper(text[i]) != upper_word[i - start]) return false;
   }
@@ -142,7 +145,7 @@ void learn_user_command(HarbourUserCommands& commands, const char* text, size_t 
   size_t directive_end = word_end(text, length, directive);
   bool define = word_is(text, directive, directive_end, "DEFINE");
   bool rule_directive = false;
-  for (const char* word : DEFINING_DIRECTIVES) {
+  for (std::string_view word : DEFINING_DIRECTIVES) {
     rule_directive = rule_directive || word_is(text, directive, directive_end, word);
   }
   if (!define && !rule_directive) return;
