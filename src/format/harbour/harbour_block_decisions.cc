@@ -54,9 +54,11 @@ void Decider::branch(size_t block, BlockKind own, BlockWord word) {
 void Decider::close(BlockKind kind, BlockWord word) {
   line.role = ROLE_CLOSER;
   size_t block = find_sequence_block(state, kind);
+  bool found = false;
   if (past_stack()) {
     --state.depth;
   } else if (block != NOT_OPEN) {
+    found = true;
     note_blocks_cut(state, settings.diagnostics, block + 1, word, here());
     state.depth = block;
     if (kind == BLOCK_NAMESPACE) state.in_routine = false;
@@ -64,6 +66,10 @@ void Decider::close(BlockKind kind, BlockWord word) {
     note_closer_without_opener(settings.diagnostics, word, kind, here());
   }
   statement();
+  // Some teams close a class at its members' column, one step in.
+  if (kind == BLOCK_CLASS && found && settings.endclass_with_members) {
+    line.indent = level_indent(state, settings, block + 1);
+  }
   ++state.counters.closed[kind];
   line.spacing_after = true;
 }

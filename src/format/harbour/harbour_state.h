@@ -50,6 +50,7 @@ struct HarbourSettings {
   int directive_column;           // a DirectiveColumn; unset is column 0
   int conditional_code;           // a ConditionalCode; unset is at the block's column
   bool sections_at_class;         // EXPORTED: ... at the CLASS line's column
+  bool endclass_with_members;     // ENDCLASS one step in, at the members' column
   const CommandBlocks* commands;  // the file's command blocks; nullptr or none: no such blocks
   // Columns added to the statements of FOR and of a CASE beyond one step,
   // where the file lines them up after the word.
