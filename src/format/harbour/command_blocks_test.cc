@@ -170,6 +170,34 @@ const Row ROWS[] = {
      "      @ 1, 1 LABEL d\n"
      "END WINDOW\n"
      "   RETURN NIL\n"},
+    {"a file's one window, its closer left flat with the lines around it: the line after the "
+     "opener shows the block",
+     "PROCEDURE Main()\n"
+     "   LOCAL oWnd\n"
+     "   IF lWide\n"
+     "      nWidth := 800\n"
+     "      nHeight := 600\n"
+     "   ENDIF\n"
+     "   DEFINE WINDOW Main OBJ oWnd WIDTH nWidth\n"
+     "      @ 10, 10 LABEL l VALUE \"Name\"\n"
+     "      @ 40, 10 TEXTBOX t\n"
+     "      @ 70, 10 BUTTON b CAPTION \"Ok\"\n"
+     "   END WINDOW\n"
+     "   ACTIVATE WINDOW Main\n"
+     "   RETURN\n",
+     "PROCEDURE Main()\n"
+     "   LOCAL oWnd\n"
+     "   IF lWide\n"
+     "      nWidth := 800\n"
+     "      nHeight := 600\n"
+     "   ENDIF\n"
+     "   DEFINE WINDOW Main OBJ oWnd WIDTH nWidth\n"
+     "      @ 10, 10 LABEL l VALUE \"Name\"\n"
+     "      @ 40, 10 TEXTBOX t\n"
+     "@ 70, 10 BUTTON b CAPTION \"Ok\"\n"
+     "END WINDOW\n"
+     "ACTIVATE WINDOW Main\n"
+     "   RETURN\n"},
     {"ENDword closers, step 4, two routines",
      "FUNCTION BuildMenu( oWnd )\n"
      "    MENU oMenu\n"
@@ -365,6 +393,36 @@ TEST(CommandBlocks, ClosersTheFileDoesNotShowAsBlocksChangeNothing) {
       "   RETURN NIL\n";
   EXPECT_EQ(read_style(unindented).commands.count, 0u);
   EXPECT_EQ(formatted(unindented, unindented).text, unindented);
+  // A closer at the column of its block's lines, its opener a step further
+  // out, shows a file that does not indent the block.
+  const char* opener_out =
+      "FUNCTION Main()\n"
+      "   IF a\n"
+      "      b()\n"
+      "      c()\n"
+      "   ENDIF\n"
+      "DEFINE DIALOG oDlg\n"
+      "   @ 1, 1 SAY \"a\"\n"
+      "   ACTIVATE DIALOG oDlg\n"
+      "   RETURN NIL\n";
+  EXPECT_EQ(read_style(opener_out).commands.count, 0u);
+  // A window that END WINDOW closed, out of place, is no block of the
+  // ACTIVATE WINDOW after it, far from it, at no opener's column either.
+  const char* shown_after_end =
+      "FUNCTION Main()\n"
+      "   IF a\n"
+      "      b()\n"
+      "      c()\n"
+      "   ENDIF\n"
+      "   DEFINE WINDOW w\n"
+      "      @ 1, 1 LABEL l\n"
+      "END WINDOW\n"
+      "x1()\nx2()\nx3()\nx4()\nx5()\nx6()\nx7()\nx8()\nx9()\n"
+      "ACTIVATE WINDOW w\n"
+      "   RETURN NIL\n";
+  HouseStyle after_end = read_style(shown_after_end);
+  ASSERT_EQ(after_end.commands.count, 1u);
+  EXPECT_STREQ(after_end.commands.pairs[0].word, "WINDOW");
 }
 
 // The language's own closers keep their meaning: END alone, END IF and
