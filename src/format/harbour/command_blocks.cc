@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "format/ascii_text.h"
+#include "format/formatter_state.h"
 
 namespace marqueth {
 
@@ -108,8 +109,9 @@ WordCount count_word(const CommandReading& reading, const char* word, int64_t st
     for (size_t offset = 0; offset <= COMMAND_OFFSET_MAX; ++offset) {
       bool fits = step == 0 ? offset > 0 : static_cast<int64_t>(offset) == step;
       (fits ? count.at_step : count.elsewhere) += candidate.shown[offset];
-      // A closer out of place shows its block only at the file's own step.
-      bool moved_fits = step > 0 && static_cast<int64_t>(offset) == step;
+      // A closer out of place shows its block only at the step its lines
+      // are placed by: the file's own, or where it shows none, the default.
+      bool moved_fits = static_cast<int64_t>(offset) == (step > 0 ? step : INDENT_STEP);
       (moved_fits ? count.at_step : count.unshown) += candidate.moved[offset];
     }
   }
@@ -530,7 +532,9 @@ CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step)
       bool fits = step == 0 || static_cast<int64_t>(offset) == step;
       if (fits) own += candidate.shown[offset];
     }
-    if (step > 0 && step <= static_cast<int64_t>(COMMAND_OFFSET_MAX)) own += candidate.moved[step];
+    own +=
+        candidate.moved[step > 0 && step <= static_cast<int64_t>(COMMAND_OFFSET_MAX) ? step
+                                                                                     : INDENT_STEP];
     // A closer that shows no opener at its column may stand in a file that
     // does not indent the block, or be a line out of place (or its
     // opener's), and one that shows its block another offset in may have

@@ -425,6 +425,31 @@ TEST(CommandBlocks, ClosersTheFileDoesNotShowAsBlocksChangeNothing) {
   EXPECT_STREQ(after_end.commands.pairs[0].word, "WINDOW");
 }
 
+// A closer out of place shows its block only at the step the lines are
+// placed by: the file's, or the default where the file shows none.
+TEST(CommandBlocks, ACloserOutOfPlaceShowsItsBlockAtTheStepOnly) {
+  struct Case {
+    int64_t offset;  // of the statements after DEFINE WINDOW, at column 2
+    int64_t step;    // the file's; 0 none
+    size_t pairs;
+  };
+  const Case cases[] = {{3, 0, 1}, {3, 3, 1}, {1, 0, 0}, {3, 4, 0}, {4, 4, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.offset) + " in, step " + std::to_string(c.step));
+    auto reading = std::make_unique<StyleReader>();
+    CommandReading& commands = reading->reading.commands;
+    start_command_reading(commands);
+    auto statement = [&commands](const std::string& text, int64_t column) {
+      read_command_line(commands, text.data(), text.size(), 0, column, true);
+    };
+    statement("DEFINE WINDOW w", 2);
+    statement("@ 1, 1 LABEL a", 2 + c.offset);
+    statement("@ 2, 1 LABEL b", 2 + c.offset);
+    statement("END WINDOW", 0);
+    EXPECT_EQ(decide_command_blocks(commands, c.step).count, c.pairs);
+  }
+}
+
 // The language's own closers keep their meaning: END alone, END IF and
 // END SEQUENCE close the language's blocks, through a command block left
 // open inside them, and a command closer never closes a language block.
