@@ -19,12 +19,13 @@
 // word's closers that show it, their lines one step in, outvote those that show it flat and half of
 // those that show another offset or no opener at their column, which may be lines out of place
 // (CommandBlocks, part of the style). The rules then open such a block at each statement of a known
-// pair's opener and close it at its closer, which otherwise stays a plain statement. Command blocks
-// are never counted, and never a block problem: a language closer ends those open inside its block
-// without a word, and a command closer closes only the command blocks above the innermost language
-// block. Where a word after END is none of the file's command closers but the innermost language
-// block's name mistyped (END WIDTH for END WITH), the rules take it as the compiler does, as END
-// (end_and_word, misspells). Nothing is allocated.
+// pair's opener and close it at its closer, which otherwise stays a plain statement; where each
+// branch of an IF with an ELSE ends inside the same command block, it goes on after the ENDIF.
+// Command blocks are never counted, and never a block problem: a language closer ends those open
+// inside its block without a word, and a command closer closes only the command blocks above the
+// innermost language block. Where a word after END is none of the file's command closers but the
+// innermost language block's name mistyped (END WIDTH for END WITH), the rules take it as the
+// compiler does, as END (end_and_word, misspells). Nothing is allocated.
 #pragma once
 
 #include <cstddef>

@@ -450,6 +450,53 @@ TEST(CommandBlocks, ACloserOutOfPlaceShowsItsBlockAtTheStepOnly) {
   }
 }
 
+// Where each branch of an IF ... ELSE opens the same command block (a
+// window defined with other clauses in each), the lines after ENDIF stand
+// in it up to its closer; an IF without ELSE, or whose branches open
+// different blocks, leaves none open after it.
+TEST(CommandBlocks, AWindowDefinedInEachBranchOfAnIfGoesOnAfterIt) {
+  const std::string window =
+      "   DEFINE WINDOW Main\n"
+      "      @ 1, 1 LABEL a\n"
+      "   END WINDOW\n";
+  const std::string each_branch = "FUNCTION Preview( lModal )\n" + window +
+                                  "   IF lModal\n"
+                                  "      DEFINE WINDOW Pages MODAL\n"
+                                  "   ELSE\n"
+                                  "      DEFINE WINDOW Pages CHILD\n"
+                                  "   ENDIF\n"
+                                  "      @ 1, 1 LABEL b\n"
+                                  "      IF lModal\n"
+                                  "         @ 2, 1 LABEL c\n"
+                                  "      ENDIF\n"
+                                  "   END WINDOW\n"
+                                  "   RETURN NIL\n";
+  Result kept = formatted(each_branch, each_branch);
+  EXPECT_EQ(kept.text, each_branch);
+  EXPECT_EQ(kept.problems, 0);
+  std::string flat = each_branch;
+  flat.replace(flat.find("      @ 1, 1 LABEL b"), 6, "");
+  EXPECT_EQ(formatted(flat, each_branch).text, each_branch);
+  const std::string no_else = "FUNCTION Preview( lModal )\n" + window +
+                              "   IF lModal\n"
+                              "      DEFINE WINDOW Pages MODAL\n"
+                              "   ENDIF\n"
+                              "   @ 1, 1 LABEL b\n"
+                              "   END WINDOW\n"
+                              "   RETURN NIL\n";
+  EXPECT_EQ(formatted(no_else, each_branch).text, no_else);
+  const std::string one_branch = "FUNCTION Preview( lModal )\n" + window +
+                                 "   IF lModal\n"
+                                 "      DEFINE WINDOW Pages MODAL\n"
+                                 "   ELSE\n"
+                                 "      x := 1\n"
+                                 "   ENDIF\n"
+                                 "   @ 1, 1 LABEL b\n"
+                                 "   END WINDOW\n"
+                                 "   RETURN NIL\n";
+  EXPECT_EQ(formatted(one_branch, each_branch).text, one_branch);
+}
+
 // The language's own closers keep their meaning: END alone, END IF and
 // END SEQUENCE close the language's blocks, through a command block left
 // open inside them, and a command closer never closes a language block.
