@@ -275,6 +275,15 @@ const HouseRow HOUSE_ROWS[] = {
      "      ENDDO\n"
      "   ENDIF\n"
      "   RETURN a\n"},
+    // Statements a tab too deep or too shallow stand at some level still:
+    // a file in tabs that shows them keeps no columns of its own.
+    {"statements in tabs moved a tab or two in, or to column 0",
+     "FUNCTION f( a )\n\tLOCAL x := 0\n\tx := 1\n\tx := 2\n\tx := 3\n\tx := 4\n\tx := 5\n"
+     "\tx := 6\n\tx := 7\n\tx := 8\n\tx := 9\n\tx := 10\n\tx := 11\n\tx := 12\n"
+     "\tx := 13\n\tx := 14\n\tx := 15\n\tRETURN x\n",
+     "FUNCTION f( a )\n\tLOCAL x := 0\n\tx := 1\n\tx := 2\n\tx := 3\n\tx := 4\n\t\tx := 5\n"
+     "\t\tx := 6\n\t\tx := 7\n\t\tx := 8\n\t\t\tx := 9\n\t\t\tx := 10\n\t\t\tx := 11\n"
+     "x := 12\nx := 13\nx := 14\nx := 15\n\tRETURN x\n"},
 };
 
 std::string formatted_as_read(const char* text) {

@@ -336,9 +336,13 @@ bool starts_routines_flat(const StyleTally& tally, int64_t body) {
 // a third of them show: the file keeps the columns it has. Flat code
 // (every line at its block's column, as unindented or flattened code is) is
 // no such file, nor one where a step stands out but for lines out of place.
+// In tabs (`level_step`, a tab's columns) a line a whole number of tabs in
+// stands at some level, as an editor in tabs writes every line: a tab too
+// many or too few is a line out of place, not a column of the file's own,
+// which only tabs then spaces show.
 constexpr int64_t FEWEST_INCONSISTENT_LINES = 10;
 constexpr int64_t CONSISTENT_PERCENT = 35;
-bool shows_no_consistent_step(const StyleTally& tally) {
+bool shows_no_consistent_step(const StyleTally& tally, int64_t level_step) {
   int64_t indented =
       tally.step.some() + tally.step.other() + tally.body.some() + tally.body.other();
   int64_t flat = tally.step.none + tally.body.none;
@@ -346,6 +350,13 @@ bool shows_no_consistent_step(const StyleTally& tally) {
   StyleOffsets shown = tally.step;
   for (size_t i = 1; i <= STYLE_WIDEST; ++i) shown.count[i] += tally.body.count[i];
   int64_t best = shown.count[shown.most_seen()];
+  if (level_step > 0) {
+    best = 0;
+    for (size_t i = static_cast<size_t>(level_step); i <= STYLE_WIDEST;
+         i += static_cast<size_t>(level_step)) {
+      best += shown.count[i];
+    }
+  }
   return 100 * best < CONSISTENT_PERCENT * (indented + flat);
 }
 
@@ -420,7 +431,7 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept, int64_t level
   HouseStyle style{};
   // Lines indented at no step that even a third of them show are the
   // maintainers' own columns, though one step leads the others.
-  if (blanks_kept && shows_no_consistent_step(tally)) {
+  if (blanks_kept && shows_no_consistent_step(tally, level_step)) {
     style.line_columns = LINE_COLUMNS_KEPT;
     return style;
   }

@@ -325,6 +325,26 @@ TEST(ReadHouseStyle, LinesAtNoConsistentStepKeepTheirColumnsThoughAStepLeads) {
   EXPECT_EQ(stepped.step, 3);
 }
 
+// In tabs a line a whole number of tabs in stands at some level: lines a
+// tab too deep or too shallow are out of place, and the file keeps no
+// columns of its own. The same lines in spaces, at one, two and three
+// steps, keep theirs.
+TEST(ReadHouseStyle, LinesAWholeNumberOfTabsInKeepNoColumns) {
+  auto with_levels = [](const std::string& levels, const std::string& level) {
+    std::string text = "FUNCTION f\n";
+    for (char count : levels) {
+      for (char i = '0'; i < count; ++i) text += level;
+      text += "x()\n";
+    }
+    return text;
+  };
+  const std::string levels = "111122223330000";
+  HouseStyle in_tabs = read(with_levels(levels, "\t"));
+  EXPECT_EQ(in_tabs.line_columns, LINE_COLUMNS_UNSET);
+  EXPECT_EQ(in_tabs.indent_style, INDENT_WITH_TABS);
+  EXPECT_EQ(read(with_levels(levels, "   ")).line_columns, LINE_COLUMNS_KEPT);
+}
+
 TEST(ReadHouseStyle, AFileThatShowsNoStepShowsNothing) {
   const std::string shown[] = {
       "", "? 1\n",
