@@ -284,6 +284,21 @@ const HouseRow HOUSE_ROWS[] = {
      "FUNCTION f( a )\n\tLOCAL x := 0\n\tx := 1\n\tx := 2\n\tx := 3\n\tx := 4\n\t\tx := 5\n"
      "\t\tx := 6\n\t\tx := 7\n\t\tx := 8\n\t\t\tx := 9\n\t\t\tx := 10\n\t\t\tx := 11\n"
      "x := 12\nx := 13\nx := 14\nx := 15\n\tRETURN x\n"},
+    // A class's members in spaces at a step of their own, among code that
+    // lost its blanks: the lines at column 0 are indented neither way.
+    {"a class in spaces in a file in tabs whose blocks lost their blanks",
+     "CLASS TNotes\n   DATA cFile\n   DATA nRecno\n   METHOD New() CONSTRUCTOR\n   METHOD Load()\n"
+     "   METHOD Save()\nENDCLASS\n\nMETHOD New() CLASS TNotes\n\t::cFile := \"notes\"\n"
+     "\tIF ::Load()\n\t\t::nRecno := 1\n\t\t::cFile := \"\"\n\tENDIF\nRETURN Self\n\n"
+     "METHOD Load() CLASS TNotes\n\tLOCAL lOk := .F.\n\tIF File( ::cFile )\n\t\tlOk := .T.\n"
+     "\t\t::nRecno := 1\n\tENDIF\nRETURN lOk\n\nMETHOD Save() CLASS TNotes\n\tLOCAL lOk := .F.\n"
+     "\tIF ::nRecno > 0\n\t\tlOk := .T.\n\t\t::nRecno := 0\n\tENDIF\nRETURN lOk\n",
+     "CLASS TNotes\n   DATA cFile\n   DATA nRecno\n   METHOD New() CONSTRUCTOR\n   METHOD Load()\n"
+     "   METHOD Save()\nENDCLASS\n\nMETHOD New() CLASS TNotes\n\t::cFile := \"notes\"\n"
+     "\tIF ::Load()\n::nRecno := 1\n::cFile := \"\"\n\tENDIF\nRETURN Self\n\n"
+     "METHOD Load() CLASS TNotes\n\tLOCAL lOk := .F.\n\tIF File( ::cFile )\nlOk := .T.\n"
+     "::nRecno := 1\n\tENDIF\nRETURN lOk\n\nMETHOD Save() CLASS TNotes\n\tLOCAL lOk := .F.\n"
+     "\tIF ::nRecno > 0\nlOk := .T.\n::nRecno := 0\n\tENDIF\nRETURN lOk\n"},
 };
 
 std::string formatted_as_read(const char* text) {

@@ -654,6 +654,7 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
       count_if_code(line, column, reading.columns, reading.flat_in_tabs);
       count_line(state, line, column, reading.columns, reading.flat_in_tabs);
     }
+    if (blanks == 0) count_line(state, line, column, reading.columns, reading.unindented);
     if (blanks == 0 || text[0] == '\t') {
       count_if_code(line, column, reading.columns, reading.in_tabs);
       int64_t* counter = count_line(state, line, column, reading.columns, reading.in_tabs);
@@ -715,6 +716,19 @@ void take_offsets(StyleOffsets& from, const StyleOffsets& these) {
   from.none = from.none > these.none ? from.none - these.none : 0;
   from.wide = from.wide > these.wide ? from.wide - these.wide : 0;
   from.behind = from.behind > these.behind ? from.behind - these.behind : 0;
+}
+
+// The lines of `a` that stand in from column 0, where `b` counted the
+// lines of `a` at 0, for the offsets decide_step reads: the step that the
+// lines in spaces of a file in tabs show is theirs alone, not that of its
+// code left unindented.
+StyleTally indented_tally(const StyleTally& a, const StyleTally& b) {
+  StyleTally rest = a;
+  StyleOffsets StyleTally::*const offsets[] = {&StyleTally::step, &StyleTally::body,
+                                               &StyleTally::declaration, &StyleTally::returns,
+                                               &StyleTally::members};
+  for (StyleOffsets StyleTally::*field : offsets) take_offsets(rest.*field, b.*field);
+  return rest;
 }
 
 // `a` without the statements of `b`, which it counted too.
@@ -783,7 +797,11 @@ HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
   }
   // The lines indented the other way show a step of their own, or none.
   if (style.indent_style != INDENT_STYLE_UNSET && !stepped) {
-    style.minority_step = decide_step(tabs ? reading.in_spaces : reading.in_tabs);
+    // In tabs, code at column 0 is unindented code (flat_in_tabs), not flat
+    // code in spaces; in spaces it is the file's own, and shows no step in
+    // tabs.
+    style.minority_step =
+        decide_step(tabs ? indented_tally(reading.in_spaces, reading.unindented) : reading.in_tabs);
   }
   return style;
 }

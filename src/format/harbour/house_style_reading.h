@@ -135,6 +135,9 @@ struct StyleReading {
   // Of those, the statements at column 0 inside a routine's blocks, which a
   // file in tabs is read without (unindented code, not a style).
   StyleTally flat_in_tabs;
+  // Of both, the lines at column 0, which are indented neither way: in a
+  // file in tabs its lines in spaces are read without them.
+  StyleTally unindented;
   // In tabs at a step short of a tab (see decided_style), also the lines
   // short of a tab, led by spaces alone: counted once a line of tabs then
   // spaces has shown, so that a file in spaces pays nothing for them.

@@ -345,6 +345,20 @@ TEST(ReadHouseStyle, LinesAWholeNumberOfTabsInKeepNoColumns) {
   EXPECT_EQ(read(with_levels(levels, "   ")).line_columns, LINE_COLUMNS_KEPT);
 }
 
+// The step of the lines indented the other way is theirs alone: code at
+// column 0 in a file in tabs (blocks that lost their blanks) is not flat
+// code in spaces.
+TEST(ReadHouseStyle, TheMinorityStepIsReadWithoutLinesAtColumnZero) {
+  std::string text = "CLASS T\n   DATA a\n   DATA b\n   METHOD New()\n   METHOD Load()\nENDCLASS\n";
+  for (const char* name : {"New", "Load", "Save"}) {
+    text +=
+        std::string("METHOD ") + name + "() CLASS T\n\tIF ::a\nx()\ny()\n\tENDIF\nRETURN Self\n";
+  }
+  HouseStyle style = read(text);
+  EXPECT_EQ(style.indent_style, INDENT_WITH_TABS);
+  EXPECT_EQ(style.minority_step, 3);
+}
+
 TEST(ReadHouseStyle, AFileThatShowsNoStepShowsNothing) {
   const std::string shown[] = {
       "", "? 1\n",
