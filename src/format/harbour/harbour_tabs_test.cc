@@ -299,6 +299,14 @@ const HouseRow HOUSE_ROWS[] = {
      "METHOD Load() CLASS TNotes\n\tLOCAL lOk := .F.\n\tIF File( ::cFile )\nlOk := .T.\n"
      "::nRecno := 1\n\tENDIF\nRETURN lOk\n\nMETHOD Save() CLASS TNotes\n\tLOCAL lOk := .F.\n"
      "\tIF ::nRecno > 0\nlOk := .T.\n::nRecno := 0\n\tENDIF\nRETURN lOk\n"},
+    // Of two routines in tabs one starts a tab in and one flat: the flat
+    // one lost its blanks, however many lines it has.
+    {"a routine in tabs whose body lost its blanks beside one indented",
+     "FUNCTION f( a )\n\tLOCAL b := 1\n\tIF a\n\t\tb := 2\n\tENDIF\n\tRETURN b\n\n"
+     "FUNCTION g( a )\n\tLOCAL c := 1\n\tc := c + a\n\tc := c * a\n\tc := c - a\n\tc := c / a\n"
+     "\tRETURN c\n",
+     "FUNCTION f( a )\n\tLOCAL b := 1\n\tIF a\n\t\tb := 2\n\tENDIF\n\tRETURN b\n\n"
+     "FUNCTION g( a )\nLOCAL c := 1\nc := c + a\nc := c * a\nc := c - a\nc := c / a\nRETURN c\n"},
 };
 
 std::string formatted_as_read(const char* text) {

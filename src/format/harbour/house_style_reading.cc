@@ -318,8 +318,11 @@ bool shows_flat_bodies(const StyleTally& tally) {
 // start one step in: where more start `body` columns in than flat, the
 // bodies are not read as flat. Where the file shows no step (`body` 0),
 // lines out of place start routines at any column: there it takes two
-// routines or more that start indented.
-bool starts_routines_flat(const StyleTally& tally, int64_t body) {
+// routines or more that start indented. In tabs (`in_tabs`), where code at
+// column 0 inside a routine is unindented code more often than a house
+// style (flat_in_tabs), as many routines starting a tab in as flat are
+// enough.
+bool starts_routines_flat(const StyleTally& tally, int64_t body, bool in_tabs) {
   // Blocks indented from their openers show where the bodies around them
   // stand: clearly more in from the routine's column than at it, and more
   // than the bodies' flat statements, say that those are runs of lines
@@ -327,7 +330,9 @@ bool starts_routines_flat(const StyleTally& tally, int64_t body) {
   int64_t nested = tally.nested_in_indented;
   if (clearly(nested, tally.nested_in_flat) && nested > tally.body.none) return false;
   const StyleOffsets& first = tally.first_body;
-  if (body > 0 && body <= LARGEST_INDENT_STEP) return first.count[body] <= first.none;
+  if (body > 0 && body <= LARGEST_INDENT_STEP) {
+    return in_tabs ? first.count[body] < first.none : first.count[body] <= first.none;
+  }
   int64_t indented = first.some() + first.other();
   return indented < FEWEST_LINES || indented <= first.none;
 }
@@ -423,7 +428,7 @@ void read_body_offset(const StyleTally& tally, HouseStyle& style) {
   style.body_offset = body;
 }
 
-void decide_aspects(const StyleTally& tally, int64_t step, HouseStyle& style);
+void decide_aspects(const StyleTally& tally, int64_t step, bool in_tabs, HouseStyle& style);
 
 // `level_step`: the columns of a level where the file's blanks give one
 // whatever its lines show (a tab, in a file indented with tabs), else 0.
@@ -443,27 +448,29 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept, int64_t level
   // bodies, RETURN and CASE stand, its step left unset.
   if (style.step == 0) {
     if (level_step > 0) {
-      decide_aspects(tally, level_step, style);
+      decide_aspects(tally, level_step, true, style);
       return style;
     }
     // Blocks indented by uneven steps can still show flat bodies.
     bool indented_blocks = tally.step.some() > tally.step.none;
     bool flat = clearly(tally.body.none, tally.body.some() + tally.body.other());
-    if (((indented_blocks && flat) || shows_flat_bodies(tally)) && starts_routines_flat(tally, 0)) {
+    if (((indented_blocks && flat) || shows_flat_bodies(tally)) &&
+        starts_routines_flat(tally, 0, false)) {
       style.routine_bodies = BODIES_FLAT;
     }
     if (shows_returns_at_routine(tally)) style.return_column = RETURN_AT_ROUTINE;
     return style;
   }
-  decide_aspects(tally, style.step, style);
+  decide_aspects(tally, style.step, level_step > 0, style);
   return style;
 }
 
-// The aspects besides the step and the body offset, against `step`.
-void decide_aspects(const StyleTally& tally, int64_t step, HouseStyle& style) {
+// The aspects besides the step and the body offset, against `step`;
+// `in_tabs`, read in tabs.
+void decide_aspects(const StyleTally& tally, int64_t step, bool in_tabs, HouseStyle& style) {
   int64_t body = style.body_offset > 0 ? style.body_offset : step;
   style.routine_bodies = decide(tally.body, body, BODIES_INDENTED, BODIES_FLAT);
-  if (style.routine_bodies == BODIES_FLAT && !starts_routines_flat(tally, body)) {
+  if (style.routine_bodies == BODIES_FLAT && !starts_routines_flat(tally, body, in_tabs)) {
     style.routine_bodies = BODIES_UNSET;
   }
   // Where bodies stand at the routine's column, so do both of these anyway.

@@ -359,6 +359,19 @@ TEST(ReadHouseStyle, TheMinorityStepIsReadWithoutLinesAtColumnZero) {
   EXPECT_EQ(style.minority_step, 3);
 }
 
+// Two routines, one starting a step in and one flat with twice its lines:
+// in tabs the flat one lost its blanks; in spaces the bodies are flat.
+TEST(ReadHouseStyle, InTabsAsManyRoutinesStartingATabInAsFlatShowNoFlatBodies) {
+  auto routines = [](const std::string& level) {
+    return "FUNCTION f( a )\n" + level + "LOCAL b := 1\n" + level + "IF a\n" + level + level +
+           "b := 2\n" + level + "ENDIF\n" + level +
+           "RETURN b\n\nFUNCTION g( a )\nLOCAL c := 1\n"
+           "c := c + a\nc := c * a\nc := c - a\nc := c / a\nRETURN c\n";
+  };
+  EXPECT_NE(read(routines("\t")).routine_bodies, BODIES_FLAT);
+  EXPECT_EQ(read(routines("   ")).routine_bodies, BODIES_FLAT);
+}
+
 TEST(ReadHouseStyle, AFileThatShowsNoStepShowsNothing) {
   const std::string shown[] = {
       "", "? 1\n",
