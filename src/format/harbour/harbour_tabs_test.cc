@@ -307,6 +307,14 @@ const HouseRow HOUSE_ROWS[] = {
      "\tRETURN c\n",
      "FUNCTION f( a )\n\tLOCAL b := 1\n\tIF a\n\t\tb := 2\n\tENDIF\n\tRETURN b\n\n"
      "FUNCTION g( a )\nLOCAL c := 1\nc := c + a\nc := c * a\nc := c - a\nc := c / a\nRETURN c\n"},
+    // CASE lines a tab too deep stand a tab in from DO CASE, not at it.
+    {"a DO CASE in tabs whose branches gained a tab",
+     "FUNCTION f( c )\n\tLOCAL n := 0\n\tIF c == NIL\n\t\tRETURN n\n\tENDIF\n\tDO CASE\n"
+     "\t\tCASE c == \"a\"\n\t\t\tn := 1\n\t\tCASE c == \"b\"\n\t\t\tn := 2\n\t\tOTHERWISE\n"
+     "\t\t\tn := 3\n\tENDCASE\n\tRETURN n\n",
+     "FUNCTION f( c )\n\tLOCAL n := 0\n\tIF c == NIL\n\t\tRETURN n\n\tENDIF\n\tDO CASE\n"
+     "\t\t\tCASE c == \"a\"\n\t\t\t\tn := 1\n\t\t\tCASE c == \"b\"\n\t\t\t\tn := 2\n"
+     "\t\t\tOTHERWISE\n\t\t\t\tn := 3\n\tENDCASE\n\tRETURN n\n"},
 };
 
 std::string formatted_as_read(const char* text) {

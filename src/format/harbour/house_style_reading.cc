@@ -465,23 +465,43 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept, int64_t level
   return style;
 }
 
+// `offsets` with the lines two or more levels of `step` in counted one
+// level in. In tabs a line a tab too deep is out of place, and stands where
+// the file puts it one tab in, not at its opener's column.
+StyleOffsets deeper_levels_as_one(const StyleOffsets& offsets, int64_t step) {
+  StyleOffsets levels = offsets;
+  if (step <= 0 || step > LARGEST_INDENT_STEP) return levels;
+  size_t level = static_cast<size_t>(step);
+  for (size_t i = 2 * level; i <= STYLE_WIDEST; i += level) {
+    levels.count[level] += levels.count[i];
+    levels.count[i] = 0;
+  }
+  return levels;
+}
+
 // The aspects besides the step and the body offset, against `step`;
-// `in_tabs`, read in tabs.
+// `in_tabs`, read in tabs, where a line a whole number of tabs in counts
+// one tab in.
 void decide_aspects(const StyleTally& tally, int64_t step, bool in_tabs, HouseStyle& style) {
+  auto shown = [in_tabs](const StyleOffsets& offsets, int64_t level) {
+    return in_tabs ? deeper_levels_as_one(offsets, level) : offsets;
+  };
   int64_t body = style.body_offset > 0 ? style.body_offset : step;
-  style.routine_bodies = decide(tally.body, body, BODIES_INDENTED, BODIES_FLAT);
+  style.routine_bodies = decide(shown(tally.body, body), body, BODIES_INDENTED, BODIES_FLAT);
   if (style.routine_bodies == BODIES_FLAT && !starts_routines_flat(tally, body, in_tabs)) {
     style.routine_bodies = BODIES_UNSET;
   }
   // Where bodies stand at the routine's column, so do both of these anyway.
   if (style.routine_bodies != BODIES_FLAT) {
-    style.return_column = decide(tally.returns, body, RETURN_AT_BODY, RETURN_AT_ROUTINE);
+    style.return_column =
+        decide(shown(tally.returns, body), body, RETURN_AT_BODY, RETURN_AT_ROUTINE);
     style.declaration_column =
-        decide(tally.declaration, body, DECLARATIONS_AT_BODY, DECLARATIONS_AT_ROUTINE);
+        decide(shown(tally.declaration, body), body, DECLARATIONS_AT_BODY, DECLARATIONS_AT_ROUTINE);
   }
-  style.case_column = decide(tally.branches, step, CASE_INDENTED, CASE_AT_OPENER);
-  style.closer_column = decide(tally.closer, step, CLOSER_WITH_BODY, CLOSER_AT_OPENER);
-  style.section_column = decide(tally.section, step, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CLASS);
+  style.case_column = decide(shown(tally.branches, step), step, CASE_INDENTED, CASE_AT_OPENER);
+  style.closer_column = decide(shown(tally.closer, step), step, CLOSER_WITH_BODY, CLOSER_AT_OPENER);
+  style.section_column =
+      decide(shown(tally.section, step), step, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CLASS);
   // Comment lines at column 0 inside indented code are commented-out code
   // or banners, which maintainers keep there even among a few.
   // Those still waiting at the end of the sample count as such.

@@ -372,6 +372,19 @@ TEST(ReadHouseStyle, InTabsAsManyRoutinesStartingATabInAsFlatShowNoFlatBodies) {
   EXPECT_EQ(read(routines("   ")).routine_bodies, BODIES_FLAT);
 }
 
+// In tabs CASE lines two tabs in from DO CASE are a tab too deep, and show
+// CASE a tab in; in spaces two steps in show neither way.
+TEST(ReadHouseStyle, InTabsLinesTwoTabsInShowOneTabIn) {
+  auto do_case = [](const std::string& level) {
+    return "FUNCTION f( c )\n" + level + "IF c\n" + level + level + "x()\n" + level + "ENDIF\n" +
+           level + "DO CASE\n" + level + level + level + "CASE c\n" + level + level + level +
+           level + "y()\n" + level + level + level + "OTHERWISE\n" + level + level + level + level +
+           "z()\n" + level + "ENDCASE\n" + level + "RETURN c\n";
+  };
+  EXPECT_EQ(read(do_case("\t")).case_column, CASE_INDENTED);
+  EXPECT_EQ(read(do_case("   ")).case_column, CASE_UNSET);
+}
+
 TEST(ReadHouseStyle, AFileThatShowsNoStepShowsNothing) {
   const std::string shown[] = {
       "", "? 1\n",
