@@ -793,9 +793,11 @@ StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {
 HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
   bool tabs = tally_says_tabs(reading.blanks);
   // A file whose code shows no indented line (all of it flat, or its few
-  // indented lines unindented) is in tabs still where its other lines are.
-  bool no_code_indented = reading.blanks.tab_led + reading.blanks.space_led == 0;
-  if (no_code_indented && tally_says_tabs(reading.other_blanks)) tabs = true;
+  // indented lines unindented), or as many led by tabs as by spaces (a file
+  // that mixes the two, some of its lines unindented), is in tabs still
+  // where its other lines are.
+  bool code_split = reading.blanks.tab_led == reading.blanks.space_led;
+  if (code_split && tally_says_tabs(reading.other_blanks)) tabs = true;
   int64_t indented = reading.blanks.tab_led + reading.blanks.space_led;
   bool blanks_kept = JUMBLED_SHARE * reading.jumbled <= indented;
   StyleTally in_tabs = taken_tallies(reading.in_tabs, reading.flat_in_tabs);

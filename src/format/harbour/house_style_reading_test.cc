@@ -454,7 +454,7 @@ TEST(ReadHouseStyle, AFileInTabsWithoutAStepShowsItsAspectsAgainstATab) {
 // Code whose every line is flat (its few indented lines unindented) shows
 // no indented line: where its TEXT lines and lines of blanks alone are led
 // by tabs, the file is in tabs still; led by spaces, or with none, it shows
-// nothing.
+// nothing. So it is for code with as many lines led by tabs as by spaces.
 TEST(ReadHouseStyle, FlatCodeIsInTheTabsOfItsOtherLines) {
   const char* flat_in_tabs =
       "PROCEDURE main()\nIF a\n? 1\n\t\nENDIF\nTEXT\n\t\tHello\nENDTEXT\nRETURN\n";
@@ -463,9 +463,15 @@ TEST(ReadHouseStyle, FlatCodeIsInTheTabsOfItsOtherLines) {
   const char* flat_in_spaces =
       "PROCEDURE main()\nIF a\n? 1\n   \nENDIF\nTEXT\n      Hello\nENDTEXT\n";
   EXPECT_EQ(read(flat_in_spaces).indent_style, INDENT_STYLE_UNSET);
-  // Indented code says how the file is indented, whatever its other lines.
+  // Indented code says how the file is indented, whatever its other lines;
+  // split evenly between tabs and spaces, it is in the way of its other
+  // lines, or neither.
   EXPECT_EQ(read("PROCEDURE main()\n   ? 1\n\t\nTEXT\n\t\tHello\nENDTEXT\n").indent_style,
             INDENT_WITH_SPACES);
+  EXPECT_EQ(read("PROCEDURE main()\n\t? 1\n   ? 2\n\t\nTEXT\n\t\tHello\nENDTEXT\n").indent_style,
+            INDENT_WITH_TABS);
+  EXPECT_EQ(read("PROCEDURE main()\n\t? 1\n   ? 2\n   \nTEXT\n      Hello\nENDTEXT\n").indent_style,
+            INDENT_STYLE_UNSET);
 }
 
 // Tabs of 8 at a step of 3, as editors write it: the first two levels in
