@@ -315,6 +315,15 @@ const HouseRow HOUSE_ROWS[] = {
      "FUNCTION f( c )\n\tLOCAL n := 0\n\tIF c == NIL\n\t\tRETURN n\n\tENDIF\n\tDO CASE\n"
      "\t\t\tCASE c == \"a\"\n\t\t\t\tn := 1\n\t\t\tCASE c == \"b\"\n\t\t\t\tn := 2\n"
      "\t\t\tOTHERWISE\n\t\t\t\tn := 3\n\tENDCASE\n\tRETURN n\n"},
+    // One routine's declarations that lost their blanks outnumber the
+    // other's a tab in: as many routines start them a tab in as at 0.
+    {"declarations in tabs that lost their blanks in one of two routines",
+     "FUNCTION f( a )\n\tLOCAL b := 1\n\tIF a\n\t\tb := 2\n\tENDIF\n\tRETURN b\n\n"
+     "FUNCTION g( a )\n\tLOCAL c := 1\n\tLOCAL d := 2\n\tLOCAL e := 3\n\tLOCAL f := 4\n\tIF a\n"
+     "\t\tc := d + e + f\n\tENDIF\n\tRETURN c\n",
+     "FUNCTION f( a )\n\tLOCAL b := 1\n\tIF a\n\t\tb := 2\n\tENDIF\n\tRETURN b\n\n"
+     "FUNCTION g( a )\nLOCAL c := 1\nLOCAL d := 2\nLOCAL e := 3\nLOCAL f := 4\n\tIF a\n"
+     "\t\tc := d + e + f\n\tENDIF\n\tRETURN c\n"},
 };
 
 std::string formatted_as_read(const char* text) {

@@ -149,6 +149,7 @@ int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t 
     case ROLE_CLOSER:
       return count_statement(state, line, column, columns, tally);
     case ROLE_DECLARATION:
+      if (columns.declarations_unseen) tally.first_declaration.add(column - columns.routine);
       return tally.declaration.add(column - columns.routine);
     case ROLE_RETURN:
       return tally.returns.add(column - columns.routine);
@@ -179,6 +180,7 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
       columns.routine = column;
       columns.routine_depth = line.depth;
       columns.routine_unstarted = true;
+      columns.declarations_unseen = true;
       columns.code = column;
       break;
     case ROLE_CASE:
@@ -194,6 +196,9 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
       columns.code = column;
       break;
     case ROLE_DECLARATION:
+      columns.declarations_unseen = false;
+      columns.code = column;
+      break;
     case ROLE_BRANCH:
     case ROLE_CLOSER:
       columns.code = column;
@@ -497,6 +502,14 @@ void decide_aspects(const StyleTally& tally, int64_t step, bool in_tabs, HouseSt
         decide(shown(tally.returns, body), body, RETURN_AT_BODY, RETURN_AT_ROUTINE);
     style.declaration_column =
         decide(shown(tally.declaration, body), body, DECLARATIONS_AT_BODY, DECLARATIONS_AT_ROUTINE);
+    // In tabs, as for flat bodies: the declarations of one routine that
+    // lost their blanks outnumber those of another a tab in, where as many
+    // routines start their declarations a tab in as at the routine.
+    const StyleOffsets& first = tally.first_declaration;
+    bool routines_at_routine = body > LARGEST_INDENT_STEP || first.none > first.count[body];
+    if (in_tabs && style.declaration_column == DECLARATIONS_AT_ROUTINE && !routines_at_routine) {
+      style.declaration_column = DECLARATIONS_UNSET;
+    }
   }
   style.case_column = decide(shown(tally.branches, step), step, CASE_INDENTED, CASE_AT_OPENER);
   style.closer_column = decide(shown(tally.closer, step), step, CLOSER_WITH_BODY, CLOSER_AT_OPENER);
@@ -772,11 +785,19 @@ StyleTally taken_tallies(const StyleTally& a, const StyleTally& b) {
 
 StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {
   StyleTally sum = a;
-  StyleOffsets StyleTally::*const offsets[] = {
-      &StyleTally::step,       &StyleTally::members,     &StyleTally::body,
-      &StyleTally::first_body, &StyleTally::declaration, &StyleTally::returns,
-      &StyleTally::branches,   &StyleTally::closer,      &StyleTally::section,
-      &StyleTally::for_body,   &StyleTally::branch_body, &StyleTally::directives_nested};
+  StyleOffsets StyleTally::*const offsets[] = {&StyleTally::step,
+                                               &StyleTally::members,
+                                               &StyleTally::body,
+                                               &StyleTally::first_body,
+                                               &StyleTally::declaration,
+                                               &StyleTally::first_declaration,
+                                               &StyleTally::returns,
+                                               &StyleTally::branches,
+                                               &StyleTally::closer,
+                                               &StyleTally::section,
+                                               &StyleTally::for_body,
+                                               &StyleTally::branch_body,
+                                               &StyleTally::directives_nested};
   for (StyleOffsets StyleTally::*field : offsets) add_offsets(sum.*field, b.*field);
   sum.comments_at_zero += b.comments_at_zero;
   sum.comments_waiting += b.comments_waiting;

@@ -82,6 +82,7 @@ struct StyleTally {
   StyleOffsets body;         // a routine's top-level statements from its first line
   StyleOffsets first_body;   // of them, each routine's first (a statement, not a declaration)
   StyleOffsets declaration;  // its LOCAL ... lines
+  StyleOffsets first_declaration;  // of them, each routine's first
   StyleOffsets returns;      // its closing RETURN
   StyleOffsets branches;     // CASE from DO CASE
   StyleOffsets closer;       // "}" from its code block's first line
@@ -116,6 +117,7 @@ struct StyleColumns {
   int64_t branch[HARBOUR_BLOCK_DEPTH];  // the last CASE line of each DO CASE or SWITCH
   int64_t routine;                      // the current routine's first line
   bool routine_unstarted;               // no statement of its body seen yet
+  bool declarations_unseen;             // nor a declaration
   size_t routine_depth;                 // the blocks open around it (namespaces)
   int64_t code;                         // the last statement's, inside a routine
   // The last #if line, while no statement has followed it: its column, the

@@ -372,6 +372,20 @@ TEST(ReadHouseStyle, InTabsAsManyRoutinesStartingATabInAsFlatShowNoFlatBodies) {
   EXPECT_EQ(read(routines("   ")).routine_bodies, BODIES_FLAT);
 }
 
+// So it is for the declarations: one routine's at the routine's column
+// outnumber another's a step in; in spaces they stand at the routine.
+TEST(ReadHouseStyle, InTabsAsManyRoutinesDeclaringATabInAsAtTheRoutineShowNeither) {
+  auto routines = [](const std::string& level) {
+    return "FUNCTION f( a )\n" + level + "LOCAL b := 1\n" + level + "IF a\n" + level + level +
+           "b := 2\n" + level + "ENDIF\n" + level +
+           "RETURN b\n\nFUNCTION g( a )\nLOCAL c := 1\n"
+           "LOCAL d := 2\nLOCAL e := 3\nLOCAL f := 4\n" +
+           level + "IF a\n" + level + level + "c := d\n" + level + "ENDIF\n" + level + "RETURN c\n";
+  };
+  EXPECT_EQ(read(routines("\t")).declaration_column, DECLARATIONS_UNSET);
+  EXPECT_EQ(read(routines("   ")).declaration_column, DECLARATIONS_AT_ROUTINE);
+}
+
 // In tabs CASE lines two tabs in from DO CASE are a tab too deep, and show
 // CASE a tab in; in spaces two steps in show neither way.
 TEST(ReadHouseStyle, InTabsLinesTwoTabsInShowOneTabIn) {
