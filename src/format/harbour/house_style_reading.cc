@@ -126,10 +126,39 @@ void settle_comments(const HarbourState& state, const HarbourLine& line, int64_t
   // body's blocks close before them), or under the routine's first line.
   bool in_body = line.depth == columns.routine_depth &&
                  (line.role == ROLE_STATEMENT || line.role == ROLE_DECLARATION);
-  bool flat = column == 0 && (in_block || in_body) && state.in_routine &&
-              !state.between_routines;
+  bool flat = column == 0 && (in_block || in_body) && state.in_routine && !state.between_routines;
   if (!flat) tally.comments_at_zero += tally.comments_waiting;
   tally.comments_waiting = 0;
+}
+
+int64_t* count_branch(const HarbourLine& line, int64_t column, const StyleColumns& columns,
+                      StyleTally& tally) {
+  size_t block = line.depth;
+  if (block < HARBOUR_BLOCK_DEPTH) {
+    bool same_group = columns.branch_groups[block] > 0 && column == columns.branch[block];
+    tally.last_branches[block] = same_group ? tally.last_branches[block] + 1 : 1;
+  }
+  return tally.branches.add(column - opener_column(columns, block));
+}
+
+// The CASE lines are read from their DO CASE or SWITCH, which their closer
+// confirms by standing at its column. Where it stands elsewhere and the
+// CASE lines changed their column on the way, a run of lines pasted out of
+// place starts or ends between the two: those after the last change are
+// the closer's side, and read from it instead. Where all stand at one
+// column, nothing says which side they are on, and a closer at column 0
+// was most likely left flat alone: both leave them as they were read.
+void settle_branches(const HarbourState& state, const HarbourLine& line, int64_t column,
+                     const StyleColumns& columns, StyleTally& tally) {
+  size_t block = line.depth;
+  if (block >= HARBOUR_BLOCK_DEPTH) return;
+  uint8_t kind = state.blocks[block];
+  if (kind != BLOCK_CASE && kind != BLOCK_SWITCH) return;
+  int64_t opener = columns.opener[block];
+  if (columns.branch_groups[block] < 2 || column == opener || column == 0) return;
+  int64_t last = columns.branch[block];
+  tally.branches.move(last - opener, tally.last_branches[block], last - column);
+  tally.last_branches[block] = 0;
 }
 
 // The line just started, against the lines it is measured from; for a
@@ -144,16 +173,18 @@ int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t 
     return nullptr;
   }
   switch (line.role) {
+    case ROLE_CLOSER:
+      settle_branches(state, line, column, columns, tally);
+      return count_statement(state, line, column, columns, tally);
     case ROLE_STATEMENT:
     case ROLE_BRANCH:
-    case ROLE_CLOSER:
       return count_statement(state, line, column, columns, tally);
     case ROLE_DECLARATION:
       return tally.declaration.add(column - columns.routine);
     case ROLE_RETURN:
       return tally.returns.add(column - columns.routine);
     case ROLE_CASE:
-      return tally.branches.add(column - opener_column(columns, line.depth));
+      return count_branch(line, column, columns, tally);
     case ROLE_CODEBLOCK_END:
       // The rules have closed the code block: it was the innermost one.
       return tally.closer.add(column - opener_column(columns, state.depth));
@@ -182,7 +213,11 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
       columns.code = column;
       break;
     case ROLE_CASE:
-      if (line.depth < HARBOUR_BLOCK_DEPTH) columns.branch[line.depth] = column;
+      if (line.depth < HARBOUR_BLOCK_DEPTH) {
+        int64_t& groups = columns.branch_groups[line.depth];
+        if (groups == 0 || column != columns.branch[line.depth]) ++groups;
+        columns.branch[line.depth] = column;
+      }
       columns.code = column;
       break;
     case ROLE_STATEMENT:
@@ -205,6 +240,7 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
   if (line.role == ROLE_STATEMENT || line.role == ROLE_CLASS) {
     for (size_t block = line.depth; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
       columns.opener[block] = column;
+      columns.branch_groups[block] = 0;
     }
   }
 }
@@ -215,6 +251,7 @@ void remember_opened(const HarbourState& state, size_t depth_before, int64_t col
                      StyleColumns& columns) {
   for (size_t block = depth_before; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
     columns.opener[block] = column;
+    columns.branch_groups[block] = 0;
   }
 }
 

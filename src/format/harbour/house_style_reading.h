@@ -43,14 +43,24 @@ struct StyleOffsets {
   int64_t wide;
   int64_t behind;
 
+  int64_t* counter(int64_t offset) {
+    return offset == 0                                   ? &none
+           : offset > 0 && offset <= LARGEST_INDENT_STEP ? &count[offset]
+           : offset > 0                                  ? &wide
+                                                         : &behind;
+  }
   // Returns the counter it added to.
   int64_t* add(int64_t offset) {
-    int64_t* counter = offset == 0                                   ? &none
-                       : offset > 0 && offset <= LARGEST_INDENT_STEP ? &count[offset]
-                       : offset > 0                                  ? &wide
-                                                                     : &behind;
-    ++*counter;
-    return counter;
+    int64_t* added = counter(offset);
+    ++*added;
+    return added;
+  }
+  // `lines` of those counted at `offset` counted at `moved_to` instead.
+  void move(int64_t offset, int64_t lines, int64_t moved_to) {
+    int64_t* from = counter(offset);
+    int64_t moved = *from < lines ? *from : lines;
+    *from -= moved;
+    *counter(moved_to) += moved;
   }
   int64_t other() const { return wide + behind; }
   int64_t some() const {
@@ -108,16 +118,23 @@ struct StyleTally {
   // routine (a #if written in from column 0), and outside routines.
   StyleOffsets if_inside;
   StyleOffsets if_outside;
+  // Of each DO CASE or SWITCH open, the CASE lines counted since their
+  // column last changed (StyleColumns::branch_groups).
+  int64_t last_branches[HARBOUR_BLOCK_DEPTH];
 };
 
 // Where the maintainers' lines stood, for the lines measured from them.
 struct StyleColumns {
   int64_t opener[HARBOUR_BLOCK_DEPTH];  // the line that opened each block
   int64_t branch[HARBOUR_BLOCK_DEPTH];  // the last CASE line of each DO CASE or SWITCH
-  int64_t routine;                      // the current routine's first line
-  bool routine_unstarted;               // no statement of its body seen yet
-  size_t routine_depth;                 // the blocks open around it (namespaces)
-  int64_t code;                         // the last statement's, inside a routine
+  // The columns its CASE lines have stood at, in turn: one for the first,
+  // and one for each change from the column of the CASE before; 0 before
+  // its first.
+  int64_t branch_groups[HARBOUR_BLOCK_DEPTH];
+  int64_t routine;         // the current routine's first line
+  bool routine_unstarted;  // no statement of its body seen yet
+  size_t routine_depth;    // the blocks open around it (namespaces)
+  int64_t code;            // the last statement's, inside a routine
   // The last #if line, while no statement has followed it: its column, the
   // blocks open at it, and where it stands (an IfPlace).
   int64_t if_column;
