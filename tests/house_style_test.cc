@@ -632,10 +632,52 @@ const StyleCase ENDCASE_FLAT{
     "   RETURN cName\n",
 };
 
+// Bodies a step in, with most of a body left flat from its first statement
+// on: its declarations and RETURN, still a step in, say where it stands.
+const StyleCase BODY_LEFT_FLAT{
+    "body left flat, declarations and RETURN in place",
+    "PROCEDURE Main()\n"
+    "   LOCAL cName := \"x\"\n"
+    "   LOCAL nCount := 0\n"
+    "   LOCAL lDone := .F.\n"
+    "   ? \"start\"\n"
+    "   ? \"name\", cName\n"
+    "   ? \"count\", nCount\n"
+    "   ? \"done\", lDone\n"
+    "   ?\n"
+    "   nCount := 1\n"
+    "   cName := \"y\"\n"
+    "   ? \"name\", cName\n"
+    "   ? \"count\", nCount\n"
+    "   IF nCount > 0\n"
+    "      lDone := .T.\n"
+    "   ENDIF\n"
+    "   ? \"end\"\n"
+    "   RETURN\n",
+    "PROCEDURE Main()\n"
+    "   LOCAL cName := \"x\"\n"
+    "   LOCAL nCount := 0\n"
+    "   LOCAL lDone := .F.\n"
+    "? \"start\"\n"
+    "? \"name\", cName\n"
+    "? \"count\", nCount\n"
+    "? \"done\", lDone\n"
+    "?\n"
+    "nCount := 1\n"
+    "cName := \"y\"\n"
+    "? \"name\", cName\n"
+    "? \"count\", nCount\n"
+    "   IF nCount > 0\n"
+    "      lDone := .T.\n"
+    "   ENDIF\n"
+    "   ? \"end\"\n"
+    "   RETURN\n",
+};
+
 const StyleCase* const STYLES[] = {
     &HARBOUR_CORE,       &FLAT_BODIES,        &RETURN_AT_ZERO, &CASE_INDENTED, &LOWER_CASE,
     &LINED_UP,           &BODY_BY_FOUR,       &NESTED_BY_IF,   &PASTED_FLAT,   &CASE_SCATTERED,
-    &STEP_PAST_FLAT_RUN, &CASE_OPENER_PASTED, &ENDCASE_PASTED, &ENDCASE_FLAT};
+    &STEP_PAST_FLAT_RUN, &CASE_OPENER_PASTED, &ENDCASE_PASTED, &ENDCASE_FLAT,  &BODY_LEFT_FLAT};
 
 // A window defined by a library's commands, its lines indented under
 // DEFINE WINDOW up to END WINDOW, and a menu whose items are not.

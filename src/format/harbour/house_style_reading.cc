@@ -363,8 +363,17 @@ bool starts_routines_flat(const StyleTally& tally, int64_t body) {
   // left unindented, however the routines start.
   int64_t nested = tally.nested_in_indented;
   if (clearly(nested, tally.nested_in_flat) && nested > tally.body.none) return false;
+  // Flat bodies have their declarations and closing RETURN at the
+  // routine's column too: clearly more of them in from it say the same.
+  const StyleOffsets& declared = tally.declaration;
+  const StyleOffsets& returns = tally.returns;
+  bool stepped = body > 0 && body <= LARGEST_INDENT_STEP;
+  int64_t declared_in = stepped
+                            ? declared.count[body] + returns.count[body]
+                            : declared.some() + declared.other() + returns.some() + returns.other();
+  if (clearly(declared_in, declared.none + returns.none)) return false;
   const StyleOffsets& first = tally.first_body;
-  if (body > 0 && body <= LARGEST_INDENT_STEP) return first.count[body] <= first.none;
+  if (stepped) return first.count[body] <= first.none;
   int64_t indented = first.some() + first.other();
   return indented < FEWEST_LINES || indented <= first.none;
 }
