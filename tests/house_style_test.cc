@@ -632,6 +632,31 @@ const StyleCase ENDCASE_FLAT{
     "   RETURN cName\n",
 };
 
+// DO CASE left flat with its first CASE lines, the others in place: those
+// at column 0 with it show nothing.
+const StyleCase DO_CASE_FLAT{
+    "case indented, DO CASE left flat with its first CASE lines",
+    FOUR_CASES,
+    "FUNCTION Name( nKey )\n"
+    "   LOCAL cName\n"
+    "   IF nKey < 0\n"
+    "      nKey := 0\n"
+    "   ENDIF\n"
+    "DO CASE\n"
+    "CASE nKey == 0\n"
+    "cName := \"none\"\n"
+    "CASE nKey == 1\n"
+    "cName := \"one\"\n"
+    "      CASE nKey == 2\n"
+    "         cName := \"two\"\n"
+    "      CASE nKey == 3\n"
+    "         cName := \"three\"\n"
+    "      OTHERWISE\n"
+    "         cName := \"many\"\n"
+    "   ENDCASE\n"
+    "   RETURN cName\n",
+};
+
 // Bodies a step in, with most of a body left flat from its first statement
 // on: its declarations and RETURN, still a step in, say where it stands.
 const StyleCase BODY_LEFT_FLAT{
@@ -675,9 +700,10 @@ const StyleCase BODY_LEFT_FLAT{
 };
 
 const StyleCase* const STYLES[] = {
-    &HARBOUR_CORE,       &FLAT_BODIES,        &RETURN_AT_ZERO, &CASE_INDENTED, &LOWER_CASE,
-    &LINED_UP,           &BODY_BY_FOUR,       &NESTED_BY_IF,   &PASTED_FLAT,   &CASE_SCATTERED,
-    &STEP_PAST_FLAT_RUN, &CASE_OPENER_PASTED, &ENDCASE_PASTED, &ENDCASE_FLAT,  &BODY_LEFT_FLAT};
+    &HARBOUR_CORE,   &FLAT_BODIES,    &RETURN_AT_ZERO,     &CASE_INDENTED,
+    &LOWER_CASE,     &LINED_UP,       &BODY_BY_FOUR,       &NESTED_BY_IF,
+    &PASTED_FLAT,    &CASE_SCATTERED, &STEP_PAST_FLAT_RUN, &CASE_OPENER_PASTED,
+    &ENDCASE_PASTED, &ENDCASE_FLAT,   &DO_CASE_FLAT,       &BODY_LEFT_FLAT};
 
 // A window defined by a library's commands, its lines indented under
 // DEFINE WINDOW up to END WINDOW, and a menu whose items are not.

@@ -135,19 +135,25 @@ int64_t* count_branch(const HarbourLine& line, int64_t column, const StyleColumn
                       StyleTally& tally) {
   size_t block = line.depth;
   if (block < HARBOUR_BLOCK_DEPTH) {
-    bool same_group = columns.branch_groups[block] > 0 && column == columns.branch[block];
+    int64_t groups = columns.branch_groups[block];
+    bool same_group = groups > 0 && column == columns.branch[block];
     tally.last_branches[block] = same_group ? tally.last_branches[block] + 1 : 1;
+    if (groups == 0 || (groups == 1 && same_group)) {
+      tally.first_branches[block] = groups == 0 ? 1 : tally.first_branches[block] + 1;
+    }
   }
   return tally.branches.add(column - opener_column(columns, block));
 }
 
 // The CASE lines are read from their DO CASE or SWITCH, which their closer
-// confirms by standing at its column. Where it stands elsewhere and the
-// CASE lines changed their column on the way, a run of lines pasted out of
-// place starts or ends between the two: those after the last change are
-// the closer's side, and read from it instead. Where all stand at one
-// column, nothing says which side they are on, and a closer at column 0
-// was most likely left flat alone: both leave them as they were read.
+// confirms by standing at its column. Where it stands elsewhere, in from
+// column 0, a run of lines left flat or pasted out of place starts or ends
+// between the two. Where the CASE lines changed their column on the way,
+// those after the last change are the closer's side, and read from it
+// instead; where all stand at one column, nothing says which side they are
+// on, and they are left as read. The first CASE lines at column 0 under a
+// DO CASE there were left flat with it: they show nothing. A closer at
+// column 0 was most likely left flat itself, and confirms nothing.
 void settle_branches(const HarbourState& state, const HarbourLine& line, int64_t column,
                      const StyleColumns& columns, StyleTally& tally) {
   size_t block = line.depth;
@@ -155,10 +161,17 @@ void settle_branches(const HarbourState& state, const HarbourLine& line, int64_t
   uint8_t kind = state.blocks[block];
   if (kind != BLOCK_CASE && kind != BLOCK_SWITCH) return;
   int64_t opener = columns.opener[block];
-  if (columns.branch_groups[block] < 2 || column == opener || column == 0) return;
+  int64_t groups = columns.branch_groups[block];
+  if (groups == 0 || column == opener || column == 0) return;
   int64_t last = columns.branch[block];
-  tally.branches.move(last - opener, tally.last_branches[block], last - column);
+  int64_t last_lines = tally.last_branches[block];
+  if (opener == 0 && columns.first_branch[block] == 0) {
+    tally.branches.take(0, tally.first_branches[block]);
+    if (groups == 1) last_lines = 0;
+  }
+  if (groups > 1) tally.branches.move(last - opener, last_lines, last - column);
   tally.last_branches[block] = 0;
+  tally.first_branches[block] = 0;
 }
 
 // The line just started, against the lines it is measured from; for a
@@ -215,6 +228,7 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
     case ROLE_CASE:
       if (line.depth < HARBOUR_BLOCK_DEPTH) {
         int64_t& groups = columns.branch_groups[line.depth];
+        if (groups == 0) columns.first_branch[line.depth] = column;
         if (groups == 0 || column != columns.branch[line.depth]) ++groups;
         columns.branch[line.depth] = column;
       }

@@ -55,12 +55,16 @@ struct StyleOffsets {
     ++*added;
     return added;
   }
+  // Up to `lines` of those counted at `offset` taken back; returns how many.
+  int64_t take(int64_t offset, int64_t lines) {
+    int64_t* from = counter(offset);
+    int64_t taken = *from < lines ? *from : lines;
+    *from -= taken;
+    return taken;
+  }
   // `lines` of those counted at `offset` counted at `moved_to` instead.
   void move(int64_t offset, int64_t lines, int64_t moved_to) {
-    int64_t* from = counter(offset);
-    int64_t moved = *from < lines ? *from : lines;
-    *from -= moved;
-    *counter(moved_to) += moved;
+    *counter(moved_to) += take(offset, lines);
   }
   int64_t other() const { return wide + behind; }
   int64_t some() const {
@@ -121,6 +125,7 @@ struct StyleTally {
   // Of each DO CASE or SWITCH open, the CASE lines counted since their
   // column last changed (StyleColumns::branch_groups).
   int64_t last_branches[HARBOUR_BLOCK_DEPTH];
+  int64_t first_branches[HARBOUR_BLOCK_DEPTH];  // and those before it first changed
 };
 
 // Where the maintainers' lines stood, for the lines measured from them.
@@ -131,10 +136,11 @@ struct StyleColumns {
   // and one for each change from the column of the CASE before; 0 before
   // its first.
   int64_t branch_groups[HARBOUR_BLOCK_DEPTH];
-  int64_t routine;         // the current routine's first line
-  bool routine_unstarted;  // no statement of its body seen yet
-  size_t routine_depth;    // the blocks open around it (namespaces)
-  int64_t code;            // the last statement's, inside a routine
+  int64_t first_branch[HARBOUR_BLOCK_DEPTH];  // the column of its first CASE line
+  int64_t routine;                            // the current routine's first line
+  bool routine_unstarted;                     // no statement of its body seen yet
+  size_t routine_depth;                       // the blocks open around it (namespaces)
+  int64_t code;                               // the last statement's, inside a routine
   // The last #if line, while no statement has followed it: its column, the
   // blocks open at it, and where it stands (an IfPlace).
   int64_t if_column;
