@@ -134,7 +134,7 @@ void settle_comments(const HarbourState& state, const HarbourLine& line, int64_t
 int64_t* count_branch(const HarbourLine& line, int64_t column, const StyleColumns& columns,
                       StyleTally& tally) {
   size_t block = line.depth;
-  if (block < HARBOUR_BLOCK_DEPTH) {
+  if (block < BRANCH_DEPTH) {
     int64_t groups = columns.branch_groups[block];
     bool same_group = groups > 0 && column == columns.branch[block];
     tally.last_branches[block] = same_group ? tally.last_branches[block] + 1 : 1;
@@ -157,7 +157,7 @@ int64_t* count_branch(const HarbourLine& line, int64_t column, const StyleColumn
 void settle_branches(const HarbourState& state, const HarbourLine& line, int64_t column,
                      const StyleColumns& columns, StyleTally& tally) {
   size_t block = line.depth;
-  if (block >= HARBOUR_BLOCK_DEPTH) return;
+  if (block >= BRANCH_DEPTH) return;
   uint8_t kind = state.blocks[block];
   if (kind != BLOCK_CASE && kind != BLOCK_SWITCH) return;
   int64_t opener = columns.opener[block];
@@ -226,12 +226,12 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
       columns.code = column;
       break;
     case ROLE_CASE:
-      if (line.depth < HARBOUR_BLOCK_DEPTH) {
+      if (line.depth < BRANCH_DEPTH) {
         int64_t& groups = columns.branch_groups[line.depth];
         if (groups == 0) columns.first_branch[line.depth] = column;
         if (groups == 0 || column != columns.branch[line.depth]) ++groups;
-        columns.branch[line.depth] = column;
       }
+      if (line.depth < HARBOUR_BLOCK_DEPTH) columns.branch[line.depth] = column;
       columns.code = column;
       break;
     case ROLE_STATEMENT:
@@ -254,7 +254,7 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
   if (line.role == ROLE_STATEMENT || line.role == ROLE_CLASS) {
     for (size_t block = line.depth; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
       columns.opener[block] = column;
-      columns.branch_groups[block] = 0;
+      if (block < BRANCH_DEPTH) columns.branch_groups[block] = 0;
     }
   }
 }
@@ -265,7 +265,7 @@ void remember_opened(const HarbourState& state, size_t depth_before, int64_t col
                      StyleColumns& columns) {
   for (size_t block = depth_before; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
     columns.opener[block] = column;
-    columns.branch_groups[block] = 0;
+    if (block < BRANCH_DEPTH) columns.branch_groups[block] = 0;
   }
 }
 

@@ -34,6 +34,12 @@ static_assert(HOUSE_STYLE_SAMPLE_BYTES <= COMMAND_TEXT_MAX, "a sample's text fit
 
 constexpr size_t STYLE_WIDEST = static_cast<size_t>(LARGEST_INDENT_STEP);
 
+// The DO CASE and SWITCH blocks whose CASE lines are set against their
+// closer (read_house_style): those inside fewer blocks than this, which
+// keeps the reading's records small; deeper ones are read from their
+// opener alone.
+constexpr size_t BRANCH_DEPTH = 16;
+
 // How often an offset of 1 to STYLE_WIDEST columns was seen, and how often none
 // (0) or one out of range: wider, or behind (a line left of the one it is
 // measured from, which no house style puts there).
@@ -122,10 +128,10 @@ struct StyleTally {
   // routine (a #if written in from column 0), and outside routines.
   StyleOffsets if_inside;
   StyleOffsets if_outside;
-  // Of each DO CASE or SWITCH open, the CASE lines counted since their
-  // column last changed (StyleColumns::branch_groups).
-  int64_t last_branches[HARBOUR_BLOCK_DEPTH];
-  int64_t first_branches[HARBOUR_BLOCK_DEPTH];  // and those before it first changed
+  // Of each DO CASE or SWITCH open (within BRANCH_DEPTH), the CASE lines
+  // counted since their column last changed (StyleColumns::branch_groups).
+  int64_t last_branches[BRANCH_DEPTH];
+  int64_t first_branches[BRANCH_DEPTH];  // and those before it first changed
 };
 
 // Where the maintainers' lines stood, for the lines measured from them.
@@ -135,12 +141,12 @@ struct StyleColumns {
   // The columns its CASE lines have stood at, in turn: one for the first,
   // and one for each change from the column of the CASE before; 0 before
   // its first.
-  int64_t branch_groups[HARBOUR_BLOCK_DEPTH];
-  int64_t first_branch[HARBOUR_BLOCK_DEPTH];  // the column of its first CASE line
-  int64_t routine;                            // the current routine's first line
-  bool routine_unstarted;                     // no statement of its body seen yet
-  size_t routine_depth;                       // the blocks open around it (namespaces)
-  int64_t code;                               // the last statement's, inside a routine
+  int64_t branch_groups[BRANCH_DEPTH];
+  int64_t first_branch[BRANCH_DEPTH];  // the column of its first CASE line
+  int64_t routine;                     // the current routine's first line
+  bool routine_unstarted;              // no statement of its body seen yet
+  size_t routine_depth;                // the blocks open around it (namespaces)
+  int64_t code;                        // the last statement's, inside a routine
   // The last #if line, while no statement has followed it: its column, the
   // blocks open at it, and where it stands (an IfPlace).
   int64_t if_column;
