@@ -174,6 +174,13 @@ void settle_branches(const HarbourState& state, const HarbourLine& line, int64_t
   tally.first_branches[block] = 0;
 }
 
+// Whether the line is the closer of the class around it: the rules have
+// closed the block at its depth, which was a class.
+bool closes_class(const HarbourState& state, const HarbourLine& line) {
+  return line.role == ROLE_CLOSER && line.depth == state.depth &&
+         line.depth < HARBOUR_BLOCK_DEPTH && state.blocks[line.depth] == BLOCK_CLASS;
+}
+
 // The line just started, against the lines it is measured from; for a
 // statement, the counter it added to.
 int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t column,
@@ -184,6 +191,15 @@ int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t 
   if (state.nesting_ifs != 0 && line.role != ROLE_DIRECTIVE && line.role != ROLE_COMMENT &&
       open_nesting_levels(state, state.conditional_depth) > 0) {
     return nullptr;
+  }
+  if (closes_class(state, line)) {
+    // A closer in from CLASS shows the members' column only where the
+    // member before it stands there too: a run of lines pasted a step in
+    // that takes the class's closer along takes its last members further.
+    int64_t offset = column - opener_column(columns, line.depth);
+    if (offset <= 0 || column == columns.code) return tally.class_end.add(offset);
+    ++tally.class_end.wide;
+    return &tally.class_end.wide;
   }
   switch (line.role) {
     case ROLE_CLOSER:
@@ -573,6 +589,8 @@ void decide_aspects(const StyleTally& tally, int64_t step, bool in_tabs, HouseSt
   style.closer_column = decide(shown(tally.closer, step), step, CLOSER_WITH_BODY, CLOSER_AT_OPENER);
   style.section_column =
       decide(shown(tally.section, step), step, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CLASS);
+  style.endclass_column =
+      decide(shown(tally.class_end, step), step, ENDCLASS_WITH_MEMBERS, ENDCLASS_AT_CLASS);
   // Comment lines at column 0 inside indented code are commented-out code
   // or banners, which maintainers keep there even among a few.
   // Those still waiting at the end of the sample count as such.
@@ -629,6 +647,8 @@ HouseStyle doubts_of(const StyleTally& tally, const HouseStyle& style, int64_t l
   doubts.case_column = doubt(tally.branches, step, style.case_column, CASE_INDENTED);
   doubts.closer_column = doubt(tally.closer, step, style.closer_column, CLOSER_WITH_BODY);
   doubts.section_column = doubt(tally.section, step, style.section_column, SECTIONS_WITH_MEMBERS);
+  doubts.endclass_column =
+      doubt(tally.class_end, step, style.endclass_column, ENDCLASS_WITH_MEMBERS);
   int64_t zero = tally.comments_at_zero + tally.comments_waiting;
   int64_t code = tally.comments_at_code;
   if (style.comment_column == COMMENTS_KEEP_ZERO) {
@@ -836,7 +856,7 @@ StyleTally taken_tallies(const StyleTally& a, const StyleTally& b) {
       &StyleTally::step,        &StyleTally::members,     &StyleTally::branches,
       &StyleTally::closer,      &StyleTally::section,     &StyleTally::for_body,
       &StyleTally::branch_body, &StyleTally::declaration, &StyleTally::returns,
-      &StyleTally::if_inside,   &StyleTally::if_outside};
+      &StyleTally::if_inside,   &StyleTally::if_outside,  &StyleTally::class_end};
   for (StyleOffsets StyleTally::*field : offsets) take_offsets(rest.*field, b.*field);
   return rest;
 }
@@ -855,7 +875,8 @@ StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {
                                                &StyleTally::section,
                                                &StyleTally::for_body,
                                                &StyleTally::branch_body,
-                                               &StyleTally::directives_nested};
+                                               &StyleTally::directives_nested,
+                                               &StyleTally::class_end};
   for (StyleOffsets StyleTally::*field : offsets) add_offsets(sum.*field, b.*field);
   sum.comments_at_zero += b.comments_at_zero;
   sum.comments_waiting += b.comments_waiting;

@@ -107,6 +107,7 @@ struct StyleTally {
   StyleOffsets branches;           // CASE from DO CASE
   StyleOffsets closer;             // "}" from its code block's first line
   StyleOffsets section;            // EXPORTED: ... from CLASS
+  StyleOffsets class_end;          // ENDCLASS from CLASS
   StyleOffsets for_body;           // FOR's statements from FOR (among the step's too)
   StyleOffsets branch_body;        // a CASE's statements from CASE (among the step's too)
   // A block's statements indented from its opener, by where the routine's

@@ -166,6 +166,26 @@ TEST(ReadHouseStyle, ReadsEachAspectWhereTheFileShowsIt) {
   EXPECT_EQ(closers.closer_column, CLOSER_AT_OPENER);
 }
 
+// ENDCLASS (END CLASS) one step in from CLASS, or at its column, where the
+// file's closers agree; where they are split, neither is read.
+TEST(ReadHouseStyle, ReadsWhereTheClassesAreClosed) {
+  const std::string with_members =
+      "CLASS A FROM B\n   DATA c\n   METHOD d\n   ENDCLASS\n"
+      "CREATE CLASS E\n   EXPORTED:\n   VAR f\n   END CLASS\n";
+  const std::string at_class = "CLASS G\n   DATA h\nENDCLASS\nCLASS I\n   DATA j\nEND CLASS\n";
+  EXPECT_EQ(read(with_members).endclass_column, ENDCLASS_WITH_MEMBERS);
+  EXPECT_EQ(read(with_members + CORE).endclass_column, ENDCLASS_WITH_MEMBERS);
+  EXPECT_EQ(read(at_class).endclass_column, ENDCLASS_AT_CLASS);
+  EXPECT_EQ(read(with_members + at_class).endclass_column, ENDCLASS_UNSET);
+  EXPECT_EQ(read(CORE).endclass_column, ENDCLASS_UNSET);
+  // A closer pasted a step in with the members before it shows nothing.
+  const std::string pasted = "CLASS K\n   DATA l\n      DATA m\n   ENDCLASS\n";
+  EXPECT_EQ(read(pasted + CORE).endclass_column, ENDCLASS_UNSET);
+  EXPECT_EQ(read(pasted + at_class + CORE).endclass_column, ENDCLASS_AT_CLASS);
+  // The closers count for no other aspect: the members still show the step.
+  EXPECT_EQ(read(with_members).step, 3);
+}
+
 // Flat bodies are read where the routines start flat, not where a run of
 // flat lines outnumbers the bodies' others in routines that start a step
 // in; a flat routine's stray first line, or those out of place by another
