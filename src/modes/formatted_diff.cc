@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "modes/marked_lines.h"
 #include "platform/memory_text.h"
 #include "platform/platform.h"
 #include "platform/side_job.h"
@@ -40,6 +41,9 @@ static_assert(AHEAD_RING > MOST_AHEAD + 1 && (AHEAD_RING & (AHEAD_RING - 1)) == 
               "the ring holds every edit looked ahead of, and wraps by a mask");
 // The most bytes handed to the writer at once.
 constexpr size_t COPY_STEP = 64 * 1024;
+// The fewest bytes of lines written on several threads (marked_lines.h):
+// below this, the threads cost more than they gain.
+constexpr uint64_t MARKED_IN_PARALLEL_LEAST = 4 * 1024 * 1024;
 // The fewest lines of a plain run (see Hunks) that the first pass notes:
 // below this, the second pass takes them one by one as cheaply.
 constexpr uint64_t LEAST_PLAIN_LINES = 32;
@@ -524,10 +528,18 @@ const char* put_held_lines(TextWriter& out, const char* bytes, size_t length, ch
   return bytes + at;
 }
 
-// The lines of window[from, to), each after `mark`: those the window holds
-// whole at once, then one at a time a line cut at its end, longer than a
-// copy or without a line feed.
+// The lines of window[from, to), each after `mark`: many on several
+// threads, where they can be; otherwise those the window holds whole at
+// once, then one at a time a line cut at its end, longer than a copy or
+// without a line feed.
 void put_lines(TextWriter& out, Window& window, uint64_t from, uint64_t to, char mark) {
+  if (to - from >= MARKED_IN_PARALLEL_LEAST && from < to && !failed(out.error)) {
+    SystemError read_error{};
+    if (put_marked_lines(out, window.fd, from, to, mark, read_error)) {
+      if (failed(read_error) && !failed(window.error)) window.error = read_error;
+      return;
+    }
+  }
   while (from < to && !failed(out.error)) {
     const char* bytes = nullptr;
     size_t count = bytes_at(window, from, bytes);
@@ -1007,9 +1019,10 @@ void finish_hunks(Hunks& hunks) {
 }
 
 SystemError first_error(const Texts& texts, const Hunks& hunks) {
-  const SystemError* errors[] = {&texts.source.error,  &texts.formatted.error, &texts.map.error,
-                                 &hunks.source.error,  &hunks.formatted.error, &hunks.sizes->error,
-                                 &hunks.sizes_in.error, &hunks.plain->error,   &hunks.plain_in.error};
+  const SystemError* errors[] = {
+      &texts.source.error,   &texts.formatted.error, &texts.map.error,
+      &hunks.source.error,   &hunks.formatted.error, &hunks.sizes->error,
+      &hunks.sizes_in.error, &hunks.plain->error,    &hunks.plain_in.error};
   for (const SystemError* error : errors) {
     if (failed(*error)) return *error;
   }
@@ -1030,7 +1043,7 @@ void open_window(Window& window, int fd, char* buffer, uint64_t size,
 }
 
 void release_windows(Texts& texts, Hunks& hunks) {
-  Window* windows[7] = {&texts.source,   &texts.formatted, &texts.map,     &hunks.source,
+  Window* windows[7] = {&texts.source,    &texts.formatted, &texts.map,     &hunks.source,
                         &hunks.formatted, &hunks.sizes_in,  &hunks.plain_in};
   for (Window* window : windows) unmap_memory_part(window->part);
 }
@@ -1119,7 +1132,7 @@ struct FormattedDiff {
   Hunks* hunks;
   TextWriter* sizes;
   TextWriter* plain;
-  TextWriter* unwritten;  // the counting pass's output: nothing is written to it
+  TextWriter* unwritten;       // the counting pass's output: nothing is written to it
   std::atomic<bool> complete;  // the formatted text and the line map are whole
   bool beside;                 // the first pass follows them while they are written
   WholeSizes sizes_whole;      // their sizes, once they are whole

@@ -21,7 +21,8 @@
 // output, so time is linear in the texts and memory fixed, whatever their
 // size. The first also notes the long stretches of changed lines that it
 // took line against line; the second writes those lines at once, without
-// comparing them again.
+// comparing them again. Many lines in a row (a run of changes of
+// megabytes) are written on several threads (marked_lines.h).
 #pragma once
 
 #include <ctime>
