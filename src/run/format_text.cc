@@ -55,6 +55,8 @@ void run_line_loop(TextRun& run, int output_fd, const RunOptions& options, Forma
   bool style_known = reading == nullptr;
   uint64_t text_bytes = 0;
   uint64_t line_feeds = 0;
+  // The output's bytes when the line map was last handed over.
+  uint64_t mapped_written = 0;
   SourceLine line;
   while (!failed(output.error) && read_line(reader, line)) {
     text_bytes += line.length;
@@ -63,6 +65,12 @@ void run_line_loop(TextRun& run, int output_fd, const RunOptions& options, Forma
     if (line_map != nullptr && !line.continues) {
       note_mapped_line(*line_map, state.output_line_count - lines_before);
       lines_before = state.output_line_count;
+      // The map goes out as the text does, a buffer of it at a time, so
+      // that a diff measured beside (formatted_diff.h) waits for neither.
+      if (output.written != mapped_written) {
+        spill_writer(*line_map);
+        mapped_written = output.written;
+      }
     }
     if (output.written >= send_at) {
       start_writeback(output_fd, sent, output.written - sent);
