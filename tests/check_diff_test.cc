@@ -640,7 +640,7 @@ TEST(Diff, TextsLongerThanItsWindowsGiveTheSameHunks) {
   BigCase cases[5];
   // Every line changes: 2.6 MB, and 9 MB, whose formatted text is more
   // than the part of it that the diff maps at a time (4 MiB) and which is
-  // measured while it is formatted (from 8 MiB).
+  // measured while it is formatted (from 4 MiB).
   auto every_line = [](BigCase& big, const char* name, size_t lines) {
     big.name = name;
     big.hunks = "@@ -1," + std::to_string(lines) + " +1," + std::to_string(lines) + " @@\n";

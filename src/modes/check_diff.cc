@@ -63,13 +63,12 @@ FileOutcome format_into_memory(int source_fd, const RunOptions& options,
   return text_outcome(text);
 }
 
-// A text below this size is measured once it is formatted: the line map
-// reaches its memory file a writer's buffer at a time (256 Ki lines, some
-// megabytes of text), so that the first pass of a smaller text has little
-// to follow before the end, and its thread, made and joined, costs more
-// than it gains (measured: 2 and 4 MiB 6% slower, 8 MiB 7% faster, 20 MiB
-// 30%).
-constexpr uint64_t MEASURED_WHILE_FORMATTED_LEAST = 8 * 1024 * 1024;
+// A text below this size is measured once it is formatted: the first pass
+// follows the formatted text and the line map as they reach their memory
+// files, a writer's buffer at a time, and for a smaller text its thread,
+// made and joined, gains no more than it costs (measured, every line
+// changed: 2 and 4 MiB even, just under 8 MiB 12% faster).
+constexpr uint64_t MEASURED_WHILE_FORMATTED_LEAST = 4 * 1024 * 1024;
 
 // The diff's first pass may follow the formatting where the formatted text
 // and the line map are only ever added to: not in the harbour dialect,
