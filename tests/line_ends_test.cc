@@ -210,8 +210,9 @@ TEST(LineEnds, AFileInTheLineEndOfItsFirstLineIsReadOnce) {
     write_file(dir.file("a.prg"), source);
     std::string log = dir.file("strace.log");
     Ending ending = finish(start_program(
-        dir.path(), {"strace", "-f", "-qq", "-y", "-o", log, "-e", "trace=read,pread64",
-                     marqueth_binary(), "a.prg", "--dialect=harbour", "--quiet"}));
+        dir.path(),
+        {"strace", "-f", "-qq", "-y", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", log, "-e",
+         "trace=read,pread64", marqueth_binary(), "a.prg", "--dialect=harbour", "--quiet"}));
     ASSERT_EQ(ending.exit_status, 0);
     EXPECT_TRUE(read_file(dir.file("a.prg")) == formatted);
     size_t read = bytes_read_from(read_file(log), "a.prg");
