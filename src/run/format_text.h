@@ -43,7 +43,8 @@ LineEnd chosen_line_end(EolChoice eol, int source_fd);
 RunOptions without_screen_output(RunOptions options);
 
 // With `write_back`, for a fresh regular file that is synced afterwards
-// (the temporary file) and a source opened at its start, the source is
+// (the temporary file) or a memory file (--diff), and a source opened at
+// its start, the source is
 // read ahead by the reader thread (read_ahead.h; on POSIX) and the output
 // is written by the writer thread
 // (write_behind.h; on POSIX) while the next part is formatted, and sent to the disk
