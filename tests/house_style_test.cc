@@ -518,9 +518,54 @@ const StyleCase STEP_PAST_FLAT_RUN{
     "    RETURN nTotal\n",
 };
 
+// Classes closed at their members' column, one step in from CLASS, as
+// some GUI libraries write them; one closer flattened with a member.
+const StyleCase ENDCLASS_WITH_MEMBERS_STYLE{
+    "ENDCLASS with the members",
+    "CLASS TCounter FROM TObject\n"
+    "\n"
+    "   DATA nCount INIT 0\n"
+    "   METHOD Add\n"
+    "\n"
+    "   ENDCLASS\n"
+    "\n"
+    "METHOD Add() CLASS TCounter\n"
+    "   ::nCount++\n"
+    "   RETURN Self\n"
+    "\n"
+    "CLASS TPair\n"
+    "   DATA a\n"
+    "   DATA b\n"
+    "   END CLASS\n"
+    "\n"
+    "CLASS TName\n"
+    "   DATA cName\n"
+    "   ENDCLASS\n",
+    "CLASS TCounter FROM TObject\n"
+    "\n"
+    "   DATA nCount INIT 0\n"
+    "   METHOD Add\n"
+    "\n"
+    "   ENDCLASS\n"
+    "\n"
+    "METHOD Add() CLASS TCounter\n"
+    "   ::nCount++\n"
+    "   RETURN Self\n"
+    "\n"
+    "CLASS TPair\n"
+    "   DATA a\n"
+    "   DATA b\n"
+    "   END CLASS\n"
+    "\n"
+    "CLASS TName\n"
+    "DATA cName\n"
+    "ENDCLASS\n",
+};
+
 const StyleCase* const STYLES[] = {
-    &HARBOUR_CORE, &FLAT_BODIES,  &RETURN_AT_ZERO, &CASE_INDENTED,  &LOWER_CASE,        &LINED_UP,
-    &BODY_BY_FOUR, &NESTED_BY_IF, &PASTED_FLAT,    &CASE_SCATTERED, &STEP_PAST_FLAT_RUN};
+    &HARBOUR_CORE, &FLAT_BODIES,    &RETURN_AT_ZERO,     &CASE_INDENTED,
+    &LOWER_CASE,   &LINED_UP,       &BODY_BY_FOUR,       &NESTED_BY_IF,
+    &PASTED_FLAT,  &CASE_SCATTERED, &STEP_PAST_FLAT_RUN, &ENDCLASS_WITH_MEMBERS_STYLE};
 
 // A window defined by a library's commands, its lines indented under
 // DEFINE WINDOW up to END WINDOW, and a menu whose items are not.
@@ -907,6 +952,16 @@ TEST(HouseStyle, OptionsWinOverWhatTheFileShows) {
       format_in(dir, RETURN_AT_ZERO.kept, {"--return-column=body", "--declaration-column=body"});
   EXPECT_EQ(indented.substr(0, 30), "FUNCTION One( x )\n    LOCAL y\n");
   EXPECT_NE(indented.find("    RETURN y\n"), std::string::npos) << indented;
+  std::string at_class =
+      format_in(dir, ENDCLASS_WITH_MEMBERS_STYLE.kept, {"--endclass-column=class"});
+  EXPECT_EQ(
+      at_class,
+      "CLASS TCounter FROM TObject\n\n   DATA nCount INIT 0\n   METHOD Add\n\nENDCLASS\n\n"
+      "METHOD Add() CLASS TCounter\n   ::nCount++\n   RETURN Self\n\n"
+      "CLASS TPair\n   DATA a\n   DATA b\nEND CLASS\n\nCLASS TName\n   DATA cName\nENDCLASS\n");
+  const char* closed_at_class = "CLASS TPair\n   DATA a\nENDCLASS\n";
+  EXPECT_EQ(format_in(dir, closed_at_class, {"--endclass-column=members"}),
+            "CLASS TPair\n   DATA a\n   ENDCLASS\n");
 }
 
 TEST(HouseStyle, EditorConfigWinsOverWhatTheFileShows) {
@@ -939,49 +994,57 @@ TEST(HouseStyle, ShowStylePrintsEachFilesStyleAsOptions) {
             "--return-column=body --case-column=indented "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=place --body-offset=step --for-offset=step --case-offset=step "
+            "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
+            "--case-offset=step "
             "--minority-step=none --command-blocks=none\n"
             "b.prg: --indent=4 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=routine --case-column=opener "
             "--declaration-column=routine --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=place --body-offset=step --for-offset=step --case-offset=step "
+            "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
+            "--case-offset=step "
             "--minority-step=none --command-blocks=none\n"
             "c.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=place --body-offset=step --for-offset=step --case-offset=step "
+            "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
+            "--case-offset=step "
             "--minority-step=none --command-blocks=none\n"
             "d.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=place --body-offset=step --for-offset=step --case-offset=step "
+            "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
+            "--case-offset=step "
             "--minority-step=none --command-blocks=DEFINE:WINDOW\n"
             "e.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=routine --case-column=indented "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=place --body-offset=step --for-offset=4 --case-offset=5 "
+            "--endclass-column=class --line-columns=place --body-offset=step --for-offset=4 "
+            "--case-offset=5 "
             "--minority-step=none --command-blocks=none\n"
             "f.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=place --body-offset=4 --for-offset=step --case-offset=step "
+            "--endclass-column=class --line-columns=place --body-offset=4 --for-offset=step "
+            "--case-offset=step "
             "--minority-step=none --command-blocks=none\n"
             "g.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=keep --body-offset=step --for-offset=step --case-offset=step "
+            "--endclass-column=class --line-columns=keep --body-offset=step --for-offset=step "
+            "--case-offset=step "
             "--minority-step=none --command-blocks=none\n"
             "h.prg: --indent=8 --indent-routines --indent-style=tab --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=place --body-offset=step --for-offset=step --case-offset=step "
+            "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
+            "--case-offset=step "
             "--minority-step=3 --command-blocks=none\n");
   // Nothing is written.
   EXPECT_EQ(read_file(dir.file("a.prg")), CASE_INDENTED.kept);

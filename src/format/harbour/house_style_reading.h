@@ -82,10 +82,12 @@ struct StyleTally {
   StyleOffsets body;         // a routine's top-level statements from its first line
   StyleOffsets first_body;   // of them, each routine's first (a statement, not a declaration)
   StyleOffsets declaration;  // its LOCAL ... lines
+  StyleOffsets first_declaration;  // of them, each routine's first
   StyleOffsets returns;      // its closing RETURN
   StyleOffsets branches;     // CASE from DO CASE
   StyleOffsets closer;       // "}" from its code block's first line
   StyleOffsets section;      // EXPORTED: ... from CLASS
+  StyleOffsets class_end;    // ENDCLASS from CLASS
   StyleOffsets for_body;     // FOR's statements from FOR (among the step's too)
   StyleOffsets branch_body;  // a CASE's statements from CASE (among the step's too)
   // A block's statements indented from its opener, by where the routine's
@@ -116,6 +118,7 @@ struct StyleColumns {
   int64_t branch[HARBOUR_BLOCK_DEPTH];  // the last CASE line of each DO CASE or SWITCH
   int64_t routine;                      // the current routine's first line
   bool routine_unstarted;               // no statement of its body seen yet
+  bool declarations_unseen;             // nor a declaration
   size_t routine_depth;                 // the blocks open around it (namespaces)
   int64_t code;                         // the last statement's, inside a routine
   // The last #if line, while no statement has followed it: its column, the
@@ -135,6 +138,9 @@ struct StyleReading {
   // Of those, the statements at column 0 inside a routine's blocks, which a
   // file in tabs is read without (unindented code, not a style).
   StyleTally flat_in_tabs;
+  // Of both, the lines at column 0, which are indented neither way: in a
+  // file in tabs its lines in spaces are read without them.
+  StyleTally unindented;
   // In tabs at a step short of a tab (see decided_style), also the lines
   // short of a tab, led by spaces alone: counted once a line of tabs then
   // spaces has shown, so that a file in spaces pays nothing for them.
