@@ -518,6 +518,187 @@ const StyleCase STEP_PAST_FLAT_RUN{
     "    RETURN nTotal\n",
 };
 
+// CASE one step in, with a DO CASE pasted in a step too far together with
+// its first CASE lines: the CASE lines after it are read from ENDCASE,
+// which stands where DO CASE should.
+const StyleCase CASE_OPENER_PASTED{
+    "case indented, DO CASE pasted in with its first CASE lines",
+    "FUNCTION Key( nKey )\n"
+    "   LOCAL cName := \"\"\n"
+    "   DO WHILE nKey > 0\n"
+    "      DO CASE\n"
+    "         CASE nKey == 1\n"
+    "            cName := \"one\"\n"
+    "         CASE nKey == 2\n"
+    "            cName := \"two\"\n"
+    "         CASE nKey == 3\n"
+    "            cName := \"three\"\n"
+    "         CASE nKey == 4\n"
+    "            cName := \"four\"\n"
+    "         OTHERWISE\n"
+    "            cName := \"many\"\n"
+    "      ENDCASE\n"
+    "      nKey--\n"
+    "   ENDDO\n"
+    "   RETURN cName\n",
+    "FUNCTION Key( nKey )\n"
+    "   LOCAL cName := \"\"\n"
+    "   DO WHILE nKey > 0\n"
+    "         DO CASE\n"
+    "            CASE nKey == 1\n"
+    "               cName := \"one\"\n"
+    "            CASE nKey == 2\n"
+    "               cName := \"two\"\n"
+    "         CASE nKey == 3\n"
+    "            cName := \"three\"\n"
+    "         CASE nKey == 4\n"
+    "            cName := \"four\"\n"
+    "         OTHERWISE\n"
+    "            cName := \"many\"\n"
+    "      ENDCASE\n"
+    "      nKey--\n"
+    "   ENDDO\n"
+    "   RETURN cName\n",
+};
+
+// Four CASE lines one step in from DO CASE, and OTHERWISE.
+const char* const FOUR_CASES =
+    "FUNCTION Name( nKey )\n"
+    "   LOCAL cName\n"
+    "   IF nKey < 0\n"
+    "      nKey := 0\n"
+    "   ENDIF\n"
+    "   DO CASE\n"
+    "      CASE nKey == 0\n"
+    "         cName := \"none\"\n"
+    "      CASE nKey == 1\n"
+    "         cName := \"one\"\n"
+    "      CASE nKey == 2\n"
+    "         cName := \"two\"\n"
+    "      CASE nKey == 3\n"
+    "         cName := \"three\"\n"
+    "      OTHERWISE\n"
+    "         cName := \"many\"\n"
+    "   ENDCASE\n"
+    "   RETURN cName\n";
+
+// The same style with only ENDCASE a column out: the CASE lines, all at
+// one column, are read from DO CASE all the same.
+const StyleCase ENDCASE_PASTED{
+    "case indented, ENDCASE pasted a column out",
+    FOUR_CASES,
+    "FUNCTION Name( nKey )\n"
+    "   LOCAL cName\n"
+    "   IF nKey < 0\n"
+    "      nKey := 0\n"
+    "   ENDIF\n"
+    "   DO CASE\n"
+    "      CASE nKey == 0\n"
+    "         cName := \"none\"\n"
+    "      CASE nKey == 1\n"
+    "         cName := \"one\"\n"
+    "      CASE nKey == 2\n"
+    "         cName := \"two\"\n"
+    "      CASE nKey == 3\n"
+    "         cName := \"three\"\n"
+    "      OTHERWISE\n"
+    "         cName := \"many\"\n"
+    "    ENDCASE\n"
+    "   RETURN cName\n",
+};
+
+// ENDCASE left flat, the last CASE lines pasted in behind DO CASE: a
+// closer at column 0 says nothing of the CASE lines before it.
+const StyleCase ENDCASE_FLAT{
+    "case indented, ENDCASE left flat, CASE lines pasted out",
+    FOUR_CASES,
+    "FUNCTION Name( nKey )\n"
+    "   LOCAL cName\n"
+    "   IF nKey < 0\n"
+    "      nKey := 0\n"
+    "   ENDIF\n"
+    "   DO CASE\n"
+    "      CASE nKey == 0\n"
+    "         cName := \"none\"\n"
+    "      CASE nKey == 1\n"
+    "         cName := \"one\"\n"
+    "  CASE nKey == 2\n"
+    "     cName := \"two\"\n"
+    "  CASE nKey == 3\n"
+    "     cName := \"three\"\n"
+    "  OTHERWISE\n"
+    "     cName := \"many\"\n"
+    "ENDCASE\n"
+    "   RETURN cName\n",
+};
+
+// DO CASE left flat with its first CASE lines, the others in place: those
+// at column 0 with it show nothing.
+const StyleCase DO_CASE_FLAT{
+    "case indented, DO CASE left flat with its first CASE lines",
+    FOUR_CASES,
+    "FUNCTION Name( nKey )\n"
+    "   LOCAL cName\n"
+    "   IF nKey < 0\n"
+    "      nKey := 0\n"
+    "   ENDIF\n"
+    "DO CASE\n"
+    "CASE nKey == 0\n"
+    "cName := \"none\"\n"
+    "CASE nKey == 1\n"
+    "cName := \"one\"\n"
+    "      CASE nKey == 2\n"
+    "         cName := \"two\"\n"
+    "      CASE nKey == 3\n"
+    "         cName := \"three\"\n"
+    "      OTHERWISE\n"
+    "         cName := \"many\"\n"
+    "   ENDCASE\n"
+    "   RETURN cName\n",
+};
+
+// Bodies a step in, with most of a body left flat from its first statement
+// on: its declarations and RETURN, still a step in, say where it stands.
+const StyleCase BODY_LEFT_FLAT{
+    "body left flat, declarations and RETURN in place",
+    "PROCEDURE Main()\n"
+    "   LOCAL cName := \"x\"\n"
+    "   LOCAL nCount := 0\n"
+    "   LOCAL lDone := .F.\n"
+    "   ? \"start\"\n"
+    "   ? \"name\", cName\n"
+    "   ? \"count\", nCount\n"
+    "   ? \"done\", lDone\n"
+    "   ?\n"
+    "   nCount := 1\n"
+    "   cName := \"y\"\n"
+    "   ? \"name\", cName\n"
+    "   ? \"count\", nCount\n"
+    "   IF nCount > 0\n"
+    "      lDone := .T.\n"
+    "   ENDIF\n"
+    "   ? \"end\"\n"
+    "   RETURN\n",
+    "PROCEDURE Main()\n"
+    "   LOCAL cName := \"x\"\n"
+    "   LOCAL nCount := 0\n"
+    "   LOCAL lDone := .F.\n"
+    "? \"start\"\n"
+    "? \"name\", cName\n"
+    "? \"count\", nCount\n"
+    "? \"done\", lDone\n"
+    "?\n"
+    "nCount := 1\n"
+    "cName := \"y\"\n"
+    "? \"name\", cName\n"
+    "? \"count\", nCount\n"
+    "   IF nCount > 0\n"
+    "      lDone := .T.\n"
+    "   ENDIF\n"
+    "   ? \"end\"\n"
+    "   RETURN\n",
+};
+
 // Classes closed at their members' column, one step in from CLASS, as
 // some GUI libraries write them; one closer flattened with a member.
 const StyleCase ENDCLASS_WITH_MEMBERS_STYLE{
@@ -563,9 +744,11 @@ const StyleCase ENDCLASS_WITH_MEMBERS_STYLE{
 };
 
 const StyleCase* const STYLES[] = {
-    &HARBOUR_CORE, &FLAT_BODIES,    &RETURN_AT_ZERO,     &CASE_INDENTED,
-    &LOWER_CASE,   &LINED_UP,       &BODY_BY_FOUR,       &NESTED_BY_IF,
-    &PASTED_FLAT,  &CASE_SCATTERED, &STEP_PAST_FLAT_RUN, &ENDCLASS_WITH_MEMBERS_STYLE};
+    &HARBOUR_CORE,       &FLAT_BODIES,    &RETURN_AT_ZERO,     &CASE_INDENTED,
+    &LOWER_CASE,         &LINED_UP,       &BODY_BY_FOUR,       &NESTED_BY_IF,
+    &PASTED_FLAT,        &CASE_SCATTERED, &STEP_PAST_FLAT_RUN, &ENDCLASS_WITH_MEMBERS_STYLE,
+    &CASE_OPENER_PASTED, &ENDCASE_PASTED, &ENDCASE_FLAT,       &DO_CASE_FLAT,
+    &BODY_LEFT_FLAT};
 
 // A window defined by a library's commands, its lines indented under
 // DEFINE WINDOW up to END WINDOW, and a menu whose items are not.

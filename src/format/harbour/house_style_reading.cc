@@ -126,10 +126,52 @@ void settle_comments(const HarbourState& state, const HarbourLine& line, int64_t
   // body's blocks close before them), or under the routine's first line.
   bool in_body = line.depth == columns.routine_depth &&
                  (line.role == ROLE_STATEMENT || line.role == ROLE_DECLARATION);
-  bool flat = column == 0 && (in_block || in_body) && state.in_routine &&
-              !state.between_routines;
+  bool flat = column == 0 && (in_block || in_body) && state.in_routine && !state.between_routines;
   if (!flat) tally.comments_at_zero += tally.comments_waiting;
   tally.comments_waiting = 0;
+}
+
+int64_t* count_branch(const HarbourLine& line, int64_t column, const StyleColumns& columns,
+                      StyleTally& tally) {
+  size_t block = line.depth;
+  if (block < BRANCH_DEPTH) {
+    int64_t groups = columns.branch_groups[block];
+    bool same_group = groups > 0 && column == columns.branch[block];
+    tally.last_branches[block] = same_group ? tally.last_branches[block] + 1 : 1;
+    if (groups == 0 || (groups == 1 && same_group)) {
+      tally.first_branches[block] = groups == 0 ? 1 : tally.first_branches[block] + 1;
+    }
+  }
+  return tally.branches.add(column - opener_column(columns, block));
+}
+
+// The CASE lines are read from their DO CASE or SWITCH, which their closer
+// confirms by standing at its column. Where it stands elsewhere, in from
+// column 0, a run of lines left flat or pasted out of place starts or ends
+// between the two. Where the CASE lines changed their column on the way,
+// those after the last change are the closer's side, and read from it
+// instead; where all stand at one column, nothing says which side they are
+// on, and they are left as read. The first CASE lines at column 0 under a
+// DO CASE there were left flat with it: they show nothing. A closer at
+// column 0 was most likely left flat itself, and confirms nothing.
+void settle_branches(const HarbourState& state, const HarbourLine& line, int64_t column,
+                     const StyleColumns& columns, StyleTally& tally) {
+  size_t block = line.depth;
+  if (block >= BRANCH_DEPTH) return;
+  uint8_t kind = state.blocks[block];
+  if (kind != BLOCK_CASE && kind != BLOCK_SWITCH) return;
+  int64_t opener = columns.opener[block];
+  int64_t groups = columns.branch_groups[block];
+  if (groups == 0 || column == opener || column == 0) return;
+  int64_t last = columns.branch[block];
+  int64_t last_lines = tally.last_branches[block];
+  if (opener == 0 && columns.first_branch[block] == 0) {
+    tally.branches.take(0, tally.first_branches[block]);
+    if (groups == 1) last_lines = 0;
+  }
+  if (groups > 1) tally.branches.move(last - opener, last_lines, last - column);
+  tally.last_branches[block] = 0;
+  tally.first_branches[block] = 0;
 }
 
 // Whether the line is the closer of the class around it: the rules have
@@ -160,9 +202,11 @@ int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t 
     return &tally.class_end.wide;
   }
   switch (line.role) {
+    case ROLE_CLOSER:
+      settle_branches(state, line, column, columns, tally);
+      return count_statement(state, line, column, columns, tally);
     case ROLE_STATEMENT:
     case ROLE_BRANCH:
-    case ROLE_CLOSER:
       return count_statement(state, line, column, columns, tally);
     case ROLE_DECLARATION:
       if (columns.declarations_unseen) tally.first_declaration.add(column - columns.routine);
@@ -170,7 +214,7 @@ int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t 
     case ROLE_RETURN:
       return tally.returns.add(column - columns.routine);
     case ROLE_CASE:
-      return tally.branches.add(column - opener_column(columns, line.depth));
+      return count_branch(line, column, columns, tally);
     case ROLE_CODEBLOCK_END:
       // The rules have closed the code block: it was the innermost one.
       return tally.closer.add(column - opener_column(columns, state.depth));
@@ -200,6 +244,11 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
       columns.code = column;
       break;
     case ROLE_CASE:
+      if (line.depth < BRANCH_DEPTH) {
+        int64_t& groups = columns.branch_groups[line.depth];
+        if (groups == 0) columns.first_branch[line.depth] = column;
+        if (groups == 0 || column != columns.branch[line.depth]) ++groups;
+      }
       if (line.depth < HARBOUR_BLOCK_DEPTH) columns.branch[line.depth] = column;
       columns.code = column;
       break;
@@ -226,6 +275,7 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
   if (line.role == ROLE_STATEMENT || line.role == ROLE_CLASS) {
     for (size_t block = line.depth; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
       columns.opener[block] = column;
+      if (block < BRANCH_DEPTH) columns.branch_groups[block] = 0;
     }
   }
 }
@@ -236,6 +286,7 @@ void remember_opened(const HarbourState& state, size_t depth_before, int64_t col
                      StyleColumns& columns) {
   for (size_t block = depth_before; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
     columns.opener[block] = column;
+    if (block < BRANCH_DEPTH) columns.branch_groups[block] = 0;
   }
 }
 
@@ -350,10 +401,17 @@ bool starts_routines_flat(const StyleTally& tally, int64_t body, bool in_tabs) {
   // left unindented, however the routines start.
   int64_t nested = tally.nested_in_indented;
   if (clearly(nested, tally.nested_in_flat) && nested > tally.body.none) return false;
+  // Flat bodies have their declarations and closing RETURN at the
+  // routine's column too: clearly more of them in from it say the same.
+  const StyleOffsets& declared = tally.declaration;
+  const StyleOffsets& returns = tally.returns;
+  bool stepped = body > 0 && body <= LARGEST_INDENT_STEP;
+  int64_t declared_in = stepped
+                            ? declared.count[body] + returns.count[body]
+                            : declared.some() + declared.other() + returns.some() + returns.other();
+  if (clearly(declared_in, declared.none + returns.none)) return false;
   const StyleOffsets& first = tally.first_body;
-  if (body > 0 && body <= LARGEST_INDENT_STEP) {
-    return in_tabs ? first.count[body] < first.none : first.count[body] <= first.none;
-  }
+  if (stepped) return in_tabs ? first.count[body] < first.none : first.count[body] <= first.none;
   int64_t indented = first.some() + first.other();
   return indented < FEWEST_LINES || indented <= first.none;
 }
