@@ -21,10 +21,10 @@ void blank_before(const RunOptions& options, FormatterState& state, TextWriter& 
       put_number(screen, state.output_line_count, 4);
       put_char(screen, ' ');
     }
-    put_char(screen, '\n');
+    put_line_end(screen);
   }
   ++state.output_line_count;
-  put_char(output, '\n');
+  put_line_end(output);
 }
 
 void mark_closer(FormatterState& state) { state.blank_after = 1; }
@@ -35,9 +35,8 @@ void show_number(const RunOptions& options, const FormatterState& state, TextWri
   put_char(screen, ' ');
 }
 
-void blank_after_line(const RunOptions& options, FormatterState& state, TextWriter& output,
-                      TextWriter& screen) {
-  if (options.add_block_spacing == 0 || state.blank_after == 0) return;
+void put_blank_after(const RunOptions& options, FormatterState& state, TextWriter& output,
+                     TextWriter& screen) {
   ++state.output_line_count;
   if (options.echo_to_screen != 0) {
     // Shown as an empty screen line even without numbers, so that the
@@ -46,9 +45,9 @@ void blank_after_line(const RunOptions& options, FormatterState& state, TextWrit
       put_number(screen, state.output_line_count, 4);
       put_char(screen, ' ');
     }
-    put_char(screen, '\n');
+    put_line_end(screen);
   }
-  put_char(output, '\n');
+  put_line_end(output);
 }
 
 }  // namespace marqueth

@@ -43,6 +43,9 @@ void format_whole_line(const SourceLine& line, const RunOptions& options, Format
 void format_line(const SourceLine& line, const RunOptions& options, FormatterState& state,
                  LongLine& long_line, TextWriter& output, TextWriter& screen) {
   if (!long_line.active && !line.continues) {
+    // The lines that "-b" drops are left before a whole line's work is
+    // set up: they are many where "+B" put blank lines into the text.
+    if (drop_empty_line(line.length, options, state)) return;
     format_whole_line(line, options, state, output, screen);
     return;
   }
