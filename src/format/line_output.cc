@@ -2,6 +2,22 @@
 
 namespace marqueth {
 
+namespace {
+
+// A blank line on the screen, numbered `number` under number_lines. Never
+// inlined: without it, the usual blank line (no echo) needs no registers
+// saved.
+[[gnu::noinline]] void show_blank_line(const RunOptions& options, int64_t number,
+                                       TextWriter& screen) {
+  if (options.number_lines != 0) {
+    put_number(screen, number, 4);
+    put_char(screen, ' ');
+  }
+  put_line_end(screen);
+}
+
+}  // namespace
+
 void begin_line(FormatterState& state) {
   ++state.output_line_count;
   state.blank_after = 0;
@@ -13,16 +29,12 @@ bool drop_if_blank(bool is_blank, const RunOptions& options, FormatterState& sta
   return true;
 }
 
-void blank_before(const RunOptions& options, FormatterState& state, TextWriter& output,
-                  TextWriter& screen) {
+// blank_before and put_blank_after stay calls: inlined into a line loop,
+// they cost every usual line there more than they save a blank one.
+[[gnu::noinline]] void blank_before(const RunOptions& options, FormatterState& state,
+                                    TextWriter& output, TextWriter& screen) {
   if (options.add_block_spacing == 0) return;
-  if (options.echo_to_screen != 0) {
-    if (options.number_lines != 0) {
-      put_number(screen, state.output_line_count, 4);
-      put_char(screen, ' ');
-    }
-    put_line_end(screen);
-  }
+  if (options.echo_to_screen != 0) show_blank_line(options, state.output_line_count, screen);
   ++state.output_line_count;
   put_line_end(output);
 }
@@ -35,18 +47,12 @@ void show_number(const RunOptions& options, const FormatterState& state, TextWri
   put_char(screen, ' ');
 }
 
-void put_blank_after(const RunOptions& options, FormatterState& state, TextWriter& output,
-                     TextWriter& screen) {
+[[gnu::noinline]] void put_blank_after(const RunOptions& options, FormatterState& state,
+                                       TextWriter& output, TextWriter& screen) {
   ++state.output_line_count;
-  if (options.echo_to_screen != 0) {
-    // Shown as an empty screen line even without numbers, so that the
-    // screen keeps the layout of the file.
-    if (options.number_lines != 0) {
-      put_number(screen, state.output_line_count, 4);
-      put_char(screen, ' ');
-    }
-    put_line_end(screen);
-  }
+  // Shown as an empty screen line even without numbers, so that the
+  // screen keeps the layout of the file.
+  if (options.echo_to_screen != 0) show_blank_line(options, state.output_line_count, screen);
   put_line_end(output);
 }
 
