@@ -29,11 +29,10 @@ bool drop_if_blank(bool is_blank, const RunOptions& options, FormatterState& sta
   return true;
 }
 
-// blank_before and put_blank_after stay calls: inlined into a line loop,
-// they cost every usual line there more than they save a blank one.
-[[gnu::noinline]] void blank_before(const RunOptions& options, FormatterState& state,
-                                    TextWriter& output, TextWriter& screen) {
-  if (options.add_block_spacing == 0) return;
+// put_blank_before and put_blank_after stay calls: inlined into a line
+// loop, they cost every usual line there more than they save a blank one.
+[[gnu::noinline]] void put_blank_before(const RunOptions& options, FormatterState& state,
+                                        TextWriter& output, TextWriter& screen) {
   if (options.echo_to_screen != 0) show_blank_line(options, state.output_line_count, screen);
   ++state.output_line_count;
   put_line_end(output);
