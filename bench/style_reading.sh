@@ -5,7 +5,10 @@
 # --diff, each with the style read from the files and with every aspect
 # stated, so that nothing is read. A file whose style is another than the
 # one stated is formatted twice: the share of such files, and of their
-# bytes, is printed too.
+# bytes, is printed too. BASELINE=path/to/another/marqueth adds a row of
+# that program formatting the same tree in place (with no --jobs, which an
+# older build may not know): this build's run with the style read against a
+# build that read none.
 #
 # Usage, from the repository root:
 #   bash bench/style_reading.sh DIR [DIR ...]
@@ -24,6 +27,7 @@ if [ -z "${BIN:-}" ]; then
   BIN=$BUILD/marqueth
 fi
 BIN=$(readlink -f "$BIN")
+if [ -n "${BASELINE:-}" ]; then BASELINE=$(readlink -f "$BASELINE"); fi
 
 WORK=$(mktemp -d /dev/shm/marqueth-style.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
@@ -43,13 +47,20 @@ STATED="--indent=3 --indent-routines --indent-style=space --tab-width=8 --return
   --directive-column=zero --conditional-code=flat --section-column=members --line-columns=place
   --body-offset=step --for-offset=step --case-offset=step --minority-step=none --command-blocks=none"
 
-# instructions MODE [OPTIONS ...]: one run over fresh copies of the tree.
+# instructions [OPTIONS ...]: one run of BIN over fresh copies of the tree.
 instructions() {
+  program_instructions "$BIN" --jobs=1 "$@"
+}
+
+# program_instructions PROGRAM [OPTIONS ...]
+program_instructions() {
+  local program=$1
+  shift
   rm -rf "$WORK/run" && cp -r "$WORK/tree" "$WORK/run"
   # --check and --diff end with 1 where a file would change.
   (cd "$WORK/run" &&
     xargs -a "$WORK/list" -d '\n' valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-      "$BIN" --dialect=harbour --quiet --jobs=1 "$@" >/dev/null 2>"$WORK/callgrind" || true)
+      "$program" --dialect=harbour --quiet "$@" >/dev/null 2>"$WORK/callgrind" || true)
   sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$WORK/callgrind" | awk '{ total += $1 } END { printf "%.0f\n", total }'
 }
 
@@ -66,3 +77,10 @@ for mode in "" --check --diff; do
   awk -v m="${mode:-in place}" -v r="$read_count" -v s="$stated_count" \
     'BEGIN { printf "%-10s %16.0f %16.0f %7.1f%%\n", m, r, s, 100 * (r - s) / s }'
 done
+if [ -n "${BASELINE:-}" ]; then
+  read_count=$(instructions)
+  baseline_count=$(program_instructions "$BASELINE")
+  printf '%-10s %16s %16s %8s\n' run read baseline more
+  awk -v r="$read_count" -v b="$baseline_count" \
+    'BEGIN { printf "%-10s %16.0f %16.0f %7.1f%%\n", "in place", r, b, 100 * (r - b) / b }'
+fi
