@@ -61,6 +61,15 @@ KeyWords after_do(const KeyWords& word) {
   return {DO_AND_SPACE | word.low << 24, word.low >> 40 | word.high << 24, word.length + 3};
 }
 
+// The keyword of a line whose first word is DO: "DO " and its second
+// word. Never inlined, so that it leaves the usual lookup short.
+[[gnu::noinline]] KeyKind do_keyword(const char* trimmed, size_t length) {
+  // Only spaces lead to the second word; a line feed or the end leaves it empty.
+  size_t start = 2 + find_neither(trimmed + 2, length - 2, ' ', ' ');
+  size_t second = word_length(trimmed + start, length - start, KEYWORD_MAX_LENGTH);
+  return find_keyword(DBASE_KEYWORD_TABLE, after_do(key_words_of(trimmed + start, second)));
+}
+
 }  // namespace
 
 bool is_do_word(const char* word, size_t length) {
@@ -79,10 +88,7 @@ void make_keyword_key(const char* trimmed, size_t length, LineKey& key) {
     key.kind = find_keyword(DBASE_KEYWORD_TABLE, words);
     return;
   }
-  // Only spaces lead to the second word; a line feed or the end leaves it empty.
-  size_t start = 2 + find_neither(trimmed + 2, length - 2, ' ', ' ');
-  size_t second = word_length(trimmed + start, length - start, KEYWORD_MAX_LENGTH);
-  key.kind = find_keyword(DBASE_KEYWORD_TABLE, after_do(key_words_of(trimmed + start, second)));
+  key.kind = do_keyword(trimmed, length);
 }
 
 }  // namespace marqueth
