@@ -70,6 +70,12 @@ KeyWords after_do(const KeyWords& word) {
   return find_keyword(DBASE_KEYWORD_TABLE, after_do(key_words_of(trimmed + start, second)));
 }
 
+// The keyword of a first word of 8 bytes or more (no DO), in a call of its
+// own for the same reason.
+[[gnu::noinline]] KeyKind long_word_keyword(const char* trimmed, size_t first) {
+  return find_keyword(DBASE_KEYWORD_TABLE, key_words_of(trimmed, first));
+}
+
 }  // namespace
 
 bool is_do_word(const char* word, size_t length) {
@@ -80,6 +86,10 @@ void make_keyword_key(const char* trimmed, size_t length, LineKey& key) {
   // A word as long as the longest keyword with its space is no keyword:
   // only that many bytes of a word are ever looked at.
   size_t first = word_length(trimmed, length, KEYWORD_MAX_LENGTH);
+  if (first >= 8) {
+    key.kind = long_word_keyword(trimmed, first);
+    return;
+  }
   // The word DO in any case is the key "DO " once upper-cased (no longer
   // word has a space as its third byte): one test, rarely true, instead of
   // three on its bytes.
