@@ -5,8 +5,8 @@ namespace marqueth {
 namespace {
 
 // A blank line on the screen, numbered `number` under number_lines. Never
-// inlined: without it, the usual blank line (no echo) needs no registers
-// saved.
+// inlined, so that put_blank_after saves no registers where nothing is
+// echoed.
 [[gnu::noinline]] void show_blank_line(const RunOptions& options, int64_t number,
                                        TextWriter& screen) {
   if (options.number_lines != 0) {
@@ -29,13 +29,18 @@ bool drop_if_blank(bool is_blank, const RunOptions& options, FormatterState& sta
   return true;
 }
 
-// put_blank_before and put_blank_after stay calls: inlined into a line
-// loop, they cost every usual line there more than they save a blank one.
-[[gnu::noinline]] void put_blank_before(const RunOptions& options, FormatterState& state,
-                                        TextWriter& output, TextWriter& screen) {
-  if (options.echo_to_screen != 0) show_blank_line(options, state.output_line_count, screen);
+void blank_before(const RunOptions& options, FormatterState& state, TextWriter& output,
+                  TextWriter& screen) {
+  if (options.add_block_spacing == 0) return;
+  if (options.echo_to_screen != 0) {
+    if (options.number_lines != 0) {
+      put_number(screen, state.output_line_count, 4);
+      put_char(screen, ' ');
+    }
+    put_char(screen, '\n');
+  }
   ++state.output_line_count;
-  put_line_end(output);
+  put_char(output, '\n');
 }
 
 void mark_closer(FormatterState& state) { state.blank_after = 1; }
@@ -46,6 +51,8 @@ void show_number(const RunOptions& options, const FormatterState& state, TextWri
   put_char(screen, ' ');
 }
 
+// A call, never inlined: in a line loop it would cost every usual line
+// more than it saves a blank one.
 [[gnu::noinline]] void put_blank_after(const RunOptions& options, FormatterState& state,
                                        TextWriter& output, TextWriter& screen) {
   ++state.output_line_count;

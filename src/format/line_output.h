@@ -23,17 +23,9 @@ void begin_line(FormatterState& state);
 // (`is_blank`). True when the line is dropped.
 bool drop_if_blank(bool is_blank, const RunOptions& options, FormatterState& state);
 
-// A blank line before the current one, counted and, under echo, shown.
-void put_blank_before(const RunOptions& options, FormatterState& state, TextWriter& output,
-                      TextWriter& screen);
-
-// Under add_block_spacing, a blank line before the current one. The test
-// is inline: without the switch, a line the rule would space costs no call.
-inline void blank_before(const RunOptions& options, FormatterState& state, TextWriter& output,
-                         TextWriter& screen) {
-  if (options.add_block_spacing == 0) return;
-  put_blank_before(options, state, output, screen);
-}
+// Under add_block_spacing, a blank line before the current one.
+void blank_before(const RunOptions& options, FormatterState& state, TextWriter& output,
+                  TextWriter& screen);
 
 // The current line closes a block: a blank line is due after it.
 void mark_closer(FormatterState& state);
