@@ -52,6 +52,11 @@ void convert_case_from(char* copy, const char* text, size_t length, size_t stop,
     char first_letter = options.to_lower != 0 ? 'A' : 'a';
     stop = flip_case_up_to(copy, text, length, first_letter, '=', '"', '\'', '[');
     if (stop == length) return;
+    // The next most common end: the line's first equals sign.
+    if (text[stop] == '=') {
+      state.after_equals = 1;
+      return;
+    }
   }
   convert_case_from(copy, text, length, stop, options, state);
 }
