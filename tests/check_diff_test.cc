@@ -626,19 +626,21 @@ TEST(Diff, EachKindOfChangeGivesTheDiffOfDiff) {
 
 // Texts of several windows (the diff reads each text a megabyte at a time):
 // lines cut at a window's end, one hunk over the whole file, many hunks,
-// lines longer than a block of 64 bytes, and a last line without a line
-// feed, each written as diff -u writes it.
+// lines longer than a block of 64 bytes, lines that -b drops and lines
+// longer than the diff copies at once among lines that change, and a last
+// line without a line feed, each written as diff -u writes it.
 TEST(Diff, TextsLongerThanItsWindowsGiveTheSameHunks) {
   struct BigCase {
     const char* name;
     std::string text;
     std::string hunks;
+    std::vector<std::string> switches;
   };
   const size_t LINES = 300000;  // of 9 bytes: 2.6 MB, cut at odd places
-  BigCase cases[4];
+  BigCase cases[5];
   // Every line changes: 2.6 MB, and 9 MB, whose formatted text is more
   // than the part of it that the diff maps at a time (4 MiB) and which is
-  // measured while it is formatted (from 8 MiB).
+  // measured while it is formatted (from 4 MiB).
   auto every_line = [](BigCase& big, const char* name, size_t lines) {
     big.name = name;
     big.hunks = "@@ -1," + std::to_string(lines) + " +1," + std::to_string(lines) + " @@\n";
@@ -677,13 +679,36 @@ TEST(Diff, TextsLongerThanItsWindowsGiveTheSameHunks) {
     long_added += "+x = " + value + "\r\n";
   }
   cases[2].hunks += long_added;
+  // Every line changes, 9 MB: a blank line that -b drops every 1000 lines
+  // and, now and then, a line of 70,000 bytes.
+  cases[4].name = "dropped_and_long";
+  cases[4].switches = {"-b"};
+  const size_t MIXED_LINES = 1000000;
+  std::string mixed_added;
+  size_t added_lines = 0;
+  for (size_t line = 0; line < MIXED_LINES; ++line) {
+    if (line % 1000 == 999) {
+      cases[4].text += "\r\n";
+      cases[4].hunks += "-\r\n";
+      continue;
+    }
+    std::string value = line % 250000 == 77 ? std::string(70000, 'y') : "1";
+    cases[4].text += "  x = " + value + "\r\n";
+    cases[4].hunks += "-  x = " + value + "\r\n";
+    mixed_added += "+x = " + value + "\r\n";
+    ++added_lines;
+  }
+  cases[4].hunks = "@@ -1," + std::to_string(MIXED_LINES) + " +1," + std::to_string(added_lines) +
+                   " @@\n" + cases[4].hunks + mixed_added;
   for (const BigCase& big : cases) {
     SCOPED_TRACE(big.name);
     ScratchDir dir;
     std::string name = std::string(big.name) + ".prg";
     write_file(dir.file(name), big.text);
     ASSERT_EQ(shell("cd '" + dir.path() + "' && touch -d '2001-02-03 04:05:06 UTC' " + name), 0);
-    RunResult result = run_program(dir.path(), {"env", "TZ=UTC", MARQUETH_BINARY, "--diff", name});
+    std::vector<std::string> arguments = {"env", "TZ=UTC", MARQUETH_BINARY, name, "--diff"};
+    arguments.insert(arguments.end(), big.switches.begin(), big.switches.end());
+    RunResult result = run_program(dir.path(), arguments);
     EXPECT_EQ(result.exit_status, 0);
     std::string expected = "--- " + name + "\t2001-02-03 04:05:06.000000000 +0000\n+++ " + name +
                            "\tNOW\n" + big.hunks;

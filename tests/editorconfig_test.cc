@@ -199,6 +199,10 @@ const char* const IN_TABS = "PROCEDURE Show( x )\n\tIF x\n\t\t? x\n\tENDIF\n\tRE
 const char* const FLAT =
     "FUNCTION Twice( n )\nLOCAL m := n * 2\nIF m > 10\n   m := 10\nENDIF\nRETURN m\n";
 
+// Two classes closed at their members' column.
+const char* const ENDCLASS_WITH_MEMBERS =
+    "CLASS TPair\n   DATA a\n   ENDCLASS\n\nCLASS TName\n   DATA cName\n   END CLASS\n";
+
 // `text` formatted as a.prg in `dir`, whose .editorconfig is `config`
 // (none where empty), with `options`.
 std::string format_with(ScratchDir& dir, const std::string& config, const std::string& text,
@@ -242,6 +246,11 @@ TEST(EditorConfig, AKeyStatedWinsOverWhatTheFileShows) {
        "function Sum( a )\n  local n, t := 0\n  for n := 1 to Len( a )\n      t += a[ n ]\n"
        "  next\n  for n := 1 to 2\n      t++\n  next\n  return t\n",
        " --for-offset=4 "},
+      {"marqueth_endclass_column = class\n", ENDCLASS_WITH_MEMBERS,
+       "CLASS TPair\n   DATA a\nENDCLASS\n\nCLASS TName\n   DATA cName\nEND CLASS\n",
+       " --endclass-column=class "},
+      {"marqueth_endclass_column = members\n", "CLASS TPair\nDATA a\nENDCLASS\n",
+       "CLASS TPair\n   DATA a\n   ENDCLASS\n", " --endclass-column=members "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.config);
@@ -328,6 +337,7 @@ TEST(EditorConfig, ShowStyleAsEditorconfigPrintsASectionForEachFile) {
             "marqueth_directive_column = zero\n"
             "marqueth_conditional_code = flat\n"
             "marqueth_section_column = members\n"
+            "marqueth_endclass_column = class\n"
             "marqueth_line_columns = place\n"
             "marqueth_body_offset = step\n"
             "marqueth_for_offset = 4\n"
@@ -348,6 +358,7 @@ TEST(EditorConfig, ShowStyleAsEditorconfigPrintsASectionForEachFile) {
             "marqueth_directive_column = zero\n"
             "marqueth_conditional_code = flat\n"
             "marqueth_section_column = members\n"
+            "marqueth_endclass_column = class\n"
             "marqueth_line_columns = place\n"
             "marqueth_body_offset = step\n"
             "marqueth_for_offset = step\n"

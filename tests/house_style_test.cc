@@ -518,9 +518,237 @@ const StyleCase STEP_PAST_FLAT_RUN{
     "    RETURN nTotal\n",
 };
 
+// CASE one step in, with a DO CASE pasted in a step too far together with
+// its first CASE lines: the CASE lines after it are read from ENDCASE,
+// which stands where DO CASE should.
+const StyleCase CASE_OPENER_PASTED{
+    "case indented, DO CASE pasted in with its first CASE lines",
+    "FUNCTION Key( nKey )\n"
+    "   LOCAL cName := \"\"\n"
+    "   DO WHILE nKey > 0\n"
+    "      DO CASE\n"
+    "         CASE nKey == 1\n"
+    "            cName := \"one\"\n"
+    "         CASE nKey == 2\n"
+    "            cName := \"two\"\n"
+    "         CASE nKey == 3\n"
+    "            cName := \"three\"\n"
+    "         CASE nKey == 4\n"
+    "            cName := \"four\"\n"
+    "         OTHERWISE\n"
+    "            cName := \"many\"\n"
+    "      ENDCASE\n"
+    "      nKey--\n"
+    "   ENDDO\n"
+    "   RETURN cName\n",
+    "FUNCTION Key( nKey )\n"
+    "   LOCAL cName := \"\"\n"
+    "   DO WHILE nKey > 0\n"
+    "         DO CASE\n"
+    "            CASE nKey == 1\n"
+    "               cName := \"one\"\n"
+    "            CASE nKey == 2\n"
+    "               cName := \"two\"\n"
+    "         CASE nKey == 3\n"
+    "            cName := \"three\"\n"
+    "         CASE nKey == 4\n"
+    "            cName := \"four\"\n"
+    "         OTHERWISE\n"
+    "            cName := \"many\"\n"
+    "      ENDCASE\n"
+    "      nKey--\n"
+    "   ENDDO\n"
+    "   RETURN cName\n",
+};
+
+// Four CASE lines one step in from DO CASE, and OTHERWISE.
+const char* const FOUR_CASES =
+    "FUNCTION Name( nKey )\n"
+    "   LOCAL cName\n"
+    "   IF nKey < 0\n"
+    "      nKey := 0\n"
+    "   ENDIF\n"
+    "   DO CASE\n"
+    "      CASE nKey == 0\n"
+    "         cName := \"none\"\n"
+    "      CASE nKey == 1\n"
+    "         cName := \"one\"\n"
+    "      CASE nKey == 2\n"
+    "         cName := \"two\"\n"
+    "      CASE nKey == 3\n"
+    "         cName := \"three\"\n"
+    "      OTHERWISE\n"
+    "         cName := \"many\"\n"
+    "   ENDCASE\n"
+    "   RETURN cName\n";
+
+// The same style with only ENDCASE a column out: the CASE lines, all at
+// one column, are read from DO CASE all the same.
+const StyleCase ENDCASE_PASTED{
+    "case indented, ENDCASE pasted a column out",
+    FOUR_CASES,
+    "FUNCTION Name( nKey )\n"
+    "   LOCAL cName\n"
+    "   IF nKey < 0\n"
+    "      nKey := 0\n"
+    "   ENDIF\n"
+    "   DO CASE\n"
+    "      CASE nKey == 0\n"
+    "         cName := \"none\"\n"
+    "      CASE nKey == 1\n"
+    "         cName := \"one\"\n"
+    "      CASE nKey == 2\n"
+    "         cName := \"two\"\n"
+    "      CASE nKey == 3\n"
+    "         cName := \"three\"\n"
+    "      OTHERWISE\n"
+    "         cName := \"many\"\n"
+    "    ENDCASE\n"
+    "   RETURN cName\n",
+};
+
+// ENDCASE left flat, the last CASE lines pasted in behind DO CASE: a
+// closer at column 0 says nothing of the CASE lines before it.
+const StyleCase ENDCASE_FLAT{
+    "case indented, ENDCASE left flat, CASE lines pasted out",
+    FOUR_CASES,
+    "FUNCTION Name( nKey )\n"
+    "   LOCAL cName\n"
+    "   IF nKey < 0\n"
+    "      nKey := 0\n"
+    "   ENDIF\n"
+    "   DO CASE\n"
+    "      CASE nKey == 0\n"
+    "         cName := \"none\"\n"
+    "      CASE nKey == 1\n"
+    "         cName := \"one\"\n"
+    "  CASE nKey == 2\n"
+    "     cName := \"two\"\n"
+    "  CASE nKey == 3\n"
+    "     cName := \"three\"\n"
+    "  OTHERWISE\n"
+    "     cName := \"many\"\n"
+    "ENDCASE\n"
+    "   RETURN cName\n",
+};
+
+// DO CASE left flat with its first CASE lines, the others in place: those
+// at column 0 with it show nothing.
+const StyleCase DO_CASE_FLAT{
+    "case indented, DO CASE left flat with its first CASE lines",
+    FOUR_CASES,
+    "FUNCTION Name( nKey )\n"
+    "   LOCAL cName\n"
+    "   IF nKey < 0\n"
+    "      nKey := 0\n"
+    "   ENDIF\n"
+    "DO CASE\n"
+    "CASE nKey == 0\n"
+    "cName := \"none\"\n"
+    "CASE nKey == 1\n"
+    "cName := \"one\"\n"
+    "      CASE nKey == 2\n"
+    "         cName := \"two\"\n"
+    "      CASE nKey == 3\n"
+    "         cName := \"three\"\n"
+    "      OTHERWISE\n"
+    "         cName := \"many\"\n"
+    "   ENDCASE\n"
+    "   RETURN cName\n",
+};
+
+// Bodies a step in, with most of a body left flat from its first statement
+// on: its declarations and RETURN, still a step in, say where it stands.
+const StyleCase BODY_LEFT_FLAT{
+    "body left flat, declarations and RETURN in place",
+    "PROCEDURE Main()\n"
+    "   LOCAL cName := \"x\"\n"
+    "   LOCAL nCount := 0\n"
+    "   LOCAL lDone := .F.\n"
+    "   ? \"start\"\n"
+    "   ? \"name\", cName\n"
+    "   ? \"count\", nCount\n"
+    "   ? \"done\", lDone\n"
+    "   ?\n"
+    "   nCount := 1\n"
+    "   cName := \"y\"\n"
+    "   ? \"name\", cName\n"
+    "   ? \"count\", nCount\n"
+    "   IF nCount > 0\n"
+    "      lDone := .T.\n"
+    "   ENDIF\n"
+    "   ? \"end\"\n"
+    "   RETURN\n",
+    "PROCEDURE Main()\n"
+    "   LOCAL cName := \"x\"\n"
+    "   LOCAL nCount := 0\n"
+    "   LOCAL lDone := .F.\n"
+    "? \"start\"\n"
+    "? \"name\", cName\n"
+    "? \"count\", nCount\n"
+    "? \"done\", lDone\n"
+    "?\n"
+    "nCount := 1\n"
+    "cName := \"y\"\n"
+    "? \"name\", cName\n"
+    "? \"count\", nCount\n"
+    "   IF nCount > 0\n"
+    "      lDone := .T.\n"
+    "   ENDIF\n"
+    "   ? \"end\"\n"
+    "   RETURN\n",
+};
+
+// Classes closed at their members' column, one step in from CLASS, as
+// some GUI libraries write them; one closer flattened with a member.
+const StyleCase ENDCLASS_WITH_MEMBERS_STYLE{
+    "ENDCLASS with the members",
+    "CLASS TCounter FROM TObject\n"
+    "\n"
+    "   DATA nCount INIT 0\n"
+    "   METHOD Add\n"
+    "\n"
+    "   ENDCLASS\n"
+    "\n"
+    "METHOD Add() CLASS TCounter\n"
+    "   ::nCount++\n"
+    "   RETURN Self\n"
+    "\n"
+    "CLASS TPair\n"
+    "   DATA a\n"
+    "   DATA b\n"
+    "   END CLASS\n"
+    "\n"
+    "CLASS TName\n"
+    "   DATA cName\n"
+    "   ENDCLASS\n",
+    "CLASS TCounter FROM TObject\n"
+    "\n"
+    "   DATA nCount INIT 0\n"
+    "   METHOD Add\n"
+    "\n"
+    "   ENDCLASS\n"
+    "\n"
+    "METHOD Add() CLASS TCounter\n"
+    "   ::nCount++\n"
+    "   RETURN Self\n"
+    "\n"
+    "CLASS TPair\n"
+    "   DATA a\n"
+    "   DATA b\n"
+    "   END CLASS\n"
+    "\n"
+    "CLASS TName\n"
+    "DATA cName\n"
+    "ENDCLASS\n",
+};
+
 const StyleCase* const STYLES[] = {
-    &HARBOUR_CORE, &FLAT_BODIES,  &RETURN_AT_ZERO, &CASE_INDENTED,  &LOWER_CASE,        &LINED_UP,
-    &BODY_BY_FOUR, &NESTED_BY_IF, &PASTED_FLAT,    &CASE_SCATTERED, &STEP_PAST_FLAT_RUN};
+    &HARBOUR_CORE,       &FLAT_BODIES,    &RETURN_AT_ZERO,     &CASE_INDENTED,
+    &LOWER_CASE,         &LINED_UP,       &BODY_BY_FOUR,       &NESTED_BY_IF,
+    &PASTED_FLAT,        &CASE_SCATTERED, &STEP_PAST_FLAT_RUN, &ENDCLASS_WITH_MEMBERS_STYLE,
+    &CASE_OPENER_PASTED, &ENDCASE_PASTED, &ENDCASE_FLAT,       &DO_CASE_FLAT,
+    &BODY_LEFT_FLAT};
 
 // A window defined by a library's commands, its lines indented under
 // DEFINE WINDOW up to END WINDOW, and a menu whose items are not.
@@ -907,6 +1135,16 @@ TEST(HouseStyle, OptionsWinOverWhatTheFileShows) {
       format_in(dir, RETURN_AT_ZERO.kept, {"--return-column=body", "--declaration-column=body"});
   EXPECT_EQ(indented.substr(0, 30), "FUNCTION One( x )\n    LOCAL y\n");
   EXPECT_NE(indented.find("    RETURN y\n"), std::string::npos) << indented;
+  std::string at_class =
+      format_in(dir, ENDCLASS_WITH_MEMBERS_STYLE.kept, {"--endclass-column=class"});
+  EXPECT_EQ(
+      at_class,
+      "CLASS TCounter FROM TObject\n\n   DATA nCount INIT 0\n   METHOD Add\n\nENDCLASS\n\n"
+      "METHOD Add() CLASS TCounter\n   ::nCount++\n   RETURN Self\n\n"
+      "CLASS TPair\n   DATA a\n   DATA b\nEND CLASS\n\nCLASS TName\n   DATA cName\nENDCLASS\n");
+  const char* closed_at_class = "CLASS TPair\n   DATA a\nENDCLASS\n";
+  EXPECT_EQ(format_in(dir, closed_at_class, {"--endclass-column=members"}),
+            "CLASS TPair\n   DATA a\n   ENDCLASS\n");
 }
 
 TEST(HouseStyle, EditorConfigWinsOverWhatTheFileShows) {
@@ -939,49 +1177,57 @@ TEST(HouseStyle, ShowStylePrintsEachFilesStyleAsOptions) {
             "--return-column=body --case-column=indented "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=place --body-offset=step --for-offset=step --case-offset=step "
+            "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
+            "--case-offset=step "
             "--minority-step=none --command-blocks=none\n"
             "b.prg: --indent=4 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=routine --case-column=opener "
             "--declaration-column=routine --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=place --body-offset=step --for-offset=step --case-offset=step "
+            "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
+            "--case-offset=step "
             "--minority-step=none --command-blocks=none\n"
             "c.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=place --body-offset=step --for-offset=step --case-offset=step "
+            "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
+            "--case-offset=step "
             "--minority-step=none --command-blocks=none\n"
             "d.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=place --body-offset=step --for-offset=step --case-offset=step "
+            "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
+            "--case-offset=step "
             "--minority-step=none --command-blocks=DEFINE:WINDOW\n"
             "e.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=routine --case-column=indented "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=place --body-offset=step --for-offset=4 --case-offset=5 "
+            "--endclass-column=class --line-columns=place --body-offset=step --for-offset=4 "
+            "--case-offset=5 "
             "--minority-step=none --command-blocks=none\n"
             "f.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=place --body-offset=4 --for-offset=step --case-offset=step "
+            "--endclass-column=class --line-columns=place --body-offset=4 --for-offset=step "
+            "--case-offset=step "
             "--minority-step=none --command-blocks=none\n"
             "g.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=keep --body-offset=step --for-offset=step --case-offset=step "
+            "--endclass-column=class --line-columns=keep --body-offset=step --for-offset=step "
+            "--case-offset=step "
             "--minority-step=none --command-blocks=none\n"
             "h.prg: --indent=8 --indent-routines --indent-style=tab --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
-            "--line-columns=place --body-offset=step --for-offset=step --case-offset=step "
+            "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
+            "--case-offset=step "
             "--minority-step=3 --command-blocks=none\n");
   // Nothing is written.
   EXPECT_EQ(read_file(dir.file("a.prg")), CASE_INDENTED.kept);

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "binary_runner.h"
+#include "child_process.h"
 
 namespace marqueth_test {
 namespace {
@@ -139,26 +142,83 @@ TEST(LineEnds, EachWayOfChoosingThemInPlace) {
   }
 }
 
-// A file whose first line ends in LF alone is formatted in LF as it is
-// read; where most of its lines end in CR LF, it is formatted again in CR
-// LF, and its run shows what one run would: its summary and its block
-// errors once.
+// A file is formatted in its first line's line end as it is read; where
+// most of its lines end in the other one, it is formatted again in that,
+// and its run shows what one run would: its summary and its block errors
+// once.
 TEST(LineEnds, AFileFormattedAgainInItsOwnShowsOneRun) {
-  ScratchDir dir;
-  write_file(dir.file("a.prg"), "if a\nx\r\nendif\r\nendif\r\n");
-  RunResult result = run_marqueth(dir.path(), {"a.prg", "--dialect=harbour"});
-  EXPECT_EQ(result.exit_status, 3);
-  EXPECT_EQ(read_file(dir.file("a.prg")), "if a\r\n   x\r\nendif\r\nendif\r\n");
-  auto count = [](const std::string& text, const std::string& part) {
-    size_t found = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-      ++found;
-    }
-    return found;
+  struct Row {
+    const char* source;
+    const char* formatted;
   };
-  EXPECT_EQ(count(result.standard_output, "   4 lines in a.prg"), 1u) << result.standard_output;
-  EXPECT_EQ(count(result.standard_output, "   2 ENDFIF's"), 1u) << result.standard_output;
-  EXPECT_EQ(result.standard_error, "a.prg:4: ENDIF without IF\n");
+  const Row rows[] = {
+      {"if a\nx\r\nendif\r\nendif\r\n", "if a\r\n   x\r\nendif\r\nendif\r\n"},
+      {"if a\r\nx\nendif\nendif\n", "if a\n   x\nendif\nendif\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.source);
+    ScratchDir dir;
+    write_file(dir.file("a.prg"), row.source);
+    RunResult result = run_marqueth(dir.path(), {"a.prg", "--dialect=harbour"});
+    EXPECT_EQ(result.exit_status, 3);
+    EXPECT_EQ(read_file(dir.file("a.prg")), row.formatted);
+    auto count = [](const std::string& text, const std::string& part) {
+      size_t found = 0;
+      for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++found;
+      }
+      return found;
+    };
+    EXPECT_EQ(count(result.standard_output, "   4 lines in a.prg"), 1u) << result.standard_output;
+    EXPECT_EQ(count(result.standard_output, "   2 ENDFIF's"), 1u) << result.standard_output;
+    EXPECT_EQ(result.standard_error, "a.prg:4: ENDIF without IF\n");
+  }
+}
+
+// The bytes strace saw read from descriptors on `name`, by read and pread64,
+// in a log of `strace -y`.
+size_t bytes_read_from(const std::string& log, const std::string& name) {
+  std::istringstream lines(log);
+  size_t total = 0;
+  for (std::string line; std::getline(lines, line);) {
+    bool reads =
+        line.find("read(") != std::string::npos || line.find("pread64(") != std::string::npos;
+    size_t result = line.rfind(" = ");
+    if (!reads || line.find(name + ">") == std::string::npos || result == std::string::npos) {
+      continue;
+    }
+    long bytes = std::strtol(line.c_str() + result + 3, nullptr, 10);
+    if (bytes > 0) total += static_cast<size_t>(bytes);
+  }
+  return total;
+}
+
+// The line end most lines have is counted as the text is read: a file
+// whose lines, the first among them, end in CR LF (or LF) is read once,
+// not once for its line end and again for its text.
+TEST(LineEnds, AFileInTheLineEndOfItsFirstLineIsReadOnce) {
+  if (!strace_available()) GTEST_SKIP() << "strace is not available to watch the run";
+  for (const char* line_end : {"\r\n", "\n"}) {
+    SCOPED_TRACE(line_end[0] == '\r' ? "CR LF" : "LF");
+    ScratchDir dir;
+    std::string source;
+    std::string formatted;
+    while (source.size() < 600 * 1024) {
+      source += std::string("if a") + line_end + "x" + line_end + "endif" + line_end;
+      formatted += std::string("if a") + line_end + "   x" + line_end + "endif" + line_end;
+    }
+    write_file(dir.file("a.prg"), source);
+    std::string log = dir.file("strace.log");
+    Ending ending = finish(start_program(
+        dir.path(),
+        {"strace", "-f", "-qq", "-y", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", log, "-e",
+         "trace=read,pread64", marqueth_binary(), "a.prg", "--dialect=harbour", "--quiet"}));
+    ASSERT_EQ(ending.exit_status, 0);
+    EXPECT_TRUE(read_file(dir.file("a.prg")) == formatted);
+    size_t read = bytes_read_from(read_file(log), "a.prg");
+    EXPECT_GE(read, source.size());
+    EXPECT_LT(read, source.size() + source.size() / 4) << "the file was read more than once";
+  }
 }
 
 // The filter has no file, so no .editorconfig: in the harbour dialect its

@@ -99,13 +99,14 @@ TEST(TabStyle, TheFilesMajorityDecides) {
       "\t</a>\r\n   ENDTEXT\r\n   return c\r\n";
   EXPECT_EQ(formatted_in(dir, "", {}, text_in_tabs), text_in_tabs);
   // Every other aspect stated: the file is still read for its tabs.
-  EXPECT_EQ(formatted_in(
-                dir, "",
-                {"--indent=8", "--indent-routines", "--return-column=body", "--case-column=opener",
-                 "--declaration-column=body", "--closer-column=body", "--comment-column=code",
-                 "--directive-column=zero", "--conditional-code=flat", "--section-column=members"},
-                IN_TABS),
-            IN_TABS);
+  EXPECT_EQ(
+      formatted_in(dir, "",
+                   {"--indent=8", "--indent-routines", "--return-column=body",
+                    "--case-column=opener", "--declaration-column=body", "--closer-column=body",
+                    "--comment-column=code", "--directive-column=zero", "--conditional-code=flat",
+                    "--section-column=members", "--endclass-column=class"},
+                   IN_TABS),
+      IN_TABS);
   // Stated settings win over the majority.
   EXPECT_EQ(formatted_in(dir, "", {"--indent-style=space"}, IN_TABS), IN_SPACES_OF_A_TAB);
   const char* in_tabs_mostly = "function f\n\tif a\n\t\tx\n\tendif\n   return nil\n";

@@ -177,6 +177,8 @@ constexpr LongOption LONG_OPTIONS[] = {
      "harbour: code under #if at its block's column (default), or a step a #if", true},
     {"section-column", "members|class", set_aspect<ASPECT_SECTION>,
      "harbour: EXPORTED: ... with the members (default) or at CLASS", true},
+    {"endclass-column", "class|members", set_aspect<ASPECT_ENDCLASS>,
+     "harbour: ENDCLASS at CLASS's column (default) or the members'", true},
     {"line-columns", "place|keep", set_aspect<ASPECT_LINE_COLUMNS>,
      "harbour: lines placed (default), or kept where they stand", true},
     {"body-offset", "N|step", set_offset<OFFSET_BODY>,

@@ -25,6 +25,8 @@ constexpr StyleWord CONDITIONAL_WORDS[] = {{"flat", IF_CODE_FLAT},
                                            {"inside", IF_CODE_NESTED_INSIDE}};
 constexpr StyleWord SECTION_WORDS[] = {{"members", SECTIONS_WITH_MEMBERS},
                                        {"class", SECTIONS_AT_CLASS}};
+constexpr StyleWord ENDCLASS_WORDS[] = {{"class", ENDCLASS_AT_CLASS},
+                                        {"members", ENDCLASS_WITH_MEMBERS}};
 constexpr StyleWord LINE_WORDS[] = {{"place", LINE_COLUMNS_PLACED}, {"keep", LINE_COLUMNS_KEPT}};
 
 template <size_t N>
@@ -260,6 +262,7 @@ const StyleAspect STYLE_ASPECTS[STYLE_ASPECT_COUNT] = {
     aspect("directive-column", &HouseStyle::directive_column, DIRECTIVE_WORDS),
     aspect("conditional-code", &HouseStyle::conditional_code, CONDITIONAL_WORDS),
     aspect("section-column", &HouseStyle::section_column, SECTION_WORDS),
+    aspect("endclass-column", &HouseStyle::endclass_column, ENDCLASS_WORDS),
     aspect("line-columns", &HouseStyle::line_columns, LINE_WORDS),
 };
 

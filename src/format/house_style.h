@@ -65,6 +65,10 @@ enum ConditionalCode : int {
 // line's column. Default: one step in.
 enum SectionColumn : int { SECTIONS_UNSET, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CLASS };
 
+// Where ENDCLASS (END CLASS) stands: at the CLASS line's column, or one
+// step in, at the members' column. Default: at the CLASS line's.
+enum EndclassColumn : int { ENDCLASS_UNSET, ENDCLASS_AT_CLASS, ENDCLASS_WITH_MEMBERS };
+
 // Whether the file's lines keep the columns they have: a file indented at
 // no consistent step (its maintainers' or many hands') shows no style to
 // mend it to, and is left as it stands rather than moved to another.
@@ -121,6 +125,7 @@ struct HouseStyle {
   // step or an indent style stated leaves it to what is stated beside it.
   int64_t minority_step;
   int conditional_code;  // a ConditionalCode
+  int endclass_column;   // an EndclassColumn
 };
 
 // `first` with each of its unset fields taken from `then`.
@@ -137,6 +142,7 @@ inline HouseStyle merge_styles(const HouseStyle& first, const HouseStyle& then) 
   merged.comment_column = static_cast<int>(pick(first.comment_column, then.comment_column));
   merged.directive_column = static_cast<int>(pick(first.directive_column, then.directive_column));
   merged.section_column = static_cast<int>(pick(first.section_column, then.section_column));
+  merged.endclass_column = static_cast<int>(pick(first.endclass_column, then.endclass_column));
   merged.conditional_code = static_cast<int>(pick(first.conditional_code, then.conditional_code));
   merged.indent_style = static_cast<int>(pick(first.indent_style, then.indent_style));
   // A step stated places the lines, whatever the file shows.
@@ -163,11 +169,12 @@ inline bool same_styles(const HouseStyle& a, const HouseStyle& b) {
          a.return_column == b.return_column && a.case_column == b.case_column &&
          a.declaration_column == b.declaration_column && a.closer_column == b.closer_column &&
          a.comment_column == b.comment_column && a.directive_column == b.directive_column &&
-         a.section_column == b.section_column && a.conditional_code == b.conditional_code &&
-         a.indent_style == b.indent_style && a.line_columns == b.line_columns &&
-         a.for_offset == b.for_offset && a.branch_offset == b.branch_offset &&
-         a.body_offset == b.body_offset && a.minority_step == b.minority_step &&
-         a.tab_width == b.tab_width && same_command_blocks(a.commands, b.commands);
+         a.section_column == b.section_column && a.endclass_column == b.endclass_column &&
+         a.conditional_code == b.conditional_code && a.indent_style == b.indent_style &&
+         a.line_columns == b.line_columns && a.for_offset == b.for_offset &&
+         a.branch_offset == b.branch_offset && a.body_offset == b.body_offset &&
+         a.minority_step == b.minority_step && a.tab_width == b.tab_width &&
+         same_command_blocks(a.commands, b.commands);
 }
 
 }  // namespace marqueth

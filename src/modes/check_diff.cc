@@ -6,6 +6,7 @@
 #include "modes/comparing_output.h"
 #include "modes/filter.h"
 #include "modes/formatted_diff.h"
+#include "platform/jobs.h"
 #include "platform/memory_text.h"
 #include "platform/platform.h"
 #include "platform/source_file.h"
@@ -36,6 +37,12 @@ FileOutcome open_memory_texts(bool with_map, MemoryTexts& memory) {
   return {};
 }
 
+// The reader and writer threads of a run in place help a text formatted
+// into memory too where processors are left for them beside the diff's
+// first pass and the helpers that write its lines (measured, 20 MiB with
+// every line changed: 6% faster on 15 processors, 2% on 8, 5% slower on 4).
+constexpr int LEAST_PROCESSORS_FOR_THREADS = 8;
+
 // The text of `source_fd` formatted into memory, with its line map where
 // there is a map file.
 FileOutcome format_into_memory(int source_fd, const RunOptions& options,
@@ -50,9 +57,10 @@ FileOutcome format_into_memory(int source_fd, const RunOptions& options,
     open_writer(*map, memory.map_fd);
     set_line_end(*map, LINE_END_LF);
   }
+  bool threads = processor_count() >= LEAST_PROCESSORS_FOR_THREADS;
   TextOutcome text = format_text(*settings.text_run, source_fd, memory.formatted_fd,
                                  chosen_line_end(settings.eol, source_fd),
-                                 without_screen_output(options), state, out, false, map);
+                                 without_screen_output(options), state, out, threads, map);
   // The map is a second output of the text: a failed write of it is the
   // text's, after any of the text itself.
   if (map != nullptr) {
@@ -63,13 +71,12 @@ FileOutcome format_into_memory(int source_fd, const RunOptions& options,
   return text_outcome(text);
 }
 
-// A text below this size is measured once it is formatted: the line map
-// reaches its memory file a writer's buffer at a time (256 Ki lines, some
-// megabytes of text), so that the first pass of a smaller text has little
-// to follow before the end, and its thread, made and joined, costs more
-// than it gains (measured: 2 and 4 MiB 6% slower, 8 MiB 7% faster, 20 MiB
-// 30%).
-constexpr uint64_t MEASURED_WHILE_FORMATTED_LEAST = 8 * 1024 * 1024;
+// A text below this size is measured once it is formatted: the first pass
+// follows the formatted text and the line map as they reach their memory
+// files, a writer's buffer at a time, and for a smaller text its thread,
+// made and joined, gains no more than it costs (measured, every line
+// changed: 2 and 4 MiB even, just under 8 MiB 12% faster).
+constexpr uint64_t MEASURED_WHILE_FORMATTED_LEAST = 4 * 1024 * 1024;
 
 // The diff's first pass may follow the formatting where the formatted text
 // and the line map are only ever added to: not in the harbour dialect,
@@ -84,11 +91,10 @@ bool measures_while_formatting(const RunOptions& options, uint64_t text_size) {
 FileOutcome print_diff(int source_fd, const timespec& time, const MemoryTexts& memory,
                        FormattedDiff* diff, const char* name, TextWriter& out, bool& changed) {
   timespec now = current_time();
-  SystemError error =
-      diff != nullptr
-          ? finish_formatted_diff(diff, name, time, now, out, changed)
-          : write_formatted_diff({source_fd, memory.formatted_fd, memory.map_fd}, name, time, now,
-                                 out, changed);
+  SystemError error = diff != nullptr
+                          ? finish_formatted_diff(diff, name, time, now, out, changed)
+                          : write_formatted_diff({source_fd, memory.formatted_fd, memory.map_fd},
+                                                 name, time, now, out, changed);
   if (failed(error)) return {Failure::CANNOT_READ, error};
   // The diff is the result: a write that failed is the file's failure,
   // and the next file's diff is tried afresh.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "modes/marked_lines.h"
 #include "platform/memory_text.h"
 #include "platform/platform.h"
 #include "platform/side_job.h"
@@ -40,6 +41,12 @@ static_assert(AHEAD_RING > MOST_AHEAD + 1 && (AHEAD_RING & (AHEAD_RING - 1)) == 
               "the ring holds every edit looked ahead of, and wraps by a mask");
 // The most bytes handed to the writer at once.
 constexpr size_t COPY_STEP = 64 * 1024;
+// The fewest bytes of lines written on several threads (marked_lines.h):
+// below this, the threads cost more than they gain.
+constexpr uint64_t MARKED_IN_PARALLEL_LEAST = 4 * 1024 * 1024;
+// The fewest lines of a plain run (see Hunks) that the first pass notes:
+// below this, the second pass takes them one by one as cheaply.
+constexpr uint64_t LEAST_PLAIN_LINES = 32;
 
 // A part of a descriptor's bytes, read with read_at, or mapped.
 struct Window {
@@ -521,10 +528,18 @@ const char* put_held_lines(TextWriter& out, const char* bytes, size_t length, ch
   return bytes + at;
 }
 
-// The lines of window[from, to), each after `mark`: those the window holds
-// whole at once, then one at a time a line cut at its end, longer than a
-// copy or without a line feed.
+// The lines of window[from, to), each after `mark`: many on several
+// threads, where they can be; otherwise those the window holds whole at
+// once, then one at a time a line cut at its end, longer than a copy or
+// without a line feed.
 void put_lines(TextWriter& out, Window& window, uint64_t from, uint64_t to, char mark) {
+  if (to - from >= MARKED_IN_PARALLEL_LEAST && from < to && !failed(out.error)) {
+    SystemError read_error{};
+    if (put_marked_lines(out, window.fd, from, to, mark, read_error)) {
+      if (failed(read_error) && !failed(window.error)) window.error = read_error;
+      return;
+    }
+  }
   while (from < to && !failed(out.error)) {
     const char* bytes = nullptr;
     size_t count = bytes_at(window, from, bytes);
@@ -571,6 +586,19 @@ void put_header(TextWriter& out, const char* lead, const char* name, const times
   put_char(out, '\n');
 }
 
+// A plain run: lines of a run of changes, one after another, that each
+// gave one formatted line, changed, and were taken line against line
+// (take_held_run). The second pass, finding itself among them, writes the
+// rest of the file's lines at once and moves past them and their formatted
+// lines, without reading the line map or comparing the lines again: the
+// first pass found them all changed.
+struct PlainRun {
+  uint64_t source_start;  // where its lines begin in the file
+  uint64_t source_end;    // where it ends, in each text
+  uint64_t formatted_end;
+  uint64_t from_line;  // the lines of the file before its end
+};
+
 // The hunks, made twice: a first pass only measures them (the lines each
 // takes of each text, kept in a memory file), and the second writes each
 // header from those sizes and its lines straight after it. The lines of the
@@ -584,6 +612,9 @@ struct Hunks {
   TextWriter* sizes;  // while counting: each hunk's two line counts, 8 bytes each
   Window sizes_in;    // while writing: the same, read back
   uint64_t sizes_at;
+  TextWriter* plain;  // while counting: the plain runs of LEAST_PLAIN_LINES or more
+  Window plain_in;    // while writing: the same, read back
+  uint64_t plain_at;
   uint64_t from_line;  // lines of each text before the next edit
   uint64_t to_line;
   uint64_t source_at;  // offsets of the next edit's lines
@@ -594,6 +625,10 @@ struct Hunks {
   bool in_changes;  // a run of changes has begun at the two offsets below
   uint64_t changes_source;
   uint64_t changes_formatted;
+  // Where the lines of the run of changes that were taken line against
+  // line since it took one otherwise begin, and the lines before them.
+  uint64_t plain_source;
+  uint64_t plain_line;
   uint64_t same_since;   // unchanged lines since the last change
   uint64_t same_source;  // where they begin
   // The starts of the last unchanged lines before a hunk, oldest first.
@@ -614,13 +649,38 @@ void put_line(TextWriter& out, Window& window, uint64_t at, uint64_t length, cha
   }
 }
 
+// While counting, in a run of changes: the plain run that ends at its
+// place noted, where it is long enough.
+void note_plain_run(Hunks& hunks) {
+  if (!hunks.counting || !hunks.in_changes ||
+      hunks.from_line - hunks.plain_line < LEAST_PLAIN_LINES) {
+    return;
+  }
+  PlainRun plain{hunks.plain_source, hunks.source_at, hunks.formatted_at, hunks.from_line};
+  std::memcpy(reserve_text(*hunks.plain, sizeof plain), &plain, sizeof plain);
+}
+
 // The end of a run of changes: its added lines, after the removed ones
 // written as they came.
 void put_changes(Hunks& hunks) {
   if (!hunks.in_changes) return;
+  note_plain_run(hunks);
   if (!hunks.counting)
     put_lines(*hunks.body, hunks.formatted, hunks.changes_formatted, hunks.formatted_at, '+');
   hunks.in_changes = false;
+}
+
+// While writing: the plain run the file's line at `source_at` is one of,
+// if the first pass noted one (those it has passed are left behind).
+bool plain_run_at(Hunks& hunks, uint64_t source_at, PlainRun& plain) {
+  for (;;) {
+    const char* bytes = nullptr;
+    if (bytes_at(hunks.plain_in, hunks.plain_at, bytes) < sizeof plain) return false;
+    std::memcpy(&plain, bytes, sizeof plain);
+    if (plain.source_start > source_at) return false;
+    hunks.plain_at += sizeof plain;
+    if (plain.source_end > source_at) return true;
+  }
 }
 
 // The end of a hunk: while counting, its sizes noted.
@@ -688,6 +748,7 @@ void take_same(Hunks& hunks, const Edit& edit) {
 
 void take_change(Hunks& hunks, const Edit& edit, const char* name, const timespec& from_time,
                  const timespec& to_time, TextWriter& out) {
+  note_plain_run(hunks);
   if (!hunks.open) {
     if (!hunks.headed && !hunks.counting) {
       put_header(out, "--- ", name, from_time);
@@ -723,6 +784,9 @@ void take_change(Hunks& hunks, const Edit& edit, const char* name, const timespe
     hunks.formatted_at += edit.formatted_length;
     ++hunks.to_line;
   }
+  // A plain run begins after the line taken here.
+  hunks.plain_source = hunks.source_at;
+  hunks.plain_line = hunks.from_line;
 }
 
 // What the header lines of the diff say.
@@ -851,6 +915,25 @@ void take_changed_lines(HeldRun& run, Hunks& hunks) {
   run.source_length = source_length;
 }
 
+// While writing, in a run of changes: where the run's line at its place is
+// one of a plain run, the rest of that run taken at once, its lines of the
+// file written from the walk's own window (which moves on with them), and
+// whether it was. The run's pointers into the windows are stale after it.
+bool take_plain_run(Texts& texts, Hunks& hunks, HeldRun& run) {
+  PlainRun plain;
+  if (hunks.counting || !plain_run_at(hunks, hunks.source_at, plain)) return false;
+  uint64_t lines = plain.from_line - hunks.from_line;
+  put_lines(*hunks.body, texts.source, hunks.source_at, plain.source_end, '-');
+  run.taken += static_cast<size_t>(lines);
+  run.source_at += static_cast<size_t>(plain.source_end - hunks.source_at);
+  run.formatted_at += static_cast<size_t>(plain.formatted_end - hunks.formatted_at);
+  hunks.source_at = plain.source_end;
+  hunks.formatted_at = plain.formatted_end;
+  hunks.from_line += lines;
+  hunks.to_line += lines;
+  return true;
+}
+
 // The lines of a run of one-to-one lines that the windows hold, from the
 // walk's place: each taken as the general walk would show it, and the
 // walk moved past them. Stops where the map has no two counts of 1 ahead,
@@ -877,6 +960,7 @@ size_t take_held_run(Texts& texts, Hunks& hunks, const DiffHeader& header, TextW
   while (taken + 1 < map_count && map[taken] == 1 && map[taken + 1] == 1 && source_length > 0 &&
          !failed(out.error)) {
     if (hunks.open && hunks.in_changes && hunks.same_since == 0) {
+      if (take_plain_run(texts, hunks, run)) break;
       size_t before = taken;
       take_changed_lines(run, hunks);
       if (taken != before) continue;
@@ -935,9 +1019,10 @@ void finish_hunks(Hunks& hunks) {
 }
 
 SystemError first_error(const Texts& texts, const Hunks& hunks) {
-  const SystemError* errors[] = {&texts.source.error,  &texts.formatted.error, &texts.map.error,
-                                 &hunks.source.error,  &hunks.formatted.error, &hunks.sizes->error,
-                                 &hunks.sizes_in.error};
+  const SystemError* errors[] = {
+      &texts.source.error,   &texts.formatted.error, &texts.map.error,
+      &hunks.source.error,   &hunks.formatted.error, &hunks.sizes->error,
+      &hunks.sizes_in.error, &hunks.plain->error,    &hunks.plain_in.error};
   for (const SystemError* error : errors) {
     if (failed(*error)) return *error;
   }
@@ -958,8 +1043,8 @@ void open_window(Window& window, int fd, char* buffer, uint64_t size,
 }
 
 void release_windows(Texts& texts, Hunks& hunks) {
-  Window* windows[6] = {&texts.source, &texts.formatted, &texts.map,
-                        &hunks.source, &hunks.formatted, &hunks.sizes_in};
+  Window* windows[7] = {&texts.source,    &texts.formatted, &texts.map,     &hunks.source,
+                        &hunks.formatted, &hunks.sizes_in,  &hunks.plain_in};
   for (Window* window : windows) unmap_memory_part(window->part);
 }
 
@@ -989,8 +1074,10 @@ void start_pass(const DiffTexts& diff_texts, const WholeSizes& sizes,
   release_windows(texts, hunks);
   std::memset(&texts, 0, sizeof texts);
   TextWriter* sizes_out = hunks.sizes;
+  TextWriter* plain_out = hunks.plain;
   std::memset(&hunks, 0, sizeof hunks);
   hunks.sizes = sizes_out;
+  hunks.plain = plain_out;
   uint64_t formatted_size = complete != nullptr ? 0 : sizes.formatted;
   uint64_t map_size = complete != nullptr ? 0 : sizes.map;
   struct Opening {
@@ -1032,15 +1119,20 @@ const timespec NO_TIME = {};
 }  // namespace
 
 // The diff of one text: its windows, its walk and hunks, and the memory
-// file of the hunks' sizes, from the first pass to the second.
+// files of the hunks' sizes and the plain runs, from the first pass to the
+// second.
 struct FormattedDiff {
   DiffTexts texts;
   int sizes_fd;
-  char* memory;  // the windows, then the writer of the sizes and the counting pass's output
+  int plain_fd;
+  // The windows, then the writers of the sizes, of the counting pass's
+  // output and of the plain runs.
+  char* memory;
   Texts* walk;
   Hunks* hunks;
   TextWriter* sizes;
-  TextWriter* unwritten;  // the counting pass's output: nothing is written to it
+  TextWriter* plain;
+  TextWriter* unwritten;       // the counting pass's output: nothing is written to it
   std::atomic<bool> complete;  // the formatted text and the line map are whole
   bool beside;                 // the first pass follows them while they are written
   WholeSizes sizes_whole;      // their sizes, once they are whole
@@ -1056,6 +1148,7 @@ void free_diff(FormattedDiff* diff) {
   std::free(diff->walk);
   std::free(diff->hunks);
   if (diff->sizes_fd >= 0) close_file(diff->sizes_fd);
+  if (diff->plain_fd >= 0) close_file(diff->plain_fd);
   std::free(diff);
 }
 
@@ -1065,8 +1158,9 @@ SystemError open_diff(const DiffTexts& texts, FormattedDiff*& made) {
   if (diff == nullptr) return {Operation::OPEN, ENOMEM};
   diff->texts = texts;
   diff->sizes_fd = -1;
+  diff->plain_fd = -1;
   // Zeroed: the scans read into each window's slack, read or not.
-  diff->memory = static_cast<char*>(std::calloc(1, 6 * WINDOW_ROOM + 2 * sizeof(TextWriter)));
+  diff->memory = static_cast<char*>(std::calloc(1, 7 * WINDOW_ROOM + 3 * sizeof(TextWriter)));
   diff->walk = static_cast<Texts*>(std::calloc(1, sizeof(Texts)));
   diff->hunks = static_cast<Hunks*>(std::calloc(1, sizeof(Hunks)));
   SystemError error{};
@@ -1074,22 +1168,28 @@ SystemError open_diff(const DiffTexts& texts, FormattedDiff*& made) {
     error = {Operation::OPEN, ENOMEM};
   } else {
     error = open_memory_file(diff->sizes_fd);
+    if (!failed(error)) error = open_memory_file(diff->plain_fd);
   }
   if (failed(error)) {
     free_diff(diff);
     return error;
   }
-  diff->sizes = reinterpret_cast<TextWriter*>(diff->memory + 6 * WINDOW_ROOM);
+  diff->sizes = reinterpret_cast<TextWriter*>(diff->memory + 7 * WINDOW_ROOM);
   open_writer(*diff->sizes, diff->sizes_fd);
   set_line_end(*diff->sizes, LINE_END_LF);
   diff->unwritten = diff->sizes + 1;
   open_writer(*diff->unwritten, -1);
+  diff->plain = diff->sizes + 2;
+  open_writer(*diff->plain, diff->plain_fd);
+  set_line_end(*diff->plain, LINE_END_LF);
   diff->hunks->sizes = diff->sizes;
+  diff->hunks->plain = diff->plain;
   made = diff;
   return {};
 }
 
-// The first pass: each hunk measured, its sizes kept in the memory file.
+// The first pass: each hunk measured, its sizes and the plain runs kept in
+// the memory files.
 void count_hunks(void* context) {
   FormattedDiff& diff = *static_cast<FormattedDiff*>(context);
   start_pass(diff.texts, diff.sizes_whole, diff.beside ? &diff.complete : nullptr, diff.memory,
@@ -1099,6 +1199,7 @@ void count_hunks(void* context) {
   run_pass(*diff.walk, *diff.hunks, header, *diff.unwritten);
   diff.counted = first_error(*diff.walk, *diff.hunks);
   if (!failed(diff.counted)) diff.counted = flush_writer(*diff.sizes);
+  if (!failed(diff.counted)) diff.counted = flush_writer(*diff.plain);
 }
 
 }  // namespace
@@ -1132,6 +1233,7 @@ SystemError finish_formatted_diff(FormattedDiff* diff, const char* name, const t
     start_pass(diff->texts, diff->sizes_whole, nullptr, diff->memory, texts, hunks);
     hunks.body = &out;
     open_window(hunks.sizes_in, diff->sizes_fd, diff->memory + 5 * WINDOW_ROOM, 0, nullptr);
+    open_window(hunks.plain_in, diff->plain_fd, diff->memory + 6 * WINDOW_ROOM, 0, nullptr);
     run_pass(texts, hunks, header, out);
     error = first_error(texts, hunks);
   }

@@ -19,7 +19,10 @@
 // file's bytes read), in two passes: the first measures each
 // hunk, the second writes its header and then its lines straight to the
 // output, so time is linear in the texts and memory fixed, whatever their
-// size.
+// size. The first also notes the long stretches of changed lines that it
+// took line against line; the second writes those lines at once, without
+// comparing them again. Many lines in a row (a run of changes of
+// megabytes) are written on several threads (marked_lines.h).
 #pragma once
 
 #include <ctime>

@@ -17,4 +17,8 @@ SideJob* start_side_job(void (*job)(void* context), void* context);
 // Waits until the job is done and frees it; nothing for nullptr.
 void finish_side_job(SideJob* side_job);
 
+// A short pause (some tens of microseconds) of a thread that waits for
+// another's work, leaving the processor to it meanwhile.
+void pause_for_side_job();
+
 }  // namespace marqueth

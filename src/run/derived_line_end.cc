@@ -49,8 +49,13 @@ LineEnd derived_line_end(int fd) {
     if (got.bytes == 0 || !count_chunk(chunk, got.bytes, before, count)) break;
     offset += static_cast<int64_t>(got.bytes);
   }
-  if (count.crlf == count.lf) return count.first;
-  return count.crlf > count.lf ? LINE_END_CRLF : LINE_END_LF;
+  return line_end_of_most(count.crlf + count.lf, count.crlf, count.first);
+}
+
+LineEnd line_end_of_most(uint64_t line_feeds, uint64_t after_returns, LineEnd first) {
+  uint64_t alone = line_feeds - after_returns;
+  if (after_returns == alone) return line_feeds == 0 ? LINE_END_LF : first;
+  return after_returns > alone ? LINE_END_CRLF : LINE_END_LF;
 }
 
 }  // namespace marqueth

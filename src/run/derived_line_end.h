@@ -14,4 +14,9 @@ namespace marqueth {
 
 LineEnd derived_line_end(int fd);
 
+// The same from the counts of a text's line feeds and of those that a
+// carriage return stands before, and the line end of its first line where
+// it has a line feed.
+LineEnd line_end_of_most(uint64_t line_feeds, uint64_t after_returns, LineEnd first);
+
 }  // namespace marqueth

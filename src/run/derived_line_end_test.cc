@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/memory_file_for_tests.h"
+#include "run/first_line_end.h"
+#include "textio/line_reader.h"
 
 namespace marqueth {
 namespace {
@@ -32,6 +35,37 @@ TEST(DerivedLineEnd, MostLinesDecideAndATieGoesToTheFirst) {
     SCOPED_TRACE(c.what);
     MemoryFile file(c.text);
     EXPECT_EQ(derived_line_end(file.fd()), c.expected);
+  }
+}
+
+// What a LineReader counts as it reads gives the same: the line feeds and
+// those after a carriage return, with the first line's line end.
+TEST(DerivedLineEnd, FromTheCountsOfTheReaderItIsTheSame) {
+  const std::string texts[] = {
+      "IF A\nX\nENDIF\n",
+      "IF A\r\nX\r\nENDIF\r\n",
+      "IF A\nX\r\nENDIF\r\n",
+      "IF A\r\nX\nENDIF\n",
+      "IF A\r\nENDIF\n",
+      "IF A\nENDIF\r\n",
+      "IF A",
+      "",
+      "A\r\n\x1A\n\n\n",
+      "A\n\x1A\r\n\r\n\r\n",
+      "\x1A\r\n",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    MemoryFile file(text);
+    auto reader = std::make_unique<LineReader>();
+    open_reader(*reader, file.fd());
+    uint64_t line_feeds = 0;
+    SourceLine line;
+    while (read_line(*reader, line)) line_feeds += line.has_line_feed;
+    finish_reader(*reader);
+    EXPECT_EQ(
+        line_end_of_most(line_feeds, reader->line_feeds_after_returns, first_line_end(file.fd())),
+        derived_line_end(file.fd()));
   }
 }
 

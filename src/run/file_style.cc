@@ -33,6 +33,7 @@ constexpr HouseStyle DEFAULT_STYLE{
     STATED_ONE_STEP,
     STATED_NO_STEP,
     IF_CODE_FLAT,
+    ENDCLASS_AT_CLASS,
 };
 
 // Whether `style` states every aspect, so that nothing is left to read.
@@ -40,7 +41,8 @@ bool states_everything(const HouseStyle& style) {
   return style.step != 0 && style.routine_bodies != 0 && style.return_column != 0 &&
          style.case_column != 0 && style.declaration_column != 0 && style.closer_column != 0 &&
          style.comment_column != 0 && style.directive_column != 0 && style.section_column != 0 &&
-         style.conditional_code != 0 && style.indent_style != 0 && style.commands_set != 0;
+         style.endclass_column != 0 && style.conditional_code != 0 && style.indent_style != 0 &&
+         style.commands_set != 0;
 }
 
 // The doubts of the aspects that `stated` states, which are not read.
@@ -48,7 +50,7 @@ void forget_stated(const HouseStyle& stated, HouseStyle& doubts) {
   for (int HouseStyle::*field :
        {&HouseStyle::routine_bodies, &HouseStyle::return_column, &HouseStyle::case_column,
         &HouseStyle::declaration_column, &HouseStyle::closer_column, &HouseStyle::comment_column,
-        &HouseStyle::directive_column, &HouseStyle::section_column,
+        &HouseStyle::directive_column, &HouseStyle::section_column, &HouseStyle::endclass_column,
         &HouseStyle::conditional_code}) {
     if (stated.*field != 0) doubts.*field = 0;
   }

@@ -53,16 +53,22 @@ void run_line_loop(TextRun& run, int output_fd, const RunOptions& options, Forma
   int64_t lines_before = state.output_line_count;
   const StyleReading* reading = WATCHES ? state.style_reading : nullptr;
   bool style_known = reading == nullptr;
-  uint64_t text_bytes = 0;
   uint64_t line_feeds = 0;
+  // The output's bytes when the line map was last handed over.
+  uint64_t mapped_written = 0;
   SourceLine line;
   while (!failed(output.error) && read_line(reader, line)) {
-    text_bytes += line.length;
     line_feeds += line.has_line_feed;
     DIALECT.format_line(line, options, state, run.long_line, output, screen);
     if (line_map != nullptr && !line.continues) {
       note_mapped_line(*line_map, state.output_line_count - lines_before);
       lines_before = state.output_line_count;
+      // The map goes out as the text does, a buffer of it at a time, so
+      // that a diff measured beside (formatted_diff.h) waits for neither.
+      if (output.written != mapped_written) {
+        spill_writer(*line_map);
+        mapped_written = output.written;
+      }
     }
     if (output.written >= send_at) {
       start_writeback(output_fd, sent, output.written - sent);
@@ -77,8 +83,8 @@ void run_line_loop(TextRun& run, int output_fd, const RunOptions& options, Forma
       if (state.harbour->memo != nullptr) close_statement_memo(*state.harbour->memo);
     }
   }
-  run.text_bytes = text_bytes;
   run.line_feeds = line_feeds;
+  run.line_feeds_after_returns = reader.line_feeds_after_returns;
   finish_reader(reader);
   DIALECT.finish_text(options, state);
 }
@@ -271,26 +277,19 @@ TextOutcome format_text_in_derived_line_end(TextRun& run, int source_fd, int out
   // no ranges merged from the source.
   bool passes_again =
       options.echo_to_screen == 0 && options.number_lines == 0 && options.line_ranges == nullptr;
-  if (!passes_again || first_line_end(source_fd) != LINE_END_LF) {
+  if (!passes_again) {
     return format_text(run, source_fd, output_fd, derived_line_end(source_fd), options, state,
                        screen, write_back);
   }
+  // Formatted in the first line's line end as it is read; the reader
+  // counts the line feeds that end in CR LF, so that the line end most
+  // lines have is known once it is done.
+  LineEnd first = first_line_end(source_fd);
   TextOutcome text =
-      format_text(run, source_fd, output_fd, LINE_END_LF, options, state, screen, write_back);
+      format_text(run, source_fd, output_fd, first, options, state, screen, write_back);
   if (failed(text.read_error) || failed(text.write_error)) return text;
-  // The source's bytes but its lines' characters and line feeds are those
-  // the reader dropped, and each line feed after a carriage return has one
-  // of its own among them. Where they are at most half the line feeds, at
-  // most half of those end in CR LF: LF is the line end, on a tie as the
-  // first line's.
-  uint64_t size = 0;
-  uint64_t kept = run.text_bytes + run.line_feeds;
-  if (!failed(memory_file_size(source_fd, size)) && size >= kept &&
-      2 * (size - kept) <= run.line_feeds) {
-    return text;
-  }
-  LineEnd line_end = derived_line_end(source_fd);
-  if (line_end == LINE_END_LF) return text;
+  LineEnd line_end = line_end_of_most(run.line_feeds, run.line_feeds_after_returns, first);
+  if (line_end == first) return text;
   SystemError error = rewind_file(source_fd);
   if (failed(error)) return {error, {}, {}, 0};
   error = empty_file(output_fd);

@@ -43,7 +43,8 @@ LineEnd chosen_line_end(EolChoice eol, int source_fd);
 RunOptions without_screen_output(RunOptions options);
 
 // With `write_back`, for a fresh regular file that is synced afterwards
-// (the temporary file) and a source opened at its start, the source is
+// (the temporary file) or a memory file (--diff), and a source opened at
+// its start, the source is
 // read ahead by the reader thread (read_ahead.h; on POSIX) and the output
 // is written by the writer thread
 // (write_behind.h; on POSIX) while the next part is formatted, and sent to the disk
@@ -63,12 +64,12 @@ TextOutcome format_text(TextRun& run, int source_fd, int output_fd, LineEnd line
                         WriteBehind* comparing = nullptr);
 
 // format_text in the line end most of the source's lines end with
-// (derived_line_end.h), to a file that can be emptied again. Where the
-// first line ends in LF alone and a second pass would leave no trace, the
-// text is formatted in LF as it is read; where the reader then dropped no
-// more bytes than half the line feeds, that was the line end, else it is
-// derived, and where it is CR LF the text is formatted again in it.
-// Otherwise it is derived first.
+// (derived_line_end.h), to a file that can be emptied again. Where a
+// second pass would leave no trace, the text is formatted in its first
+// line's line end as it is read, and the reader's count of the line feeds
+// after a carriage return then says which most lines have; where that is
+// the other one, the text is formatted again in it. Otherwise it is
+// derived first.
 TextOutcome format_text_in_derived_line_end(TextRun& run, int source_fd, int output_fd,
                                             const RunOptions& options, FormatterState& state,
                                             TextWriter& screen, bool write_back);

@@ -208,6 +208,7 @@ void open_reader(LineReader& reader, int fd, size_t capacity) {
   reader.position = 0;
   reader.filled = 0;
   reader.line_number = 1;
+  reader.line_feeds_after_returns = 0;
   reader.carriage_return_pending = false;
   reader.after_ctrl_z = false;
   reader.in_pieces = false;
@@ -248,6 +249,8 @@ bool read_line_here(LineReader& reader, SourceLine& line) {
   }
   char* buffer = reader.buffer;
   LineInBuffer kept{reader.position, reader.position, reader.position};
+  // The line feed found is the byte after a carriage return.
+  bool after_return = false;
   for (;;) {
     if (kept.scan == reader.filled) {
       if (kept.kept - kept.start == reader.capacity) {
@@ -259,7 +262,12 @@ bool read_line_here(LineReader& reader, SourceLine& line) {
       if (!refill(reader, kept)) return end_text(reader, kept, line);
       buffer = reader.buffer;
     }
-    if (reader.carriage_return_pending) settle_pending_carriage_return(reader, buffer[kept.scan]);
+    if (reader.carriage_return_pending) {
+      // The bytes read before ended in carriage returns: a line feed next
+      // follows them.
+      after_return = buffer[kept.scan] == '\n';
+      settle_pending_carriage_return(reader, buffer[kept.scan]);
+    }
     // The line end, or a byte that is dropped or ends the text.
     size_t stop = kept.scan + find_any_of(buffer + kept.scan, reader.filled - kept.scan, '\n',
                                           CARRIAGE_RETURN, 0, CTRL_Z);
@@ -275,11 +283,15 @@ bool read_line_here(LineReader& reader, SourceLine& line) {
         note_lossy(reader, CARRIAGE_RETURN_WITHOUT_LINE_FEED, reader.line_number);
       }
       // The usual CR LF ends the line at once.
-      if (after < reader.filled && buffer[after] == '\n') byte = buffer[after++];
+      if (after < reader.filled && buffer[after] == '\n') {
+        byte = buffer[after++];
+        after_return = true;
+      }
     }
     if (byte == '\n') {
       reader.position = after;
       reader.in_pieces = false;
+      reader.line_feeds_after_returns += after_return;
       return hand_over(reader, kept, line, true, false);
     }
     if (byte == CTRL_Z) {

@@ -11,6 +11,10 @@
 // text is valid until the next read_line. The line feed is not among the
 // characters of `text`: `has_line_feed` stands for it.
 //
+// It counts the line feeds handed over that a carriage return stands
+// before in the file (`line_feeds_after_returns`), so that the line end
+// most of the lines have is known once the text is read.
+//
 // The reader also notes the first byte whose dropping loses something of
 // the file (`lossy`): a zero byte or a carriage return that no line feed
 // follows before the first Ctrl-Z, or anything but Ctrl-Z, zero bytes,
@@ -80,10 +84,11 @@ struct LineReader {
   size_t capacity;  // the bytes of `buffer` that text may fill
   size_t position;  // the first byte not yet handed over
   size_t filled;
-  uint64_t line_number;          // of the next byte, from 1
-  bool carriage_return_pending;  // a run of them ended the bytes read so far
-  bool after_ctrl_z;             // the bytes behind it remain to be checked
-  bool in_pieces;                // a piece of a longer line was handed over
+  uint64_t line_number;               // of the next byte, from 1
+  uint64_t line_feeds_after_returns;  // of the lines handed over: those ending in CR LF
+  bool carriage_return_pending;       // a run of them ended the bytes read so far
+  bool after_ctrl_z;                  // the bytes behind it remain to be checked
+  bool in_pieces;                     // a piece of a longer line was handed over
   // Not `at_end`, `in_pieces` or `carriage_return_pending`: the next line
   // may be a usual one (one test on every line instead of three). Those
   // change only in open_reader and read_other_line, which set it too.
@@ -181,6 +186,8 @@ inline bool take_usual_line(LineReader& reader, SourceLine& line) {
   line.continues = false;
   reader.position += end.after;
   ++reader.line_number;
+  // 1 where a carriage return stands between the characters and the line feed.
+  reader.line_feeds_after_returns += end.after - end.length - 1;
   return true;
 }
 

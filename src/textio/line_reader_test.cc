@@ -277,6 +277,43 @@ TEST(LineReader, ShortReadsGiveTheSameLinesAsOneRead) {
   EXPECT_EQ(chunked, expected);
 }
 
+// The line feeds handed over that a carriage return stands before in the
+// file, however the reads cut the bytes: the usual line, a run of carriage
+// returns, a line in pieces, a line feed read after its carriage return,
+// and nothing behind a Ctrl-Z.
+TEST(LineReader, CountsTheLineFeedsAfterACarriageReturn) {
+  struct Row {
+    std::string input;
+    size_t capacity;
+    uint64_t expected;
+  };
+  const Row rows[] = {
+      {"a\r\nb\nc\r\n", LINE_READER_BUFFER_SIZE, 2},
+      {"\r\n\r\n\n\n", LINE_READER_BUFFER_SIZE, 2},
+      {"a\r\r\nb\n", LINE_READER_BUFFER_SIZE, 1},
+      {"0123456789abcdef\r\nx\n", 8, 1},
+      {"abc\r\ndef\r\ngh\nij\r\n", 4, 3},
+      {"a\r\nb", LINE_READER_BUFFER_SIZE, 1},
+      {"a\r\n\x1A\r\n\r\n", LINE_READER_BUFFER_SIZE, 1},
+      {"", LINE_READER_BUFFER_SIZE, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.input));
+    for (size_t most : {LINE_READER_BUFFER_SIZE, size_t{1}, size_t{3}}) {
+      MemoryFile file(row.input);
+      ReadAheadAtOnce ahead(most);
+      auto reader = std::make_unique<LineReader>();
+      open_reader(*reader, file.fd(), row.capacity);
+      read_ahead(*reader, ahead);
+      SourceLine line;
+      while (read_line(*reader, line)) {
+      }
+      finish_reader(*reader);
+      EXPECT_EQ(reader->line_feeds_after_returns, row.expected) << "at most " << most << " a read";
+    }
+  }
+}
+
 struct LossyRow {
   std::string input;
   LossyKind kind;

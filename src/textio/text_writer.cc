@@ -55,6 +55,16 @@ void spill(TextWriter& writer, bool last) {
 
 void spill_writer(TextWriter& writer) { spill(writer, false); }
 
+void put_bytes_through(TextWriter& writer, const char* bytes, size_t length) {
+  if (length < TEXT_WRITER_BUFFER_SIZE || writer.behind != nullptr) {
+    append(writer, bytes, length);
+    return;
+  }
+  spill(writer, false);
+  if (!failed(writer.error)) writer.error = write_all(writer.fd, bytes, length);
+  writer.written += length;
+}
+
 SystemError flush_writer(TextWriter& writer) {
   spill(writer, true);
   if (writer.behind != nullptr) {

@@ -93,6 +93,11 @@ inline void forget_failure(TextWriter& writer) {
 // `error`.
 void spill_writer(TextWriter& writer);
 
+// Writes `length` bytes as they are. A run of a buffer's size or more goes
+// to the descriptor straight from `bytes`, after what is buffered, with no
+// copy into the buffer (where no WriteBehind has the buffers).
+void put_bytes_through(TextWriter& writer, const char* bytes, size_t length);
+
 // Room for `length` bytes (at most the buffer's size), with slack behind
 // it, for the caller to fill: they count as written and go out as they
 // are, so a line end among them is the caller's, already in the form the

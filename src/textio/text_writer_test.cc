@@ -162,6 +162,20 @@ constexpr int READ_ONLY_WRITE_ERROR = EBADF;
 constexpr int BROKEN_PIPE_ERROR = EPIPE;
 #endif
 
+// Short runs through the buffer, long ones straight from where they are:
+// every byte in order either way, line feeds as they are.
+TEST(TextWriter, PutBytesThroughKeepsEveryByteInOrderAfterWhatIsBuffered) {
+  WriterOnMemoryFile out;
+  std::string longer(TEXT_WRITER_BUFFER_SIZE + 3, 'x');
+  longer[5] = '\n';
+  put_char(out.writer(), 'a');
+  put_bytes_through(out.writer(), "b\nc", 3);
+  put_bytes_through(out.writer(), longer.data(), longer.size());
+  put_char(out.writer(), 'd');
+  EXPECT_EQ(out.writer().written + out.writer().used, 1 + 3 + longer.size() + 1);
+  EXPECT_EQ(out.written(), "ab\nc" + longer + "d");
+}
+
 TEST(TextWriter, WriteToReadOnlyDescriptorFailsWithItsErrno) {
 #ifdef _WIN32
   int read_only = open("NUL", O_RDONLY);

@@ -1,8 +1,10 @@
 #include "format/harbour/command_blocks.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "format/ascii_text.h"
+#include "format/formatter_state.h"
 
 namespace marqueth {
 
@@ -107,6 +109,10 @@ WordCount count_word(const CommandReading& reading, const char* word, int64_t st
     for (size_t offset = 0; offset <= COMMAND_OFFSET_MAX; ++offset) {
       bool fits = step == 0 ? offset > 0 : static_cast<int64_t>(offset) == step;
       (fits ? count.at_step : count.elsewhere) += candidate.shown[offset];
+      // A closer out of place shows its block only at the step its lines
+      // are placed by: the file's own, or where it shows none, the default.
+      bool moved_fits = static_cast<int64_t>(offset) == (step > 0 ? step : INDENT_STEP);
+      (moved_fits ? count.at_step : count.unshown) += candidate.moved[offset];
     }
   }
   return count;
@@ -319,21 +325,79 @@ CommandColumnEntry& entry_back(CommandReading& reading, size_t column, size_t ba
 // The opener of a closer with the key `word` at `column`: the last plain
 // statement there whose first words include the word, past those that came
 // to the column after it, unless a closer of the same word (END or
-// ACTIVATE) stood there after it. Its first words go to `words`, and
-// whether it is the last statement at the column to `last`.
+// ACTIVATE) stood there after it (then `stopped`). Its first words go to
+// `words`, and whether it is the last statement at the column to `last`.
 const CommandColumnEntry* find_opener(CommandReading& reading, size_t column, const char* word,
                                       Word (&words)[COMMAND_OPENER_WORDS], size_t& count,
-                                      bool& last) {
+                                      bool& last, bool& stopped) {
   if (!is_written(reading, column)) return nullptr;
   for (size_t back = 0; back < reading.held[column]; ++back) {
     const CommandColumnEntry& entry = entry_back(reading, column, back);
     if (entry.closer && std::strcmp(closer_key_word(entry.key), closer_key_word(word)) == 0) {
+      stopped = true;
       return nullptr;
     }
     if (!entry.plain) continue;
     count = read_opener_words(reading.text + entry.text_start, entry.text_length, 0, words);
     last = back == 0;
     if (count > 0 && has_word(words, count, closer_key_word(word))) return &entry;
+  }
+  return nullptr;
+}
+
+// A statement the reading holds: a plain one in a column's ring (its
+// column and how far back), or a closer in the ring of closers (`back` its
+// index there).
+struct HeldPlace {
+  int64_t sequence;
+  bool closer;
+  uint8_t column;
+  uint8_t back;
+};
+
+// The opener of a closer with the key `word` that stands at no opener's
+// column (a closer out of place, or its opener): of the statements held,
+// newest first, the first plain one whose first words include the word
+// that no closer of the same word after it closed (END WINDOW and then
+// ACTIVATE WINDOW close one window), as the compiler pairs them. Its
+// column goes to `column`, its first words to `words`.
+const CommandColumnEntry* find_open_opener(CommandReading& reading, const char* word,
+                                           Word (&words)[COMMAND_OPENER_WORDS], size_t& count,
+                                           int64_t& column) {
+  HeldPlace places[COMMAND_COLUMNS_MAX * COMMAND_HISTORY + COMMAND_CLOSERS_HELD];
+  size_t held = 0;
+  for (size_t at = 0; at < COMMAND_COLUMNS_MAX; ++at) {
+    if (!is_written(reading, at)) continue;
+    for (size_t back = 0; back < reading.held[at]; ++back) {
+      const CommandColumnEntry& entry = entry_back(reading, at, back);
+      if (!entry.plain) continue;
+      places[held++] = {entry.sequence, false, static_cast<uint8_t>(at),
+                        static_cast<uint8_t>(back)};
+    }
+  }
+  size_t closers =
+      reading.closers_read < COMMAND_CLOSERS_HELD ? reading.closers_read : COMMAND_CLOSERS_HELD;
+  for (size_t i = 0; i < closers; ++i) {
+    const CommandClosed& closed = reading.closers[i];
+    if (std::strcmp(closer_key_word(closed.key), closer_key_word(word)) != 0) continue;
+    places[held++] = {closed.sequence, true, 0, static_cast<uint8_t>(i)};
+  }
+  std::sort(places, places + held,
+            [](const HeldPlace& a, const HeldPlace& b) { return a.sequence > b.sequence; });
+  size_t closed = 0;
+  for (size_t i = 0; i < held; ++i) {
+    if (places[i].closer) {
+      ++closed;
+      continue;
+    }
+    const CommandColumnEntry& entry = entry_back(reading, places[i].column, places[i].back);
+    count = read_opener_words(reading.text + entry.text_start, entry.text_length, 0, words);
+    if (count == 0 || !has_word(words, count, closer_key_word(word))) continue;
+    if (closed == 0) {
+      column = places[i].column;
+      return &entry;
+    }
+    --closed;
   }
   return nullptr;
 }
@@ -345,6 +409,8 @@ void start_command_reading(CommandReading& reading) {
   reading.text_used = 0;
   reading.childless_count = 0;
   reading.last_column = 0;
+  reading.statements = 0;
+  reading.closers_read = 0;
   reading.provisional_count = 0;
   reading.count = 0;
 }
@@ -379,7 +445,8 @@ void read_command_line(CommandReading& reading, const char* text, size_t length,
     Word words[COMMAND_OPENER_WORDS];
     size_t count = 0;
     bool last = false;
-    const CommandColumnEntry* opener = find_opener(reading, at, word, words, count, last);
+    bool stopped = false;
+    const CommandColumnEntry* opener = find_opener(reading, at, word, words, count, last, stopped);
     // The last statement at the closer's column shows its block where one
     // stood deeper after it (past lines out of place further out). An
     // earlier one, with lines at its column after it, shows its block where
@@ -389,9 +456,26 @@ void read_command_line(CommandReading& reading, const char* text, size_t length,
     bool shown = opener != nullptr && opener->child_column > column &&
                  (last || opener->next_column > column);
     bool flat = opener != nullptr && !last && opener->next_column == column;
+    bool moved = false;
+    int64_t opener_offset = 0;
+    if (opener == nullptr && !stopped) {
+      // A closer out of place (or its opener) shows the block where the
+      // line right after the opener it closes stood deeper than both: one
+      // at the column of the block's lines shows a file that does not
+      // indent it, whatever its opener's column. The lines between are not
+      // taken back: their block's offset is not the closer's to tell.
+      int64_t opener_column = 0;
+      opener = find_open_opener(reading, word, words, count, opener_column);
+      moved = opener != nullptr && opener->next_column > opener_column &&
+              opener->next_column > column &&
+              opener->next_column - opener_column <= static_cast<int64_t>(COMMAND_OFFSET_MAX);
+      if (moved) opener_offset = opener->next_column - opener_column;
+    }
     CommandCandidate* candidate = find_candidate(reading, opener != nullptr ? words[0] : "", word);
     int64_t offset = shown ? opener->child_column - column : 0;
-    if (candidate != nullptr && shown) {
+    if (candidate != nullptr && moved) {
+      ++candidate->moved[opener_offset];
+    } else if (candidate != nullptr && shown) {
       ++candidate->shown[offset <= static_cast<int64_t>(COMMAND_OFFSET_MAX) ? offset : 0];
     } else if (candidate != nullptr && flat && column > 0) {
       // At column 0 a block whose lines stand there too may as well be
@@ -409,9 +493,15 @@ void read_command_line(CommandReading& reading, const char* text, size_t length,
   std::memset(static_cast<void*>(&entry), 0, sizeof entry);
   entry.plain = plain && !closer && keep_opener_text(reading, text, length, start, entry);
   entry.closer = closer;
-  if (closer) std::strcpy(entry.key, word);
+  if (closer) {
+    std::strcpy(entry.key, word);
+    CommandClosed& closed = reading.closers[reading.closers_read++ % COMMAND_CLOSERS_HELD];
+    closed.sequence = reading.statements;
+    std::strcpy(closed.key, word);
+  }
   entry.provisional_start = reading.provisional_count;
   entry.next_column = -1;
+  entry.sequence = reading.statements++;
   size_t& count = reading.childless_count;
   if (count == 0 || reading.childless[count - 1] != column) {
     reading.childless[count++] = static_cast<uint8_t>(column);
@@ -442,6 +532,9 @@ CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step)
       bool fits = step == 0 || static_cast<int64_t>(offset) == step;
       if (fits) own += candidate.shown[offset];
     }
+    own +=
+        candidate.moved[step > 0 && step <= static_cast<int64_t>(COMMAND_OFFSET_MAX) ? step
+                                                                                     : INDENT_STEP];
     // A closer that shows no opener at its column may stand in a file that
     // does not indent the block, or be a line out of place (or its
     // opener's), and one that shows its block another offset in may have

@@ -7,7 +7,11 @@
 // command block where it stands at the column of an earlier plain statement
 // whose first words include the word, with the statements after that one
 // indented further (a line out of place between them hides no pair, nor a
-// few that came to its column). The GUI libraries also
+// few that came to its column). A closer at no such column (a closer out
+// of place, or its opener) pairs with the last opener of its word that no
+// closer after it closed, as the compiler pairs them, and shows the block
+// where the line after that opener stood the file's step deeper, and deeper
+// than the closer. The GUI libraries also
 // close a window or dialog by showing it: `ACTIVATE word ...` (DEFINE DIALOG d ... ACTIVATE
 // DIALOG d, INIT WINDOW w ... ACTIVATE WINDOW w) closes a command block the same way, a pair of
 // its own apart from the word's END pair. A pair is known by the opener's first word (or "@") and
@@ -15,12 +19,13 @@
 // word's closers that show it, their lines one step in, outvote those that show it flat and half of
 // those that show another offset or no opener at their column, which may be lines out of place
 // (CommandBlocks, part of the style). The rules then open such a block at each statement of a known
-// pair's opener and close it at its closer, which otherwise stays a plain statement. Command blocks
-// are never counted, and never a block problem: a language closer ends those open inside its block
-// without a word, and a command closer closes only the command blocks above the innermost language
-// block. Where a word after END is none of the file's command closers but the innermost language
-// block's name mistyped (END WIDTH for END WITH), the rules take it as the compiler does, as END
-// (end_and_word, misspells). Nothing is allocated.
+// pair's opener and close it at its closer, which otherwise stays a plain statement; where each
+// branch of an IF with an ELSE ends inside the same command block, it goes on after the ENDIF.
+// Command blocks are never counted, and never a block problem: a language closer ends those open
+// inside its block without a word, and a command closer closes only the command blocks above the
+// innermost language block. Where a word after END is none of the file's command closers but the
+// innermost language block's name mistyped (END WIDTH for END WITH), the rules take it as the
+// compiler does, as END (end_and_word, misspells). Nothing is allocated.
 #pragma once
 
 #include <cstddef>
@@ -133,6 +138,16 @@ struct CommandColumnEntry {
   size_t text_start;         // its text from its first word on, in CommandReading::text
   size_t text_length;
   int64_t next_column;  // the column of the statement after it; else -1
+  int64_t sequence;     // the statements read before it
+};
+
+// The closers read last, whatever their column, for pairing a closer out
+// of place with its opener.
+constexpr size_t COMMAND_CLOSERS_HELD = 64;
+
+struct CommandClosed {
+  int64_t sequence;  // the statements read before it
+  char key[COMMAND_WORD_MAX + 1];
 };
 
 struct CommandCandidate {
@@ -140,6 +155,9 @@ struct CommandCandidate {
   int64_t shown[COMMAND_OFFSET_MAX + 1];  // closers whose lines between stood this far in
   int64_t unshown;                        // closers with no opener shown at their column
   int64_t flat;  // closers whose opener stood at their column with the lines between there too
+  // Closers out of place, or their openers, whose opener's next line stood
+  // this far in from it.
+  int64_t moved[COMMAND_OFFSET_MAX + 1];
 };
 
 // A count a statement's line added, and the step counts of the same tally
@@ -169,7 +187,10 @@ struct CommandReading {
   // The columns whose statement has no deeper one after it yet, deepest first.
   uint8_t childless[COMMAND_COLUMNS_MAX];
   size_t childless_count;
-  int64_t last_column;  // the last statement's
+  int64_t last_column;                          // the last statement's
+  int64_t statements;                           // read so far
+  CommandClosed closers[COMMAND_CLOSERS_HELD];  // a ring
+  size_t closers_read;
   CommandProvisional provisional[COMMAND_PROVISIONAL_MAX];
   size_t provisional_count;
   CommandCandidate candidates[COMMAND_CANDIDATES_MAX];

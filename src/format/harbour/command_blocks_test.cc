@@ -170,6 +170,34 @@ const Row ROWS[] = {
      "      @ 1, 1 LABEL d\n"
      "END WINDOW\n"
      "   RETURN NIL\n"},
+    {"a file's one window, its closer left flat with the lines around it: the line after the "
+     "opener shows the block",
+     "PROCEDURE Main()\n"
+     "   LOCAL oWnd\n"
+     "   IF lWide\n"
+     "      nWidth := 800\n"
+     "      nHeight := 600\n"
+     "   ENDIF\n"
+     "   DEFINE WINDOW Main OBJ oWnd WIDTH nWidth\n"
+     "      @ 10, 10 LABEL l VALUE \"Name\"\n"
+     "      @ 40, 10 TEXTBOX t\n"
+     "      @ 70, 10 BUTTON b CAPTION \"Ok\"\n"
+     "   END WINDOW\n"
+     "   ACTIVATE WINDOW Main\n"
+     "   RETURN\n",
+     "PROCEDURE Main()\n"
+     "   LOCAL oWnd\n"
+     "   IF lWide\n"
+     "      nWidth := 800\n"
+     "      nHeight := 600\n"
+     "   ENDIF\n"
+     "   DEFINE WINDOW Main OBJ oWnd WIDTH nWidth\n"
+     "      @ 10, 10 LABEL l VALUE \"Name\"\n"
+     "      @ 40, 10 TEXTBOX t\n"
+     "@ 70, 10 BUTTON b CAPTION \"Ok\"\n"
+     "END WINDOW\n"
+     "ACTIVATE WINDOW Main\n"
+     "   RETURN\n"},
     {"ENDword closers, step 4, two routines",
      "FUNCTION BuildMenu( oWnd )\n"
      "    MENU oMenu\n"
@@ -365,6 +393,108 @@ TEST(CommandBlocks, ClosersTheFileDoesNotShowAsBlocksChangeNothing) {
       "   RETURN NIL\n";
   EXPECT_EQ(read_style(unindented).commands.count, 0u);
   EXPECT_EQ(formatted(unindented, unindented).text, unindented);
+  // A closer at the column of its block's lines, its opener a step further
+  // out, shows a file that does not indent the block.
+  const char* opener_out =
+      "FUNCTION Main()\n"
+      "   IF a\n"
+      "      b()\n"
+      "      c()\n"
+      "   ENDIF\n"
+      "DEFINE DIALOG oDlg\n"
+      "   @ 1, 1 SAY \"a\"\n"
+      "   ACTIVATE DIALOG oDlg\n"
+      "   RETURN NIL\n";
+  EXPECT_EQ(read_style(opener_out).commands.count, 0u);
+  // A window that END WINDOW closed, out of place, is no block of the
+  // ACTIVATE WINDOW after it, far from it, at no opener's column either.
+  const char* shown_after_end =
+      "FUNCTION Main()\n"
+      "   IF a\n"
+      "      b()\n"
+      "      c()\n"
+      "   ENDIF\n"
+      "   DEFINE WINDOW w\n"
+      "      @ 1, 1 LABEL l\n"
+      "END WINDOW\n"
+      "x1()\nx2()\nx3()\nx4()\nx5()\nx6()\nx7()\nx8()\nx9()\n"
+      "ACTIVATE WINDOW w\n"
+      "   RETURN NIL\n";
+  HouseStyle after_end = read_style(shown_after_end);
+  ASSERT_EQ(after_end.commands.count, 1u);
+  EXPECT_STREQ(after_end.commands.pairs[0].word, "WINDOW");
+}
+
+// A closer out of place shows its block only at the step the lines are
+// placed by: the file's, or the default where the file shows none.
+TEST(CommandBlocks, ACloserOutOfPlaceShowsItsBlockAtTheStepOnly) {
+  struct Case {
+    int64_t offset;  // of the statements after DEFINE WINDOW, at column 2
+    int64_t step;    // the file's; 0 none
+    size_t pairs;
+  };
+  const Case cases[] = {{3, 0, 1}, {3, 3, 1}, {1, 0, 0}, {3, 4, 0}, {4, 4, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.offset) + " in, step " + std::to_string(c.step));
+    auto reading = std::make_unique<StyleReader>();
+    CommandReading& commands = reading->reading.commands;
+    start_command_reading(commands);
+    auto statement = [&commands](const std::string& text, int64_t column) {
+      read_command_line(commands, text.data(), text.size(), 0, column, true);
+    };
+    statement("DEFINE WINDOW w", 2);
+    statement("@ 1, 1 LABEL a", 2 + c.offset);
+    statement("@ 2, 1 LABEL b", 2 + c.offset);
+    statement("END WINDOW", 0);
+    EXPECT_EQ(decide_command_blocks(commands, c.step).count, c.pairs);
+  }
+}
+
+// Where each branch of an IF ... ELSE opens the same command block (a
+// window defined with other clauses in each), the lines after ENDIF stand
+// in it up to its closer; an IF without ELSE, or whose branches open
+// different blocks, leaves none open after it.
+TEST(CommandBlocks, AWindowDefinedInEachBranchOfAnIfGoesOnAfterIt) {
+  const std::string window =
+      "   DEFINE WINDOW Main\n"
+      "      @ 1, 1 LABEL a\n"
+      "   END WINDOW\n";
+  const std::string each_branch = "FUNCTION Preview( lModal )\n" + window +
+                                  "   IF lModal\n"
+                                  "      DEFINE WINDOW Pages MODAL\n"
+                                  "   ELSE\n"
+                                  "      DEFINE WINDOW Pages CHILD\n"
+                                  "   ENDIF\n"
+                                  "      @ 1, 1 LABEL b\n"
+                                  "      IF lModal\n"
+                                  "         @ 2, 1 LABEL c\n"
+                                  "      ENDIF\n"
+                                  "   END WINDOW\n"
+                                  "   RETURN NIL\n";
+  Result kept = formatted(each_branch, each_branch);
+  EXPECT_EQ(kept.text, each_branch);
+  EXPECT_EQ(kept.problems, 0);
+  std::string flat = each_branch;
+  flat.replace(flat.find("      @ 1, 1 LABEL b"), 6, "");
+  EXPECT_EQ(formatted(flat, each_branch).text, each_branch);
+  const std::string no_else = "FUNCTION Preview( lModal )\n" + window +
+                              "   IF lModal\n"
+                              "      DEFINE WINDOW Pages MODAL\n"
+                              "   ENDIF\n"
+                              "   @ 1, 1 LABEL b\n"
+                              "   END WINDOW\n"
+                              "   RETURN NIL\n";
+  EXPECT_EQ(formatted(no_else, each_branch).text, no_else);
+  const std::string one_branch = "FUNCTION Preview( lModal )\n" + window +
+                                 "   IF lModal\n"
+                                 "      DEFINE WINDOW Pages MODAL\n"
+                                 "   ELSE\n"
+                                 "      x := 1\n"
+                                 "   ENDIF\n"
+                                 "   @ 1, 1 LABEL b\n"
+                                 "   END WINDOW\n"
+                                 "   RETURN NIL\n";
+  EXPECT_EQ(formatted(one_branch, each_branch).text, one_branch);
 }
 
 // The language's own closers keep their meaning: END alone, END IF and

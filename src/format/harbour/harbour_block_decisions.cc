@@ -23,6 +23,10 @@ void Decider::routine_line(HarbourRole role, bool at_routine) {
 
 void Decider::open(BlockKind kind) {
   statement();
+  if (kind == BLOCK_IF && state.depth < HARBOUR_BLOCK_DEPTH) {
+    state.if_commands[state.depth] = 0;
+    state.if_else[state.depth] = false;
+  }
   line.spacing_before = true;
   // Where CASE stands one step in, the whole of the block does; the
   // statements of a FOR or a CASE lined up after the word stand further.
@@ -44,6 +48,10 @@ void Decider::branch(size_t block, BlockKind own, BlockWord word) {
     note_middle_outside(settings.diagnostics, word, own, here());
     return statement();
   }
+  if (own == BLOCK_IF) {
+    end_if_branch(block);
+    state.if_else[block] = word == WORD_ELSE;
+  }
   note_blocks_cut(state, settings.diagnostics, block + 1, word, here());
   state.depth = block + 1;
   line.indent = level_indent(state, settings, block);
@@ -54,9 +62,18 @@ void Decider::branch(size_t block, BlockKind own, BlockWord word) {
 void Decider::close(BlockKind kind, BlockWord word) {
   line.role = ROLE_CLOSER;
   size_t block = find_sequence_block(state, kind);
+  bool found = false;
+  uint8_t carried = 0;
   if (past_stack()) {
     --state.depth;
   } else if (block != NOT_OPEN) {
+    found = true;
+    if (kind == BLOCK_IF) {
+      end_if_branch(block);
+      if (state.if_else[block] && is_command_block(state.if_commands[block])) {
+        carried = state.if_commands[block];
+      }
+    }
     note_blocks_cut(state, settings.diagnostics, block + 1, word, here());
     state.depth = block;
     if (kind == BLOCK_NAMESPACE) state.in_routine = false;
@@ -64,8 +81,23 @@ void Decider::close(BlockKind kind, BlockWord word) {
     note_closer_without_opener(settings.diagnostics, word, kind, here());
   }
   statement();
+  // Some teams close a class at its members' column, one step in.
+  if (kind == BLOCK_CLASS && found && settings.endclass_with_members) {
+    line.indent = level_indent(state, settings, block + 1);
+  }
   ++state.counters.closed[kind];
   line.spacing_after = true;
+  // The command block that each branch opened goes on after the IF.
+  if (carried != 0) push_block(state, static_cast<BlockKind>(carried), here(), 0);
+}
+
+void Decider::end_if_branch(size_t block) {
+  size_t inside = block + 1;
+  uint8_t left = state.depth == inside + 1 && is_command_block(state.blocks[inside])
+                     ? state.blocks[inside]
+                     : IF_COMMANDS_DIFFER;
+  uint8_t& seen = state.if_commands[block];
+  seen = seen == 0 || seen == left ? left : IF_COMMANDS_DIFFER;
 }
 
 void Decider::close_innermost() {

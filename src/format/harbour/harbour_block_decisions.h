@@ -48,6 +48,10 @@ struct Decider {
   // A closer of `kind` closes its block and the blocks left open inside it.
   void close(BlockKind kind, BlockWord word);
 
+  // A branch of the IF at `block` ends: what it left open right inside
+  // the IF goes to HarbourState::if_commands.
+  void end_if_branch(size_t block);
+
   // END alone closes the innermost block, whatever it is.
   void close_innermost();
 

@@ -32,6 +32,7 @@ HarbourSettings harbour_settings(const RunOptions& options, BlockDiagnostics* di
   settings.directive_column = style.directive_column;
   settings.conditional_code = style.conditional_code;
   settings.sections_at_class = style.section_column == SECTIONS_AT_CLASS;
+  settings.endclass_with_members = style.endclass_column == ENDCLASS_WITH_MEMBERS;
   settings.commands = &style.commands;
   settings.body_step = style.body_offset;
   if (style.for_offset > 0) settings.for_shift = style.for_offset - settings.indent_step;

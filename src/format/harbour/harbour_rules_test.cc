@@ -261,6 +261,11 @@ const StyleRow STYLE_ROWS[] = {
     {"section labels at the class's column", &HouseStyle::section_column, SECTIONS_AT_CLASS,
      "CREATE CLASS A\nEXPORTED:\nVAR b\nHIDDEN:\nMETHOD c()\nENDCLASS\n",
      "CREATE CLASS A\nEXPORTED:\n   VAR b\nHIDDEN:\n   METHOD c()\nENDCLASS\n"},
+    {"ENDCLASS at the members' column, below the section labels", &HouseStyle::endclass_column,
+     ENDCLASS_WITH_MEMBERS,
+     "CREATE CLASS A\nEXPORTED:\nVAR b\nENDCLASS\nCLASS C\nDATA d\nEND CLASS\nFUNCTION f()\nx()\n",
+     "CREATE CLASS A\n   EXPORTED:\n   VAR b\n   ENDCLASS\nCLASS C\n   DATA d\n   END CLASS\n"
+     "FUNCTION f()\n   x()\n"},
 };
 
 TEST(HarbourRules, EachAspectOfAHouseStyleStated) {

@@ -50,6 +50,7 @@ struct HarbourSettings {
   int directive_column;           // a DirectiveColumn; unset is column 0
   int conditional_code;           // a ConditionalCode; unset is at the block's column
   bool sections_at_class;         // EXPORTED: ... at the CLASS line's column
+  bool endclass_with_members;     // ENDCLASS one step in, at the members' column
   const CommandBlocks* commands;  // the file's command blocks; nullptr or none: no such blocks
   // Columns added to the statements of FOR and of a CASE beyond one step,
   // where the file lines them up after the word.
@@ -78,6 +79,10 @@ struct HarbourBranchStart {
 
 constexpr size_t HARBOUR_CONDITIONAL_DEPTH = 8;
 
+// HarbourState::if_commands of an IF whose branches left different command
+// blocks open, or none.
+constexpr uint8_t IF_COMMANDS_DIFFER = 1;
+
 struct HarbourState {
   // BlockKind, innermost last, or a command block (command_blocks.h).
   uint8_t blocks[HARBOUR_BLOCK_DEPTH];
@@ -87,6 +92,14 @@ struct HarbourState {
   // indents its statements from that line, wherever the line stands.
   int64_t block_shifts[HARBOUR_BLOCK_DEPTH];
   int64_t codeblock_shift;  // what a code block opened at the current line's end adds
+  // For each IF open: the command block that every branch ended so far
+  // left open right inside it (0 before a branch has ended,
+  // IF_COMMANDS_DIFFER where they differ or one left none), and whether
+  // its last branch is an ELSE. Where every branch of an IF with an ELSE
+  // opens the same command block (DEFINE WINDOW with its clauses in each),
+  // the lines after ENDIF stand in that block up to its closer.
+  uint8_t if_commands[HARBOUR_BLOCK_DEPTH];
+  bool if_else[HARBOUR_BLOCK_DEPTH];
   size_t depth;             // open blocks; those past the array have no kind
   bool in_routine;          // inside a routine's body
   bool between_routines;    // a RETURN closed the routine's body

@@ -275,6 +275,55 @@ const HouseRow HOUSE_ROWS[] = {
      "      ENDDO\n"
      "   ENDIF\n"
      "   RETURN a\n"},
+    // Statements a tab too deep or too shallow stand at some level still:
+    // a file in tabs that shows them keeps no columns of its own.
+    {"statements in tabs moved a tab or two in, or to column 0",
+     "FUNCTION f( a )\n\tLOCAL x := 0\n\tx := 1\n\tx := 2\n\tx := 3\n\tx := 4\n\tx := 5\n"
+     "\tx := 6\n\tx := 7\n\tx := 8\n\tx := 9\n\tx := 10\n\tx := 11\n\tx := 12\n"
+     "\tx := 13\n\tx := 14\n\tx := 15\n\tRETURN x\n",
+     "FUNCTION f( a )\n\tLOCAL x := 0\n\tx := 1\n\tx := 2\n\tx := 3\n\tx := 4\n\t\tx := 5\n"
+     "\t\tx := 6\n\t\tx := 7\n\t\tx := 8\n\t\t\tx := 9\n\t\t\tx := 10\n\t\t\tx := 11\n"
+     "x := 12\nx := 13\nx := 14\nx := 15\n\tRETURN x\n"},
+    // A class's members in spaces at a step of their own, among code that
+    // lost its blanks: the lines at column 0 are indented neither way.
+    {"a class in spaces in a file in tabs whose blocks lost their blanks",
+     "CLASS TNotes\n   DATA cFile\n   DATA nRecno\n   METHOD New() CONSTRUCTOR\n   METHOD Load()\n"
+     "   METHOD Save()\nENDCLASS\n\nMETHOD New() CLASS TNotes\n\t::cFile := \"notes\"\n"
+     "\tIF ::Load()\n\t\t::nRecno := 1\n\t\t::cFile := \"\"\n\tENDIF\nRETURN Self\n\n"
+     "METHOD Load() CLASS TNotes\n\tLOCAL lOk := .F.\n\tIF File( ::cFile )\n\t\tlOk := .T.\n"
+     "\t\t::nRecno := 1\n\tENDIF\nRETURN lOk\n\nMETHOD Save() CLASS TNotes\n\tLOCAL lOk := .F.\n"
+     "\tIF ::nRecno > 0\n\t\tlOk := .T.\n\t\t::nRecno := 0\n\tENDIF\nRETURN lOk\n",
+     "CLASS TNotes\n   DATA cFile\n   DATA nRecno\n   METHOD New() CONSTRUCTOR\n   METHOD Load()\n"
+     "   METHOD Save()\nENDCLASS\n\nMETHOD New() CLASS TNotes\n\t::cFile := \"notes\"\n"
+     "\tIF ::Load()\n::nRecno := 1\n::cFile := \"\"\n\tENDIF\nRETURN Self\n\n"
+     "METHOD Load() CLASS TNotes\n\tLOCAL lOk := .F.\n\tIF File( ::cFile )\nlOk := .T.\n"
+     "::nRecno := 1\n\tENDIF\nRETURN lOk\n\nMETHOD Save() CLASS TNotes\n\tLOCAL lOk := .F.\n"
+     "\tIF ::nRecno > 0\nlOk := .T.\n::nRecno := 0\n\tENDIF\nRETURN lOk\n"},
+    // Of two routines in tabs one starts a tab in and one flat: the flat
+    // one lost its blanks, however many lines it has.
+    {"a routine in tabs whose body lost its blanks beside one indented",
+     "FUNCTION f( a )\n\tLOCAL b := 1\n\tIF a\n\t\tb := 2\n\tENDIF\n\tRETURN b\n\n"
+     "FUNCTION g( a )\n\tLOCAL c := 1\n\tc := c + a\n\tc := c * a\n\tc := c - a\n\tc := c / a\n"
+     "\tRETURN c\n",
+     "FUNCTION f( a )\n\tLOCAL b := 1\n\tIF a\n\t\tb := 2\n\tENDIF\n\tRETURN b\n\n"
+     "FUNCTION g( a )\nLOCAL c := 1\nc := c + a\nc := c * a\nc := c - a\nc := c / a\nRETURN c\n"},
+    // CASE lines a tab too deep stand a tab in from DO CASE, not at it.
+    {"a DO CASE in tabs whose branches gained a tab",
+     "FUNCTION f( c )\n\tLOCAL n := 0\n\tIF c == NIL\n\t\tRETURN n\n\tENDIF\n\tDO CASE\n"
+     "\t\tCASE c == \"a\"\n\t\t\tn := 1\n\t\tCASE c == \"b\"\n\t\t\tn := 2\n\t\tOTHERWISE\n"
+     "\t\t\tn := 3\n\tENDCASE\n\tRETURN n\n",
+     "FUNCTION f( c )\n\tLOCAL n := 0\n\tIF c == NIL\n\t\tRETURN n\n\tENDIF\n\tDO CASE\n"
+     "\t\t\tCASE c == \"a\"\n\t\t\t\tn := 1\n\t\t\tCASE c == \"b\"\n\t\t\t\tn := 2\n"
+     "\t\t\tOTHERWISE\n\t\t\t\tn := 3\n\tENDCASE\n\tRETURN n\n"},
+    // One routine's declarations that lost their blanks outnumber the
+    // other's a tab in: as many routines start them a tab in as at 0.
+    {"declarations in tabs that lost their blanks in one of two routines",
+     "FUNCTION f( a )\n\tLOCAL b := 1\n\tIF a\n\t\tb := 2\n\tENDIF\n\tRETURN b\n\n"
+     "FUNCTION g( a )\n\tLOCAL c := 1\n\tLOCAL d := 2\n\tLOCAL e := 3\n\tLOCAL f := 4\n\tIF a\n"
+     "\t\tc := d + e + f\n\tENDIF\n\tRETURN c\n",
+     "FUNCTION f( a )\n\tLOCAL b := 1\n\tIF a\n\t\tb := 2\n\tENDIF\n\tRETURN b\n\n"
+     "FUNCTION g( a )\nLOCAL c := 1\nLOCAL d := 2\nLOCAL e := 3\nLOCAL f := 4\n\tIF a\n"
+     "\t\tc := d + e + f\n\tENDIF\n\tRETURN c\n"},
 };
 
 std::string formatted_as_read(const char* text) {

@@ -126,10 +126,59 @@ void settle_comments(const HarbourState& state, const HarbourLine& line, int64_t
   // body's blocks close before them), or under the routine's first line.
   bool in_body = line.depth == columns.routine_depth &&
                  (line.role == ROLE_STATEMENT || line.role == ROLE_DECLARATION);
-  bool flat = column == 0 && (in_block || in_body) && state.in_routine &&
-              !state.between_routines;
+  bool flat = column == 0 && (in_block || in_body) && state.in_routine && !state.between_routines;
   if (!flat) tally.comments_at_zero += tally.comments_waiting;
   tally.comments_waiting = 0;
+}
+
+int64_t* count_branch(const HarbourLine& line, int64_t column, const StyleColumns& columns,
+                      StyleTally& tally) {
+  size_t block = line.depth;
+  if (block < BRANCH_DEPTH) {
+    int64_t groups = columns.branch_groups[block];
+    bool same_group = groups > 0 && column == columns.branch[block];
+    tally.last_branches[block] = same_group ? tally.last_branches[block] + 1 : 1;
+    if (groups == 0 || (groups == 1 && same_group)) {
+      tally.first_branches[block] = groups == 0 ? 1 : tally.first_branches[block] + 1;
+    }
+  }
+  return tally.branches.add(column - opener_column(columns, block));
+}
+
+// The CASE lines are read from their DO CASE or SWITCH, which their closer
+// confirms by standing at its column. Where it stands elsewhere, in from
+// column 0, a run of lines left flat or pasted out of place starts or ends
+// between the two. Where the CASE lines changed their column on the way,
+// those after the last change are the closer's side, and read from it
+// instead; where all stand at one column, nothing says which side they are
+// on, and they are left as read. The first CASE lines at column 0 under a
+// DO CASE there were left flat with it: they show nothing. A closer at
+// column 0 was most likely left flat itself, and confirms nothing.
+void settle_branches(const HarbourState& state, const HarbourLine& line, int64_t column,
+                     const StyleColumns& columns, StyleTally& tally) {
+  size_t block = line.depth;
+  if (block >= BRANCH_DEPTH) return;
+  uint8_t kind = state.blocks[block];
+  if (kind != BLOCK_CASE && kind != BLOCK_SWITCH) return;
+  int64_t opener = columns.opener[block];
+  int64_t groups = columns.branch_groups[block];
+  if (groups == 0 || column == opener || column == 0) return;
+  int64_t last = columns.branch[block];
+  int64_t last_lines = tally.last_branches[block];
+  if (opener == 0 && columns.first_branch[block] == 0) {
+    tally.branches.take(0, tally.first_branches[block]);
+    if (groups == 1) last_lines = 0;
+  }
+  if (groups > 1) tally.branches.move(last - opener, last_lines, last - column);
+  tally.last_branches[block] = 0;
+  tally.first_branches[block] = 0;
+}
+
+// Whether the line is the closer of the class around it: the rules have
+// closed the block at its depth, which was a class.
+bool closes_class(const HarbourState& state, const HarbourLine& line) {
+  return line.role == ROLE_CLOSER && line.depth == state.depth &&
+         line.depth < HARBOUR_BLOCK_DEPTH && state.blocks[line.depth] == BLOCK_CLASS;
 }
 
 // The line just started, against the lines it is measured from; for a
@@ -143,17 +192,29 @@ int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t 
       open_nesting_levels(state, state.conditional_depth) > 0) {
     return nullptr;
   }
+  if (closes_class(state, line)) {
+    // A closer in from CLASS shows the members' column only where the
+    // member before it stands there too: a run of lines pasted a step in
+    // that takes the class's closer along takes its last members further.
+    int64_t offset = column - opener_column(columns, line.depth);
+    if (offset <= 0 || column == columns.code) return tally.class_end.add(offset);
+    ++tally.class_end.wide;
+    return &tally.class_end.wide;
+  }
   switch (line.role) {
+    case ROLE_CLOSER:
+      settle_branches(state, line, column, columns, tally);
+      return count_statement(state, line, column, columns, tally);
     case ROLE_STATEMENT:
     case ROLE_BRANCH:
-    case ROLE_CLOSER:
       return count_statement(state, line, column, columns, tally);
     case ROLE_DECLARATION:
+      if (columns.declarations_unseen) tally.first_declaration.add(column - columns.routine);
       return tally.declaration.add(column - columns.routine);
     case ROLE_RETURN:
       return tally.returns.add(column - columns.routine);
     case ROLE_CASE:
-      return tally.branches.add(column - opener_column(columns, line.depth));
+      return count_branch(line, column, columns, tally);
     case ROLE_CODEBLOCK_END:
       // The rules have closed the code block: it was the innermost one.
       return tally.closer.add(column - opener_column(columns, state.depth));
@@ -179,9 +240,15 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
       columns.routine = column;
       columns.routine_depth = line.depth;
       columns.routine_unstarted = true;
+      columns.declarations_unseen = true;
       columns.code = column;
       break;
     case ROLE_CASE:
+      if (line.depth < BRANCH_DEPTH) {
+        int64_t& groups = columns.branch_groups[line.depth];
+        if (groups == 0) columns.first_branch[line.depth] = column;
+        if (groups == 0 || column != columns.branch[line.depth]) ++groups;
+      }
       if (line.depth < HARBOUR_BLOCK_DEPTH) columns.branch[line.depth] = column;
       columns.code = column;
       break;
@@ -194,6 +261,9 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
       columns.code = column;
       break;
     case ROLE_DECLARATION:
+      columns.declarations_unseen = false;
+      columns.code = column;
+      break;
     case ROLE_BRANCH:
     case ROLE_CLOSER:
       columns.code = column;
@@ -205,6 +275,7 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
   if (line.role == ROLE_STATEMENT || line.role == ROLE_CLASS) {
     for (size_t block = line.depth; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
       columns.opener[block] = column;
+      if (block < BRANCH_DEPTH) columns.branch_groups[block] = 0;
     }
   }
 }
@@ -215,6 +286,7 @@ void remember_opened(const HarbourState& state, size_t depth_before, int64_t col
                      StyleColumns& columns) {
   for (size_t block = depth_before; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
     columns.opener[block] = column;
+    if (block < BRANCH_DEPTH) columns.branch_groups[block] = 0;
   }
 }
 
@@ -318,16 +390,28 @@ bool shows_flat_bodies(const StyleTally& tally) {
 // start one step in: where more start `body` columns in than flat, the
 // bodies are not read as flat. Where the file shows no step (`body` 0),
 // lines out of place start routines at any column: there it takes two
-// routines or more that start indented.
-bool starts_routines_flat(const StyleTally& tally, int64_t body) {
+// routines or more that start indented. In tabs (`in_tabs`), where code at
+// column 0 inside a routine is unindented code more often than a house
+// style (flat_in_tabs), as many routines starting a tab in as flat are
+// enough.
+bool starts_routines_flat(const StyleTally& tally, int64_t body, bool in_tabs) {
   // Blocks indented from their openers show where the bodies around them
   // stand: clearly more in from the routine's column than at it, and more
   // than the bodies' flat statements, say that those are runs of lines
   // left unindented, however the routines start.
   int64_t nested = tally.nested_in_indented;
   if (clearly(nested, tally.nested_in_flat) && nested > tally.body.none) return false;
+  // Flat bodies have their declarations and closing RETURN at the
+  // routine's column too: clearly more of them in from it say the same.
+  const StyleOffsets& declared = tally.declaration;
+  const StyleOffsets& returns = tally.returns;
+  bool stepped = body > 0 && body <= LARGEST_INDENT_STEP;
+  int64_t declared_in = stepped
+                            ? declared.count[body] + returns.count[body]
+                            : declared.some() + declared.other() + returns.some() + returns.other();
+  if (clearly(declared_in, declared.none + returns.none)) return false;
   const StyleOffsets& first = tally.first_body;
-  if (body > 0 && body <= LARGEST_INDENT_STEP) return first.count[body] <= first.none;
+  if (stepped) return in_tabs ? first.count[body] < first.none : first.count[body] <= first.none;
   int64_t indented = first.some() + first.other();
   return indented < FEWEST_LINES || indented <= first.none;
 }
@@ -336,9 +420,13 @@ bool starts_routines_flat(const StyleTally& tally, int64_t body) {
 // a third of them show: the file keeps the columns it has. Flat code
 // (every line at its block's column, as unindented or flattened code is) is
 // no such file, nor one where a step stands out but for lines out of place.
+// In tabs (`level_step`, a tab's columns) a line a whole number of tabs in
+// stands at some level, as an editor in tabs writes every line: a tab too
+// many or too few is a line out of place, not a column of the file's own,
+// which only tabs then spaces show.
 constexpr int64_t FEWEST_INCONSISTENT_LINES = 10;
 constexpr int64_t CONSISTENT_PERCENT = 35;
-bool shows_no_consistent_step(const StyleTally& tally) {
+bool shows_no_consistent_step(const StyleTally& tally, int64_t level_step) {
   int64_t indented =
       tally.step.some() + tally.step.other() + tally.body.some() + tally.body.other();
   int64_t flat = tally.step.none + tally.body.none;
@@ -346,6 +434,13 @@ bool shows_no_consistent_step(const StyleTally& tally) {
   StyleOffsets shown = tally.step;
   for (size_t i = 1; i <= STYLE_WIDEST; ++i) shown.count[i] += tally.body.count[i];
   int64_t best = shown.count[shown.most_seen()];
+  if (level_step > 0) {
+    best = 0;
+    for (size_t i = static_cast<size_t>(level_step); i <= STYLE_WIDEST;
+         i += static_cast<size_t>(level_step)) {
+      best += shown.count[i];
+    }
+  }
   return 100 * best < CONSISTENT_PERCENT * (indented + flat);
 }
 
@@ -412,7 +507,7 @@ void read_body_offset(const StyleTally& tally, HouseStyle& style) {
   style.body_offset = body;
 }
 
-void decide_aspects(const StyleTally& tally, int64_t step, HouseStyle& style);
+void decide_aspects(const StyleTally& tally, int64_t step, bool in_tabs, HouseStyle& style);
 
 // `level_step`: the columns of a level where the file's blanks give one
 // whatever its lines show (a tab, in a file indented with tabs), else 0.
@@ -420,7 +515,7 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept, int64_t level
   HouseStyle style{};
   // Lines indented at no step that even a third of them show are the
   // maintainers' own columns, though one step leads the others.
-  if (blanks_kept && shows_no_consistent_step(tally)) {
+  if (blanks_kept && shows_no_consistent_step(tally, level_step)) {
     style.line_columns = LINE_COLUMNS_KEPT;
     return style;
   }
@@ -432,38 +527,70 @@ HouseStyle decide_style(const StyleTally& tally, bool blanks_kept, int64_t level
   // bodies, RETURN and CASE stand, its step left unset.
   if (style.step == 0) {
     if (level_step > 0) {
-      decide_aspects(tally, level_step, style);
+      decide_aspects(tally, level_step, true, style);
       return style;
     }
     // Blocks indented by uneven steps can still show flat bodies.
     bool indented_blocks = tally.step.some() > tally.step.none;
     bool flat = clearly(tally.body.none, tally.body.some() + tally.body.other());
-    if (((indented_blocks && flat) || shows_flat_bodies(tally)) && starts_routines_flat(tally, 0)) {
+    if (((indented_blocks && flat) || shows_flat_bodies(tally)) &&
+        starts_routines_flat(tally, 0, false)) {
       style.routine_bodies = BODIES_FLAT;
     }
     if (shows_returns_at_routine(tally)) style.return_column = RETURN_AT_ROUTINE;
     return style;
   }
-  decide_aspects(tally, style.step, style);
+  decide_aspects(tally, style.step, level_step > 0, style);
   return style;
 }
 
-// The aspects besides the step and the body offset, against `step`.
-void decide_aspects(const StyleTally& tally, int64_t step, HouseStyle& style) {
+// `offsets` with the lines two or more levels of `step` in counted one
+// level in. In tabs a line a tab too deep is out of place, and stands where
+// the file puts it one tab in, not at its opener's column.
+StyleOffsets deeper_levels_as_one(const StyleOffsets& offsets, int64_t step) {
+  StyleOffsets levels = offsets;
+  if (step <= 0 || step > LARGEST_INDENT_STEP) return levels;
+  size_t level = static_cast<size_t>(step);
+  for (size_t i = 2 * level; i <= STYLE_WIDEST; i += level) {
+    levels.count[level] += levels.count[i];
+    levels.count[i] = 0;
+  }
+  return levels;
+}
+
+// The aspects besides the step and the body offset, against `step`;
+// `in_tabs`, read in tabs, where a line a whole number of tabs in counts
+// one tab in.
+void decide_aspects(const StyleTally& tally, int64_t step, bool in_tabs, HouseStyle& style) {
+  auto shown = [in_tabs](const StyleOffsets& offsets, int64_t level) {
+    return in_tabs ? deeper_levels_as_one(offsets, level) : offsets;
+  };
   int64_t body = style.body_offset > 0 ? style.body_offset : step;
-  style.routine_bodies = decide(tally.body, body, BODIES_INDENTED, BODIES_FLAT);
-  if (style.routine_bodies == BODIES_FLAT && !starts_routines_flat(tally, body)) {
+  style.routine_bodies = decide(shown(tally.body, body), body, BODIES_INDENTED, BODIES_FLAT);
+  if (style.routine_bodies == BODIES_FLAT && !starts_routines_flat(tally, body, in_tabs)) {
     style.routine_bodies = BODIES_UNSET;
   }
   // Where bodies stand at the routine's column, so do both of these anyway.
   if (style.routine_bodies != BODIES_FLAT) {
-    style.return_column = decide(tally.returns, body, RETURN_AT_BODY, RETURN_AT_ROUTINE);
+    style.return_column =
+        decide(shown(tally.returns, body), body, RETURN_AT_BODY, RETURN_AT_ROUTINE);
     style.declaration_column =
-        decide(tally.declaration, body, DECLARATIONS_AT_BODY, DECLARATIONS_AT_ROUTINE);
+        decide(shown(tally.declaration, body), body, DECLARATIONS_AT_BODY, DECLARATIONS_AT_ROUTINE);
+    // In tabs, as for flat bodies: the declarations of one routine that
+    // lost their blanks outnumber those of another a tab in, where as many
+    // routines start their declarations a tab in as at the routine.
+    const StyleOffsets& first = tally.first_declaration;
+    bool routines_at_routine = body > LARGEST_INDENT_STEP || first.none > first.count[body];
+    if (in_tabs && style.declaration_column == DECLARATIONS_AT_ROUTINE && !routines_at_routine) {
+      style.declaration_column = DECLARATIONS_UNSET;
+    }
   }
-  style.case_column = decide(tally.branches, step, CASE_INDENTED, CASE_AT_OPENER);
-  style.closer_column = decide(tally.closer, step, CLOSER_WITH_BODY, CLOSER_AT_OPENER);
-  style.section_column = decide(tally.section, step, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CLASS);
+  style.case_column = decide(shown(tally.branches, step), step, CASE_INDENTED, CASE_AT_OPENER);
+  style.closer_column = decide(shown(tally.closer, step), step, CLOSER_WITH_BODY, CLOSER_AT_OPENER);
+  style.section_column =
+      decide(shown(tally.section, step), step, SECTIONS_WITH_MEMBERS, SECTIONS_AT_CLASS);
+  style.endclass_column =
+      decide(shown(tally.class_end, step), step, ENDCLASS_WITH_MEMBERS, ENDCLASS_AT_CLASS);
   // Comment lines at column 0 inside indented code are commented-out code
   // or banners, which maintainers keep there even among a few.
   // Those still waiting at the end of the sample count as such.
@@ -520,6 +647,8 @@ HouseStyle doubts_of(const StyleTally& tally, const HouseStyle& style, int64_t l
   doubts.case_column = doubt(tally.branches, step, style.case_column, CASE_INDENTED);
   doubts.closer_column = doubt(tally.closer, step, style.closer_column, CLOSER_WITH_BODY);
   doubts.section_column = doubt(tally.section, step, style.section_column, SECTIONS_WITH_MEMBERS);
+  doubts.endclass_column =
+      doubt(tally.class_end, step, style.endclass_column, ENDCLASS_WITH_MEMBERS);
   int64_t zero = tally.comments_at_zero + tally.comments_waiting;
   int64_t code = tally.comments_at_code;
   if (style.comment_column == COMMENTS_KEEP_ZERO) {
@@ -643,6 +772,7 @@ void note_line_start(StyleReading& reading, const HarbourState& state, const Har
       count_if_code(line, column, reading.columns, reading.flat_in_tabs);
       count_line(state, line, column, reading.columns, reading.flat_in_tabs);
     }
+    if (blanks == 0) count_line(state, line, column, reading.columns, reading.unindented);
     if (blanks == 0 || text[0] == '\t') {
       count_if_code(line, column, reading.columns, reading.in_tabs);
       int64_t* counter = count_line(state, line, column, reading.columns, reading.in_tabs);
@@ -706,6 +836,19 @@ void take_offsets(StyleOffsets& from, const StyleOffsets& these) {
   from.behind = from.behind > these.behind ? from.behind - these.behind : 0;
 }
 
+// The lines of `a` that stand in from column 0, where `b` counted the
+// lines of `a` at 0, for the offsets decide_step reads: the step that the
+// lines in spaces of a file in tabs show is theirs alone, not that of its
+// code left unindented.
+StyleTally indented_tally(const StyleTally& a, const StyleTally& b) {
+  StyleTally rest = a;
+  StyleOffsets StyleTally::*const offsets[] = {&StyleTally::step, &StyleTally::body,
+                                               &StyleTally::declaration, &StyleTally::returns,
+                                               &StyleTally::members};
+  for (StyleOffsets StyleTally::*field : offsets) take_offsets(rest.*field, b.*field);
+  return rest;
+}
+
 // `a` without the statements of `b`, which it counted too.
 StyleTally taken_tallies(const StyleTally& a, const StyleTally& b) {
   StyleTally rest = a;
@@ -713,18 +856,27 @@ StyleTally taken_tallies(const StyleTally& a, const StyleTally& b) {
       &StyleTally::step,        &StyleTally::members,     &StyleTally::branches,
       &StyleTally::closer,      &StyleTally::section,     &StyleTally::for_body,
       &StyleTally::branch_body, &StyleTally::declaration, &StyleTally::returns,
-      &StyleTally::if_inside,   &StyleTally::if_outside};
+      &StyleTally::if_inside,   &StyleTally::if_outside,  &StyleTally::class_end};
   for (StyleOffsets StyleTally::*field : offsets) take_offsets(rest.*field, b.*field);
   return rest;
 }
 
 StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {
   StyleTally sum = a;
-  StyleOffsets StyleTally::*const offsets[] = {
-      &StyleTally::step,       &StyleTally::members,     &StyleTally::body,
-      &StyleTally::first_body, &StyleTally::declaration, &StyleTally::returns,
-      &StyleTally::branches,   &StyleTally::closer,      &StyleTally::section,
-      &StyleTally::for_body,   &StyleTally::branch_body, &StyleTally::directives_nested};
+  StyleOffsets StyleTally::*const offsets[] = {&StyleTally::step,
+                                               &StyleTally::members,
+                                               &StyleTally::body,
+                                               &StyleTally::first_body,
+                                               &StyleTally::declaration,
+                                               &StyleTally::first_declaration,
+                                               &StyleTally::returns,
+                                               &StyleTally::branches,
+                                               &StyleTally::closer,
+                                               &StyleTally::section,
+                                               &StyleTally::for_body,
+                                               &StyleTally::branch_body,
+                                               &StyleTally::directives_nested,
+                                               &StyleTally::class_end};
   for (StyleOffsets StyleTally::*field : offsets) add_offsets(sum.*field, b.*field);
   sum.comments_at_zero += b.comments_at_zero;
   sum.comments_waiting += b.comments_waiting;
@@ -741,9 +893,11 @@ StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {
 HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
   bool tabs = tally_says_tabs(reading.blanks);
   // A file whose code shows no indented line (all of it flat, or its few
-  // indented lines unindented) is in tabs still where its other lines are.
-  bool no_code_indented = reading.blanks.tab_led + reading.blanks.space_led == 0;
-  if (no_code_indented && tally_says_tabs(reading.other_blanks)) tabs = true;
+  // indented lines unindented), or as many led by tabs as by spaces (a file
+  // that mixes the two, some of its lines unindented), is in tabs still
+  // where its other lines are.
+  bool code_split = reading.blanks.tab_led == reading.blanks.space_led;
+  if (code_split && tally_says_tabs(reading.other_blanks)) tabs = true;
   int64_t indented = reading.blanks.tab_led + reading.blanks.space_led;
   bool blanks_kept = JUMBLED_SHARE * reading.jumbled <= indented;
   StyleTally in_tabs = taken_tallies(reading.in_tabs, reading.flat_in_tabs);
@@ -772,7 +926,11 @@ HouseStyle decided_style(const StyleReading& reading, HouseStyle* doubts) {
   }
   // The lines indented the other way show a step of their own, or none.
   if (style.indent_style != INDENT_STYLE_UNSET && !stepped) {
-    style.minority_step = decide_step(tabs ? reading.in_spaces : reading.in_tabs);
+    // In tabs, code at column 0 is unindented code (flat_in_tabs), not flat
+    // code in spaces; in spaces it is the file's own, and shows no step in
+    // tabs.
+    style.minority_step =
+        decide_step(tabs ? indented_tally(reading.in_spaces, reading.unindented) : reading.in_tabs);
   }
   return style;
 }

@@ -34,6 +34,12 @@ static_assert(HOUSE_STYLE_SAMPLE_BYTES <= COMMAND_TEXT_MAX, "a sample's text fit
 
 constexpr size_t STYLE_WIDEST = static_cast<size_t>(LARGEST_INDENT_STEP);
 
+// The DO CASE and SWITCH blocks whose CASE lines are set against their
+// closer (read_house_style): those inside fewer blocks than this, which
+// keeps the reading's records small; deeper ones are read from their
+// opener alone.
+constexpr size_t BRANCH_DEPTH = 16;
+
 // How often an offset of 1 to STYLE_WIDEST columns was seen, and how often none
 // (0) or one out of range: wider, or behind (a line left of the one it is
 // measured from, which no house style puts there).
@@ -43,14 +49,28 @@ struct StyleOffsets {
   int64_t wide;
   int64_t behind;
 
+  int64_t* counter(int64_t offset) {
+    return offset == 0                                   ? &none
+           : offset > 0 && offset <= LARGEST_INDENT_STEP ? &count[offset]
+           : offset > 0                                  ? &wide
+                                                         : &behind;
+  }
   // Returns the counter it added to.
   int64_t* add(int64_t offset) {
-    int64_t* counter = offset == 0                                   ? &none
-                       : offset > 0 && offset <= LARGEST_INDENT_STEP ? &count[offset]
-                       : offset > 0                                  ? &wide
-                                                                     : &behind;
-    ++*counter;
-    return counter;
+    int64_t* added = counter(offset);
+    ++*added;
+    return added;
+  }
+  // Up to `lines` of those counted at `offset` taken back; returns how many.
+  int64_t take(int64_t offset, int64_t lines) {
+    int64_t* from = counter(offset);
+    int64_t taken = *from < lines ? *from : lines;
+    *from -= taken;
+    return taken;
+  }
+  // `lines` of those counted at `offset` counted at `moved_to` instead.
+  void move(int64_t offset, int64_t lines, int64_t moved_to) {
+    *counter(moved_to) += take(offset, lines);
   }
   int64_t other() const { return wide + behind; }
   int64_t some() const {
@@ -77,17 +97,19 @@ struct StyleOffsets {
 
 // The counts of the aspects, each against the lines it is measured from.
 struct StyleTally {
-  StyleOffsets step;         // a block's statements from its opener
-  StyleOffsets members;      // a class's members from its CLASS line
-  StyleOffsets body;         // a routine's top-level statements from its first line
-  StyleOffsets first_body;   // of them, each routine's first (a statement, not a declaration)
-  StyleOffsets declaration;  // its LOCAL ... lines
-  StyleOffsets returns;      // its closing RETURN
-  StyleOffsets branches;     // CASE from DO CASE
-  StyleOffsets closer;       // "}" from its code block's first line
-  StyleOffsets section;      // EXPORTED: ... from CLASS
-  StyleOffsets for_body;     // FOR's statements from FOR (among the step's too)
-  StyleOffsets branch_body;  // a CASE's statements from CASE (among the step's too)
+  StyleOffsets step;               // a block's statements from its opener
+  StyleOffsets members;            // a class's members from its CLASS line
+  StyleOffsets body;               // a routine's top-level statements from its first line
+  StyleOffsets first_body;         // of them, each routine's first (a statement, not a declaration)
+  StyleOffsets declaration;        // its LOCAL ... lines
+  StyleOffsets first_declaration;  // of them, each routine's first
+  StyleOffsets returns;            // its closing RETURN
+  StyleOffsets branches;           // CASE from DO CASE
+  StyleOffsets closer;             // "}" from its code block's first line
+  StyleOffsets section;            // EXPORTED: ... from CLASS
+  StyleOffsets class_end;          // ENDCLASS from CLASS
+  StyleOffsets for_body;           // FOR's statements from FOR (among the step's too)
+  StyleOffsets branch_body;        // a CASE's statements from CASE (among the step's too)
   // A block's statements indented from its opener, by where the routine's
   // outermost block around them stands: in from the routine's first line,
   // or at its column (as in flat bodies).
@@ -108,16 +130,26 @@ struct StyleTally {
   // routine (a #if written in from column 0), and outside routines.
   StyleOffsets if_inside;
   StyleOffsets if_outside;
+  // Of each DO CASE or SWITCH open (within BRANCH_DEPTH), the CASE lines
+  // counted since their column last changed (StyleColumns::branch_groups).
+  int64_t last_branches[BRANCH_DEPTH];
+  int64_t first_branches[BRANCH_DEPTH];  // and those before it first changed
 };
 
 // Where the maintainers' lines stood, for the lines measured from them.
 struct StyleColumns {
   int64_t opener[HARBOUR_BLOCK_DEPTH];  // the line that opened each block
   int64_t branch[HARBOUR_BLOCK_DEPTH];  // the last CASE line of each DO CASE or SWITCH
-  int64_t routine;                      // the current routine's first line
-  bool routine_unstarted;               // no statement of its body seen yet
-  size_t routine_depth;                 // the blocks open around it (namespaces)
-  int64_t code;                         // the last statement's, inside a routine
+  // The columns its CASE lines have stood at, in turn: one for the first,
+  // and one for each change from the column of the CASE before; 0 before
+  // its first.
+  int64_t branch_groups[BRANCH_DEPTH];
+  int64_t first_branch[BRANCH_DEPTH];  // the column of its first CASE line
+  int64_t routine;                     // the current routine's first line
+  bool routine_unstarted;              // no statement of its body seen yet
+  bool declarations_unseen;            // nor a declaration
+  size_t routine_depth;                // the blocks open around it (namespaces)
+  int64_t code;                        // the last statement's, inside a routine
   // The last #if line, while no statement has followed it: its column, the
   // blocks open at it, and where it stands (an IfPlace).
   int64_t if_column;
@@ -135,6 +167,9 @@ struct StyleReading {
   // Of those, the statements at column 0 inside a routine's blocks, which a
   // file in tabs is read without (unindented code, not a style).
   StyleTally flat_in_tabs;
+  // Of both, the lines at column 0, which are indented neither way: in a
+  // file in tabs its lines in spaces are read without them.
+  StyleTally unindented;
   // In tabs at a step short of a tab (see decided_style), also the lines
   // short of a tab, led by spaces alone: counted once a line of tabs then
   // spaces has shown, so that a file in spaces pays nothing for them.

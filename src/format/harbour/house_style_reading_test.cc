@@ -166,6 +166,26 @@ TEST(ReadHouseStyle, ReadsEachAspectWhereTheFileShowsIt) {
   EXPECT_EQ(closers.closer_column, CLOSER_AT_OPENER);
 }
 
+// ENDCLASS (END CLASS) one step in from CLASS, or at its column, where the
+// file's closers agree; where they are split, neither is read.
+TEST(ReadHouseStyle, ReadsWhereTheClassesAreClosed) {
+  const std::string with_members =
+      "CLASS A FROM B\n   DATA c\n   METHOD d\n   ENDCLASS\n"
+      "CREATE CLASS E\n   EXPORTED:\n   VAR f\n   END CLASS\n";
+  const std::string at_class = "CLASS G\n   DATA h\nENDCLASS\nCLASS I\n   DATA j\nEND CLASS\n";
+  EXPECT_EQ(read(with_members).endclass_column, ENDCLASS_WITH_MEMBERS);
+  EXPECT_EQ(read(with_members + CORE).endclass_column, ENDCLASS_WITH_MEMBERS);
+  EXPECT_EQ(read(at_class).endclass_column, ENDCLASS_AT_CLASS);
+  EXPECT_EQ(read(with_members + at_class).endclass_column, ENDCLASS_UNSET);
+  EXPECT_EQ(read(CORE).endclass_column, ENDCLASS_UNSET);
+  // A closer pasted a step in with the members before it shows nothing.
+  const std::string pasted = "CLASS K\n   DATA l\n      DATA m\n   ENDCLASS\n";
+  EXPECT_EQ(read(pasted + CORE).endclass_column, ENDCLASS_UNSET);
+  EXPECT_EQ(read(pasted + at_class + CORE).endclass_column, ENDCLASS_AT_CLASS);
+  // The closers count for no other aspect: the members still show the step.
+  EXPECT_EQ(read(with_members).step, 3);
+}
+
 // Flat bodies are read where the routines start flat, not where a run of
 // flat lines outnumbers the bodies' others in routines that start a step
 // in; a flat routine's stray first line, or those out of place by another
@@ -325,6 +345,80 @@ TEST(ReadHouseStyle, LinesAtNoConsistentStepKeepTheirColumnsThoughAStepLeads) {
   EXPECT_EQ(stepped.step, 3);
 }
 
+// In tabs a line a whole number of tabs in stands at some level: lines a
+// tab too deep or too shallow are out of place, and the file keeps no
+// columns of its own. The same lines in spaces, at one, two and three
+// steps, keep theirs.
+TEST(ReadHouseStyle, LinesAWholeNumberOfTabsInKeepNoColumns) {
+  auto with_levels = [](const std::string& levels, const std::string& level) {
+    std::string text = "FUNCTION f\n";
+    for (char count : levels) {
+      for (char i = '0'; i < count; ++i) text += level;
+      text += "x()\n";
+    }
+    return text;
+  };
+  const std::string levels = "111122223330000";
+  HouseStyle in_tabs = read(with_levels(levels, "\t"));
+  EXPECT_EQ(in_tabs.line_columns, LINE_COLUMNS_UNSET);
+  EXPECT_EQ(in_tabs.indent_style, INDENT_WITH_TABS);
+  EXPECT_EQ(read(with_levels(levels, "   ")).line_columns, LINE_COLUMNS_KEPT);
+}
+
+// The step of the lines indented the other way is theirs alone: code at
+// column 0 in a file in tabs (blocks that lost their blanks) is not flat
+// code in spaces.
+TEST(ReadHouseStyle, TheMinorityStepIsReadWithoutLinesAtColumnZero) {
+  std::string text = "CLASS T\n   DATA a\n   DATA b\n   METHOD New()\n   METHOD Load()\nENDCLASS\n";
+  for (const char* name : {"New", "Load", "Save"}) {
+    text +=
+        std::string("METHOD ") + name + "() CLASS T\n\tIF ::a\nx()\ny()\n\tENDIF\nRETURN Self\n";
+  }
+  HouseStyle style = read(text);
+  EXPECT_EQ(style.indent_style, INDENT_WITH_TABS);
+  EXPECT_EQ(style.minority_step, 3);
+}
+
+// Two routines, one starting a step in and one flat with twice its lines:
+// in tabs the flat one lost its blanks; in spaces the bodies are flat.
+TEST(ReadHouseStyle, InTabsAsManyRoutinesStartingATabInAsFlatShowNoFlatBodies) {
+  auto routines = [](const std::string& level) {
+    return "FUNCTION f( a )\n" + level + "LOCAL b := 1\n" + level + "IF a\n" + level + level +
+           "b := 2\n" + level + "ENDIF\n" + level +
+           "RETURN b\n\nFUNCTION g( a )\nLOCAL c := 1\n"
+           "c := c + a\nc := c * a\nc := c - a\nc := c / a\nRETURN c\n";
+  };
+  EXPECT_NE(read(routines("\t")).routine_bodies, BODIES_FLAT);
+  EXPECT_EQ(read(routines("   ")).routine_bodies, BODIES_FLAT);
+}
+
+// So it is for the declarations: one routine's at the routine's column
+// outnumber another's a step in; in spaces they stand at the routine.
+TEST(ReadHouseStyle, InTabsAsManyRoutinesDeclaringATabInAsAtTheRoutineShowNeither) {
+  auto routines = [](const std::string& level) {
+    return "FUNCTION f( a )\n" + level + "LOCAL b := 1\n" + level + "IF a\n" + level + level +
+           "b := 2\n" + level + "ENDIF\n" + level +
+           "RETURN b\n\nFUNCTION g( a )\nLOCAL c := 1\n"
+           "LOCAL d := 2\nLOCAL e := 3\nLOCAL f := 4\n" +
+           level + "IF a\n" + level + level + "c := d\n" + level + "ENDIF\n" + level + "RETURN c\n";
+  };
+  EXPECT_EQ(read(routines("\t")).declaration_column, DECLARATIONS_UNSET);
+  EXPECT_EQ(read(routines("   ")).declaration_column, DECLARATIONS_AT_ROUTINE);
+}
+
+// In tabs CASE lines two tabs in from DO CASE are a tab too deep, and show
+// CASE a tab in; in spaces two steps in show neither way.
+TEST(ReadHouseStyle, InTabsLinesTwoTabsInShowOneTabIn) {
+  auto do_case = [](const std::string& level) {
+    return "FUNCTION f( c )\n" + level + "IF c\n" + level + level + "x()\n" + level + "ENDIF\n" +
+           level + "DO CASE\n" + level + level + level + "CASE c\n" + level + level + level +
+           level + "y()\n" + level + level + level + "OTHERWISE\n" + level + level + level + level +
+           "z()\n" + level + "ENDCASE\n" + level + "RETURN c\n";
+  };
+  EXPECT_EQ(read(do_case("\t")).case_column, CASE_INDENTED);
+  EXPECT_EQ(read(do_case("   ")).case_column, CASE_UNSET);
+}
+
 TEST(ReadHouseStyle, AFileThatShowsNoStepShowsNothing) {
   const std::string shown[] = {
       "", "? 1\n",
@@ -394,7 +488,7 @@ TEST(ReadHouseStyle, AFileInTabsWithoutAStepShowsItsAspectsAgainstATab) {
 // Code whose every line is flat (its few indented lines unindented) shows
 // no indented line: where its TEXT lines and lines of blanks alone are led
 // by tabs, the file is in tabs still; led by spaces, or with none, it shows
-// nothing.
+// nothing. So it is for code with as many lines led by tabs as by spaces.
 TEST(ReadHouseStyle, FlatCodeIsInTheTabsOfItsOtherLines) {
   const char* flat_in_tabs =
       "PROCEDURE main()\nIF a\n? 1\n\t\nENDIF\nTEXT\n\t\tHello\nENDTEXT\nRETURN\n";
@@ -403,9 +497,15 @@ TEST(ReadHouseStyle, FlatCodeIsInTheTabsOfItsOtherLines) {
   const char* flat_in_spaces =
       "PROCEDURE main()\nIF a\n? 1\n   \nENDIF\nTEXT\n      Hello\nENDTEXT\n";
   EXPECT_EQ(read(flat_in_spaces).indent_style, INDENT_STYLE_UNSET);
-  // Indented code says how the file is indented, whatever its other lines.
+  // Indented code says how the file is indented, whatever its other lines;
+  // split evenly between tabs and spaces, it is in the way of its other
+  // lines, or neither.
   EXPECT_EQ(read("PROCEDURE main()\n   ? 1\n\t\nTEXT\n\t\tHello\nENDTEXT\n").indent_style,
             INDENT_WITH_SPACES);
+  EXPECT_EQ(read("PROCEDURE main()\n\t? 1\n   ? 2\n\t\nTEXT\n\t\tHello\nENDTEXT\n").indent_style,
+            INDENT_WITH_TABS);
+  EXPECT_EQ(read("PROCEDURE main()\n\t? 1\n   ? 2\n   \nTEXT\n      Hello\nENDTEXT\n").indent_style,
+            INDENT_STYLE_UNSET);
 }
 
 // Tabs of 8 at a step of 3, as editors write it: the first two levels in

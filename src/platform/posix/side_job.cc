@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 
 #include <cstdlib>
 
@@ -43,6 +44,11 @@ void finish_side_job(SideJob* side_job) {
   if (side_job == nullptr) return;
   pthread_join(side_job->thread, nullptr);
   std::free(side_job);
+}
+
+void pause_for_side_job() {
+  static constexpr timespec PAUSE = {0, 20 * 1000};
+  nanosleep(&PAUSE, nullptr);
 }
 
 }  // namespace marqueth

@@ -308,6 +308,8 @@ SideJob* start_side_job(void (*)(void*), void*) { return nullptr; }
 
 void finish_side_job(SideJob*) {}
 
+void pause_for_side_job() { Sleep(0); }
+
 SystemError open_memory_file(int& fd) {
   fd = -1;
   SystemError fault = injected_fault(Operation::OPEN);
