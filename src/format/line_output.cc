@@ -2,6 +2,22 @@
 
 namespace marqueth {
 
+namespace {
+
+// A blank line on the screen, numbered `number` under number_lines. Never
+// inlined, so that put_blank_after saves no registers where nothing is
+// echoed.
+[[gnu::noinline]] void show_blank_line(const RunOptions& options, int64_t number,
+                                       TextWriter& screen) {
+  if (options.number_lines != 0) {
+    put_number(screen, number, 4);
+    put_char(screen, ' ');
+  }
+  put_line_end(screen);
+}
+
+}  // namespace
+
 void begin_line(FormatterState& state) {
   ++state.output_line_count;
   state.blank_after = 0;
@@ -35,20 +51,15 @@ void show_number(const RunOptions& options, const FormatterState& state, TextWri
   put_char(screen, ' ');
 }
 
-void blank_after_line(const RunOptions& options, FormatterState& state, TextWriter& output,
-                      TextWriter& screen) {
-  if (options.add_block_spacing == 0 || state.blank_after == 0) return;
+// A call, never inlined: in a line loop it would cost every usual line
+// more than it saves a blank one.
+[[gnu::noinline]] void put_blank_after(const RunOptions& options, FormatterState& state,
+                                       TextWriter& output, TextWriter& screen) {
   ++state.output_line_count;
-  if (options.echo_to_screen != 0) {
-    // Shown as an empty screen line even without numbers, so that the
-    // screen keeps the layout of the file.
-    if (options.number_lines != 0) {
-      put_number(screen, state.output_line_count, 4);
-      put_char(screen, ' ');
-    }
-    put_char(screen, '\n');
-  }
-  put_char(output, '\n');
+  // Shown as an empty screen line even without numbers, so that the
+  // screen keeps the layout of the file.
+  if (options.echo_to_screen != 0) show_blank_line(options, state.output_line_count, screen);
+  put_line_end(output);
 }
 
 }  // namespace marqueth

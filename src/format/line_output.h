@@ -58,8 +58,16 @@ inline void write_indentation(Indentation indentation, const RunOptions& options
   write_spaces(indentation.spaces, options, output, screen);
 }
 
-// Under add_block_spacing, the blank line after a closer.
-void blank_after_line(const RunOptions& options, FormatterState& state, TextWriter& output,
-                      TextWriter& screen);
+// The blank line after a closer, counted and, under echo, shown.
+void put_blank_after(const RunOptions& options, FormatterState& state, TextWriter& output,
+                     TextWriter& screen);
+
+// Under add_block_spacing, the blank line after a closer. The test is
+// inline, on every line's path: most lines close nothing.
+inline void blank_after_line(const RunOptions& options, FormatterState& state, TextWriter& output,
+                             TextWriter& screen) {
+  if (options.add_block_spacing == 0 || state.blank_after == 0) return;
+  put_blank_after(options, state, output, screen);
+}
 
 }  // namespace marqueth

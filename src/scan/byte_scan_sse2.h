@@ -131,15 +131,19 @@ inline void fill_blocks(char* to, char value, size_t length) {
   }
 }
 
-// The case bit (0x20) of each byte that is one of the 26 letters from
-// `first_letter` on, 0 for the others. Signed compares: bytes above 127 are
-// negative and never letters.
-inline __m128i case_bits_of_letters(__m128i bytes, char first_letter) {
-  __m128i letters =
-      _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(first_letter - 1))),
-                    _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(first_letter + 26))));
-  return _mm_and_si128(letters, _mm_set1_epi8(0x20));
+// The bytes of one block of 16 that are one of the 26 letters from
+// `first_letter` on, as -1, 0 for the others: moved so that the letters
+// land on the 26 lowest signed bytes, one signed compare tells them.
+inline __m128i letters_from(__m128i bytes, char first_letter) {
+  __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(-128 - first_letter)));
+  return _mm_cmplt_epi8(moved, _mm_set1_epi8(-128 + 26));
 }
+
+// Case bits (0x20) for the first `count` of 32 bytes, 0 for the rest:
+// CASE_BITS_UP_TO + 32 - count, read as 32 bytes.
+alignas(64) inline constexpr char CASE_BITS_UP_TO[64] = {
+    0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+    0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
 
 // The bytes of one block of 16 among `a`, `b`, `c`, `d`.
 inline __m128i any_of_four(__m128i bytes, char a, char b, char c, char d) {
@@ -155,8 +159,6 @@ inline __m128i any_of_four(__m128i bytes, char a, char b, char c, char d) {
 // within the slack).
 inline size_t flip_case_up_to(char* to, const char* from, size_t limit, char first_letter, char a,
                               char b, char c, char d) {
-  const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i sixteen = _mm_set1_epi8(16);
   for (size_t done = 0; done < limit; done += 32) {
     __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
     __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done + 16));
@@ -170,12 +172,11 @@ inline size_t flip_case_up_to(char* to, const char* from, size_t limit, char fir
     size_t count = static_cast<size_t>(__builtin_ctzll(stops));
     size_t left = limit - done;
     if (count > left) count = left;
-    __m128i in_count = _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(count)));
-    __m128i high_in_count =
-        _mm_cmplt_epi8(_mm_add_epi8(lanes, sixteen), _mm_set1_epi8(static_cast<char>(count)));
-    low = _mm_xor_si128(low, _mm_and_si128(case_bits_of_letters(low, first_letter), in_count));
-    high =
-        _mm_xor_si128(high, _mm_and_si128(case_bits_of_letters(high, first_letter), high_in_count));
+    const char* case_bits = CASE_BITS_UP_TO + 32 - count;
+    __m128i low_bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(case_bits));
+    __m128i high_bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(case_bits + 16));
+    low = _mm_xor_si128(low, _mm_and_si128(letters_from(low, first_letter), low_bits));
+    high = _mm_xor_si128(high, _mm_and_si128(letters_from(high, first_letter), high_bits));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done), low);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done + 16), high);
     if (count < 32) return done + count;

@@ -70,6 +70,23 @@ TEST(ByteScan, Sse2AndScalarFindTheSameControlBytes) {
   }
 }
 
+TEST(ByteScan, Sse2AndScalarFlipTheSameBytes) {
+  for (int value = 0; value < 256; ++value) {
+    for (char first_letter : {'a', 'A'}) {
+      // Within one step of 32 bytes, a whole one and past it; all bytes alike.
+      for (size_t length : {size_t{1}, size_t{17}, size_t{32}, size_t{45}}) {
+        std::vector<char> sse2_text(length + LOAD_SLACK, static_cast<char>(value));
+        std::vector<char> scalar_text = sse2_text;
+        sse2::flip_case_up_to(sse2_text.data(), sse2_text.data(), length, first_letter, '=', '"',
+                              '\'', '[');
+        scalar::flip_case_up_to(scalar_text.data(), scalar_text.data(), length, first_letter, '=',
+                                '"', '\'', '[');
+        ASSERT_EQ(sse2_text, scalar_text) << value << " " << first_letter << " " << length;
+      }
+    }
+  }
+}
+
 TEST(ByteScan, Sse2AndScalarAgreeOnRandomText) {
   std::mt19937 random(12);
   std::uniform_int_distribution<size_t> length_of(0, 200);

@@ -128,8 +128,9 @@ inline void put_spaces(TextWriter& writer, int64_t count) {
   put_many_spaces(writer, count);
 }
 
-// The line end: CR LF, or LF alone.
-inline void put_line_end(TextWriter& writer) {
+// The line end: CR LF, or LF alone. Forced inline: as a call it costs
+// more than its few stores.
+[[gnu::always_inline]] inline void put_line_end(TextWriter& writer) {
   if (writer.used + 2 > TEXT_WRITER_BUFFER_SIZE) spill_writer(writer);
   // The CR is always stored and kept only under CR LF.
   writer.buffer[writer.used] = '\r';

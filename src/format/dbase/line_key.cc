@@ -61,6 +61,21 @@ KeyWords after_do(const KeyWords& word) {
   return {DO_AND_SPACE | word.low << 24, word.low >> 40 | word.high << 24, word.length + 3};
 }
 
+// The keyword of a line whose first word is DO: "DO " and its second
+// word. Never inlined, so that it leaves the usual lookup short.
+[[gnu::noinline]] KeyKind do_keyword(const char* trimmed, size_t length) {
+  // Only spaces lead to the second word; a line feed or the end leaves it empty.
+  size_t start = 2 + find_neither(trimmed + 2, length - 2, ' ', ' ');
+  size_t second = word_length(trimmed + start, length - start, KEYWORD_MAX_LENGTH);
+  return find_keyword(DBASE_KEYWORD_TABLE, after_do(key_words_of(trimmed + start, second)));
+}
+
+// The keyword of a first word of 8 bytes or more (no DO), in a call of its
+// own for the same reason.
+[[gnu::noinline]] KeyKind long_word_keyword(const char* trimmed, size_t first) {
+  return find_keyword(DBASE_KEYWORD_TABLE, key_words_of(trimmed, first));
+}
+
 }  // namespace
 
 bool is_do_word(const char* word, size_t length) {
@@ -71,6 +86,10 @@ void make_keyword_key(const char* trimmed, size_t length, LineKey& key) {
   // A word as long as the longest keyword with its space is no keyword:
   // only that many bytes of a word are ever looked at.
   size_t first = word_length(trimmed, length, KEYWORD_MAX_LENGTH);
+  if (first >= 8) {
+    key.kind = long_word_keyword(trimmed, first);
+    return;
+  }
   // The word DO in any case is the key "DO " once upper-cased (no longer
   // word has a space as its third byte): one test, rarely true, instead of
   // three on its bytes.
@@ -79,10 +98,7 @@ void make_keyword_key(const char* trimmed, size_t length, LineKey& key) {
     key.kind = find_keyword(DBASE_KEYWORD_TABLE, words);
     return;
   }
-  // Only spaces lead to the second word; a line feed or the end leaves it empty.
-  size_t start = 2 + find_neither(trimmed + 2, length - 2, ' ', ' ');
-  size_t second = word_length(trimmed + start, length - start, KEYWORD_MAX_LENGTH);
-  key.kind = find_keyword(DBASE_KEYWORD_TABLE, after_do(key_words_of(trimmed + start, second)));
+  key.kind = do_keyword(trimmed, length);
 }
 
 }  // namespace marqueth

@@ -115,6 +115,16 @@ struct LineDecision {
   return {LINE_FORMATTED, spacing.before, indent};
 }
 
+// decide_line on an empty line where it drops it ("-b", outside a TEXT
+// block): counted, then dropped as blank, with no key to build. False,
+// with nothing done, for any other line.
+[[gnu::always_inline]] inline bool drop_empty_line(size_t length, const RunOptions& options,
+                                                   FormatterState& state) {
+  if (length != 0 || options.drop_blank_lines == 0 || state.in_text_block != 0) return false;
+  begin_line(state);
+  return drop_if_blank(true, options, state);
+}
+
 // What goes out of a formatted line before its own characters: the blank
 // line before it, its number and its indentation. A keyword's line is
 // noted for the block problems here, with its number in the output once
