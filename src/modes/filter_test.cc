@@ -115,6 +115,8 @@ TEST(CheckFaults, FailedReadOfTheFileIsReported) {
     EXPECT_STREQ(failure_row(checked.outcome.failure).message, "Cannot read file !\n");
     EXPECT_EQ(checked.outcome.error.code, EIO);
     EXPECT_EQ(read_named_file("a.prg"), INPUT);
+    // The run's reader and writer threads, where the machine gave it some.
+    close_text_run(*text_run);
   }
 }
 
