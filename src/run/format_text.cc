@@ -79,8 +79,10 @@ void run_line_loop(TextRun& run, int output_fd, const RunOptions& options, Forma
       style_known = true;
       RunOptions shown;
       if (shows_another_style(*reading, options, shown)) break;
-      // The style is the one given: there is no second pass to keep for.
+      // The style is the one given: there is no second pass to keep for,
+      // and the reading, its sample full, notes no more lines.
       if (state.harbour->memo != nullptr) close_statement_memo(*state.harbour->memo);
+      state.style_reading = nullptr;
     }
   }
   run.line_feeds = line_feeds;

@@ -2,6 +2,8 @@
 
 namespace marqueth {
 
+static_assert(BLOCK_KIND_COUNT <= 32, "a kind of the language is a bit of kinds_pushed");
+
 int64_t level_indent(const HarbourState& state, const HarbourSettings& settings, size_t depth) {
   int64_t body_step = settings.body_step > 0 ? settings.body_step : settings.indent_step;
   int64_t body = state.in_routine && !settings.flat_routines ? body_step : 0;
@@ -20,6 +22,7 @@ int64_t routine_column(const HarbourState& state, const HarbourSettings& setting
 // A new block's lines are shifted as those of the block around it.
 void push_block(HarbourState& state, BlockKind kind, int64_t line_number, int64_t own_shift) {
   if (state.depth < HARBOUR_BLOCK_DEPTH) {
+    if (kind < BLOCK_KIND_COUNT) state.kinds_pushed |= uint32_t{1} << kind;
     state.blocks[state.depth] = kind;
     state.block_lines[state.depth] = line_number;
     state.block_shifts[state.depth] =
@@ -29,6 +32,7 @@ void push_block(HarbourState& state, BlockKind kind, int64_t line_number, int64_
 }
 
 size_t find_block(const HarbourState& state, BlockKind kind) {
+  if (kind < BLOCK_KIND_COUNT && (state.kinds_pushed >> kind & 1) == 0) return NOT_OPEN;
   size_t known = state.depth < HARBOUR_BLOCK_DEPTH ? state.depth : HARBOUR_BLOCK_DEPTH;
   for (size_t i = known; i > 0; --i) {
     if (state.blocks[i - 1] == kind) return i - 1;

@@ -1,6 +1,7 @@
 #include "format/harbour/harbour_commands.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "format/ascii_text.h"
 #include "format/harbour/harbour_keywords.h"
@@ -9,10 +10,12 @@ namespace marqueth {
 
 namespace {
 
-const char* const DEFINING_DIRECTIVES[] = {"COMMAND", "XCOMMAND", "TRANSLATE", "XTRANSLATE"};
+constexpr std::string_view DEFINING_DIRECTIVES[] = {"COMMAND", "XCOMMAND", "TRANSLATE",
+                                                   "XTRANSLATE"};
 
-bool word_is(const char* text, size_t start, size_t end, const char* upper_word) {
-  if (std::strlen(upper_word) != end - start) return false;
+// The length is told first, known at compile time for the words here.
+bool word_is(const char* text, size_t start, size_t end, std::string_view upper_word) {
+  if (upper_word.size() != end - start) return false;
   for (size_t i = start; i < end; ++i) {
     if (ascii_upper(text[i]) != upper_word[i - start]) return false;
   }
@@ -50,6 +53,10 @@ void find_further_word(const char* text, size_t length, size_t position, size_t&
     }
   }
 }
+
+// Where a name's first byte stands among the bits of name_firsts: a name
+// matches only a word whose first byte has its bit, in any case.
+unsigned first_byte_bit(char c) { return static_cast<unsigned char>(ascii_upper(c)) % 64; }
 
 bool same_word(const char* name, size_t name_length, bool exact_case, const char* text,
                size_t start, size_t end) {
@@ -121,8 +128,10 @@ void add_result(HarbourUserCommands& commands, const char* text, size_t length, 
   if (!matters && commands.counted) --commands.count;
   commands.counted = matters;
   commands.name_lengths = 0;
+  commands.name_firsts = 0;
   for (size_t i = 0; i < commands.count; ++i) {
     commands.name_lengths |= uint32_t{1} << commands.rules[i].name_length;
+    commands.name_firsts |= uint64_t{1} << first_byte_bit(commands.rules[i].name[0]);
   }
 }
 
@@ -136,7 +145,7 @@ void learn_user_command(HarbourUserCommands& commands, const char* text, size_t 
   size_t directive_end = word_end(text, length, directive);
   bool define = word_is(text, directive, directive_end, "DEFINE");
   bool rule_directive = false;
-  for (const char* word : DEFINING_DIRECTIVES) {
+  for (std::string_view word : DEFINING_DIRECTIVES) {
     rule_directive = rule_directive || word_is(text, directive, directive_end, word);
   }
   if (!define && !rule_directive) return;
@@ -191,10 +200,11 @@ const HarbourUserCommand* find_user_command(const HarbourUserCommands& commands,
 
 const HarbourUserCommand* find_user_command(const HarbourUserCommands& commands, const char* text,
                                             size_t length, size_t start, size_t end) {
-  // Most first words are of no rule's length.
+  // Most first words are of no rule's length, or begin with no rule's letter.
   static_assert(HARBOUR_COMMAND_WORD_MAX < 32, "a name's length is a bit of name_lengths");
   if (end == start || end - start > HARBOUR_COMMAND_WORD_MAX ||
-      (commands.name_lengths >> (end - start) & 1) == 0) {
+      (commands.name_lengths >> (end - start) & 1) == 0 ||
+      (commands.name_firsts >> first_byte_bit(text[start]) & 1) == 0) {
     return nullptr;
   }
   for (size_t i = 0; i < commands.count; ++i) {

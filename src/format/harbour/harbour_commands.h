@@ -37,6 +37,7 @@ struct HarbourUserCommands {
   HarbourUserCommand rules[HARBOUR_USER_COMMAND_MAX];
   size_t count;
   uint32_t name_lengths;  // bit n: one of the `count` rules kept has a name of n bytes
+  uint64_t name_firsts;   // bit n: one has a name whose first byte, in upper case, is n modulo 64
   // The rule being read: it goes on over the directive's next line, it is
   // among the `count` kept, its name is a keyword, its result did not fit.
   bool collecting;

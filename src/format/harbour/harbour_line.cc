@@ -178,6 +178,8 @@ void format_harbour_line(const SourceLine& line, const RunOptions& options, Form
   size_t start = 0;
   bool first_piece = !long_line.active;
   HarbourState& harbour = *state.harbour;
+  // A memo spent for the pass is left: the rest of it reads every statement.
+  if (harbour.memo != nullptr && statement_memo_spent(*harbour.memo)) harbour.memo = nullptr;
   if (harbour.memo != nullptr) {
     harbour.piece_text = line.text;
     harbour.piece_at = harbour.next_piece_at;

@@ -44,8 +44,11 @@ bool is_line_comment(const char* text, size_t length, size_t start) {
       ((c == '/' && text[start + 1] == '/') || (c == '&' && text[start + 1] == '&'))) {
     return true;
   }
-  // NOTE is the one word of a comment line: any other first letter is code.
-  if ((c & ~0x20) != 'N') return false;
+  // NOTE is the one word of a comment line: any other first letter is code,
+  // and so is any other word (nCount), told by its first four bytes.
+  if ((c & ~0x20) != 'N' || length - start < 4 || !upper_word_is(text, start, start + 4, "NOTE")) {
+    return false;
+  }
   size_t position = start;
   return read_word(text, length, position) == HW_NOTE &&
          (position >= length || is_blank(text[position]));

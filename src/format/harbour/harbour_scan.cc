@@ -227,24 +227,29 @@ constexpr char SCANNED_BYTES[] = ";\"'[{/&<";
 constexpr char INLINE_WORD[] = "HB_INLINE";
 constexpr size_t INLINE_LENGTH = sizeof INLINE_WORD - 1;
 
-// Whether text[start, end) is the start of HB_INLINE, in any case.
-bool starts_inline_word(const char* text, size_t start, size_t end) {
-  if (end - start > INLINE_LENGTH) return false;
-  for (size_t i = start; i < end; ++i) {
-    if (ascii_upper(text[i]) != INLINE_WORD[i - start]) return false;
+// The bytes of text[start, end) that match HB_INLINE's first ones, in any
+// case: at most INLINE_LENGTH.
+size_t inline_bytes_matched(const char* text, size_t start, size_t end) {
+  size_t matched = 0;
+  while (matched < INLINE_LENGTH && start + matched < end &&
+         ascii_upper(text[start + matched]) == INLINE_WORD[matched]) {
+    ++matched;
   }
-  return true;
+  return matched;
 }
 
 // The words of text[0, end) that begin with H or h, as follow_inline_word
 // matches them byte by byte: a whole HB_INLINE is seen (the byte at `end`
-// is none of a word), a last word that begins it goes on matching.
+// is none of a word), a last word that begins it goes on matching. A word
+// begins HB_INLINE where it ends right after the bytes that match: those
+// are all word bytes, so a longer word (HB_NTOS) is told by the byte after
+// them, without measuring it.
 void follow_inline_words(HarbourScan& scan, const char* text, size_t end) {
   for (size_t at = find_either(text, end, 'H', 'h'); at < end;
        at += 1 + find_either(text + at + 1, end - at - 1, 'H', 'h')) {
     if (at > 0 && is_word_byte(text[at - 1])) continue;
-    size_t word = word_end(text, end, at);
-    if (!starts_inline_word(text, at, word)) continue;
+    size_t word = at + inline_bytes_matched(text, at, end);
+    if (word < end && is_word_byte(text[word])) continue;
     if (word - at == INLINE_LENGTH) {
       scan.saw_inline = true;
     } else if (word == end) {
@@ -324,10 +329,27 @@ size_t brace_followed(const char* text, size_t length, size_t at) {
   return comment ? at : after;
 }
 
+// Whether "*/" stands in text[0, length), which a block comment followed
+// from the start of a line ends at: a * there closes it with the / after.
+bool ends_block_comment(const char* text, size_t length) {
+  for (size_t star = find_either(text, length, '*', '*'); star + 1 < length;
+       star += 1 + find_either(text + star + 1, length - star - 1, '*', '*')) {
+    if (text[star + 1] == '/') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 size_t pass_over_plain_start(HarbourScan& scan, const char* text, size_t length) {
   if (scan.mode == SCAN_LINE_COMMENT) return length;
+  if (scan.mode == SCAN_BLOCK_COMMENT) {
+    // A line of the comment that does not end it: each of its bytes is the
+    // one before the next, in the comment.
+    if (ends_block_comment(text, length)) return 0;
+    if (length > 0) scan.previous = text[length - 1];
+    return length;
+  }
   if (scan.mode != SCAN_CODE) return 0;
   size_t at = find_any_in(text, length, SCANNED_BYTES);
   // A line of none of those bytes ends in code with nothing carried on:

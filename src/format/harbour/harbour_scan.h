@@ -107,7 +107,8 @@ size_t scan_harbour_text(HarbourScan& scan, const char* text, size_t length, cha
 // length), passed over as its scan would pass over it, with `scan` as
 // start_scan_line left it: the bytes before the first that may open a
 // string, a comment, a code block or a <<NAME>> string or be a ';' (in a
-// line comment, all of them; in a block comment or such a string, none),
+// line comment, all of them, and so in a block comment that the line does
+// not end; in one that it ends or in such a string, none),
 // and on past each "...", '...' or [...] string that closes on the line
 // (not an e"..." one), each bracket that indexes, each / and & that starts
 // no comment, each < that starts no <<NAME>>, and each brace or code

@@ -185,8 +185,32 @@ TEST(HarbourScan, PassesOverALinesStartAsItsScanWould) {
   comment.mode = SCAN_LINE_COMMENT;
   EXPECT_EQ(pass_over_plain_start(comment, "x := \"", 6), 6u)
       << "a line comment ends with its line";
-  comment.mode = SCAN_BLOCK_COMMENT;
-  EXPECT_EQ(pass_over_plain_start(comment, "x := a", 6), 0u) << "a block comment may end in it";
+  // A line in a block comment is passed over whole where it does not end
+  // the comment, and leaves the scan as following it byte by byte does;
+  // one that ends it is followed byte by byte.
+  const struct {
+    const char* text;
+    size_t passed;
+  } comment_rows[] = {
+      {" * x := \"a ; {", 14}, {"**********", 10}, {"/ *", 3}, {"*", 1},
+      {"", 0},                 {"  */ x := 1", 0}, {"a **/", 0}, {"*/", 0},
+  };
+  for (const auto& row : comment_rows) {
+    std::string text = std::string(row.text) + std::string(64, '/');  // the reader's slack
+    size_t length = std::strlen(row.text);
+    HarbourScan whole{};
+    start_scan_line(whole, false);
+    whole.mode = SCAN_BLOCK_COMMENT;
+    HarbourScan parts = whole;
+    for (size_t at = 0; at < length;) {
+      at += scan_harbour_text(whole, text.data() + at, length - at, nullptr, NO_CASE_CHANGE);
+    }
+    size_t passed = pass_over_plain_start(parts, text.data(), length);
+    EXPECT_EQ(passed, row.passed) << row.text;
+    if (passed == length) {
+      EXPECT_TRUE(state_of(parts) == state_of(whole)) << row.text;
+    }
+  }
 }
 
 TEST(HarbourScan, CountsTheBracesOfInlineC) {

@@ -102,6 +102,10 @@ struct HarbourState {
   uint8_t if_commands[HARBOUR_BLOCK_DEPTH];
   bool if_else[HARBOUR_BLOCK_DEPTH];
   size_t depth;             // open blocks; those past the array have no kind
+  // Bit k: a block of the language's kind k was ever put on the stack in
+  // this text. The stack holds none of a kind whose bit is clear, so that
+  // its finders need not look (most files open no NAMESPACE, no CLASS).
+  uint32_t kinds_pushed;
   bool in_routine;          // inside a routine's body
   bool between_routines;    // a RETURN closed the routine's body
   bool routine_started;     // the line was a routine's first line

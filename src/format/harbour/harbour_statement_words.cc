@@ -1,5 +1,6 @@
 #include "format/harbour/harbour_statement_words.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -129,6 +130,8 @@ bool is_used_as_variable(const char* text, size_t length, size_t word_end, Harbo
   size_t position = skip_blanks(text, length, word_end);
   if (position >= length) return false;
   char c = text[position];
+  // Another word after the blanks (IF x, RETURN n): no operator of these.
+  if (is_word_byte(c)) return false;
   char next = position + 1 < length ? text[position + 1] : 0;
   if (c == '(' && first == HW_IF) return top_level_commas(text, length, position) == 2;
   if (next == '=' &&
@@ -173,9 +176,8 @@ bool take_word(const char* text, size_t length, size_t& position, const char (&n
 // to END. NAMESPACE name alone is left a statement: in CCC it names the
 // namespace of the whole file, with no END. These words are no keywords of
 // the table: they are common names, which -C and -c must leave alone. The
-// first word is read once, and told by its length.
-bool opens_namespace(const char* text, size_t length, size_t start) {
-  size_t end = word_end(text, length, start);
+// first word, text[start, end), is told by its length.
+bool opens_namespace(const char* text, size_t length, size_t start, size_t end) {
   bool opener = false;
   switch (end - start) {
     case 7:
@@ -197,14 +199,12 @@ bool opens_namespace(const char* text, size_t length, size_t start) {
          is_word_byte(text[position]) && is_blank(text[position - 1]);
 }
 
-// The word at text[position] is one of `names` (upper case); position
-// moves past it and the blanks after it. The word is measured once, so that
-// most words, of no listed length, cost one comparison each.
+// The word text[position, end) is one of `names` (upper case); position
+// moves past it and the blanks after it. Most words, of no listed length,
+// cost one comparison each.
 template <size_t N>
-bool take_any_word(const char* text, size_t length, size_t& position,
+bool take_any_word(const char* text, size_t length, size_t& position, size_t end,
                    const std::string_view (&names)[N]) {
-  size_t end = position;
-  while (end < length && is_word_byte(text[end])) ++end;
   size_t word_length = end - position;
   for (std::string_view name : names) {
     if (name.size() != word_length) continue;
@@ -221,9 +221,9 @@ bool take_any_word(const char* text, size_t length, size_t& position,
 // LOCAL, PRIVATE, PUBLIC, MEMVAR or FIELD followed by a name. (STATIC is a
 // keyword, for its routines.) Common words besides: no keywords of the table.
 constexpr std::string_view DECLARATION_WORDS[] = {"LOCAL", "PRIVATE", "PUBLIC", "MEMVAR", "FIELD"};
-bool declares_variables(const char* text, size_t length, size_t start) {
+bool declares_variables(const char* text, size_t length, size_t start, size_t end) {
   size_t position = start;
-  if (!take_any_word(text, length, position, DECLARATION_WORDS)) return false;
+  if (!take_any_word(text, length, position, end, DECLARATION_WORDS)) return false;
   return position < length && is_word_byte(text[position]) && is_blank(text[position - 1]) &&
          !is_used_as_variable(text, length, position, HW_NONE);
 }
@@ -231,9 +231,9 @@ bool declares_variables(const char* text, size_t length, size_t start) {
 // A class's section label: one of its words, then a colon of its own.
 constexpr std::string_view SECTION_WORDS[] = {"EXPORTED", "EXPORT",    "HIDDEN", "PROTECTED",
                                               "VISIBLE",  "PUBLISHED", "PUBLIC", "PRIVATE"};
-bool labels_section(const char* text, size_t length, size_t start) {
+bool labels_section(const char* text, size_t length, size_t start, size_t end) {
   size_t position = start;
-  if (!take_any_word(text, length, position, SECTION_WORDS)) return false;
+  if (!take_any_word(text, length, position, end, SECTION_WORDS)) return false;
   if (position >= length || text[position] != ':') return false;
   return position + 1 >= length || (text[position + 1] != ':' && text[position + 1] != '=');
 }
@@ -293,6 +293,23 @@ bool operand_ends_before(const char* text, size_t start, size_t position) {
   return is_word_byte(c) || c == ')' || c == ']' || c == '}' || c == '"' || c == '\'';
 }
 
+// Whether "THEN", in any case, stands in text[position, length): most IF
+// lines hold none, and four bytes at a time tell them before any word is
+// read. Setting the bit 0x20 makes the letters lower case and no other
+// byte one of "then".
+bool holds_then(const char* text, size_t length, size_t position) {
+  uint32_t then;
+  std::memcpy(&then, "then", 4);
+  uint32_t lower_case;
+  std::memset(&lower_case, 0x20, 4);
+  for (; position + 4 <= length; ++position) {
+    uint32_t bytes;
+    std::memcpy(&bytes, text + position, 4);
+    if ((bytes | lower_case) == then) return true;
+  }
+  return false;
+}
+
 // Whether the IF whose word ends at text[position] is a whole statement of
 // the line, IF condition THEN statement: plain Harbour has no THEN, so such
 // a line compiles only through a #command that makes it one (IF <c> THEN
@@ -300,6 +317,7 @@ bool operand_ends_before(const char* text, size_t start, size_t position) {
 // strings and brackets, after an operand and before a statement's word
 // (or ?, @ or ::).
 bool is_then_statement(const char* text, size_t length, size_t position) {
+  if (!holds_then(text, length, position)) return false;
   size_t start = position;
   int depth = 0;
   while (position < length) {
@@ -334,20 +352,22 @@ bool is_then_statement(const char* text, size_t length, size_t position) {
 
 }  // namespace
 
-StatementWords read_statement_words(const char* text, size_t length, size_t start) {
-  StatementWords words{};
+void read_statement_words(const char* text, size_t length, size_t start, StatementWords& words) {
+  words = StatementWords{};
   size_t position = start;
   words.first = read_word(text, length, position);
   words.first_end = position;
   if (words.first == HW_NONE) {
-    if (!may_be_leading_word(text, start, position)) return words;
-    words.opens_namespace = opens_namespace(text, length, start);
-    size_t name = start;
-    words.names_namespace = take_word(text, length, name, "NAMESPACE") && name < length &&
+    // The first word is measured once, for all of these.
+    size_t end = position;
+    if (!may_be_leading_word(text, start, end)) return;
+    words.opens_namespace = opens_namespace(text, length, start, end);
+    size_t name = skip_blanks(text, length, end);
+    words.names_namespace = is_named(text, start, end, "NAMESPACE") && name < length &&
                             is_word_byte(text[name]) && name > start + 9;
-    words.labels_section = labels_section(text, length, start);
-    words.declares = !words.labels_section && declares_variables(text, length, start);
-    return words;
+    words.labels_section = labels_section(text, length, start, end);
+    words.declares = !words.labels_section && declares_variables(text, length, start, end);
+    return;
   }
   words.is_variable = is_used_as_variable(text, length, position, words.first);
   size_t next = skip_blanks(text, length, position);
@@ -364,7 +384,6 @@ StatementWords read_statement_words(const char* text, size_t length, size_t star
   }
   words.then_statement =
       words.first == HW_IF && !words.is_variable && is_then_statement(text, length, position);
-  return words;
 }
 
 bool upper_word_is(const char* text, size_t start, size_t end, const char* word) {
@@ -463,7 +482,8 @@ StatementWords result_words(const HarbourUserCommand& rule) {
   bool opened = false;
   for (size_t position = 0; position < length;) {
     size_t start = skip_blanks(text, length, position);
-    StatementWords words = read_statement_words(text, length, start);
+    StatementWords words;
+    read_statement_words(text, length, start, words);
     if (opened && is_closer(words)) return StatementWords{};
     if (!opened && words.first != HW_NONE && !words.is_variable) {
       found = words;
@@ -504,7 +524,7 @@ StatementWords compiled_words(const HarbourState& state, const char* text, size_
       return written;
     }
   }
-  written = read_statement_words(text, length, start);
+  read_statement_words(text, length, start, written);
   statement_case = case_of_statement(written, text, length, start);
   if (memo != nullptr) {
     keep_statement(*memo, at, rest, written, statement_case);

@@ -1,7 +1,7 @@
 #include "format/harbour/harbour_streams.h"
 
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 
 #include "format/ascii_text.h"
 
@@ -10,26 +10,25 @@ namespace marqueth {
 namespace {
 
 // mod_harbour's own: TEMPLATE [USING x] [PARAMS ...], BLOCKS [TO b] [PARAMS ...].
-constexpr const char* RUNTIME_STREAM_COMMANDS[] = {"TEMPLATE", "BLOCKS"};
+constexpr std::string_view RUNTIME_STREAM_COMMANDS[] = {"TEMPLATE", "BLOCKS"};
 
 // The lengths of those words, a bit for each, made at compile time.
 constexpr uint64_t runtime_stream_lengths() {
   uint64_t lengths = 0;
-  for (const char* name : RUNTIME_STREAM_COMMANDS) {
-    size_t length = 0;
-    while (name[length] != 0) ++length;
-    lengths |= uint64_t{1} << length;
-  }
+  for (std::string_view name : RUNTIME_STREAM_COMMANDS) lengths |= uint64_t{1} << name.size();
   return lengths;
 }
 constexpr uint64_t RUNTIME_STREAM_LENGTHS = runtime_stream_lengths();
 
-const char* const DEFINING_DIRECTIVES[] = {"COMMAND", "XCOMMAND", "TRANSLATE", "XTRANSLATE"};
+constexpr std::string_view DEFINING_DIRECTIVES[] = {"COMMAND", "XCOMMAND", "TRANSLATE",
+                                                   "XTRANSLATE"};
 
-const char* const STREAM_PRAGMAS[] = {"__TEXT", "__STREAM", "__CSTREAM"};
+constexpr std::string_view STREAM_PRAGMAS[] = {"__TEXT", "__STREAM", "__CSTREAM"};
 
-bool word_is(const char* text, size_t start, size_t end, const char* upper_word) {
-  if (std::strlen(upper_word) != end - start) return false;
+// The length is told first, and known at compile time where the word is
+// one of the lists here: most words are of another.
+bool word_is(const char* text, size_t start, size_t end, std::string_view upper_word) {
+  if (upper_word.size() != end - start) return false;
   for (size_t i = start; i < end; ++i) {
     if (ascii_upper(text[i]) != upper_word[i - start]) return false;
   }
@@ -37,8 +36,9 @@ bool word_is(const char* text, size_t start, size_t end, const char* upper_word)
 }
 
 template <size_t N>
-bool word_is_one_of(const char* text, size_t start, size_t end, const char* const (&words)[N]) {
-  for (const char* word : words) {
+bool word_is_one_of(const char* text, size_t start, size_t end,
+                    const std::string_view (&words)[N]) {
+  for (std::string_view word : words) {
     if (word_is(text, start, end, word)) return true;
   }
   return false;

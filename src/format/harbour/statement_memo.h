@@ -55,6 +55,13 @@ inline void replay_statement_memo(StatementMemo& memo) {
 // No more are kept in this pass.
 inline void close_statement_memo(StatementMemo& memo) { memo.closed = true; }
 
+// Nothing more is kept, nor taken, in this pass: the first keeps no more
+// (closed, or full), the second has taken or passed every entry.
+inline bool statement_memo_spent(const StatementMemo& memo) {
+  if (memo.replaying) return memo.next == memo.count;
+  return memo.closed || memo.count == STATEMENT_MEMO_ENTRIES;
+}
+
 // The statement starting at `at`, `rest` bytes of its line from there, as
 // the first pass read it: false where it was not kept. The second pass
 // asks in the order of the text.

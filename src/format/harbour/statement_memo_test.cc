@@ -65,6 +65,32 @@ TEST(StatementMemo, KeepsAFixedNumber) {
   EXPECT_EQ(memo->count, 1u);
 }
 
+// A memo is spent for its pass once it keeps no more (closed, or full) or,
+// in the second pass, once every entry was taken or passed.
+TEST(StatementMemo, IsSpentOnceNothingMoreIsKeptOrTaken) {
+  auto memo = std::make_unique<StatementMemo>();
+  start_statement_memo(*memo);
+  EXPECT_FALSE(statement_memo_spent(*memo));
+  keep_statement(*memo, 10, 5, words_of(HW_IF), {});
+  keep_statement(*memo, 20, 5, words_of(HW_FOR), {});
+  EXPECT_FALSE(statement_memo_spent(*memo));
+  close_statement_memo(*memo);
+  EXPECT_TRUE(statement_memo_spent(*memo)) << "closed";
+  replay_statement_memo(*memo);
+  EXPECT_FALSE(statement_memo_spent(*memo)) << "the second pass has entries to take";
+  StatementWords words{};
+  StatementCase statement_case{};
+  EXPECT_TRUE(recalled_statement(*memo, 10, 5, words, statement_case));
+  EXPECT_FALSE(statement_memo_spent(*memo)) << "one entry left";
+  EXPECT_FALSE(recalled_statement(*memo, 25, 5, words, statement_case));
+  EXPECT_TRUE(statement_memo_spent(*memo)) << "the last entry passed";
+  start_statement_memo(*memo);
+  for (uint64_t at = 0; at < STATEMENT_MEMO_ENTRIES; ++at) {
+    keep_statement(*memo, at, 1, words_of(HW_IF), {});
+  }
+  EXPECT_TRUE(statement_memo_spent(*memo)) << "full";
+}
+
 StatementWords compiled(HarbourState& state, const std::string& line) {
   state.piece_text = line.data();
   StatementCase statement_case{};
