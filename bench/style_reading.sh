@@ -45,7 +45,8 @@ done
 STATED="--indent=3 --indent-routines --indent-style=space --tab-width=8 --return-column=body
   --case-column=opener --declaration-column=body --closer-column=body --comment-column=code
   --directive-column=zero --conditional-code=flat --section-column=members --endclass-column=class
-  --line-columns=place --body-offset=step --for-offset=step --case-offset=step --minority-step=none --command-blocks=none"
+  --line-columns=place --body-offset=step --for-offset=step --case-offset=step --else-offset=0
+  --minority-step=none --command-blocks=none"
 
 # instructions [OPTIONS ...]: one run of BIN over fresh copies of the tree.
 instructions() {

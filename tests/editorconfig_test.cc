@@ -203,6 +203,11 @@ const char* const FLAT =
 const char* const ENDCLASS_WITH_MEMBERS =
     "CLASS TPair\n   DATA a\n   ENDCLASS\n\nCLASS TName\n   DATA cName\n   END CLASS\n";
 
+// ELSE and ELSEIF a column right of their IF.
+const char* const ELSE_OFF_IF =
+    "PROCEDURE Pick( n )\n   IF n > 0\n      Up()\n    ELSEIF n < 0\n      Down()\n"
+    "    ELSE\n      Stay()\n   ENDIF\n   RETURN\n";
+
 // `text` formatted as a.prg in `dir`, whose .editorconfig is `config`
 // (none where empty), with `options`.
 std::string format_with(ScratchDir& dir, const std::string& config, const std::string& text,
@@ -251,6 +256,12 @@ TEST(EditorConfig, AKeyStatedWinsOverWhatTheFileShows) {
        " --endclass-column=class "},
       {"marqueth_endclass_column = members\n", "CLASS TPair\nDATA a\nENDCLASS\n",
        "CLASS TPair\n   DATA a\n   ENDCLASS\n", " --endclass-column=members "},
+      {"marqueth_else_offset = 0\n", ELSE_OFF_IF,
+       "PROCEDURE Pick( n )\n   IF n > 0\n      Up()\n   ELSEIF n < 0\n      Down()\n"
+       "   ELSE\n      Stay()\n   ENDIF\n   RETURN\n",
+       " --else-offset=0 "},
+      {"marqueth_else_offset = 1\n", "IF a\nb()\nELSE\nc()\nENDIF\n",
+       "IF a\n   b()\n ELSE\n   c()\nENDIF\n", " --else-offset=1 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.config);
@@ -303,6 +314,7 @@ TEST(EditorConfig, AValueAKeyCannotTakeIsPassedOver) {
       "marqueth_for_offset = 0\n",       "marqueth_for_offset = 33\n",
       "marqueth_for_offset = none\n",    "marqueth_for_offset = 4 step\n",
       "marqueth_case-column = opener\n", "marqueth_case_columns = opener\n",
+      "marqueth_else_offset = step\n",
   };
   for (const char* config : configs) {
     SCOPED_TRACE(config);
@@ -342,6 +354,7 @@ TEST(EditorConfig, ShowStyleAsEditorconfigPrintsASectionForEachFile) {
             "marqueth_body_offset = step\n"
             "marqueth_for_offset = 4\n"
             "marqueth_case_offset = step\n"
+            "marqueth_else_offset = 0\n"
             "marqueth_minority_step = none\n"
             "marqueth_command_blocks = none\n"
             "\n"
@@ -363,6 +376,7 @@ TEST(EditorConfig, ShowStyleAsEditorconfigPrintsASectionForEachFile) {
             "marqueth_body_offset = step\n"
             "marqueth_for_offset = step\n"
             "marqueth_case_offset = step\n"
+            "marqueth_else_offset = 0\n"
             "marqueth_minority_step = none\n"
             "marqueth_command_blocks = none\n");
   // The dBase dialect reads no .editorconfig: its section is empty.

@@ -743,12 +743,71 @@ const StyleCase ENDCLASS_WITH_MEMBERS_STYLE{
     "ENDCLASS\n",
 };
 
+// ELSE and ELSEIF a column right of their IF, the statements a step in
+// from IF, as some GUI libraries write them; CATCH stays at TRY's column.
+// One IF's lines flattened, and one ELSE pasted a column further.
+const StyleCase ELSE_OFF_IF{
+    "ELSE a column off IF",
+    "METHOD Size( n ) CLASS TPanel\n"
+    "   IF n > 0\n"
+    "      ::nWidth := n\n"
+    "    ELSEIF n < 0\n"
+    "      ::nWidth := -n\n"
+    "    ELSE\n"
+    "      ::nWidth := 1\n"
+    "   ENDIF\n"
+    "   TRY\n"
+    "      IF ::lShown\n"
+    "         ::Refresh()\n"
+    "       ELSE\n"
+    "         ::Show()\n"
+    "      ENDIF\n"
+    "   CATCH\n"
+    "      ::nWidth := 0\n"
+    "   END\n"
+    "   RETURN Self\n"
+    "\n"
+    "METHOD Hide() CLASS TPanel\n"
+    "   IF ::lShown\n"
+    "      ::lShown := .F.\n"
+    "    ELSE\n"
+    "      ::lHidden := .T.\n"
+    "   ENDIF\n"
+    "   RETURN Self\n",
+    "METHOD Size( n ) CLASS TPanel\n"
+    "   IF n > 0\n"
+    "      ::nWidth := n\n"
+    "    ELSEIF n < 0\n"
+    "      ::nWidth := -n\n"
+    "     ELSE\n"
+    "      ::nWidth := 1\n"
+    "   ENDIF\n"
+    "   TRY\n"
+    "      IF ::lShown\n"
+    "         ::Refresh()\n"
+    "       ELSE\n"
+    "         ::Show()\n"
+    "      ENDIF\n"
+    "   CATCH\n"
+    "      ::nWidth := 0\n"
+    "   END\n"
+    "   RETURN Self\n"
+    "\n"
+    "METHOD Hide() CLASS TPanel\n"
+    "IF ::lShown\n"
+    "::lShown := .F.\n"
+    "ELSE\n"
+    "::lHidden := .T.\n"
+    "ENDIF\n"
+    "   RETURN Self\n",
+};
+
 const StyleCase* const STYLES[] = {
     &HARBOUR_CORE,       &FLAT_BODIES,    &RETURN_AT_ZERO,     &CASE_INDENTED,
     &LOWER_CASE,         &LINED_UP,       &BODY_BY_FOUR,       &NESTED_BY_IF,
     &PASTED_FLAT,        &CASE_SCATTERED, &STEP_PAST_FLAT_RUN, &ENDCLASS_WITH_MEMBERS_STYLE,
     &CASE_OPENER_PASTED, &ENDCASE_PASTED, &ENDCASE_FLAT,       &DO_CASE_FLAT,
-    &BODY_LEFT_FLAT};
+    &BODY_LEFT_FLAT,     &ELSE_OFF_IF};
 
 // A window defined by a library's commands, its lines indented under
 // DEFINE WINDOW up to END WINDOW, and a menu whose items are not.
@@ -1145,6 +1204,19 @@ TEST(HouseStyle, OptionsWinOverWhatTheFileShows) {
   const char* closed_at_class = "CLASS TPair\n   DATA a\nENDCLASS\n";
   EXPECT_EQ(format_in(dir, closed_at_class, {"--endclass-column=members"}),
             "CLASS TPair\n   DATA a\n   ENDCLASS\n");
+  // ELSE at IF's column stated over the file's ELSE a column off; a column
+  // stated on a file of ELSE at IF; a step or more is no offset.
+  std::string at_if = format_in(dir, ELSE_OFF_IF.kept, {"--else-offset=0"});
+  EXPECT_NE(at_if.find("   IF n > 0\n      ::nWidth := n\n   ELSEIF n < 0\n"), std::string::npos)
+      << at_if;
+  EXPECT_NE(at_if.find("      IF ::lShown\n         ::Refresh()\n      ELSE\n"), std::string::npos)
+      << at_if;
+  const char* else_at_if = "IF a\n   b()\nELSEIF c\n   d()\nELSE\n   e()\nENDIF\n";
+  EXPECT_EQ(format_in(dir, else_at_if, {"--else-offset=2"}),
+            "IF a\n   b()\n  ELSEIF c\n   d()\n  ELSE\n   e()\nENDIF\n");
+  EXPECT_EQ(format_in(dir, else_at_if, {"--else-offset=3"}), else_at_if);
+  EXPECT_EQ(format_in(dir, else_at_if, {"--indent=4", "--else-offset=3"}),
+            "IF a\n    b()\n   ELSEIF c\n    d()\n   ELSE\n    e()\nENDIF\n");
 }
 
 TEST(HouseStyle, EditorConfigWinsOverWhatTheFileShows) {
@@ -1168,9 +1240,10 @@ TEST(HouseStyle, ShowStylePrintsEachFilesStyleAsOptions) {
   write_file(dir.file("f.prg"), BODY_BY_FOUR.kept);
   write_file(dir.file("g.prg"), UNEVEN);
   write_file(dir.file("h.prg"), MIXED_BLANKS);
+  write_file(dir.file("i.prg"), ELSE_OFF_IF.kept);
   RunResult result =
       run_marqueth(dir.path(), {"--show-style", "--dialect=harbour", "a.prg", "b.prg", "c.prg",
-                                "d.prg", "e.prg", "f.prg", "g.prg", "h.prg"});
+                                "d.prg", "e.prg", "f.prg", "g.prg", "h.prg", "i.prg"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.standard_output,
             "a.prg: --indent=8 --indent-routines --indent-style=space --tab-width=8 "
@@ -1179,56 +1252,62 @@ TEST(HouseStyle, ShowStylePrintsEachFilesStyleAsOptions) {
             "--directive-column=zero --conditional-code=flat --section-column=members "
             "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
             "--case-offset=step "
-            "--minority-step=none --command-blocks=none\n"
+            "--else-offset=0 --minority-step=none --command-blocks=none\n"
             "b.prg: --indent=4 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=routine --case-column=opener "
             "--declaration-column=routine --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
             "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
             "--case-offset=step "
-            "--minority-step=none --command-blocks=none\n"
+            "--else-offset=0 --minority-step=none --command-blocks=none\n"
             "c.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
             "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
             "--case-offset=step "
-            "--minority-step=none --command-blocks=none\n"
+            "--else-offset=0 --minority-step=none --command-blocks=none\n"
             "d.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
             "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
             "--case-offset=step "
-            "--minority-step=none --command-blocks=DEFINE:WINDOW\n"
+            "--else-offset=0 --minority-step=none --command-blocks=DEFINE:WINDOW\n"
             "e.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=routine --case-column=indented "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
             "--endclass-column=class --line-columns=place --body-offset=step --for-offset=4 "
             "--case-offset=5 "
-            "--minority-step=none --command-blocks=none\n"
+            "--else-offset=0 --minority-step=none --command-blocks=none\n"
             "f.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
             "--endclass-column=class --line-columns=place --body-offset=4 --for-offset=step "
             "--case-offset=step "
-            "--minority-step=none --command-blocks=none\n"
+            "--else-offset=0 --minority-step=none --command-blocks=none\n"
             "g.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
             "--endclass-column=class --line-columns=keep --body-offset=step --for-offset=step "
             "--case-offset=step "
-            "--minority-step=none --command-blocks=none\n"
+            "--else-offset=0 --minority-step=none --command-blocks=none\n"
             "h.prg: --indent=8 --indent-routines --indent-style=tab --tab-width=8 "
             "--return-column=body --case-column=opener "
             "--declaration-column=body --closer-column=body --comment-column=code "
             "--directive-column=zero --conditional-code=flat --section-column=members "
             "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
             "--case-offset=step "
-            "--minority-step=3 --command-blocks=none\n");
+            "--else-offset=0 --minority-step=3 --command-blocks=none\n"
+            "i.prg: --indent=3 --indent-routines --indent-style=space --tab-width=8 "
+            "--return-column=body --case-column=opener "
+            "--declaration-column=body --closer-column=body --comment-column=code "
+            "--directive-column=zero --conditional-code=flat --section-column=members "
+            "--endclass-column=class --line-columns=place --body-offset=step --for-offset=step "
+            "--case-offset=step --else-offset=1 --minority-step=none --command-blocks=none\n");
   // Nothing is written.
   EXPECT_EQ(read_file(dir.file("a.prg")), CASE_INDENTED.kept);
   RunResult given = run_marqueth(

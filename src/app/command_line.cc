@@ -187,6 +187,8 @@ constexpr LongOption LONG_OPTIONS[] = {
      "harbour: FOR's statements N columns in, or one step (default)", true},
     {"case-offset", "N|step", set_offset<OFFSET_CASE>,
      "harbour: CASE's statements N columns in, or one step (default)", true},
+    {"else-offset", "N", set_offset<OFFSET_ELSE>,
+     "harbour: ELSE and ELSEIF N columns right of IF, below a step (default 0)", true},
     {"minority-step", "N|none", set_offset<OFFSET_MINORITY>,
      "harbour: the other blanks' lines kept at step N, or none (default)", true},
     {"command-blocks", "OPENER:WORD,...|none", set_command_blocks,

@@ -270,6 +270,7 @@ const StyleOffset STYLE_OFFSETS[STYLE_OFFSET_COUNT] = {
     {"body-offset", &HouseStyle::body_offset, "step", STATED_ONE_STEP},
     {"for-offset", &HouseStyle::for_offset, "step", STATED_ONE_STEP},
     {"case-offset", &HouseStyle::branch_offset, "step", STATED_ONE_STEP},
+    {"else-offset", &HouseStyle::else_offset, "0", STATED_NO_OFFSET},
     {"minority-step", &HouseStyle::minority_step, "none", STATED_NO_STEP},
 };
 

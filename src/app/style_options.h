@@ -56,6 +56,7 @@ enum StyleOffsetIndex : size_t {
   OFFSET_BODY,
   OFFSET_FOR,
   OFFSET_CASE,
+  OFFSET_ELSE,
   OFFSET_MINORITY,
   STYLE_OFFSET_COUNT,
 };

@@ -80,6 +80,9 @@ enum LineColumns : int { LINE_COLUMNS_UNSET, LINE_COLUMNS_PLACED, LINE_COLUMNS_K
 // below 1, so that it shifts nothing.
 constexpr int64_t STATED_ONE_STEP = -1;
 constexpr int64_t STATED_NO_STEP = -1;
+// The value of the ELSE offset stated as 0 (--else-offset=0): set, and
+// below 1, so that ELSE stays at its IF's column.
+constexpr int64_t STATED_NO_OFFSET = -1;
 
 // What indentation is written with: tabs (as many as the column holds, then
 // the spaces that line a continued line up) or spaces. Default: spaces.
@@ -126,6 +129,11 @@ struct HouseStyle {
   int64_t minority_step;
   int conditional_code;  // a ConditionalCode
   int endclass_column;   // an EndclassColumn
+  // Columns from IF to its ELSE and ELSEIF lines, where the file stands them
+  // off IF by fewer than a step (IF at 3, ELSE at 4, the statements at 6);
+  // 0 unset, STATED_NO_OFFSET: at IF's column (the default). An offset of a
+  // step or more is none.
+  int64_t else_offset;
 };
 
 // `first` with each of its unset fields taken from `then`.
@@ -145,6 +153,7 @@ inline HouseStyle merge_styles(const HouseStyle& first, const HouseStyle& then) 
   merged.endclass_column = static_cast<int>(pick(first.endclass_column, then.endclass_column));
   merged.conditional_code = static_cast<int>(pick(first.conditional_code, then.conditional_code));
   merged.indent_style = static_cast<int>(pick(first.indent_style, then.indent_style));
+  merged.else_offset = pick(first.else_offset, then.else_offset);
   // A step stated places the lines, whatever the file shows.
   merged.line_columns = first.line_columns != 0 ? first.line_columns
                         : first.step != 0       ? static_cast<int>(LINE_COLUMNS_PLACED)
@@ -173,8 +182,8 @@ inline bool same_styles(const HouseStyle& a, const HouseStyle& b) {
          a.conditional_code == b.conditional_code && a.indent_style == b.indent_style &&
          a.line_columns == b.line_columns && a.for_offset == b.for_offset &&
          a.branch_offset == b.branch_offset && a.body_offset == b.body_offset &&
-         a.minority_step == b.minority_step && a.tab_width == b.tab_width &&
-         same_command_blocks(a.commands, b.commands);
+         a.minority_step == b.minority_step && a.else_offset == b.else_offset &&
+         a.tab_width == b.tab_width && same_command_blocks(a.commands, b.commands);
 }
 
 }  // namespace marqueth

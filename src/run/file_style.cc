@@ -34,6 +34,7 @@ constexpr HouseStyle DEFAULT_STYLE{
     STATED_NO_STEP,
     IF_CODE_FLAT,
     ENDCLASS_AT_CLASS,
+    STATED_NO_OFFSET,
 };
 
 // Whether `style` states every aspect, so that nothing is left to read.

@@ -57,6 +57,9 @@ void Decider::branch(size_t block, BlockKind own, BlockWord word) {
   line.indent = level_indent(state, settings, block);
   line.depth = block;
   if (line.role == ROLE_CASE && settings.case_indented) line.indent += settings.indent_step;
+  // Some teams stand ELSE off its IF; the statements after it stay a step
+  // in from IF.
+  if (own == BLOCK_IF) line.indent += settings.else_shift;
 }
 
 void Decider::close(BlockKind kind, BlockWord word) {

@@ -37,6 +37,9 @@ HarbourSettings harbour_settings(const RunOptions& options, BlockDiagnostics* di
   settings.body_step = style.body_offset;
   if (style.for_offset > 0) settings.for_shift = style.for_offset - settings.indent_step;
   if (style.branch_offset > 0) settings.branch_shift = style.branch_offset - settings.indent_step;
+  if (style.else_offset > 0 && style.else_offset < settings.indent_step) {
+    settings.else_shift = style.else_offset;
+  }
   return settings;
 }
 

@@ -280,6 +280,41 @@ TEST(HarbourRules, EachAspectOfAHouseStyleStated) {
   }
 }
 
+// ELSE and ELSEIF stand the offset stated right of their IF, nested IFs
+// too, and the statements after them a step in from IF; the branches of
+// other blocks (CATCH, RECOVER, OTHERWISE) stay at their opener's column.
+// An offset of a step or more is none.
+TEST(HarbourRules, ElseStandsOffItsIfByTheOffsetStated) {
+  struct Case {
+    int64_t else_offset;
+    int64_t step;
+    const char* input;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {1, 0, "IF a\nb()\nELSEIF c\nIF d\ne()\nELSE\ng()\nENDIF\nELSE\nh()\nENDIF\n",
+       "IF a\n   b()\n ELSEIF c\n   IF d\n      e()\n    ELSE\n      g()\n   ENDIF\n"
+       " ELSE\n   h()\nENDIF\n"},
+      {2, 4, "IF a\nb()\nELSE\nc()\nENDIF\n", "IF a\n    b()\n  ELSE\n    c()\nENDIF\n"},
+      {1, 0,
+       "TRY\na()\nCATCH\nb()\nEND\nBEGIN SEQUENCE\nc()\nRECOVER\nd()\nEND\n"
+       "DO CASE\nCASE e\ng()\nOTHERWISE\nh()\nENDCASE\n",
+       "TRY\n   a()\nCATCH\n   b()\nEND\nBEGIN SEQUENCE\n   c()\nRECOVER\n   d()\nEND\n"
+       "DO CASE\nCASE e\n   g()\nOTHERWISE\n   h()\nENDCASE\n"},
+      {3, 0, "IF a\nb()\nELSE\nc()\nENDIF\n", "IF a\n   b()\nELSE\n   c()\nENDIF\n"},
+      {STATED_NO_OFFSET, 0, "IF a\nb()\n ELSE\nc()\nENDIF\n",
+       "IF a\n   b()\nELSE\n   c()\nENDIF\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    RunOptions options = harbour();
+    options.style.else_offset = c.else_offset;
+    options.style.step = c.step;
+    EXPECT_EQ(formatted_in_lf(c.input, options), c.expected);
+    EXPECT_EQ(formatted_in_lf(c.expected, options), c.expected) << "(again)";
+  }
+}
+
 // Lines deeper than 240 columns are written at 240, the ones just above it
 // where they stand, and the closers come back down exactly: with a step of
 // 3 (237, 240, then 240 for 243) and of 7, which does not divide 240 (238,

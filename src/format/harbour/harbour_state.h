@@ -57,6 +57,7 @@ struct HarbourSettings {
   int64_t for_shift;
   int64_t branch_shift;
   int64_t body_step;  // columns of a routine's body where not one step; 0: one step
+  int64_t else_shift;  // columns from IF to its ELSE and ELSEIF, fewer than a step
 };
 
 struct HarbourCounters {

@@ -181,6 +181,12 @@ bool closes_class(const HarbourState& state, const HarbourLine& line) {
          line.depth < HARBOUR_BLOCK_DEPTH && state.blocks[line.depth] == BLOCK_CLASS;
 }
 
+// Whether the line is an ELSE or ELSEIF: a branch of the IF around it.
+bool branches_if(const HarbourState& state, const HarbourLine& line) {
+  return line.role == ROLE_BRANCH && line.depth < state.depth && line.depth < HARBOUR_BLOCK_DEPTH &&
+         state.blocks[line.depth] == BLOCK_IF;
+}
+
 // The line just started, against the lines it is measured from; for a
 // statement, the counter it added to.
 int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t column,
@@ -200,6 +206,14 @@ int64_t* count_line(const HarbourState& state, const HarbourLine& line, int64_t 
     if (offset <= 0 || column == columns.code) return tally.class_end.add(offset);
     ++tally.class_end.wide;
     return &tally.class_end.wide;
+  }
+  // Each IF shows where its ELSE lines stand once, by its first: one IF
+  // moved away from its many ELSEIF lines is one out of place. And only
+  // below a branch standing further in: an ELSE left where it was after
+  // its IF and the lines before it were flattened or pasted elsewhere
+  // shows nothing.
+  if (branches_if(state, line) && !columns.if_branched[line.depth] && column < columns.code) {
+    tally.else_from_if.add(column - opener_column(columns, line.depth));
   }
   switch (line.role) {
     case ROLE_CLOSER:
@@ -265,6 +279,9 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
       columns.code = column;
       break;
     case ROLE_BRANCH:
+      if (branches_if(state, line)) columns.if_branched[line.depth] = true;
+      columns.code = column;
+      break;
     case ROLE_CLOSER:
       columns.code = column;
       break;
@@ -276,6 +293,7 @@ void remember_line(const HarbourState& state, const HarbourLine& line, int64_t c
     for (size_t block = line.depth; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
       columns.opener[block] = column;
       if (block < BRANCH_DEPTH) columns.branch_groups[block] = 0;
+      columns.if_branched[block] = false;
     }
   }
 }
@@ -287,6 +305,7 @@ void remember_opened(const HarbourState& state, size_t depth_before, int64_t col
   for (size_t block = depth_before; block < state.depth && block < HARBOUR_BLOCK_DEPTH; ++block) {
     columns.opener[block] = column;
     if (block < BRANCH_DEPTH) columns.branch_groups[block] = 0;
+    columns.if_branched[block] = false;
   }
 }
 
@@ -482,6 +501,24 @@ int64_t lined_up_offset(const StyleOffsets& offsets, int64_t step, int64_t width
   return at_width >= elsewhere && clearly(at_width, at_step) ? width : 0;
 }
 
+// Where ELSE and ELSEIF stand off IF by fewer columns than a step, as
+// clearly as any aspect against those at IF's column (and the lines at
+// other offsets at most as many): that offset; else 0, at IF's column.
+int64_t else_offset_shown(const StyleOffsets& offsets, int64_t step) {
+  int64_t best = 0;
+  int64_t at_best = 0;
+  for (int64_t offset = 1; offset < step && offset <= LARGEST_INDENT_STEP; ++offset) {
+    if (offsets.count[offset] > at_best) {
+      best = offset;
+      at_best = offsets.count[offset];
+    }
+  }
+  if (best == 0) return 0;
+  int64_t total = offsets.some() + offsets.none + offsets.other();
+  int64_t elsewhere = total - at_best - offsets.none;
+  return at_best >= elsewhere && clearly(at_best, offsets.none) ? best : 0;
+}
+
 // `blanks_kept`: the file's blanks are of one shape or the other (few lines
 // with a space before a tab), as an editor writes them, so that lines at no
 // consistent step are its maintainers' and kept; a jumble of both is no
@@ -604,6 +641,8 @@ void decide_aspects(const StyleTally& tally, int64_t step, bool in_tabs, HouseSt
   style.conditional_code = decide_conditional_code(tally, step);
   style.for_offset = lined_up_offset(tally.for_body, step, FOR_WORD_WIDTH);
   style.branch_offset = lined_up_offset(tally.branch_body, step, CASE_WORD_WIDTH);
+  // In tabs a level is a tab: nothing stands between two levels.
+  if (!in_tabs) style.else_offset = else_offset_shown(tally.else_from_if, step);
 }
 
 // Whether an aspect decided as `decision` (0: left unset) by decide() rests
@@ -856,7 +895,8 @@ StyleTally taken_tallies(const StyleTally& a, const StyleTally& b) {
       &StyleTally::step,        &StyleTally::members,     &StyleTally::branches,
       &StyleTally::closer,      &StyleTally::section,     &StyleTally::for_body,
       &StyleTally::branch_body, &StyleTally::declaration, &StyleTally::returns,
-      &StyleTally::if_inside,   &StyleTally::if_outside,  &StyleTally::class_end};
+      &StyleTally::if_inside,   &StyleTally::if_outside,  &StyleTally::class_end,
+      &StyleTally::else_from_if};
   for (StyleOffsets StyleTally::*field : offsets) take_offsets(rest.*field, b.*field);
   return rest;
 }
@@ -876,7 +916,8 @@ StyleTally added_tallies(const StyleTally& a, const StyleTally& b) {
                                                &StyleTally::for_body,
                                                &StyleTally::branch_body,
                                                &StyleTally::directives_nested,
-                                               &StyleTally::class_end};
+                                               &StyleTally::class_end,
+                                               &StyleTally::else_from_if};
   for (StyleOffsets StyleTally::*field : offsets) add_offsets(sum.*field, b.*field);
   sum.comments_at_zero += b.comments_at_zero;
   sum.comments_waiting += b.comments_waiting;

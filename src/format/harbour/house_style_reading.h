@@ -108,6 +108,7 @@ struct StyleTally {
   StyleOffsets closer;             // "}" from its code block's first line
   StyleOffsets section;            // EXPORTED: ... from CLASS
   StyleOffsets class_end;          // ENDCLASS from CLASS
+  StyleOffsets else_from_if;       // ELSE and ELSEIF from IF
   StyleOffsets for_body;           // FOR's statements from FOR (among the step's too)
   StyleOffsets branch_body;        // a CASE's statements from CASE (among the step's too)
   // A block's statements indented from its opener, by where the routine's
@@ -145,6 +146,7 @@ struct StyleColumns {
   // its first.
   int64_t branch_groups[BRANCH_DEPTH];
   int64_t first_branch[BRANCH_DEPTH];  // the column of its first CASE line
+  bool if_branched[HARBOUR_BLOCK_DEPTH];  // of each IF, whether an ELSE or ELSEIF was seen
   int64_t routine;                     // the current routine's first line
   bool routine_unstarted;              // no statement of its body seen yet
   bool declarations_unseen;            // nor a declaration

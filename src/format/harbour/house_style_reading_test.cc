@@ -186,6 +186,58 @@ TEST(ReadHouseStyle, ReadsWhereTheClassesAreClosed) {
   EXPECT_EQ(read(with_members).step, 3);
 }
 
+// ELSE and ELSEIF a few columns right of their IF, fewer than a step, where
+// most IF blocks show it, each by its first branch; nothing from a CATCH or
+// RECOVER, from ELSE lines with no branch further in before them, a step
+// off, or in tabs.
+TEST(ReadHouseStyle, ReadsWhereElseStandsOffItsIf) {
+  struct Case {
+    const char* text;
+    int64_t else_offset;
+  };
+  const Case cases[] = {
+      {"FUNCTION f()\n   IF a\n      b()\n    ELSE\n      c()\n   ENDIF\n"
+       "   IF d\n      e()\n    ELSEIF g\n      h()\n   ENDIF\n   RETURN NIL\n",
+       1},
+      {"FUNCTION f()\n    IF a\n        b()\n      ELSE\n        c()\n    ENDIF\n"
+       "    IF d\n        e()\n      ELSE\n        h()\n    ENDIF\n    RETURN NIL\n",
+       2},
+      // A minority at IF's column.
+      {"FUNCTION f()\n   IF a\n      b()\n    ELSE\n      c()\n   ENDIF\n"
+       "   IF d\n      e()\n    ELSE\n      h()\n   ENDIF\n"
+       "   IF i\n      j()\n   ELSE\n      k()\n   ENDIF\n   RETURN NIL\n",
+       1},
+      // Split as many each way.
+      {"FUNCTION f()\n   IF a\n      b()\n    ELSE\n      c()\n   ENDIF\n"
+       "   IF i\n      j()\n   ELSE\n      k()\n   ENDIF\n   RETURN NIL\n",
+       0},
+      // One IF of many ELSEIF lines.
+      {"FUNCTION f()\n   IF a\n      b()\n    ELSEIF c\n      d()\n    ELSEIF e\n      g()\n"
+       "    ELSE\n      h()\n   ENDIF\n   RETURN NIL\n",
+       0},
+      // Left a column in after their IF blocks were flattened.
+      {"FUNCTION f()\nIF a\nb()\n ELSE\nc()\nENDIF\nIF d\ne()\n ELSE\ng()\nENDIF\n"
+       "   x := 1\n   IF h\n      i()\n   ENDIF\n   RETURN NIL\n",
+       0},
+      // A step off is an ELSE out of place.
+      {"FUNCTION f()\n   IF a\n      b()\n      ELSE\n      c()\n   ENDIF\n"
+       "   IF d\n      e()\n      ELSE\n      h()\n   ENDIF\n   RETURN NIL\n",
+       0},
+      {"FUNCTION f()\n   TRY\n      b()\n    CATCH\n      c()\n   END\n"
+       "   BEGIN SEQUENCE\n      e()\n    RECOVER\n      h()\n   END\n   RETURN NIL\n",
+       0},
+      {"FUNCTION f()\n\tIF a\n\t\tb()\n\t ELSE\n\t\tc()\n\tENDIF\n"
+       "\tIF d\n\t\te()\n\t ELSE\n\t\th()\n\tENDIF\n\tRETURN NIL\n",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(read(c.text).else_offset, c.else_offset);
+  }
+  // ELSE lines count for no other aspect: the bodies still show the step.
+  EXPECT_EQ(read(cases[0].text).step, 3);
+}
+
 // Flat bodies are read where the routines start flat, not where a run of
 // flat lines outnumbers the bodies' others in routines that start a step
 // in; a flat routine's stray first line, or those out of place by another
