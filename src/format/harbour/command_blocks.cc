@@ -457,6 +457,7 @@ void read_command_line(CommandReading& reading, const char* text, size_t length,
                  (last || opener->next_column > column);
     bool flat = opener != nullptr && !last && opener->next_column == column;
     bool moved = false;
+    bool astray = false;
     int64_t opener_offset = 0;
     if (opener == nullptr && !stopped) {
       // A closer out of place (or its opener) shows the block where the
@@ -470,6 +471,7 @@ void read_command_line(CommandReading& reading, const char* text, size_t length,
               opener->next_column > column &&
               opener->next_column - opener_column <= static_cast<int64_t>(COMMAND_OFFSET_MAX);
       if (moved) opener_offset = opener->next_column - opener_column;
+      astray = opener != nullptr && opener->next_column == opener_column;
     }
     CommandCandidate* candidate = find_candidate(reading, opener != nullptr ? words[0] : "", word);
     int64_t offset = shown ? opener->child_column - column : 0;
@@ -483,6 +485,7 @@ void read_command_line(CommandReading& reading, const char* text, size_t length,
       ++candidate->flat;
     } else if (candidate != nullptr) {
       ++candidate->unshown;
+      if (astray) ++candidate->astray;
     }
     if (shown) take_back(reading, opener->provisional_start, column, offset);
   }
@@ -523,6 +526,7 @@ void mark_command_line_opening(CommandReading& reading) {
 
 CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step) {
   CommandBlocks blocks{};
+  bool kept[COMMAND_CANDIDATES_MAX] = {};
   for (size_t i = 0; i < reading.count && blocks.count < COMMAND_PAIRS_MAX; ++i) {
     const CommandCandidate& candidate = reading.candidates[i];
     if (candidate.pair.opener[0] == 0) continue;
@@ -543,6 +547,25 @@ CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step)
     // counts whole.
     if (own > 0 && 2 * count.at_step >= 2 * count.flat + count.elsewhere + count.unshown) {
       blocks.pairs[blocks.count++] = candidate.pair;
+      kept[i] = true;
+    }
+  }
+  // The pairs whose closers all stood astray go with those of their opener
+  // word kept on their own closers.
+  size_t own_count = blocks.count;
+  for (size_t i = 0; i < reading.count && blocks.count < COMMAND_PAIRS_MAX; ++i) {
+    const CommandCandidate& candidate = reading.candidates[i];
+    if (kept[i] || candidate.pair.opener[0] == 0 || candidate.astray == 0) continue;
+    WordCount count = count_word(reading, candidate.pair.word, step);
+    if (count.at_step != 0 || count.flat != 0 || count.elsewhere != 0 ||
+        count.unshown != candidate.astray) {
+      continue;
+    }
+    for (size_t k = 0; k < own_count; ++k) {
+      if (std::strcmp(blocks.pairs[k].opener, candidate.pair.opener) == 0) {
+        blocks.pairs[blocks.count++] = candidate.pair;
+        break;
+      }
     }
   }
   return blocks;

@@ -158,6 +158,10 @@ struct CommandCandidate {
   // Closers out of place, or their openers, whose opener's next line stood
   // this far in from it.
   int64_t moved[COMMAND_OFFSET_MAX + 1];
+  // Closers out of place whose opener's next line stood at its column: one
+  // of the two, or the lines after the opener, moved, and which is not
+  // theirs to tell.
+  int64_t astray;
 };
 
 // A count a statement's line added, and the step counts of the same tally
@@ -224,6 +228,9 @@ void mark_command_line_opening(CommandReading& reading);
 // out of place (or its opener, or its block's first line), so that two of
 // three out of place do not outvote the one that shows the block. A closer
 // whose block's lines are all out of place shows nothing either way.
+// A pair whose closers all stood out of place with nothing to tell goes
+// with the pairs of the same opener word that their closers showed: a file
+// that indents DEFINE MENU blocks indents DEFINE WINDOW blocks too.
 CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step);
 
 }  // namespace marqueth

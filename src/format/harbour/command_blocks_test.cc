@@ -308,6 +308,31 @@ const Row ROWS[] = {
      "\t\tAddField( oForm, \"b\" )\n"
      "\tEND FORM\n"
      "\tRETURN oForm\n"},
+    {"a window in tabs whose opener and closer both moved, its menu in place",
+     "FUNCTION Main()\n"
+     "\tx := 1\n"
+     "\tDEFINE WINDOW w AT 0, 0\n"
+     "\t\tDEFINE MAIN MENU\n"
+     "\t\t\tPOPUP \"File\"\n"
+     "\t\t\t\tITEM \"Exit\" ACTION w.Release\n"
+     "\t\t\tEND POPUP\n"
+     "\t\tEND MENU\n"
+     "\t\t@ 1, 1 LABEL a\n"
+     "\tEND WINDOW\n"
+     "\tShow( w )\n"
+     "RETURN NIL\n",
+     "FUNCTION Main()\n"
+     "\t\tx := 1\n"
+     "\t\tDEFINE WINDOW w AT 0, 0\n"
+     "\t\tDEFINE MAIN MENU\n"
+     "\t\t\tPOPUP \"File\"\n"
+     "\t\t\t\tITEM \"Exit\" ACTION w.Release\n"
+     "\t\t\tEND POPUP\n"
+     "\t\tEND MENU\n"
+     "@ 1, 1 LABEL a\n"
+     "END WINDOW\n"
+     "\tShow( w )\n"
+     "RETURN NIL\n"},
 };
 
 TEST(CommandBlocks, FilesThatIndentThemAreKeptAndMended) {
