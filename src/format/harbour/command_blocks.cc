@@ -113,6 +113,10 @@ WordCount count_word(const CommandReading& reading, const char* word, int64_t st
       // are placed by: the file's own, or where it shows none, the default.
       bool moved_fits = static_cast<int64_t>(offset) == (step > 0 ? step : INDENT_STEP);
       (moved_fits ? count.at_step : count.unshown) += candidate.moved[offset];
+      if (moved_fits) {
+        count.at_step += candidate.moved_from_closer[offset];
+        count.unshown -= candidate.moved_from_closer[offset];
+      }
     }
   }
   return count;
@@ -459,6 +463,7 @@ void read_command_line(CommandReading& reading, const char* text, size_t length,
     bool moved = false;
     bool astray = false;
     int64_t opener_offset = 0;
+    int64_t closer_offset = -1;  // none
     if (opener == nullptr && !stopped) {
       // A closer out of place (or its opener) shows the block where the
       // line right after the opener it closes stood deeper than both: one
@@ -471,12 +476,19 @@ void read_command_line(CommandReading& reading, const char* text, size_t length,
               opener->next_column > column &&
               opener->next_column - opener_column <= static_cast<int64_t>(COMMAND_OFFSET_MAX);
       if (moved) opener_offset = opener->next_column - opener_column;
+      // An opener shallower than its closer may be the line out of place:
+      // the line after it shows the block from the closer as well.
+      if (moved && opener_column < column) closer_offset = opener->next_column - column;
       astray = opener != nullptr && opener->next_column == opener_column;
     }
     CommandCandidate* candidate = find_candidate(reading, opener != nullptr ? words[0] : "", word);
     int64_t offset = shown ? opener->child_column - column : 0;
     if (candidate != nullptr && moved) {
       ++candidate->moved[opener_offset];
+      if (closer_offset > 0 && closer_offset != opener_offset &&
+          closer_offset <= static_cast<int64_t>(COMMAND_OFFSET_MAX)) {
+        ++candidate->moved_from_closer[closer_offset];
+      }
     } else if (candidate != nullptr && shown) {
       ++candidate->shown[offset <= static_cast<int64_t>(COMMAND_OFFSET_MAX) ? offset : 0];
     } else if (candidate != nullptr && flat && column > 0) {
@@ -536,9 +548,10 @@ CommandBlocks decide_command_blocks(const CommandReading& reading, int64_t step)
       bool fits = step == 0 || static_cast<int64_t>(offset) == step;
       if (fits) own += candidate.shown[offset];
     }
-    own +=
-        candidate.moved[step > 0 && step <= static_cast<int64_t>(COMMAND_OFFSET_MAX) ? step
-                                                                                     : INDENT_STEP];
+    size_t fit = step > 0 && step <= static_cast<int64_t>(COMMAND_OFFSET_MAX)
+                     ? static_cast<size_t>(step)
+                     : INDENT_STEP;
+    own += candidate.moved[fit] + candidate.moved_from_closer[fit];
     // A closer that shows no opener at its column may stand in a file that
     // does not indent the block, or be a line out of place (or its
     // opener's), and one that shows its block another offset in may have

@@ -158,6 +158,10 @@ struct CommandCandidate {
   // Closers out of place, or their openers, whose opener's next line stood
   // this far in from it.
   int64_t moved[COMMAND_OFFSET_MAX + 1];
+  // Of those, the closers whose opener's next line stood this far in from
+  // the closer, another offset than from the opener (the opener out of
+  // place): such a closer shows its block at either.
+  int64_t moved_from_closer[COMMAND_OFFSET_MAX + 1];
   // Closers out of place whose opener's next line stood at its column: one
   // of the two, or the lines after the opener, moved, and which is not
   // theirs to tell.

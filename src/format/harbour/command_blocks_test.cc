@@ -333,6 +333,23 @@ const Row ROWS[] = {
      "END WINDOW\n"
      "\tShow( w )\n"
      "RETURN NIL\n"},
+    {"a window in tabs whose opener lost its tab, its lines and closer in place",
+     "FUNCTION Main()\n"
+     "\tx := 1\n"
+     "\tDEFINE WINDOW w AT 0, 0\n"
+     "\t\t@ 1, 1 LABEL a\n"
+     "\t\t@ 2, 1 LABEL b\n"
+     "\tEND WINDOW\n"
+     "\tShow( w )\n"
+     "RETURN NIL\n",
+     "FUNCTION Main()\n"
+     "x := 1\n"
+     "DEFINE WINDOW w AT 0, 0\n"
+     "\t\t@ 1, 1 LABEL a\n"
+     "\t\t@ 2, 1 LABEL b\n"
+     "\tEND WINDOW\n"
+     "\tShow( w )\n"
+     "RETURN NIL\n"},
 };
 
 TEST(CommandBlocks, FilesThatIndentThemAreKeptAndMended) {
