@@ -16,6 +16,7 @@
 #include "format/harbour/harbour_commands.h"
 #include "format/harbour/harbour_scan.h"
 #include "format/harbour/harbour_streams.h"
+#include "format/harbour/kept_blanks.h"
 
 namespace marqueth {
 
@@ -154,6 +155,7 @@ struct HarbourState {
   const char* piece_text;
   uint64_t piece_at;
   uint64_t next_piece_at;
+  KeptBlanks kept;  // where the file keeps its lines' columns (kept_blanks.h)
 };
 
 // The next line lies in a TEXT block, dumped or inline C or a <<NAME>> string: it is

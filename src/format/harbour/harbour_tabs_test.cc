@@ -349,5 +349,31 @@ TEST(HarbourTabs, TheScreenShowsTheTabs) {
   EXPECT_EQ(screen, "FUNCTION f()\n\tx()\n");
 }
 
+// A file that keeps its lines' columns, a tab and then spaces a level:
+// a statement at column 0 beside one a tab in at its level takes that
+// one's blanks back, its continued line with it; the rest are kept.
+TEST(HarbourTabs, KeptColumnsGiveAStatementThatLostItsBlanksItsNeighbours) {
+  RunOptions options = in_style(INDENT_WITH_TABS);
+  options.style.line_columns = LINE_COLUMNS_KEPT;
+  const char* kept =
+      "FUNCTION f()\n\t  LOCAL a := 1\n\t  a := a + ;\n\t    3\n\t  IF a\n\t     x()\n"
+      "\t  ENDIF\n  y()\n\t  RETURN a\n";
+  EXPECT_EQ(formatted_in_lf(kept, options), kept);
+  const FormatRow rows[] = {
+      {"a statement and its continued line that lost their blanks",
+       "FUNCTION f()\n\t  LOCAL a := 1\na := a + ;\n  3\n\t  RETURN a\n",
+       "FUNCTION f()\n\t  LOCAL a := 1\n\t  a := a + ;\n\t    3\n\t  RETURN a\n"},
+      {"statements in a row that lost their blanks",
+       "FUNCTION f()\n\t  LOCAL a := 1\na := 2\nb := 3\n\t  RETURN a\n",
+       "FUNCTION f()\n\t  LOCAL a := 1\n\t  a := 2\n\t  b := 3\n\t  RETURN a\n"},
+      {"beside a neighbour in spaces, or at another level, a line is kept",
+       "FUNCTION f()\n   LOCAL a := 1\na := 2\n\t  IF a\nx()\n\t  ENDIF\n",
+       "FUNCTION f()\n   LOCAL a := 1\na := 2\n\t  IF a\nx()\n\t  ENDIF\n"},
+  };
+  for (const FormatRow& row : rows) {
+    EXPECT_EQ(formatted_in_lf(row.input, options), row.expected) << row.name;
+  }
+}
+
 }  // namespace
 }  // namespace marqueth
