@@ -1121,6 +1121,29 @@ TEST(HouseStyle, AFileAtNoConsistentStepKeepsItsColumns) {
   EXPECT_NE(format_in(dir, jumbled), jumbled);
 }
 
+// A file in tabs whose routines each stand their own number of spaces past
+// the tab keeps its columns; statements of it left at column 0 take back
+// the blanks of the statement before them at their level.
+TEST(HouseStyle, AFileInTabsAtNoConsistentStepMendsStatementsLeftFlat) {
+  const char* kept =
+      "FUNCTION f( a )\n\t  LOCAL b := 1\n\t  b := b + a\n\t  b := b * 2\n\t  b := b - 1\n"
+      "\t  IF a > 1\n\t     b := 2\n\t     b := b * a\n\t  ENDIF\n\t  RETURN b\n\n"
+      "FUNCTION g( a )\n\t LOCAL b := 1\n\t b := b + a\n\t b := b * 2\n\t b := b - 1\n"
+      "\t IF a > 1\n\t    b := 2\n\t    b := b * a\n\t ENDIF\n\t RETURN b\n\n"
+      "FUNCTION h( a )\n\t   LOCAL b := 1\n\t   b := b + a\n\t   b := b * 2\n\t   b := b - 1\n"
+      "\t   IF a > 1\n\t     b := 2\n\t     b := b * a\n\t   ENDIF\n\t   RETURN b\n";
+  const char* left_flat =
+      "FUNCTION f( a )\n\t  LOCAL b := 1\n\t  b := b + a\nb := b * 2\n\t  b := b - 1\n"
+      "\t  IF a > 1\n\t     b := 2\n\t     b := b * a\n\t  ENDIF\n\t  RETURN b\n\n"
+      "FUNCTION g( a )\n\t LOCAL b := 1\n\t b := b + a\nb := b * 2\n\t b := b - 1\n"
+      "\t IF a > 1\n\t    b := 2\n\t    b := b * a\n\t ENDIF\n\t RETURN b\n\n"
+      "FUNCTION h( a )\n\t   LOCAL b := 1\n\t   b := b + a\nb := b * 2\n\t   b := b - 1\n"
+      "\t   IF a > 1\n\t     b := 2\n\t     b := b * a\n\t   ENDIF\n\t   RETURN b\n";
+  ScratchDir dir;
+  EXPECT_EQ(format_in(dir, kept), kept);
+  EXPECT_EQ(format_in(dir, left_flat), kept);
+}
+
 // Files of one run each come out as they do alone, whatever a file before
 // them was formatted in: the second file's statements stand where the
 // first's, formatted twice (in steps of 2), stood, with other words.
