@@ -127,17 +127,15 @@ void write_blank_bytes(const char* blanks, size_t length, const RunOptions& opti
 
 // The statements whose blanks a neighbour at their level may take back. A
 // routine's closing RETURN at column 0 is a habit of its own, and is kept.
-bool follows_at_level(uint8_t role) {
-  return role == ROLE_STATEMENT || role == ROLE_DECLARATION;
-}
+bool follows_at_level(uint8_t role) { return role == ROLE_STATEMENT || role == ROLE_DECLARATION; }
 
 // Where a file keeps its lines' columns: the bytes of the line's start left
 // out, having written the blanks that stand for them. A statement at column
 // 0 beside a neighbour a tab in at its level takes the neighbour's blanks
 // back (kept_blanks.h); its continued lines move with it.
 size_t kept_line_start(const SourceLine& line, const HarbourLine& decision, size_t blanks,
-                       bool continued, bool with_tabs, KeptBlanks& kept,
-                       const RunOptions& options, TextWriter& output, TextWriter& screen) {
+                       bool continued, bool with_tabs, KeptBlanks& kept, const RunOptions& options,
+                       TextWriter& output, TextWriter& screen) {
   if (!with_tabs || blanks == line.length) return 0;
   if (continued) {
     if (kept.moves) write_blank_bytes(kept.before, kept.before_length, options, output, screen);

@@ -369,6 +369,8 @@ TEST(HarbourTabs, KeptColumnsGiveAStatementThatLostItsBlanksItsNeighbours) {
       {"beside a neighbour in spaces, or at another level, a line is kept",
        "FUNCTION f()\n   LOCAL a := 1\na := 2\n\t  IF a\nx()\n\t  ENDIF\n",
        "FUNCTION f()\n   LOCAL a := 1\na := 2\n\t  IF a\nx()\n\t  ENDIF\n"},
+      {"a closing RETURN at column 0 is kept", "FUNCTION f()\n\t  x()\nRETURN NIL\n",
+       "FUNCTION f()\n\t  x()\nRETURN NIL\n"},
   };
   for (const FormatRow& row : rows) {
     EXPECT_EQ(formatted_in_lf(row.input, options), row.expected) << row.name;

@@ -1,6 +1,5 @@
 #include "format/harbour/kept_blanks.h"
 
-
 namespace marqueth {
 
 bool lost_neighbour_blanks(size_t own_length, const char* before, size_t before_length) {
