@@ -20,6 +20,13 @@ constexpr size_t WINDOW_SIZE = 1024 * 1024;
 // A window with the slack the scans and copies of byte_scan.h read past
 // its bytes.
 constexpr size_t WINDOW_ROOM = WINDOW_SIZE + LOAD_SLACK;
+// The windows, in the order of their rooms in the diff's memory: the five
+// that the two passes read the texts and the line map through, then those
+// of the second pass on the sizes and the plain runs the first noted.
+constexpr int PASS_WINDOWS = 5;
+constexpr int SIZES_WINDOW = 5;
+constexpr int PLAIN_WINDOW = 6;
+constexpr int WINDOW_COUNT = 7;
 // A window on a memory file of the run's own (the formatted text, the line
 // map) is a part of it mapped in place of a copy, wherever the file holds
 // such a part and the slack behind it; near its end the window is read.
@@ -1043,8 +1050,9 @@ void open_window(Window& window, int fd, char* buffer, uint64_t size,
 }
 
 void release_windows(Texts& texts, Hunks& hunks) {
-  Window* windows[7] = {&texts.source,    &texts.formatted, &texts.map,     &hunks.source,
-                        &hunks.formatted, &hunks.sizes_in,  &hunks.plain_in};
+  Window* windows[WINDOW_COUNT] = {&texts.source,  &texts.formatted, &texts.map,
+                                   &hunks.source,  &hunks.formatted, &hunks.sizes_in,
+                                   &hunks.plain_in};
   for (Window* window : windows) unmap_memory_part(window->part);
 }
 
@@ -1086,12 +1094,13 @@ void start_pass(const DiffTexts& diff_texts, const WholeSizes& sizes,
     uint64_t size;
     bool written_meanwhile;
   };
-  Opening openings[5] = {{texts.source, diff_texts.source_fd, 0, false},
-                         {texts.formatted, diff_texts.formatted_fd, formatted_size, true},
-                         {texts.map, diff_texts.map_fd, map_size, true},
-                         {hunks.source, diff_texts.source_fd, 0, false},
-                         {hunks.formatted, diff_texts.formatted_fd, formatted_size, true}};
-  for (int index = 0; index < 5; ++index) {
+  Opening openings[PASS_WINDOWS] = {
+      {texts.source, diff_texts.source_fd, 0, false},
+      {texts.formatted, diff_texts.formatted_fd, formatted_size, true},
+      {texts.map, diff_texts.map_fd, map_size, true},
+      {hunks.source, diff_texts.source_fd, 0, false},
+      {hunks.formatted, diff_texts.formatted_fd, formatted_size, true}};
+  for (int index = 0; index < PASS_WINDOWS; ++index) {
     const Opening& opening = openings[index];
     open_window(opening.window, opening.fd, memory + index * WINDOW_ROOM, opening.size,
                 opening.written_meanwhile ? complete : nullptr);
@@ -1160,7 +1169,8 @@ SystemError open_diff(const DiffTexts& texts, FormattedDiff*& made) {
   diff->sizes_fd = -1;
   diff->plain_fd = -1;
   // Zeroed: the scans read into each window's slack, read or not.
-  diff->memory = static_cast<char*>(std::calloc(1, 7 * WINDOW_ROOM + 3 * sizeof(TextWriter)));
+  diff->memory =
+      static_cast<char*>(std::calloc(1, WINDOW_COUNT * WINDOW_ROOM + 3 * sizeof(TextWriter)));
   diff->walk = static_cast<Texts*>(std::calloc(1, sizeof(Texts)));
   diff->hunks = static_cast<Hunks*>(std::calloc(1, sizeof(Hunks)));
   SystemError error{};
@@ -1174,7 +1184,7 @@ SystemError open_diff(const DiffTexts& texts, FormattedDiff*& made) {
     free_diff(diff);
     return error;
   }
-  diff->sizes = reinterpret_cast<TextWriter*>(diff->memory + 7 * WINDOW_ROOM);
+  diff->sizes = reinterpret_cast<TextWriter*>(diff->memory + WINDOW_COUNT * WINDOW_ROOM);
   open_writer(*diff->sizes, diff->sizes_fd);
   set_line_end(*diff->sizes, LINE_END_LF);
   diff->unwritten = diff->sizes + 1;
@@ -1232,8 +1242,10 @@ SystemError finish_formatted_diff(FormattedDiff* diff, const char* name, const t
     DiffHeader header{name, from_time, to_time};
     start_pass(diff->texts, diff->sizes_whole, nullptr, diff->memory, texts, hunks);
     hunks.body = &out;
-    open_window(hunks.sizes_in, diff->sizes_fd, diff->memory + 5 * WINDOW_ROOM, 0, nullptr);
-    open_window(hunks.plain_in, diff->plain_fd, diff->memory + 6 * WINDOW_ROOM, 0, nullptr);
+    open_window(hunks.sizes_in, diff->sizes_fd, diff->memory + SIZES_WINDOW * WINDOW_ROOM, 0,
+                nullptr);
+    open_window(hunks.plain_in, diff->plain_fd, diff->memory + PLAIN_WINDOW * WINDOW_ROOM, 0,
+                nullptr);
     run_pass(texts, hunks, header, out);
     error = first_error(texts, hunks);
   }

@@ -68,8 +68,9 @@ void end_replace_turn();
 // that are no file are none), none is one of the workers' temporary files
 // ("indent.xxx", "indent.xxx.N") under another name, which a worker would
 // remove, and none is a symbolic link to no file, which could come to be
-// one of them; false where that cannot be seen. One look at each name and
-// each temporary file's name.
+// one of them; false where that cannot be seen. One look at each name (two
+// at a name that is no file, to see whether it is a link) and one at each
+// temporary file's name.
 bool all_other_files(const char* const* names, int count, int jobs);
 
 // The machine's processors, at least 1: the default number of jobs.

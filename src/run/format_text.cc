@@ -53,12 +53,10 @@ void run_line_loop(TextRun& run, int output_fd, const RunOptions& options, Forma
   int64_t lines_before = state.output_line_count;
   const StyleReading* reading = WATCHES ? state.style_reading : nullptr;
   bool style_known = reading == nullptr;
-  uint64_t line_feeds = 0;
   // The output's bytes when the line map was last handed over.
   uint64_t mapped_written = 0;
   SourceLine line;
   while (!failed(output.error) && read_line(reader, line)) {
-    line_feeds += line.has_line_feed;
     DIALECT.format_line(line, options, state, run.long_line, output, screen);
     if (line_map != nullptr && !line.continues) {
       note_mapped_line(*line_map, state.output_line_count - lines_before);
@@ -85,8 +83,6 @@ void run_line_loop(TextRun& run, int output_fd, const RunOptions& options, Forma
       state.style_reading = nullptr;
     }
   }
-  run.line_feeds = line_feeds;
-  run.line_feeds_after_returns = reader.line_feeds_after_returns;
   finish_reader(reader);
   DIALECT.finish_text(options, state);
 }
@@ -160,14 +156,18 @@ TextOutcome format_pass(TextRun& run, int source_fd, int output_fd, LineEnd line
   return {reader.error, output.error, reader.lossy, output.written};
 }
 
+// Nothing of the text reaches the screen: a pass over it can be taken back.
+bool leaves_screen_untouched(const RunOptions& options) {
+  return options.echo_to_screen == 0 && options.number_lines == 0;
+}
+
 // The style can be read while the text is formatted where a second pass
 // would leave no trace: the screen shows nothing of the text, every line
 // goes through the rules (none is dropped as blank), and the text goes to
 // the output file, which can be emptied again (and so can its line map, for
 // --diff), or to a comparison that can start again (--check).
 bool reads_while_formatting(const RunOptions& options, PassOutputs outputs) {
-  return options.echo_to_screen == 0 && options.number_lines == 0 &&
-         options.drop_blank_lines == 0 &&
+  return leaves_screen_untouched(options) && options.drop_blank_lines == 0 &&
          (outputs.comparing == nullptr || outputs.comparing->start_again != nullptr);
 }
 
@@ -189,6 +189,27 @@ SystemError start_output_again(int output_fd, PassOutputs outputs) {
 
 bool failed(const TextOutcome& text) {
   return failed(text.read_error) || failed(text.write_error) || text.lossy.kind != NOTHING_LOST;
+}
+
+// Before the text is formatted again from its start: the source rewound,
+// what the pass before wrote taken back, and the state made anew but for
+// its diagnostics. False, with `outcome` the error, where that fails.
+bool start_text_again(int source_fd, int output_fd, PassOutputs outputs, FormatterState& state,
+                      TextOutcome& outcome) {
+  SystemError error = rewind_file(source_fd);
+  if (failed(error)) {
+    outcome = {error, {}, {}, 0};
+    return false;
+  }
+  error = start_output_again(output_fd, outputs);
+  if (failed(error)) {
+    outcome = {{}, error, {}, 0};
+    return false;
+  }
+  BlockDiagnostics* diagnostics = state.diagnostics;
+  state = FormatterState{};
+  state.diagnostics = diagnostics;
+  return true;
 }
 
 }  // namespace
@@ -258,13 +279,8 @@ TextOutcome format_text(TextRun& run, int source_fd, int output_fd, LineEnd line
   // another: the text is formatted again from its start.
   RunOptions options;
   if (!shows_another_style(style_reading, given_options, options)) return first;
-  SystemError error = rewind_file(source_fd);
-  if (failed(error)) return {error, {}, {}, 0};
-  error = start_output_again(output_fd, outputs);
-  if (failed(error)) return {{}, error, {}, 0};
-  BlockDiagnostics* diagnostics = state.diagnostics;
-  state = FormatterState{};
-  state.diagnostics = diagnostics;
+  TextOutcome failure;
+  if (!start_text_again(source_fd, output_fd, outputs, state, failure)) return failure;
   // The second pass reads the same lines: it takes their statements' words
   // from the first.
   replay_statement_memo(memo);
@@ -277,9 +293,7 @@ TextOutcome format_text_in_derived_line_end(TextRun& run, int source_fd, int out
                                             TextWriter& screen, bool write_back) {
   // A second pass must leave no trace: nothing of the text on the screen,
   // no ranges merged from the source.
-  bool passes_again =
-      options.echo_to_screen == 0 && options.number_lines == 0 && options.line_ranges == nullptr;
-  if (!passes_again) {
+  if (!leaves_screen_untouched(options) || options.line_ranges != nullptr) {
     return format_text(run, source_fd, output_fd, derived_line_end(source_fd), options, state,
                        screen, write_back);
   }
@@ -289,16 +303,13 @@ TextOutcome format_text_in_derived_line_end(TextRun& run, int source_fd, int out
   LineEnd first = first_line_end(source_fd);
   TextOutcome text =
       format_text(run, source_fd, output_fd, first, options, state, screen, write_back);
-  if (failed(text.read_error) || failed(text.write_error)) return text;
-  LineEnd line_end = line_end_of_most(run.line_feeds, run.line_feeds_after_returns, first);
+  // A text that lost a byte is refused whatever its line end.
+  if (failed(text)) return text;
+  LineEnd line_end =
+      line_end_of_most(line_feeds_read(run.reader), run.reader.line_feeds_after_returns, first);
   if (line_end == first) return text;
-  SystemError error = rewind_file(source_fd);
-  if (failed(error)) return {error, {}, {}, 0};
-  error = empty_file(output_fd);
-  if (failed(error)) return {{}, error, {}, 0};
-  BlockDiagnostics* diagnostics = state.diagnostics;
-  state = FormatterState{};
-  state.diagnostics = diagnostics;
+  TextOutcome failure;
+  if (!start_text_again(source_fd, output_fd, PassOutputs{}, state, failure)) return failure;
   return format_text(run, source_fd, output_fd, line_end, options, state, screen, write_back);
 }
 

@@ -33,11 +33,6 @@ struct TextRun {
   StyleReader style_reader;                         // the style read from the text's start
   char style_sample[2 * HOUSE_STYLE_SAMPLE_BYTES];  // that start, carriage returns and all
   StatementMemo statement_memo;  // a first pass's statements, for the second (format_text)
-  // What the reader of the last line loop handed over: its lines' line
-  // feeds, and those with a carriage return before them
-  // (format_text_in_derived_line_end).
-  uint64_t line_feeds;
-  uint64_t line_feeds_after_returns;
   // The run's reader and writer threads, opened by its first text written
   // back to a file (nullptr before, and where there are none); the run's
   // owner closes them (close_text_run).

@@ -122,6 +122,10 @@ void read_ahead(LineReader& reader, ReadAhead& ahead);
 // the reader opened again.
 void finish_reader(LineReader& reader);
 
+// The line feeds of the lines handed over since the reader was opened,
+// finished or not: each moved the line number on by one.
+inline uint64_t line_feeds_read(const LineReader& reader) { return reader.line_number - 1; }
+
 // read_line for every line but the usual one (below): the line that needs
 // the buffer refilled, is longer than it, holds a byte to drop, or ends
 // the text.

@@ -119,39 +119,37 @@ Indentation written_indentation(const SourceLine& line, const HarbourLine& decis
 
 void write_blank_bytes(const char* blanks, size_t length, const RunOptions& options,
                        TextWriter& output, TextWriter& screen) {
-  for (size_t i = 0; i < length; ++i) {
-    if (options.echo_to_screen != 0) put_char(screen, blanks[i]);
-    put_char(output, blanks[i]);
-  }
+  if (options.echo_to_screen != 0) put_text(screen, blanks, length);
+  put_text(output, blanks, length);
 }
 
 // The statements whose blanks a neighbour at their level may take back. A
 // routine's closing RETURN at column 0 is a habit of its own, and is kept.
 bool follows_at_level(uint8_t role) { return role == ROLE_STATEMENT || role == ROLE_DECLARATION; }
 
-// Where a file keeps its lines' columns: the bytes of the line's start left
-// out, having written the blanks that stand for them. A statement at column
-// 0 beside a neighbour a tab in at its level takes the neighbour's blanks
-// back (kept_blanks.h); its continued lines move with it.
-size_t kept_line_start(const SourceLine& line, const HarbourLine& decision, size_t blanks,
-                       bool continued, bool with_tabs, KeptBlanks& kept, const RunOptions& options,
-                       TextWriter& output, TextWriter& screen) {
-  if (!with_tabs || blanks == line.length) return 0;
+// Where a file keeps its lines' columns, every byte of the line is written
+// as it is; a statement at column 0 beside a neighbour a tab in at its level
+// takes the neighbour's blanks back first (kept_blanks.h), and its continued
+// lines move with it.
+void take_back_kept_blanks(const SourceLine& line, const HarbourLine& decision, size_t blanks,
+                           bool continued, bool with_tabs, KeptBlanks& kept,
+                           const RunOptions& options, TextWriter& output, TextWriter& screen) {
+  if (!with_tabs || blanks == line.length) return;
   if (continued) {
     if (kept.moves) write_blank_bytes(kept.before, kept.before_length, options, output, screen);
-    return 0;
+    return;
   }
   kept.moves = false;
   if (decision.role == ROLE_CARRIED || decision.role == ROLE_COMMENT ||
       decision.role == ROLE_DIRECTIVE) {
-    return 0;
+    return;
   }
   bool follows = follows_at_level(decision.role) && blanks <= KEPT_BLANKS_LONGEST;
   if (follows && kept.has_before && decision.indent == kept.before_indent &&
       lost_neighbour_blanks(blanks, kept.before, kept.before_length)) {
     kept.moves = true;
     write_blank_bytes(kept.before, kept.before_length, options, output, screen);
-    return 0;
+    return;
   }
   kept.has_before = follows;
   if (follows) {
@@ -159,7 +157,6 @@ size_t kept_line_start(const SourceLine& line, const HarbourLine& decision, size
     kept.before_length = blanks;
     kept.before_indent = decision.indent;
   }
-  return 0;
 }
 
 // Up to the line's characters; false when the line is dropped. `start` is
@@ -184,17 +181,18 @@ bool start_harbour_text(const SourceLine& line, const RunOptions& options, Forma
       start_harbour_line_after_blanks(*state.harbour, line.text, line.length, blanks, settings);
   if (state.style_reading != nullptr) {
     size_t whole_length = line.length + (line.has_line_feed ? 1 : 0);
-    note_line_start(*state.style_reading, *state.harbour, decision, line.text, line.length,
-                    blanks, whole_length, !line.continues);
+    note_line_start(*state.style_reading, *state.harbour, decision, line.text, line.length, blanks,
+                    whole_length, !line.continues);
   }
   if (decision.spacing_before) blank_before(options, state, output, screen);
   if (decision.spacing_after) mark_closer(state);
   show_number(options, state, screen);
   // A file that shows no consistent style keeps every line's blanks.
   if (options.style.line_columns == LINE_COLUMNS_KEPT) {
-    start = kept_line_start(line, decision, blanks, continued,
-                            options.style.indent_style == INDENT_WITH_TABS, harbour.kept, options,
-                            output, screen);
+    take_back_kept_blanks(line, decision, blanks, continued,
+                          options.style.indent_style == INDENT_WITH_TABS, harbour.kept, options,
+                          output, screen);
+    start = 0;
     return true;
   }
   write_indentation(

@@ -199,12 +199,18 @@ void remove_empty_file(const char* name) {
   if (is_empty_file(name)) unlink(name);
 }
 
+// The temporary file's name of the worker in `slot`: the classic name for
+// the first, with the slot after it for the others.
+void worker_temp_name(int slot, char (&name)[32]) {
+  std::snprintf(name, sizeof name, slot == 0 ? "%s" : "%s.%d", TEMP_FILE_NAME, slot);
+}
+
 // Where the run's last file left an empty temporary file of its worker's
 // own, it stands under the classic name, as after a run on each in turn.
 void leave_last_temp_file(int slot) {
   if (slot <= 0) return;
   char name[32];
-  std::snprintf(name, sizeof name, "%s.%d", TEMP_FILE_NAME, slot);
+  worker_temp_name(slot, name);
   if (is_empty_file(name)) std::rename(name, TEMP_FILE_NAME);
 }
 
@@ -213,7 +219,7 @@ void leave_last_temp_file(int slot) {
   worker_order = &order;
   worker_slot = slot;
   if (slot > 0) {
-    std::snprintf(worker.temp_name, sizeof worker.temp_name, "%s.%d", TEMP_FILE_NAME, slot);
+    worker_temp_name(slot, worker.temp_name);
     use_temp_file_name(worker.temp_name);
   }
   // The lock file is the parent's to remove.
@@ -323,7 +329,7 @@ bool all_other_files(const char* const* names, int count, int jobs) {
   // A temporary file is the name's own file, not a link's.
   for (int slot = 0; slot < jobs && may; ++slot) {
     char name[32];
-    std::snprintf(name, sizeof name, slot == 0 ? "%s" : "%s.%d", TEMP_FILE_NAME, slot);
+    worker_temp_name(slot, name);
     if (lstat(name, &status) == 0) files[known++] = {status.st_dev, status.st_ino};
   }
   // Sorted, a file named twice stands next to itself.

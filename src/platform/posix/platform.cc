@@ -10,6 +10,7 @@
 
 #include "platform/memory_text.h"
 #include "platform/process_setup.h"
+#include "platform/side_job.h"
 #include "platform/source_file.h"
 
 namespace marqueth {
@@ -78,7 +79,6 @@ SystemError wait_for_memory_file(int fd, uint64_t least, const std::atomic<bool>
   if (failed(fault)) return fault;
   // The writer hands over a buffer at a time, every few hundred
   // microseconds: looked at again at a fraction of that.
-  static constexpr timespec PAUSE = {0, 20 * 1000};
   for (;;) {
     // Complete before the size is looked at: a complete file's size is its last.
     is_complete = complete.load(std::memory_order_acquire);
@@ -86,7 +86,7 @@ SystemError wait_for_memory_file(int fd, uint64_t least, const std::atomic<bool>
     if (fstat(fd, &status) != 0) return {Operation::STATUS, errno};
     size = static_cast<uint64_t>(status.st_size);
     if (is_complete || size >= least) return {};
-    nanosleep(&PAUSE, nullptr);
+    pause_for_side_job();
   }
 }
 
