@@ -9,7 +9,7 @@
 // directories found bare are kept for the rest of the process (the driver
 // asks from one thread; the workers of a run are processes, each with its
 // own), so a .editorconfig made in one of them while the run goes on is seen
-// only by later runs.
+// only by later runs of the program.
 #pragma once
 
 namespace marqueth {
