@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace marqueth {
 
@@ -30,6 +31,17 @@ inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 inline char ascii_upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether the word text[start, end) is `upper_word` (upper case), in any
+// case. The length is told first, known at compile time for a literal:
+// most words are of another.
+inline bool upper_word_is(const char* text, size_t start, size_t end, std::string_view upper_word) {
+  if (upper_word.size() != end - start) return false;
+  for (size_t i = start; i < end; ++i) {
+    if (ascii_upper(text[i]) != upper_word[i - start]) return false;
+  }
+  return true;
 }
 
 inline char ascii_lower(char c) {

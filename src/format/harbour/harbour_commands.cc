@@ -10,18 +10,6 @@ namespace marqueth {
 
 namespace {
 
-constexpr std::string_view DEFINING_DIRECTIVES[] = {"COMMAND", "XCOMMAND", "TRANSLATE",
-                                                   "XTRANSLATE"};
-
-// The length is told first, known at compile time for the words here.
-bool word_is(const char* text, size_t start, size_t end, std::string_view upper_word) {
-  if (upper_word.size() != end - start) return false;
-  for (size_t i = start; i < end; ++i) {
-    if (ascii_upper(text[i]) != upper_word[i - start]) return false;
-  }
-  return true;
-}
-
 bool is_keyword(const char* text, size_t start, size_t end) {
   char upper[HARBOUR_WORD_MAX];
   if (end - start > HARBOUR_WORD_MAX || end == start) return false;
@@ -143,10 +131,10 @@ void learn_user_command(HarbourUserCommands& commands, const char* text, size_t 
   if (commands.count == HARBOUR_USER_COMMAND_MAX) return;
   size_t directive = skip_blanks(text, length, start + 1);
   size_t directive_end = word_end(text, length, directive);
-  bool define = word_is(text, directive, directive_end, "DEFINE");
+  bool define = upper_word_is(text, directive, directive_end, "DEFINE");
   bool rule_directive = false;
   for (std::string_view word : DEFINING_DIRECTIVES) {
-    rule_directive = rule_directive || word_is(text, directive, directive_end, word);
+    rule_directive = rule_directive || upper_word_is(text, directive, directive_end, word);
   }
   if (!define && !rule_directive) return;
   size_t name = skip_blanks(text, length, directive_end);

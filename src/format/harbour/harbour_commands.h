@@ -16,8 +16,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace marqueth {
+
+// The directives that define a rule of the preprocessor (#command ...).
+inline constexpr std::string_view DEFINING_DIRECTIVES[] = {"COMMAND", "XCOMMAND", "TRANSLATE",
+                                                           "XTRANSLATE"};
 
 constexpr size_t HARBOUR_USER_COMMAND_MAX = 16;
 constexpr size_t HARBOUR_COMMAND_WORD_MAX = 24;

@@ -117,6 +117,8 @@ Indentation written_indentation(const SourceLine& line, const HarbourLine& decis
   return indentation_of(MAX_INDENT, settings.tab_width, with_tabs);
 }
 
+// Blanks kept from a line before, written as they are. Not write_as_read:
+// its blocks read past the bytes given, which the kept copy has no room for.
 void write_blank_bytes(const char* blanks, size_t length, const RunOptions& options,
                        TextWriter& output, TextWriter& screen) {
   if (options.echo_to_screen != 0) put_text(screen, blanks, length);

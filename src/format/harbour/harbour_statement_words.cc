@@ -386,15 +386,6 @@ void read_statement_words(const char* text, size_t length, size_t start, Stateme
       words.first == HW_IF && !words.is_variable && is_then_statement(text, length, position);
 }
 
-bool upper_word_is(const char* text, size_t start, size_t end, const char* word) {
-  size_t length = std::strlen(word);
-  if (end - start != length) return false;
-  for (size_t i = 0; i < length; ++i) {
-    if (ascii_upper(text[start + i]) != word[i]) return false;
-  }
-  return true;
-}
-
 bool names_end_block(const StatementWords& words) {
   if (!words.has_second) return false;
   if (words.second_is_namespace) return true;

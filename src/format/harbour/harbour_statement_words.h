@@ -40,9 +40,6 @@ HarbourWord read_word(const char* text, size_t length, size_t& position);
 // A comment starts at text[position]: //, /* or &&.
 bool starts_comment(const char* text, size_t length, size_t position);
 
-// Whether the word text[start, end) is `word` (upper case), in any case.
-bool upper_word_is(const char* text, size_t start, size_t end, const char* word);
-
 // The words of the statement that starts at text[start], read into
 // `words` where the caller keeps them, so that no copy is made.
 void read_statement_words(const char* text, size_t length, size_t start, StatementWords& words);

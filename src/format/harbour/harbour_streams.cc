@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "format/ascii_text.h"
+#include "format/harbour/harbour_commands.h"
 
 namespace marqueth {
 
@@ -20,26 +21,13 @@ constexpr uint64_t runtime_stream_lengths() {
 }
 constexpr uint64_t RUNTIME_STREAM_LENGTHS = runtime_stream_lengths();
 
-constexpr std::string_view DEFINING_DIRECTIVES[] = {"COMMAND", "XCOMMAND", "TRANSLATE",
-                                                   "XTRANSLATE"};
-
 constexpr std::string_view STREAM_PRAGMAS[] = {"__TEXT", "__STREAM", "__CSTREAM"};
-
-// The length is told first, and known at compile time where the word is
-// one of the lists here: most words are of another.
-bool word_is(const char* text, size_t start, size_t end, std::string_view upper_word) {
-  if (upper_word.size() != end - start) return false;
-  for (size_t i = start; i < end; ++i) {
-    if (ascii_upper(text[i]) != upper_word[i - start]) return false;
-  }
-  return true;
-}
 
 template <size_t N>
 bool word_is_one_of(const char* text, size_t start, size_t end,
                     const std::string_view (&words)[N]) {
   for (std::string_view word : words) {
-    if (word_is(text, start, end, word)) return true;
+    if (upper_word_is(text, start, end, word)) return true;
   }
   return false;
 }
@@ -50,7 +38,7 @@ bool is_stream_pragma(const char* text, size_t length, size_t position) {
   if (position >= length || text[position] != '#') return false;
   size_t start = skip_blanks(text, length, position + 1);
   size_t end = word_end(text, length, start);
-  if (!word_is(text, start, end, "PRAGMA")) return false;
+  if (!upper_word_is(text, start, end, "PRAGMA")) return false;
   start = skip_blanks(text, length, end);
   return word_is_one_of(text, start, word_end(text, length, start), STREAM_PRAGMAS);
 }

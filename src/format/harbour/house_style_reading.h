@@ -42,7 +42,9 @@ constexpr size_t BRANCH_DEPTH = 16;
 
 // How often an offset of 1 to STYLE_WIDEST columns was seen, and how often none
 // (0) or one out of range: wider, or behind (a line left of the one it is
-// measured from, which no house style puts there).
+// measured from, which no house style puts there). An aspect may count in
+// `wide` too a line whose offset shows neither of its ways (an ENDCLASS in
+// from CLASS where the member before it stands elsewhere).
 struct StyleOffsets {
   int64_t count[STYLE_WIDEST + 1];
   int64_t none;

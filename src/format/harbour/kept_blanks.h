@@ -26,6 +26,8 @@ struct KeptBlanks {
 
 // A statement with `own_length` blanks lost those of its neighbour,
 // `before`: it has none, and they start with a tab.
-bool lost_neighbour_blanks(size_t own_length, const char* before, size_t before_length);
+inline bool lost_neighbour_blanks(size_t own_length, const char* before, size_t before_length) {
+  return own_length == 0 && before_length > 0 && before[0] == '\t';
+}
 
 }  // namespace marqueth
